@@ -1,0 +1,46 @@
+// Descriptor files with 64-bit positions and buffered streams, with a test-only write budget.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+namespace plat {
+
+// Open flags of the suite's file layer (descriptor files).
+enum : int {
+  kOpenWrite = 0x0001,     // read and write; without it read only
+  kOpenCreate = 0x0100,    // create if missing, truncate if present
+  kOpenExclusive = 0x0400, // with kOpenCreate: fail when the file exists (scratch files)
+  kOpenBinary = 0x8000,    // no line-end translation (always the case here)
+};
+
+int fileOpen(const char* path, int suiteFlags);  // descriptor or -1
+int fileClose(int fd);                            // 0 on success
+int64_t fileSeek(int fd, int64_t offset, int whence);
+int64_t fileRead(int fd, void* buf, size_t n);    // bytes read, 0 at end, -1 on error
+int64_t fileWrite(int fd, const void* buf, size_t n);
+int64_t fileSize(int fd);
+int fileTruncate(int fd, int64_t length);         // 0 on success
+int fileSync(int fd);
+
+FILE* streamOpen(const char* path, const char* mode);
+int streamClose(FILE* f);
+size_t streamRead(void* buf, size_t n, FILE* f);
+size_t streamWrite(const void* buf, size_t n, FILE* f);
+int streamSeek(FILE* f, int64_t offset, int whence);  // 0 on success
+int64_t streamTell(FILE* f);
+int64_t streamFileSize(FILE* f);                      // length on disk
+int streamTruncate(FILE* f, int64_t length);          // flushes first; 0 on success
+
+int removeFile(const char* path);                     // 0 on success
+// Moves from over to, replacing an existing target atomically; 0 on success.
+int renameFile(const char* from, const char* to);
+bool fileExists(const char* path);
+bool isDirectory(const char* path);
+int64_t pathFileSize(const char* path);               // -1 when missing
+
+// Test hook: after `bytes` more bytes, every write through this layer fails (as a full disk).
+// A negative value removes the limit.
+void setWriteBudget(int64_t bytes);
+int64_t writeBudget();
+
+}  // namespace plat

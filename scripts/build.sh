@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Configures and builds one kind of build: test (sanitizers on), release, or bench.
+set -euo pipefail
+kind=${1:-release}
+top=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+case "$kind" in
+  test)    opts=(-DCMAKE_BUILD_TYPE=Debug -DSUITE_SANITIZE=ON -DSUITE_TESTS=ON -DSUITE_BENCH=OFF) ;;
+  release) opts=(-DCMAKE_BUILD_TYPE=Release -DSUITE_SANITIZE=OFF -DSUITE_TESTS=OFF -DSUITE_BENCH=OFF) ;;
+  bench)   opts=(-DCMAKE_BUILD_TYPE=Release -DSUITE_SANITIZE=OFF -DSUITE_TESTS=OFF -DSUITE_BENCH=ON) ;;
+  *) echo "usage: $0 test|release|bench" >&2; exit 2 ;;
+esac
+export CCACHE_BASEDIR="$top"
+cmake -S "$top" -B "$top/build/$kind" -G Ninja "${opts[@]}" >/dev/null
+cmake --build "$top/build/$kind" -j "$jobs"
