@@ -412,3 +412,49 @@ TEST(FitsReader, CutAnywhereNeverCrashes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random damage to header cards and table bytes: every result is a clean refusal or a read.
+TEST(FitsReader, DamagedBytesNeverCrash) {
+  std::string all = readAll(fitsFixture("uvfits_aips.fits"));
+  ASSERT_FALSE(all.empty());
+  AFITS whole;
+  ASSERT_TRUE(whole.Open(fitsFixture("uvfits_aips.fits").c_str()));
+  ASSERT_TRUE(whole.ReadHeaders());
+  std::vector<std::pair<int64_t, int64_t>> headers;  // header regions to damage
+  headers.push_back({0, whole.GetMain()->GetHeaderEnd()});
+  for (int i = 0; i < whole.GetExtCount(); ++i)
+    headers.push_back({whole.GetExt(i)->GetHeaderStart(), whole.GetExt(i)->GetDataStart()});
+  const char alphabet[] = "0123456789 -+.'=/ADEIJKLXTUNPQ\x00\xff";
+  uint32_t seed = 12345;
+  auto next = [&seed]() { return seed = seed * 1664525u + 1013904223u; };
+  TempDir dir;
+  std::string path = dir.path("damaged.fits");
+  for (int round = 0; round < 150; ++round) {
+    std::string bytes = all;
+    const auto& region = headers[next() % headers.size()];
+    for (int k = 0; k < 4; ++k) {
+      int64_t at = region.first + (int64_t)(next() % (uint32_t)(region.second - region.first));
+      bytes[(size_t)at] = alphabet[next() % (sizeof alphabet - 1)];
+    }
+    writeAll(path, bytes);
+    AFITS f;
+    ASSERT_TRUE(f.Open(path.c_str()));
+    if (!f.ReadHeaders()) continue;
+    AArray<double> p, v;
+    f.ReadGroup(0, p, v);
+    for (int i = 0; i < f.GetExtCount(); ++i) {
+      AFITSxtbl* x = f.GetExt(i);
+      x->AllocData();
+      AObjArray<AFITSxtblKey> keys;
+      x->GetTableKeys(keys);
+      for (int c = 1; c <= x->GetFullColumns(); ++c) {
+        x->asString(1, c);
+        x->asStringName(c);
+      }
+    }
+  }
+}
+
+}  // namespace
