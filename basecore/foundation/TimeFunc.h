@@ -17,7 +17,8 @@ CString jdToDateStr(double jd, int* day, int* month, int* year);
 CString jdToDateStrFull(double jd, int* day, int* month, int* year);
 CString jdToDateStrFmt(double jd, const char* format);
 
-// Greenwich mean sidereal time of a JD (UT1), radians; not reduced past the day's 0h value + one turn.
+// Greenwich mean sidereal time of a JD (UT1), radians: the value at the preceding 0h in [0, 2 pi)
+// plus the turn since then, not reduced again.
 double jdToGMST(double jd);
 
 // First-order precession from the epoch (1900, 1950, else 2000) to the JD.
