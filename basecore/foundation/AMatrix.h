@@ -89,6 +89,30 @@ public:
     C_ = p ? C : 0;
   }
 
+  // Row-by-column product; empty when the inner dimensions differ or storage cannot be had.
+  AMatrix operator*(const AMatrix& B) const {
+    AMatrix P;
+    if (C_ != B.R_ || R_ == 0 || B.C_ == 0) return P;
+    if (!P.reSize(R_, B.C_)) return P;
+    for (unsigned i = 0; i < R_; ++i)
+      for (unsigned j = 0; j < B.C_; ++j) {
+        T s = T(0);
+        for (unsigned l = 0; l < C_; ++l) s += (*this)(i, l) * B(l, j);
+        P(i, j) = s;
+      }
+    return P;
+  }
+
+  // Element sum over the rows and columns both matrices have.
+  AMatrix operator+(const AMatrix& B) const {
+    AMatrix S;
+    unsigned r = R_ < B.R_ ? R_ : B.R_, c = C_ < B.C_ ? C_ : B.C_;
+    if (r == 0 || c == 0 || !S.reSize(r, c)) return S;
+    for (unsigned i = 0; i < r; ++i)
+      for (unsigned j = 0; j < c; ++j) S(i, j) = (*this)(i, j) + B(i, j);
+    return S;
+  }
+
   int Store(ABFile& f) const {
     uint32_t r = R_, c = C_;
     if (!f.Write(&r, 4) || !f.Write(&c, 4)) return 0;

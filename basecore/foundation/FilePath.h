@@ -1,0 +1,44 @@
+// Path splitting, the program's folder, scratch and dated names, and file copies.
+// Paths are POSIX; the splitters also take "\\" as a separator, so stored Windows paths split.
+#pragma once
+#include <platcore/CString.h>
+
+class AFile;
+
+// Drive and folder of a path, ending with its separator; empty for a bare file name.
+CString getfPath(const CString& path);
+// File name without folder and extension.
+CString getfName(const CString& path);
+// Extension from the last "." of the file name, with the "."; empty when there is none.
+CString getfExt(const CString& path);
+
+// Folder of the running program file, ending with "/".
+CString getExePath();
+
+// The file or folder exists.
+bool IsFileExists(const CString& path);
+
+// Local date and time as "%d%m%Y_%H%M%S", e.g. 14122026_153005.
+CString GetNameAsDT();
+
+// A new scratch name without folder: process id, "_", millisecond ticks, "_", a counter
+// of calls within the same tick, ".$$$".
+CString GetTempFileNameA();
+
+// Creates a new scratch file (never an existing one) in the folder of `outputPath`, open for
+// writing. 1 on success with its path in `scratchPath`.
+int OpenScratchFile(const CString& outputPath, AFile& file, CString& scratchPath);
+
+// Receives the percentage of a copy already done.
+class ACopyProgress {
+public:
+  virtual void SetPos(int percent) = 0;
+
+protected:
+  ~ACopyProgress() = default;
+};
+
+// Copies src to dst through a scratch file beside dst, which replaces dst only when the whole
+// file was copied; a failed or cancelled copy leaves dst as it was. The cancel flag is read and
+// the progress set (when it changes) before each piece of 8192 bytes.
+bool fCopy(const CString& src, const CString& dst, bool* cancel, ACopyProgress* progress);

@@ -1,0 +1,37 @@
+// Integer plane geometry: line and ellipse walks and a point-near-segment test.
+#pragma once
+#include <cstdint>
+
+#include <platcore/wintypes.h>
+
+// Visits every integer point of a segment (Bresenham), both ends included, from the first end.
+class ALine {
+public:
+  virtual ~ALine() = default;
+  void Draw(int x1, int y1, int x2, int y2);
+
+protected:
+  virtual void Point(int /*x*/, int /*y*/) {}
+};
+
+// n points of a rotated ellipse outline; the last point closes on the first.
+class AEllipse {
+public:
+  virtual ~AEllipse() = default;
+  // a along the rotated x axis, b across it, angle in tenths of a degree.
+  void Draw(const POINT& centre, int a, int b, int angle, int n);
+
+protected:
+  virtual void Point(int /*index*/, int /*x*/, int /*y*/) {}
+};
+
+// Whether a segment passes within a tolerance box around a point.
+class APtInLine {
+public:
+  APtInLine(int x, int y, int xTolerance, int yTolerance) : x_(x), y_(y), dx_(xTolerance), dy_(yTolerance) {}
+  // 1 when some integer point of the segment lies within both tolerances of the point.
+  int PtInLine(const POINT& p1, const POINT& p2);
+
+private:
+  int32_t x_, y_, dx_, dy_;
+};

@@ -1,0 +1,385 @@
+#include "zid/AUVXFile.h"
+
+#include <climits>
+#include <cstring>
+
+#include "foundation/AFile.h"
+#include "zid/AUVXHeader.h"
+#include "zid/AUVXTable.h"
+#include "zid/AUVXTableHeader.h"
+
+namespace {
+
+struct Geometry {
+  int count = 0, stokes = 0, ifs = 0, channels = 0, freqs = 0, visSize = 0, recSize = 0;
+  double freq0 = 0;
+};
+
+// The record geometry of a header, or 0 and the reason when it is out of range.
+int geometryOf(const AUVXHeader& h, Geometry& g, CString& why) {
+  int stokes = h.stokes.nStokes;
+  if (h.count < 0) { why.Format("record count %d is negative", (int)h.count); return 0; }
+  if (stokes < 0 || stokes > zid::kMaxStokes) {
+    why.Format("Stokes count %d is out of range 0..%d", stokes, zid::kMaxStokes);
+    return 0;
+  }
+  if (h.IFs < 0 || h.IFs > zid::kMaxIFs) { why.Format("IF count %d is out of range", (int)h.IFs); return 0; }
+  if (h.channels < 0) { why.Format("channel count %d is negative", (int)h.channels); return 0; }
+  long long f = h.IFs ? (long long)h.IFs * h.channels : (long long)h.channels;
+  long long vis = (long long)zid::kComplexSize * stokes * f;
+  if (vis + zid::kGroupSize > INT_MAX) {
+    why.Format("record size of %d IFs, %d channels and %d Stokes products is too large", (int)h.IFs,
+               (int)h.channels, stokes);
+    return 0;
+  }
+  g.count = h.count;
+  g.stokes = stokes;
+  g.ifs = h.IFs;
+  g.channels = h.channels;
+  g.freq0 = h.freq0;
+  g.freqs = (int)f;
+  g.visSize = (int)vis;
+  g.recSize = (int)vis + zid::kGroupSize;
+  return 1;
+}
+
+}  // namespace
+
+AUVXFile::~AUVXFile() {
+  Close();
+  ReleaseFile();
+}
+
+void AUVXFile::ReleaseFile() {
+  if (file_ && !(flags_ & kBorrowed)) delete file_;
+  file_ = nullptr;
+  flags_ = 0;
+}
+
+int AUVXFile::Prepare() {
+  if (flags_ & kWriting) {
+    error_ = "the file object is already open for writing";
+    return 0;
+  }
+  Close();
+  ReleaseFile();
+  dataStart_ = count_ = channels_ = freqs_ = recSize_ = visSize_ = 0;
+  stokes_ = ifs_ = 0;
+  freq0_ = 0;
+  tablesOffset_ = 0;
+  headerWritten_ = failed_ = posLost_ = 0;
+  error_.Empty();
+  return 1;
+}
+
+int AUVXFile::Open(const char* path, int write) {
+  if (!Prepare()) return 0;
+  AFile* f = new AFile;
+  file_ = f;
+  if (!f->Open(path, write ? 0x8101 : 0x8001)) return Refuse(CString("cannot open ") + (path ? path : ""));
+  flags_ |= kOpen;
+  return Start(write);
+}
+
+int AUVXFile::OpenBuff(const char* path, int write, int bufferSize) {
+  if (!Prepare()) return 0;
+  AStreamFile* f = new AStreamFile;
+  file_ = f;
+  if (!f->Open(path, write ? "wb+" : "rb+", bufferSize)) return Refuse(CString("cannot open ") + (path ? path : ""));
+  flags_ |= kOpen;
+  return Start(write);
+}
+
+int AUVXFile::Attach(ABFile* file, int write, int own) {
+  if (!Prepare()) return 0;
+  if (!file) {
+    error_ = "no file to attach";
+    return 0;
+  }
+  file_ = file;
+  flags_ = (own ? 0 : kBorrowed) | kOpen;
+  return Start(write);
+}
+
+int AUVXFile::Start(int write) {
+  if (!write) return InitForRead();
+  // No mark and no directory until they are earned, whatever an attached file held before.
+  char pre[16] = {};
+  int32_t start = zid::kDataStart;
+  std::memcpy(pre + zid::kOfsDataStart, &start, 4);
+  if (!file_->Seek(zid::kOfsMark) || !file_->Write(pre, sizeof(pre))) return Refuse("cannot write the preamble");
+  dataStart_ = zid::kDataStart;
+  flags_ |= kWriting;
+  return 1;
+}
+
+// Leaves the object closed; a borrowed file is left open to its owner and let go.
+int AUVXFile::Refuse(const CString& why) {
+  error_ = why;
+  if (file_ && (flags_ & kBorrowed)) {
+    file_ = nullptr;
+    flags_ = 0;
+    return 0;
+  }
+  if (file_ && (flags_ & kOpen)) file_->Close();
+  flags_ &= ~(kOpen | kWriting);
+  return 0;
+}
+
+void AUVXFile::Fail(const CString& why) {
+  failed_ = 1;
+  error_ = why;
+}
+
+int AUVXFile::InitForRead() {
+  char pre[16];
+  if (!file_->Seek(0) || !file_->ReadL(pre, sizeof(pre))) return Refuse("the file is too short for a ZID file");
+  int32_t mark, start;
+  int64_t dir;
+  std::memcpy(&mark, pre + zid::kOfsMark, 4);
+  std::memcpy(&start, pre + zid::kOfsDataStart, 4);
+  std::memcpy(&dir, pre + zid::kOfsTables, 8);
+  if (mark != zid::kCompleteMark)
+    return Refuse("no completion mark: the file was not closed after writing, or is no ZID file");
+  AUVXHeader h;
+  if (!file_->ReadL(&h, sizeof(h))) return Refuse("the ZID header is incomplete");
+  Geometry g;
+  CString why;
+  if (!geometryOf(h, g, why)) return Refuse(why);
+  if (start < zid::kDataStart) {
+    why.Format("data start %d lies inside the header", (int)start);
+    return Refuse(why);
+  }
+  dataStart_ = start;
+  tablesOffset_ = dir;
+  count_ = g.count;
+  stokes_ = (short)g.stokes;
+  ifs_ = (short)g.ifs;
+  channels_ = g.channels;
+  freq0_ = g.freq0;
+  freqs_ = g.freqs;
+  visSize_ = g.visSize;
+  recSize_ = g.recSize;
+  if (!CheckLayout(FileSize())) return Refuse(error_);
+  return 1;
+}
+
+int64_t AUVXFile::FileSize() {
+  if (!file_) return -1;
+  int64_t p = file_->Tell();
+  if (p >= 0 && !file_->Seek(p)) return -1;  // a stream writes out its buffer here
+  return file_->GetFileSize();
+}
+
+int AUVXFile::CheckLayout(int64_t size) {
+  if (size < 0) {
+    error_ = "the file length is not known";
+    return 0;
+  }
+  int64_t end = RecordsEnd();
+  if (end > size) {
+    error_.Format("the file is truncated: %lld bytes of %d records need %lld bytes, the file has %lld",
+                  (long long)(end - dataStart_), count_, (long long)end, (long long)size);
+    return 0;
+  }
+  if (tablesOffset_ == 0) return 1;
+  if (tablesOffset_ < end) {
+    error_.Format("the table directory at %lld lies inside the records", (long long)tablesOffset_);
+    return 0;
+  }
+  if (tablesOffset_ > size - zid::kDirectorySize) {
+    error_.Format("the table directory at %lld runs past the end of the file", (long long)tablesOffset_);
+    return 0;
+  }
+  AUVXTableHeader dir;
+  return dir.Load(*this);
+}
+
+int AUVXFile::Close() {
+  if (!file_ || !(flags_ & kOpen)) return 1;
+  int ok = 1;
+  if (flags_ & kWriting) {
+    flags_ &= ~kWriting;
+    ok = WriteMark();
+  }
+  flags_ &= ~kOpen;
+  if (!file_->Close()) {
+    if (ok) error_ = "closing the file failed";
+    ok = 0;
+  }
+  return ok;
+}
+
+void AUVXFile::Abandon() {
+  flags_ &= ~kWriting;
+  if (file_ && (flags_ & kOpen)) file_->Close();
+  flags_ &= ~kOpen;
+}
+
+int AUVXFile::WriteMark() {
+  CString why;
+  if (failed_) {
+    error_ = CString("not marked complete: ") + error_;
+    return 0;
+  }
+  if (!headerWritten_) {
+    error_ = "not marked complete: no header was written";
+    return 0;
+  }
+  if (!CheckLayout(FileSize())) {
+    error_ = CString("not marked complete: ") + error_;
+    return 0;
+  }
+  int32_t mark = zid::kCompleteMark;
+  if (!file_->Seek(zid::kOfsMark) || !file_->Write(&mark, 4)) {
+    Fail("the completion mark could not be written");
+    return 0;
+  }
+  return 1;
+}
+
+int AUVXFile::Write(AUVXHeader& header) {
+  if (!file_ || !(flags_ & kOpen)) {
+    error_ = "the file is not open";
+    return 0;
+  }
+  Geometry g;
+  CString why;
+  if (!geometryOf(header, g, why)) {
+    error_ = CString("header refused: ") + why;
+    return 0;
+  }
+  int start = dataStart_ ? dataStart_ : zid::kDataStart;
+  if (tablesOffset_ != 0 && (int64_t)start + (int64_t)g.count * g.recSize > tablesOffset_) {
+    error_ = "header refused: its records would run into the tables";
+    return 0;
+  }
+  if (!Seek(zid::kOfsHeader)) {
+    Fail("cannot seek to the header");
+    return 0;
+  }
+  if (!RawWrite(&header, sizeof(header))) return 0;
+  count_ = g.count;
+  stokes_ = (short)g.stokes;
+  ifs_ = (short)g.ifs;
+  channels_ = g.channels;
+  freq0_ = g.freq0;
+  freqs_ = g.freqs;
+  visSize_ = g.visSize;
+  recSize_ = g.recSize;
+  headerWritten_ = 1;
+  return 1;
+}
+
+int AUVXFile::SeekUVGroup(int n) { return Seek((int64_t)dataStart_ + (int64_t)n * recSize_); }
+
+int AUVXFile::SeekUVVis(int n) { return Seek((int64_t)dataStart_ + (int64_t)n * recSize_ + zid::kGroupSize); }
+
+int AUVXFile::SeekZIDComplex(int n, int k, int s) {
+  int64_t value = (int64_t)stokes_ * k + s;
+  return Seek((int64_t)dataStart_ + (int64_t)n * recSize_ + zid::kGroupSize + zid::kComplexSize * value);
+}
+
+int AUVXFile::SeekZIDComplex(int n, int i, int c, int s) {
+  return SeekZIDComplex(n, (int)((int64_t)channels_ * i + c), s);
+}
+
+int AUVXFile::Seek(__int64 position) {
+  if (!file_ || !(flags_ & kOpen)) return 0;
+  int r = file_->Seek(position);
+  posLost_ = !r;
+  return r;
+}
+
+__int64 AUVXFile::GetPos() { return (file_ && (flags_ & kOpen)) ? file_->Tell() : -1; }
+
+int AUVXFile::Read(void* buffer, int n) {
+  if (!file_ || !(flags_ & kOpen) || posLost_ || n < 0) return 0;
+  if (n == 0) return 1;
+  return file_->ReadL(buffer, n);
+}
+
+int AUVXFile::Write(const void* buffer, int n) {
+  if (!file_ || !(flags_ & kOpen) || n < 0) return 0;
+  if (n == 0) return 1;
+  if (tablesOffset_ != 0 && !posLost_) {
+    // Records are never written over the tables behind them.
+    int64_t p = file_->Tell();
+    if (p < 0 || p + n > tablesOffset_) {
+      Fail("a write would run into the table directory");
+      return 0;
+    }
+  }
+  return RawWrite(buffer, n);
+}
+
+int AUVXFile::RawWrite(const void* buffer, int n) {
+  if (posLost_) {
+    Fail("a write was asked for after a failed seek");
+    return 0;
+  }
+  if (!file_->Write(buffer, n)) {
+    Fail("a write to the file failed");
+    return 0;
+  }
+  return 1;
+}
+
+AUVXFile& AUVXFile::AddTable(AUVXTable& table) {
+  PutTable(table, 0);
+  return *this;
+}
+
+int AUVXFile::PutTable(AUVXTable& table, int replace) {
+  if (!file_ || !(flags_ & kOpen)) {
+    error_ = "the file is not open";
+    return 0;
+  }
+  AUVXTableHeader dir;
+  if (!dir.Load(*this)) return 0;
+  int k = replace ? dir.HasTable(table.id()) : -1;
+  if (k < 0 && dir.nTables >= zid::kMaxTables) {
+    error_.Format("the table directory is full (%d tables)", zid::kMaxTables);
+    return 0;
+  }
+  if (tablesOffset_ == 0 && !dir.Save(*this)) return 0;
+  int size = table.GetSize();
+  int64_t end = dir.EndOfBlocks(tablesOffset_);
+  int64_t pos = end;
+  if (k >= 0) {
+    const AUVXTableItem e = dir(k);
+    // A block grows in place only when nothing follows it.
+    if (size <= e.size() || e.offset() + e.size() == end) pos = e.offset();
+  }
+  if (!Seek(pos)) {
+    Fail(CString("cannot seek to the block of table ") + table.IDtoStr());
+    return 0;
+  }
+  if (!table.store(*file_)) {
+    Fail(CString("cannot write table ") + table.IDtoStr());
+    return 0;
+  }
+  if (k < 0) k = dir.nTables++;
+  dir(k) = AUVXTableItem(table.id(), pos, size);
+  return dir.Save(*this);
+}
+
+AUVXTable* AUVXFile::GetTable(const CString& code) {
+  if (!file_ || !(flags_ & kOpen)) return nullptr;
+  AUVXTableHeader dir;
+  if (!dir.Load(*this)) return nullptr;
+  int k = dir.HasTable(code);
+  if (k < 0) return nullptr;
+  const AUVXTableItem e = dir(k);
+  if (!Seek(e.offset())) {
+    error_.Format("cannot seek to table %s", code.GetString());
+    return nullptr;
+  }
+  AUVXTable* t = new AUVXTable;
+  if (!t->Load(*file_, e.size()) || t->code() != (e.id() & 0xFFFF)) {
+    delete t;
+    error_.Format("table %s is damaged", code.GetString());
+    return nullptr;
+  }
+  return t;
+}

@@ -1,0 +1,121 @@
+// A ZID visibility file: opening, record geometry, positioning, header, tables, completion.
+#pragma once
+#include <cstdint>
+
+#include <platcore/CString.h>
+#include <platcore/wintypes.h>
+
+#include "zid/ZIDLayout.h"
+
+class ABFile;
+class AUVXHeader;
+class AUVXTable;
+class AUVXTableHeader;
+
+class AUVXFile {
+public:
+  AUVXFile() = default;
+  ~AUVXFile();
+  AUVXFile(const AUVXFile&) = delete;
+  AUVXFile& operator=(const AUVXFile&) = delete;
+
+  // write = 0: an existing, complete file, read and updated in place.
+  // write != 0: created or truncated for writing. 1 ok, 0 failed (see ErrorText).
+  int Open(const char* path, int write);
+  // The same over a buffered stream with an I/O buffer of bufferSize bytes.
+  int OpenBuff(const char* path, int write, int bufferSize);
+  // A file the caller opened; own = 0 leaves it to the caller on destruction.
+  int Attach(ABFile* file, int write, int own);
+
+  // Closes the file. A file being written gets its completion mark only when it is
+  // complete (header written, every record present, tables in place, no failed write);
+  // 0 when it was left without the mark or the close failed.
+  int Close();
+  // Closes a file being written without the completion mark.
+  void Abandon();
+
+  // Writes the header at offset 16 and takes the record geometry from it.
+  int Write(AUVXHeader& header);
+
+  int SeekUVGroup(int n);
+  int SeekUVVis(int n);
+  int SeekZIDComplex(int n, int k, int s);
+  int SeekZIDComplex(int n, int i, int c, int s);
+  int Seek(__int64 position);
+  __int64 GetPos();
+  // Reads exactly n bytes; 0 when fewer are there.
+  int Read(void* buffer, int n);
+  int Write(const void* buffer, int n);
+  ABFile* GetFile() { return file_; }
+
+  int count() const { return count_; }
+  int stokes() const { return stokes_; }
+  int IFs() const { return ifs_; }
+  int channels() const { return channels_; }
+  double freq0() const { return freq0_; }
+  int recSize() const { return recSize_; }
+  int freqs() const { return freqs_; }        // IFs x channels, or channels without IFs
+  int visSize() const { return visSize_; }    // bytes of the values of one record
+  int dataStart() const { return dataStart_; }
+  __int64 tablesOffset() const { return tablesOffset_; }
+  int isWriting() const { return (flags_ & kWriting) != 0; }
+
+  static constexpr int ZID_OFS_OFSTABLE() { return zid::kOfsTables; }
+  static constexpr int ZID_OFS_HEADER() { return zid::kOfsHeader; }
+  static constexpr int ZID_OFS_MNMX() { return zid::kOfsMinMax; }
+  static constexpr int ZID_OFS_STOKES() { return zid::kOfsStokes; }
+  static constexpr int ZID_OFS_RESERVED() { return zid::kOfsReserved; }
+
+  // Adds a table behind the last table block; a 129th table is refused.
+  AUVXFile& AddTable(AUVXTable& table);
+  // A new table read from the file (the caller deletes it), or null.
+  AUVXTable* GetTable(const CString& code);
+
+  // Non-zero once a write, or a seek for a write, failed; such a file is not marked complete.
+  int Failed() const { return failed_; }
+  // Why the last open, table operation or close failed or was refused; empty when none did.
+  const CString& ErrorText() const { return error_; }
+
+protected:
+  int InitForRead();
+
+private:
+  friend class AUVXTableHeader;
+  friend class AUVXTable;
+
+  enum { kWriting = 0x1, kOpen = 0x2, kBorrowed = 0x100 };
+
+  int Prepare();
+  int Start(int write);
+  void ReleaseFile();
+  int Refuse(const CString& why);
+  void Fail(const CString& why);
+  // File length with buffered writes flushed.
+  __int64 FileSize();
+  // Checks the stored geometry and directory against the file's length.
+  int CheckLayout(__int64 size);
+  int WriteMark();
+  // A write without the guard of the table area, for the header, directory and mark.
+  int RawWrite(const void* buffer, int n);
+  // Places or replaces a table block; used by AddTable and AUVXTable::store.
+  int PutTable(AUVXTable& table, int replace);
+  int64_t RecordsEnd() const { return (int64_t)dataStart_ + (int64_t)count_ * (int64_t)recSize_; }
+
+  ABFile* file_ = nullptr;
+  int flags_ = 0;
+  int dataStart_ = 0;
+  int count_ = 0;
+  __int64 tablesOffset_ = 0;
+  short stokes_ = 0;
+  short ifs_ = 0;
+  int channels_ = 0;
+  double freq0_ = 0;
+  int freqs_ = 0;
+  int recSize_ = 0;
+  int visSize_ = 0;
+
+  int headerWritten_ = 0;
+  int failed_ = 0;
+  int posLost_ = 0;   // a seek failed: no read or write until the next good seek
+  CString error_;
+};

@@ -1,0 +1,45 @@
+// The 26-byte header of one ZID record.
+#pragma once
+#include <cstdint>
+
+class ABFile;
+class AUVXFile;
+class AUVXMinMax;
+
+#pragma pack(push, 1)
+class AUVXGroup {
+public:
+  AUVXGroup();                         // all 26 bytes zero
+  explicit AUVXGroup(ABFile& file);    // read at the current position
+
+  int load(AUVXFile& file);
+  int load(ABFile& file);
+  int store(AUVXFile& file);
+  int store(ABFile& file);
+  // Copies 26 bytes and returns the byte behind them.
+  char* load(char* buffer);
+
+  double u() const { return U; }
+  double v() const { return V; }
+  double w() const { return W; }
+  double uvTime() const { return time; }
+  int sourceNo() const { return source; }
+  int freqSel() const { return fqSel; }
+  int tlsc1() const { return ant1; }
+  int tlsc2() const { return ant2; }
+  int isFlagged() const { return flags != 0; }
+
+  // Widens the u, v, w and time ranges with this record.
+  void check(AUVXMinMax& ranges) const;
+
+  uint8_t flags;    // 0 valid, else the whole record is flagged
+  int8_t fqSel;     // frequency setup number
+  int16_t source;   // source number
+  float U, V, W;    // seconds of light travel time
+  double time;      // seconds since the observation date
+  int8_t ant1;
+  int8_t ant2;
+};
+#pragma pack(pop)
+
+static_assert(sizeof(AUVXGroup) == 26, "record header size");
