@@ -178,8 +178,9 @@ TEST(FitsReader, UvFitsPrimaryHeaderAndGroupsEqualAstropy) {
     ASSERT_EQ(vals.count(), 96);
     for (int p = 0; p < 7; ++p) EXPECT_NEAR(pars(p), v[(size_t)p], 1e-12 * std::fabs(v[(size_t)p]) + 1e-300);
     auto d = want.groupData.find(g);
-    if (d != want.groupData.end())
+    if (d != want.groupData.end()) {
       for (int k = 0; k < 96; ++k) EXPECT_EQ(vals(k), d->second[(size_t)k]) << "value " << k;
+    }
   }
   EXPECT_FALSE(f.fits.ReadGroup(m->GetGCOUNT(), pars, vals));
   EXPECT_FALSE(f.fits.ReadGroup(-1, pars, vals));

@@ -1,5 +1,7 @@
 #include "zid/AFITSxtbl.h"
 
+#include "foundation/Convert.h"
+
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -24,30 +26,6 @@ int readCount(const std::string& s, size_t& i) {
     ++i;
   }
   return (int)v;
-}
-
-// Compact number texts of the table viewers: 12 (double) or 8 (float) significant digits
-// in exponent form outside 0.0001..100000, else the plain printf form.
-CString compactText(double v, bool single) {
-  double a = std::fabs(v);
-  if (v != 0 && (a < 0.0001 || a > 100000)) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, single ? "%0.8E" : "%0.12E", v);
-    const char* e = std::strchr(buf, 'E');
-    if (!e) return CString(buf);
-    int exponent = std::atoi(e + 1);
-    std::string m(buf, (size_t)(e - buf));
-    if (!m.empty()) m.pop_back();
-    while (!m.empty() && m.back() == '0') m.pop_back();
-    while (!m.empty() && m.back() == '.') m.pop_back();
-    m += single ? 'E' : 'e';
-    if (exponent > 0) m += '+';
-    m += std::to_string(exponent);
-    return CString(m);
-  }
-  CString s;
-  s.Format(single ? "%g" : "%0.12g", v);
-  return s;
 }
 
 void reverseBytes(char* p, int n) {
@@ -306,7 +284,7 @@ CString AFITSxtbl::asString(int row, int column) {
       s.Format("%d", (int)v);
       return s;
     }
-    return std::isnan(v) ? CString("NaN") : compactText(v, false);
+    return std::isnan(v) ? CString("NaN") : valToStr(v);
   }
   char buf[128];
   switch (f.type) {
@@ -322,11 +300,11 @@ CString AFITSxtbl::asString(int row, int column) {
       if (f.type == 'D') {
         double v;
         std::memcpy(&v, buf, 8);
-        return std::isnan(v) ? CString("NaN") : compactText(v, false);
+        return std::isnan(v) ? CString("NaN") : valToStr(v);
       }
       float v;
       std::memcpy(&v, buf, 4);
-      return std::isnan(v) ? CString("NaN") : compactText(v, true);
+      return std::isnan(v) ? CString("NaN") : valToStr(v);
     }
     case 'I': case 'J': {
       int size = elementSize(f.type);
@@ -385,9 +363,15 @@ int AFITSxtbl::GetDataRowSize() { return CheckColumns() ? m_dataRowSize : 0; }
 
 CString AFITSxtbl::GetDataFormat(int column) {
   if (!CheckColumns() || column < 0 || column >= m_tfields) return CString();
-  if (!m_ascii) return m_tform(column);
   const AXTblFormat& f = m_formats(column);
   CString s;
+  if (!m_ascii) {
+    // The ZID table reads the type from the last character: rAw becomes rA.
+    const CString& t = m_tform(column);
+    if (t[t.GetLength() - 1] == f.type) return t;
+    s.Format("%d%c", f.repeat, f.type);
+    return s;
+  }
   switch (f.type) {
     case 'A': s.Format("%dA", f.repeat); break;
     case 'I': s = "1J"; break;

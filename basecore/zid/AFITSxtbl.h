@@ -1,9 +1,7 @@
 // One FITS extension: binary ('BINTABLE', 'A3DTABLE') and ASCII ('TABLE') tables.
 #pragma once
 #include "zid/AFITSbase.h"
-#include "zid/AXTblFormat.h"
-
-class AUVXTable;
+#include "zid/AUVXTable.h"
 
 // A table keyword as the ZID table keeps it: name, value text, 0 for a quoted value else 1.
 struct AFITSxtblKey {
@@ -74,6 +72,12 @@ public:
 
   // A new ZID table of the extension (the caller deletes it), or null when refused.
   AUVXTable* ToZIDTable();
+  // Fills an empty ZID table: id from the code and the kind, the table keywords, one column
+  // record per column, the loaded rows. 0 for a refused table or unreadable data.
+  int FillZIDTable(AUVXTable& table);
+  // The two-letter code: the two characters after the first blank of the name, else its
+  // first two ("AIPS NX" gives NX, "ANTENNA" AN; SYSTEM_TEMPERATURE and GAIN_CURVE give TY, GC).
+  CString GetZIDCode() const;
 
 protected:
   struct Walk {
