@@ -366,3 +366,21 @@ TEST(FitsKeys, TableKeywordsFollowTheLastUnit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FitsHeaders, MissingFileFailsToOpen) {
+  TempDir dir;
+  AFITS f;
+  EXPECT_EQ(f.Open(dir.path("absent.fits").c_str()), 0);
+  EXPECT_EQ(f.GetFile(), nullptr);
+  EXPECT_EQ(f.ReadHeaders(), 0);
+  EXPECT_EQ(f.Stokes(), 0);
+  EXPECT_EQ(f.SeekToGroup(0), 0);
+  EXPECT_EQ(f.ReadAndTransform(), 1e38);
+  writeAll(dir.path("empty.fits"), "");
+  ASSERT_EQ(f.Open(dir.path("empty.fits").c_str()), 1);
+  EXPECT_EQ(f.ReadHeaders(), 0);
+}
+
+}  // namespace
