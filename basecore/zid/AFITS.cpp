@@ -30,6 +30,10 @@ double valueOf(const char* p, int bitpix) {
 }
 }  // namespace
 
+double AFITS::ValueOf(const char* p, int bitpix) {
+  return bitpix == -32 || bitpix == 16 || bitpix == 32 ? valueOf(p, bitpix) : 1e38;
+}
+
 AFITS::AFITS() = default;
 
 AFITS::AFITS(AFile* file) : m_file(file) {}

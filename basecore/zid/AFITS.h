@@ -32,6 +32,8 @@ public:
   // Group g: its PCOUNT parameters times PSCAL plus PZERO and its data values times BSCALE
   // plus BZERO; 0 when the group cannot be read or its BITPIX is not converted.
   int ReadGroup(int g, AArray<double>& params, AArray<double>& values);
+  // One big-endian number of a BITPIX -32, 16 or 32 (2 bytes for 16, else 4); 1e38 otherwise.
+  static double ValueOf(const char* p, int bitpix);
 
   AFile* GetFile() const { return m_file; }
   AFITSmain* GetMain() const { return m_main; }

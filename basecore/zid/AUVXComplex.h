@@ -3,6 +3,7 @@
 #include <complex>
 
 class ABFile;
+class AFITS;
 
 struct AUVXComplex {
   float re;
@@ -12,6 +13,8 @@ struct AUVXComplex {
   AUVXComplex() : re(0), im(0), weight(1) {}
   AUVXComplex(double r, double i, double w) : re((float)r), im((float)i), weight((float)w) {}
   explicit AUVXComplex(ABFile& file);
+  // The next three numbers of a FITS file, each times BSCALE plus BZERO.
+  explicit AUVXComplex(AFITS& fits);
 
   double Re() const { return re; }
   double Im() const { return im; }

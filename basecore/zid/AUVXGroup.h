@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class ABFile;
+class AFITS;
 class AUVXFile;
 class AUVXMinMax;
 
@@ -11,6 +12,7 @@ class AUVXGroup {
 public:
   AUVXGroup();                         // all 26 bytes zero
   explicit AUVXGroup(ABFile& file);    // read at the current position
+  explicit AUVXGroup(AFITS& fits);     // the random parameters at the FITS file's position
 
   int load(AUVXFile& file);
   int load(ABFile& file);
@@ -18,6 +20,19 @@ public:
   int store(ABFile& file);
   // Copies 26 bytes and returns the byte behind them.
   char* load(char* buffer);
+
+  // From the random parameters of one group (each times PSCAL plus PZERO), by the first
+  // letter of PTYPE: U, V, W, BASELINE (antenna 1 its high byte), every DATE summed into
+  // time (a Julian date), SOURCE, FREQSEL, FLAG; source and setup are 1 when absent.
+  // Returns the byte behind the parameters.
+  char* load(AFITS& fits, char* buffer);
+  // The same from the file's position; 0 when the parameters cannot be read.
+  int load(AFITS& fits);
+
+  // The random parameters as big-endian floats: u, v, w, BASELINE, the two DATE parts and,
+  // with extra != 0, SOURCE and FREQSEL. time must hold days counted from PZERO5.
+  // Works in place: the antenna bytes are left exchanged.
+  int ToFITS(ABFile& out, int extra);
 
   double u() const { return U; }
   double v() const { return V; }

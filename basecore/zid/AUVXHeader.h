@@ -6,6 +6,7 @@
 #include "zid/AUVXStokes.h"
 
 class ABFile;
+class AFITS;
 class AUVXFile;
 
 #pragma pack(push, 1)
@@ -24,6 +25,10 @@ class AUVXHeader {
 public:
   AUVXHeader();                         // every byte zero, the ranges too
   explicit AUVXHeader(AUVXFile& file);  // ranges reset, then read from the file
+  // From a FITS primary header: count GCOUNT, EPOCH, BUNIT, OBSERVER, TELESCOP from
+  // INSTRUME, Stokes, IFs, channels, and the first channel's frequency; ranges reset,
+  // observation date 0.
+  explicit AUVXHeader(AFITS& fits);
   AUVXHeader(const AUVXHeader&) = default;
   AUVXHeader& operator=(const AUVXHeader&) = default;
   AUVXHeader& operator=(const AUVXInfoHeader& info);

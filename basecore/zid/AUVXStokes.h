@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class ABFile;
+class AFITS;
 class AUVXFile;
 
 #pragma pack(push, 1)
@@ -11,6 +12,8 @@ public:
   AUVXStokes();
   explicit AUVXStokes(AUVXFile& file);  // the block of the file's header
   explicit AUVXStokes(ABFile& file);    // at the current position
+  // From the first axis whose CTYPE contains STOKES (at most 8 codes); none without one.
+  explicit AUVXStokes(AFITS& fits);
 
   AUVXFile& Load(AUVXFile& file);
   AUVXFile& Store(AUVXFile& file);

@@ -4,6 +4,7 @@
 #include "zid/AUVXComplex.h"
 
 class ABFile;
+class AFITS;
 class AUVXFile;
 class AUVXMinMax;
 
@@ -11,6 +12,8 @@ class AUVXVisibility : public AArray<AUVXComplex> {
 public:
   explicit AUVXVisibility(int IFs = 0, int channels = 0, int stokes = 0);
   explicit AUVXVisibility(AUVXFile& file);
+  // Shaped by the IF, FREQ and STOKES axes of a FITS file.
+  explicit AUVXVisibility(AFITS& fits);
   AUVXVisibility(const AUVXVisibility& o);
   AUVXVisibility& operator=(const AUVXVisibility& o);
 
@@ -36,6 +39,15 @@ public:
   int store(AUVXFile& file);
   int store(ABFile& file);
   char* load(char* buffer);
+
+  // Every value from a group's data array (real, imaginary, weight; each times BSCALE plus
+  // BZERO), IF outermost and Stokes fastest; returns the byte behind them.
+  char* load(AFITS& fits, char* buffer);
+  // The same from the file's position (SeekToVis); the values stay when the read fails.
+  AFITS& load(AFITS& fits);
+  // Writes every value as big-endian floats. Works in place: the object holds big-endian
+  // data afterwards and is loaded again before any other use.
+  int ToFITS(ABFile& out);
 
   // Widens the real, imaginary and weight ranges with every value, flagged ones too.
   void check(AUVXMinMax& ranges) const;

@@ -14,6 +14,10 @@ Fixtures:
   astropy_order.fits  three binary tables with the cards as astropy orders them:
                       EXTNAME/EXTVER after the columns, TUNITn only where a unit exists
   ascii_table.fits    one ASCII ('TABLE') extension, cards in AIPS order
+  uvfits_multi.fits   random groups (PCOUNT 9 in a mixed order, SOURCE and FREQSEL among
+                      them; COMPLEX 3, STOKES 4, FREQ 4 with a negative step, IF 2, RA, DEC),
+                      24 groups of antennas 3, 7 and 12 across midnight, two sources and two
+                      setups, AIPS SU, AN and FQ binary tables; every group in the .expect
 
 AIPS card order: XTENSION ... TFIELDS, EXTNAME, EXTVER, then TTYPEn, (TBCOLn,)
 TFORMn, TUNITn for every column (blank units included), then the table keywords.
@@ -474,8 +478,151 @@ def make_ascii():
     write_expect(path.replace('.fits', '.expect'), lines)
 
 
+# ---------------------------------------------------------------- UV-FITS, two sources and setups
+def make_uvfits_multi():
+    rng = np.random.default_rng(20210310)
+    nchan, nstokes, nif = 4, 4, 2
+    ref_freq, chan_bw = 4.9e9, -2.5e5          # lower sideband: the channels run downwards
+    if_off = [0.0, -8.0e6]
+    ants = ['ST03', 'ST07', 'ST12']
+    nosta = [3, 7, 12]
+    xyz = np.array([[1446374.8658, -4447939.6774, 4322306.1838],
+                    [-2409150.4018, -4478573.1180, 3838617.3385],
+                    [4461369.6954, 919597.1240, 4449559.4095]])
+    baselines = [(3, 7), (3, 12), (7, 12)]
+    ntime = 8
+    step = 20.0
+    jd0 = 2459283.5                   # 2021-03-10 0h UT
+    ng = ntime * len(baselines)
+    ptypes = ['UU---SIN', 'VV---SIN', 'WW---SIN', 'DATE', 'DATE', 'BASELINE', 'SOURCE', 'FREQSEL', 'INTTIM']
+    pscal = [1.0 / ref_freq, 1.0 / ref_freq, 1.0 / ref_freq, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0]
+    pzero = [0.0, 0.0, 0.0, jd0, 0.0, 0.0, 0.0, 0.0, 0.0]
+    raw = [np.zeros(ng, 'f4') for _ in ptypes]
+    g = 0
+    for t in range(ntime):
+        src = 1 + t % 2                   # the sources take turns, each with its own setup
+        for a1, a2 in baselines:
+            raw[0][g] = rng.uniform(-5e6, 5e6)
+            raw[1][g] = rng.uniform(-5e6, 5e6)
+            raw[2][g] = rng.uniform(-5e5, 5e5)
+            raw[3][g] = 0.0
+            raw[4][g] = (86400.0 - 80.0 + t * step) / 86400.0    # 23:58:40 on, past midnight
+            raw[5][g] = 256 * a1 + a2
+            raw[6][g] = src
+            raw[7][g] = src
+            raw[8][g] = step
+            g += 1
+    data = np.zeros((ng, 1, 1, nif, nchan, nstokes, 3), dtype='f4')
+    data[..., 0] = rng.normal(0.0, 1.0, data.shape[:-1])
+    data[..., 1] = rng.normal(0.0, 1.0, data.shape[:-1])
+    data[..., 2] = rng.uniform(0.5, 2.0, data.shape[:-1])
+    data[5, 0, 0, 1, 2, 3, 2] = -0.75               # a flagged value
+    gd = fits.GroupData(data, parnames=ptypes, pardata=raw, bitpix=-32)
+    prim = fits.GroupsHDU(gd)
+    h = prim.header
+    for i in range(len(ptypes)):
+        h['PSCAL%d' % (i + 1)] = pscal[i]
+        h['PZERO%d' % (i + 1)] = pzero[i]
+    h['BLOCKED'] = True
+    h['OBJECT'] = 'MULTI'
+    h['TELESCOP'] = 'TESTNET2'
+    h['INSTRUME'] = 'TESTNET2'
+    h['OBSERVER'] = 'TX003'
+    h['DATE-OBS'] = '2021-03-10'
+    h['BSCALE'] = 1.0
+    h['BZERO'] = 0.0
+    h['BUNIT'] = 'UNCALIB'
+    h['EPOCH'] = 2000.0
+    axes = [('COMPLEX', 1.0, 1.0, 1.0), ('STOKES', -1.0, -1.0, 1.0),
+            ('FREQ', ref_freq, chan_bw, 1.0), ('IF', 1.0, 1.0, 1.0),
+            ('RA', 83.63308333, 1.0, 1.0), ('DEC', 22.01447222, 1.0, 1.0)]
+    for i, (ct, crval, cdelt, crpix) in enumerate(axes, start=2):
+        h['CTYPE%d' % i] = ct
+        h['CRVAL%d' % i] = crval
+        h['CDELT%d' % i] = cdelt
+        h['CRPIX%d' % i] = crpix
+        h['CROTA%d' % i] = 0.0
+    h.add_history('TESTSUITE TWO SOURCES, TWO SETUPS')
+
+    su_cols = [
+        fits.Column('ID. NO.', '1J', array=np.array([1, 2], 'i4')),
+        fits.Column('SOURCE', '16A', array=np.array(['CRAB', 'CAL-0521+166'])),
+        fits.Column('QUAL', '1J', array=np.array([0, 0], 'i4')),
+        fits.Column('CALCODE', '4A', array=np.array(['    ', 'V   '])),
+        fits.Column('IFLUX', '2E', 'JY', array=np.array([[0.0, 0.0], [3.5, 3.4]], 'f4')),
+        fits.Column('FREQOFF', '2D', 'HZ', array=np.zeros((2, nif))),
+        fits.Column('RAEPO', '1D', 'DEGREES', array=np.array([83.63308333, 80.29119167])),
+        fits.Column('DECEPO', '1D', 'DEGREES', array=np.array([22.01447222, 16.63945833])),
+        fits.Column('EPOCH', '1D', 'YEARS', array=np.array([2000.0, 2000.0])),
+        fits.Column('RAAPP', '1D', 'DEGREES', array=np.array([83.91716954, 80.58126392])),
+        fits.Column('DECAPP', '1D', 'DEGREES', array=np.array([22.02457148, 16.66591720])),
+        fits.Column('LSRVEL', '2D', 'M/SEC', array=np.zeros((2, nif))),
+    ]
+    su = fits.BinTableHDU.from_columns(su_cols)
+    su_kw = [('NO_IF', nif), ('VELTYP', 'GEOCENTR'), ('VELDEF', 'OPTICAL'), ('FREQID', -1)]
+
+    an_cols = [
+        fits.Column('ANNAME', '8A', array=np.array(ants)),
+        fits.Column('STABXYZ', '3D', 'METERS', array=xyz),
+        fits.Column('ORBPARM', '0D', array=np.zeros((3, 0))),
+        fits.Column('NOSTA', '1J', array=np.array(nosta, 'i4')),
+        fits.Column('MNTSTA', '1J', array=np.array([0, 0, 0], 'i4')),
+        fits.Column('STAXOF', '1E', 'METERS', array=np.array([0.0, 2.1, 0.0], 'f4')),
+        fits.Column('POLTYA', '1A', array=np.array(['R', 'R', 'R'])),
+        fits.Column('POLAA', '1E', 'DEGREES', array=np.array([0.0, 0.0, 15.0], 'f4')),
+        fits.Column('POLCALA', '4E', array=np.zeros((3, 2 * nif), 'f4')),
+        fits.Column('POLTYB', '1A', array=np.array(['L', 'L', 'L'])),
+        fits.Column('POLAB', '1E', 'DEGREES', array=np.array([90.0, 90.0, 105.0], 'f4')),
+        fits.Column('POLCALB', '4E', array=np.zeros((3, 2 * nif), 'f4')),
+    ]
+    an = fits.BinTableHDU.from_columns(an_cols)
+    an_kw = [('ARRAYX', 0.0), ('ARRAYY', 0.0), ('ARRAYZ', 0.0), ('GSTIA0', 168.67329451),
+             ('DEGPDY', 360.98564497), ('FREQ', ref_freq), ('RDATE', '2021-03-10'),
+             ('POLARX', 0.05), ('POLARY', 0.39), ('UT1UTC', -0.18), ('DATUTC', 0.0),
+             ('TIMSYS', 'UTC'), ('ARRNAM', 'TESTNET2'), ('XYZHAND', 'RIGHT'), ('FRAME', 'ITRF'),
+             ('NUMORB', 0), ('NOPCAL', 2), ('POLTYPE', 'APPROX'), ('FREQID', -1),
+             ('IATUTC', 37.0)]
+
+    fq_cols = [
+        fits.Column('FRQSEL', '1J', array=np.array([1, 2], 'i4')),
+        fits.Column('IF FREQ', '2D', 'HZ', array=np.array([if_off, [1.6e7, 2.4e7]])),
+        fits.Column('CH WIDTH', '2E', 'HZ', array=np.array([[chan_bw] * nif, [chan_bw] * nif], 'f4')),
+        fits.Column('TOTAL BANDWIDTH', '2E', 'HZ', array=np.full((2, nif), nchan * abs(chan_bw), 'f4')),
+        fits.Column('SIDEBAND', '2J', array=np.full((2, nif), -1, 'i4')),
+    ]
+    fq = fits.BinTableHDU.from_columns(fq_cols)
+    fq_kw = [('NO_IF', nif)]
+
+    path = os.path.join(HERE, 'uvfits_multi.fits')
+    write_reordered(path, [prim, su, an, fq],
+                    [None, table_header(su, 'AIPS SU', 1, su_kw), table_header(an, 'AIPS AN', 1, an_kw),
+                     table_header(fq, 'AIPS FQ', 1, fq_kw)])
+
+    lines = []
+    with fits.open(path) as f:
+        hdr = f[0].header
+        for k in ('BITPIX', 'NAXIS', 'PCOUNT', 'GCOUNT', 'BSCALE', 'BZERO', 'EPOCH',
+                  'OBJECT', 'BUNIT', 'INSTRUME', 'OBSERVER', 'DATE-OBS'):
+            lines.append(['P', k, fmt(hdr[k])])
+        for i in range(1, hdr['NAXIS'] + 1):
+            lines.append(['P', 'NAXIS%d' % i, hdr['NAXIS%d' % i]])
+        for i in range(2, hdr['NAXIS'] + 1):
+            for k in ('CTYPE', 'CRVAL', 'CDELT', 'CRPIX', 'CROTA'):
+                lines.append(['P', '%s%d' % (k, i), fmt(hdr['%s%d' % (k, i)])])
+        d = f[0].data
+        for i in range(1, hdr['PCOUNT'] + 1):
+            lines.append(['PAR', i, hdr['PTYPE%d' % i], fmt(hdr['PSCAL%d' % i]), fmt(hdr['PZERO%d' % i])])
+        for g in range(hdr['GCOUNT']):
+            lines.append(['GP', g] + [fmt(d.par(i)[g]) for i in range(hdr['PCOUNT'])])
+        for g in range(hdr['GCOUNT']):
+            lines.append(['GD', g] + [fmt(x) for x in np.asarray(d.data[g], 'f8').ravel()])
+        dump_tables(f, lines)
+    write_expect(path.replace('.fits', '.expect'), lines)
+
+
 if __name__ == '__main__':
     make_uvfits()
     make_idi()
     make_astropy_order()
     make_ascii()
+    make_uvfits_multi()

@@ -1,0 +1,64 @@
+// Readers of the random groups of a UV-FITS file, one record header and its values at a time.
+#pragma once
+#include <cstdint>
+
+class AFITS;
+class AUVXGroup;
+class AUVXVisibility;
+class CProgressCtrl;
+
+class ABaseFITSRead {
+public:
+  // Neither the file nor the progress bar (may be null) is owned.
+  ABaseFITSRead(AFITS* fits, CProgressCtrl* progress) : m_fits(fits), m_progress(progress) {}
+  ABaseFITSRead(const ABaseFITSRead&) = delete;
+  ABaseFITSRead& operator=(const ABaseFITSRead&) = delete;
+  virtual ~ABaseFITSRead() = default;
+
+  // Delivers nothing and returns 1.
+  virtual int GetUVGVis(AUVXGroup& group, AUVXVisibility& vis, int& number);
+
+protected:
+  AFITS* m_fits;
+  CProgressCtrl* m_progress;
+};
+
+// Walks the groups in file order through a block buffer of about 8 KB.
+class AFITSRead : public ABaseFITSRead {
+public:
+  // The headers of fits must have been read. Files whose groups cannot be read as
+  // ZID records deliver nothing (see Failed).
+  AFITSRead(AFITS* fits, CProgressCtrl* progress);
+  ~AFITSRead() override;
+
+  // The next group: 1, with number its 0-based index; 0 after the last group or when the
+  // file cannot be read. The values object is given the file's shape when it lacks it.
+  int GetUVGVis(AUVXGroup& group, AUVXVisibility& vis, int& number) override;
+
+  int GroupsPerBlock() const { return m_perBlock; }
+  int Delivered() const { return m_delivered; }
+  // 1 when the groups cannot be read as ZID records (group size 0, a BITPIX other than
+  // -32, 16 and 32, a data array that is not COMPLEX 3 x STOKES x FREQ x IF) or a block
+  // could not be read.
+  int Failed() const { return m_failed; }
+
+protected:
+  // Called with the percentage of the groups delivered whenever it changes; sends it to
+  // the progress bar.
+  virtual void ShowProgress(int percent);
+
+  int32_t m_left = 0;
+  int32_t m_loaded = 0;
+  int32_t m_delivered = 0;
+  int32_t m_lastPercent = 0;
+  int32_t m_perBlock = 0;
+  char* m_buffer = nullptr;
+  char* m_pos = nullptr;
+  AFITS* m_file;
+  CProgressCtrl* m_bar;
+
+  int32_t m_inBlock = 0;   // groups of the buffer not yet delivered
+  int32_t m_groupSize = 0;
+  int32_t m_total = 0;
+  int m_failed = 0;
+};
