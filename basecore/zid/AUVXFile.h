@@ -71,6 +71,15 @@ public:
   // A new table read from the file (the caller deletes it), or null.
   AUVXTable* GetTable(const CString& code);
 
+  // UV-FITS output of a file open for reading. The primary header of the random groups (PCOUNT
+  // 8 with extra != 0 or two or more sources, else 6), the history texts as HISTORY cards, END
+  // and padding; returns the output position of the GCOUNT card, or 0 when the header cannot
+  // be written (a failed write, no Stokes products or channels, an observation date before 1900).
+  __int64 ToFITSHeader(ABFile& out, CString* history, int histories, int extra);
+  // Every table of the directory in directory order (AUVXTable::ToFITS); 0 at the first table
+  // that cannot be positioned, read or written.
+  int ToFITSTables(ABFile& out);
+
   // Non-zero once a write, or a seek for a write, failed; such a file is not marked complete.
   int Failed() const { return failed_; }
   // Why the last open, table operation or close failed or was refused; empty when none did.

@@ -74,6 +74,15 @@ public:
   // when the column layout is not valid.
   int Data_PC_UNIX();
 
+  // Writes the table as a FITS binary table extension 'AIPS ' + code, its data in big-endian
+  // order (the table's own rows are left as they were). 1 when written, and for a suite table
+  // or a table without rows, which are left out; 0 when a write failed or the columns do not
+  // fit the rows.
+  int ToFITS(ABFile& out);
+  // Gives the columns and keywords of a FITS-IDI frequency table their UV-FITS names
+  // (FREQID to FRQSEL, BANDFREQ to IF FREQ, NO_BAND to NO_IF ...); returns 1.
+  int CorrectIDI_FTS();
+
   // Structure.
   int id() const { return id_; }
   void SetID(int id) { id_ = id; }
@@ -123,6 +132,9 @@ public:
 
 private:
   void Clear();
+  // A table keyword card: "=" in column 9, then the name and the value (quoted for type 0).
+  static void InitBuff1(char* card);
+  static void SetBuffVal1(char* card, const char* name, const char* value, int type);
   int CellOffset(int row, int column, int element, AXTblFormat& f) const;
 
   int id_ = 0;
