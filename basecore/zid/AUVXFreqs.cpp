@@ -5,6 +5,7 @@
 
 #include <platcore/CString.h>
 
+#include "zid/AFITS.h"
 #include "zid/AUVXFile.h"
 #include "zid/AUVXHeader.h"
 #include "zid/AUVXTable.h"
@@ -28,6 +29,27 @@ AUVXFreqs::AUVXFreqs(AUVXFile& file, int setup) : AArray<double>(0, 0, 256) {
   double reference = header.load(file) ? (double)header.freq0 : file.freq0();
   std::unique_ptr<AUVXTable> fq(file.GetTable("FQ"));
   if (fq) FromTable(*fq, setup, reference);
+}
+
+AUVXFreqs::AUVXFreqs(AFITS& fits, int setup) : AArray<double>(0, 0, 256) {
+  Shape(fits.Channels(), fits.IFs());
+  ZeroInit();
+  AFITSmain* main = fits.GetMain();
+  if (!main) return;
+  auto world = [main](int axis, double pixel) {
+    return main->GetCRVAL(axis) + (pixel - main->GetCRPIX(axis)) * main->GetCDELT(axis);
+  };
+  if (AFITSxtbl* ext = fits.HasExtTable("FQ")) {
+    int axis = main->FindAxis("FREQ");
+    std::unique_ptr<AUVXTable> table(ext->ToZIDTable());
+    if (table) FromTable(*table, setup, axis ? world(axis, 1.0) : 0.0);
+    return;
+  }
+  int axis = 0;
+  for (int n = 1; n <= main->GetNAXIS(); ++n)
+    if (main->GetCTYPE(n).Find("FREQ") >= 0) axis = n;
+  if (!axis) return;
+  for (int k = 0; k < count(); ++k) (*this)(k) = world(axis, k + 1.0);
 }
 
 void AUVXFreqs::Shape(int channels, int IFs) {

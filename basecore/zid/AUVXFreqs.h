@@ -4,6 +4,7 @@
 
 #include "foundation/AArray.h"
 
+class AFITS;
 class AUVXFile;
 class AUVXTable;
 
@@ -14,6 +15,9 @@ public:
   // The frequencies of the setup from the file's header and "FQ" table (zeros without one;
   // the first row of the table when no row has the setup). Moves the file's position.
   AUVXFreqs(AUVXFile& file, int setup);
+  // The same from a FITS file: its "FQ" extension over the first FREQ axis's pixel 1, or
+  // without one the pixels of the (last) FREQ axis; zeros without a FREQ axis.
+  AUVXFreqs(AFITS& fits, int setup);
   AUVXFreqs(const AUVXFreqs& o) = default;
   AUVXFreqs& operator=(const AUVXFreqs& o) = default;
 

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "zid/AFITS.h"
 #include "zid/AUVXBaseLines.h"
 #include "zid/AUVXTable.h"
 #include "zid/TableColumns.h"
@@ -41,6 +43,36 @@ CString AUVXSourceItem::Name() const { return zid::NameOf(name, sizeof(name)); }
 AUVXSources::AUVXSources() : AArray<AUVXSourceItem>(0, 0, 256) {}
 
 AUVXSources::AUVXSources(const AUVXTable& table) : AArray<AUVXSourceItem>(0, 0, 256) { Init(table); }
+
+AUVXSources::AUVXSources(AFITS& fits) : AArray<AUVXSourceItem>(0, 0, 256) {
+  AFITSmain* main = fits.GetMain();
+  if (!main) return;
+  if (AFITSxtbl* ext = fits.HasExtTable("SU")) {
+    std::unique_ptr<AUVXTable> table(ext->ToZIDTable());
+    if (!table || !Init(*table)) return;
+    for (int k = 0; k < count(); ++k) {
+      AUVXSourceItem& s = (*this)(k);
+      if (s.RAApp == 0 && s.DECApp == 0) {
+        s.RAApp = s.RAEpo;
+        s.DECApp = s.DECEpo;
+        s.epoch = -s.epoch;
+      }
+    }
+    return;
+  }
+  // One source: the world coordinates of pixel 1 of the RA and DEC axes.
+  auto pixel1 = [main](int axis) {
+    return axis ? main->GetCRVAL(axis) + (1.0 - main->GetCRPIX(axis)) * main->GetCDELT(axis) : 0.0;
+  };
+  AUVXSourceItem s;
+  std::memset((void*)&s, 0, sizeof(s));
+  s.ID = 1;
+  zid::SetName(s.name, sizeof(s.name), main->GetOBJECT());
+  s.RAApp = s.RAEpo = pixel1(main->FindAxis("RA"));
+  s.DECApp = s.DECEpo = pixel1(main->FindAxis("DEC"));
+  s.epoch = -main->GetEPOCH();
+  Add(s);
+}
 
 int AUVXSources::Init(const AUVXTable& table) {
   Free();

@@ -6,6 +6,7 @@
 
 #include "foundation/AArray.h"
 
+class AFITS;
 class AUVXBaseLines;
 class AUVXTable;
 
@@ -29,6 +30,9 @@ class AUVXSources : public AArray<AUVXSourceItem> {
 public:
   AUVXSources();
   explicit AUVXSources(const AUVXTable& table);
+  // From a FITS file: its "SU" extension, or for single-source data the primary header's
+  // OBJECT and RA and DEC axes. Coordinates known only at their epoch get a negative epoch.
+  explicit AUVXSources(AFITS& fits);
   AUVXSources(const AUVXSources& o) = default;
   AUVXSources& operator=(const AUVXSources& o) = default;
 
