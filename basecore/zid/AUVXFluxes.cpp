@@ -20,7 +20,7 @@ AUVXFluxes::AUVXFluxes(const AUVXTable& table) {
   zid::TableColumns cols(table);
   if (!cols.ok()) return;
   int n = 0;
-  for (int c = 0; c < cols.columns() && n == 0; ++c)
+  for (int c = 0; c < cols.columns(); ++c)
     if (fluxOf(cols, c) >= 0) {
       n = cols.repeat(c);
       break;
