@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include <platcore/CProgressCtrl.h>
+
 #include "fits_fixture.h"
 #include "test_util.h"
 #include "uvfits_groups.h"
@@ -52,14 +54,28 @@ struct Opened {
   }
 };
 
-class RecordingRead : public AFITSRead {
-public:
-  using AFITSRead::AFITSRead;
-  std::vector<int> sent;
+// A window that keeps the progress messages it is sent.
+std::vector<std::pair<UINT, LPARAM>>& progressLog() {
+  static std::vector<std::pair<UINT, LPARAM>> log;
+  return log;
+}
 
-protected:
-  void ShowProgress(int percent) override { sent.push_back(percent); }
-};
+LRESULT progressProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == PBM_SETRANGE) progressLog().emplace_back(msg, lp);
+  if (msg == PBM_SETPOS) progressLog().emplace_back(msg, (LPARAM)wp);
+  return DefWindowProc(h, msg, wp, lp);
+}
+
+HWND progressWindow() {
+  static bool registered = [] {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = progressProc;
+    wc.lpszClassName = "UvFitsProgressSpy";
+    return RegisterClass(&wc) != 0;
+  }();
+  EXPECT_TRUE(registered);
+  return CreateWindowEx(0, "UvFitsProgressSpy", "bar", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr, nullptr, nullptr);
+}
 
 std::string cstr(const char* field, size_t n) { return std::string(field, strnlen(field, n)); }
 
@@ -332,9 +348,8 @@ TEST(UvFitsReader, ProgressOncePerPercentage) {
   };
   std::vector<int> hundred;
   for (int k = 1; k <= 100; ++k) hundred.push_back(k);
-  std::vector<int> twoHundred;
-  for (int k = 1; k <= 100; ++k) twoHundred.push_back(k);  // every other group changes it
-  const Case cases[] = {{100, hundred}, {3, {33, 67, 100}}, {200, twoHundred}};
+  // 100 groups change it at every group, 200 at every other one.
+  const Case cases[] = {{100, hundred}, {3, {33, 67, 100}}, {200, hundred}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.gcount);
     TempDir dir;
@@ -344,14 +359,20 @@ TEST(UvFitsReader, ProgressOncePerPercentage) {
     gf.stokes = 1;
     writeAll(dir.path("g.fits"), gf.build([](int, int) { return 1; }, [](int, int) { return 1; }));
     Opened f(dir.path("g.fits"));
-    RecordingRead reader(&f.fits, nullptr);
+    CProgressCtrl bar;
+    ASSERT_TRUE(bar.Attach(progressWindow()));
+    progressLog().clear();
+    AFITSRead reader(&f.fits, &bar);
     AUVXGroup g;
     AUVXVisibility vis(f.fits);
     int n = 0;
     while (reader.GetUVGVis(g, vis, n)) {
     }
-    EXPECT_EQ(reader.sent, c.sent);
     EXPECT_EQ(reader.Delivered(), c.gcount);
+    std::vector<std::pair<UINT, LPARAM>> want{{PBM_SETRANGE, MAKELPARAM(0, 100)}};
+    for (int p : c.sent) want.emplace_back(PBM_SETPOS, p);
+    EXPECT_EQ(progressLog(), want);
+    DestroyWindow(bar.Detach());
   }
 }
 

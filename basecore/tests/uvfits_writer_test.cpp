@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -15,6 +17,8 @@
 #include "zid/AFITS.h"
 #include "zid/AUVXFile.h"
 #include "zid/AUVXGroup.h"
+#include "zid/AUVXHeader.h"
+#include "zid/AUVXSources.h"
 #include "zid/AUVXTable.h"
 #include "zid/AUVXVisibility.h"
 #include "zid/FITSCard.h"
@@ -401,4 +405,237 @@ TEST(UvFitsWriter, IdiFrequencyTableNames) {
     EXPECT_EQ(t->ColumnFormat(c).str(), formats[(size_t)c]);
   }
   EXPECT_EQ(std::string(t->data(), data.size()), data);
+}
+
+namespace {
+
+AUVXSourceItem sourceItem(int id, const char* name, double ra, double dec) {
+  AUVXSourceItem s;
+  std::memset((void*)&s, 0, sizeof(s));
+  s.ID = id;
+  std::strncpy(s.name, name, sizeof(s.name) - 1);
+  s.epoch = 2000;
+  s.RAApp = s.RAEpo = ra;
+  s.DECApp = s.DECEpo = dec;
+  return s;
+}
+
+// A frequency table of one setup: per IF its offset from the reference and its channel width.
+AUVXTable* fqTable(const std::vector<double>& offsets, const std::vector<double>& widths) {
+  int n = (int)offsets.size();
+  AUVXTable* t = new AUVXTable;
+  t->SetID(AUVXTable::toHash("FQ", 1) | zid::kBinTable);
+  t->AddColumn("FRQSEL", "", "1J");
+  t->AddColumn("IF FREQ", "HZ", (std::to_string(n) + "D").c_str());
+  t->AddColumn("CH WIDTH", "HZ", (std::to_string(n) + "E").c_str());
+  t->SetRows(1);
+  t->SetNumber(0, 0, 0, 1);
+  for (int i = 0; i < n; ++i) {
+    t->SetNumber(0, 1, i, offsets[(size_t)i]);
+    t->SetNumber(0, 2, i, widths[(size_t)i]);
+  }
+  return t;
+}
+
+int writeZid(const std::string& path, const AUVXHeader& h, const std::vector<AUVXTable*>& tables) {
+  AUVXFile f;
+  if (!f.Open(path.c_str(), 1)) return 0;
+  AUVXHeader w = h;
+  if (!f.Write(w)) return 0;
+  AUVXVisibility vis(f);
+  for (int n = 0; n < f.count(); ++n) {
+    AUVXGroup g = zidtest::sampleGroup(n);
+    zidtest::fillSample(vis, n);
+    if (!f.SeekUVGroup(n) || !g.store(f) || !vis.store(f)) return 0;
+  }
+  for (AUVXTable* t : tables) f.AddTable(*t);
+  return f.Failed() ? 0 : f.Close();
+}
+
+// The cards of a header: key order and the value field (columns 11 to 30, or the quoted text
+// with its quotes, trimmed).
+struct Cards {
+  std::vector<std::string> keys;
+  std::map<std::string, std::string> value;
+  explicit Cards(const std::string& bytes) {
+    for (const std::string& c : cardsOf(bytes)) {
+      std::string key = c.substr(0, 8);
+      key.erase(key.find_last_not_of(' ') + 1);
+      keys.push_back(key);
+      std::string v = c.size() > 10 ? c.substr(10) : "";
+      if (!v.empty() && v[0] == '\'') v = v.substr(0, v.find('\'', 1) + 1);
+      else v = v.substr(0, 20);
+      v.erase(0, v.find_first_not_of(' '));
+      v.erase(v.find_last_not_of(' ') + 1);
+      if (key != "HISTORY") value[key] = v;
+    }
+  }
+  std::string operator[](const std::string& k) const {
+    auto it = value.find(k);
+    return it == value.end() ? "<absent>" : it->second;
+  }
+};
+
+}  // namespace
+
+TEST(UvFitsWriter, PrimaryHeaderCards) {
+  struct Case {
+    const char* what;
+    std::vector<int> stokes;
+    int IFs, channels, extra;
+    std::vector<AUVXSourceItem> sources;  // none: no "SU" table
+    std::vector<double> offsets, widths;  // the frequency table of setup 1
+    std::map<std::string, std::string> want;
+  };
+  const AUVXSourceItem crab = sourceItem(1, "CRAB", 83.63308333, 22.01447222);
+  const AUVXSourceItem cal = sourceItem(2, "CAL", 80.29, 16.64);
+  const Case cases[] = {
+      {"two Stokes, no IFs, one source", {-1, -2}, 0, 8, 0, {crab}, {0}, {5e5},
+       {{"NAXIS", "6"}, {"NAXIS3", "2"}, {"NAXIS4", "8"}, {"NAXIS5", "1"}, {"NAXIS6", "1"}, {"NAXIS7", "<absent>"},
+        {"CRVAL3", "-1.00000000000E+00"}, {"CDELT3", "-1.000000000E+00"}, {"CTYPE5", "'RA      '"},
+        {"CTYPE6", "'DEC     '"}, {"CRVAL5", "8.36330833300E+01"}, {"CRVAL6", "2.20144722200E+01"},
+        {"PCOUNT", "6"}, {"PTYPE6", "'DATE    '"}, {"PTYPE7", "<absent>"}, {"OBJECT", "'CRAB    '"},
+        {"CDELT4", "5.000000000E+05"}, {"CRVAL4", "1.40000000000E+09"}, {"CRPIX4", "1.000000000E+00"}}},
+      {"four IFs", {-1, -2}, 4, 8, 0, {crab}, {0, 4e6, 8e6, 12e6}, {5e5, 5e5, 5e5, 5e5},
+       {{"NAXIS", "7"}, {"NAXIS5", "4"}, {"CTYPE5", "'IF      '"}, {"CTYPE6", "'RA      '"}, {"CTYPE7", "'DEC     '"},
+        {"CRVAL5", "1.00000000000E+00"}, {"CDELT4", "5.000000000E+05"}}},
+      {"one Stokes product", {1}, 1, 8, 0, {crab}, {0}, {5e5},
+       {{"NAXIS3", "1"}, {"CRVAL3", "1.00000000000E+00"}, {"CDELT3", "-1.000000000E+00"}}},
+      {"four Stokes products", {-1, -2, -3, -4}, 1, 8, 0, {crab}, {0}, {5e5},
+       {{"NAXIS3", "4"}, {"CDELT3", "-1.000000000E+00"}}},
+      {"extra parameters with one source", {-1}, 1, 8, 1, {crab}, {0}, {5e5},
+       {{"PCOUNT", "8"}, {"PTYPE7", "'SOURCE  '"}, {"PTYPE8", "'FREQSEL '"}}},
+      {"two sources", {-1}, 1, 8, 0, {crab, cal}, {0}, {5e5}, {{"PCOUNT", "8"}, {"OBJECT", "'CRAB    '"}}},
+      {"no source table", {-1}, 1, 8, 0, {}, {0}, {5e5},
+       {{"OBJECT", "'        '"}, {"CRVAL6", "0.00000000000E+00"}, {"CRVAL7", "0.00000000000E+00"}, {"PCOUNT", "6"}}},
+      {"lower sideband keeps its sign", {-1}, 1, 8, 0, {crab}, {0}, {-2.5e5}, {{"CDELT4", "-2.500000000E+05"}}},
+      {"one channel: the table's width, not the IF spacing", {-1}, 2, 1, 0, {crab}, {0, 16e6}, {2e6, 2e6},
+       {{"CDELT4", "2.000000000E+06"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    AUVXHeader h = zidtest::makeHeader({(int)c.stokes.size(), c.IFs, c.channels, 12});
+    for (size_t k = 0; k < 8; ++k) h.stokes.codes[k] = (int16_t)(k < c.stokes.size() ? c.stokes[k] : 0);
+    std::vector<std::unique_ptr<AUVXTable>> own;
+    if (!c.sources.empty()) {
+      AUVXSources list;
+      for (const AUVXSourceItem& s : c.sources) list.Add(s);
+      own.emplace_back(list.ToZIDTable());
+    }
+    own.emplace_back(fqTable(c.offsets, c.widths));
+    std::vector<AUVXTable*> tables;
+    for (auto& t : own) tables.push_back(t.get());
+    std::string zid = dir.path("in.zid");
+    ASSERT_TRUE(writeZid(zid, h, tables));
+    AUVXFile in;
+    ASSERT_TRUE(in.Open(zid.c_str(), 0));
+    int64_t gcount = 0;
+    CString history[2] = {"FIRST", "SECOND"};
+    std::string b = writeTo(dir.path("h.fits"), [&](AFile& f) {
+      gcount = in.ToFITSHeader(f, history, 2, c.extra);
+      return 1;
+    });
+    ASSERT_GT(gcount, 0);
+    ASSERT_EQ(b.size() % 2880, 0u);
+    Cards cards(b);
+    for (const auto& [k, v] : c.want) EXPECT_EQ(cards[k], v) << k;
+
+    // Fixed cards, the place of GCOUNT, history and padding.
+    EXPECT_EQ(cards["SIMPLE"], "T");
+    EXPECT_EQ(cards["BITPIX"], "-32");
+    EXPECT_EQ(cards["NAXIS1"], "0");
+    EXPECT_EQ(cards["NAXIS2"], "3");
+    EXPECT_EQ(cards["GROUPS"], "T");
+    EXPECT_EQ(cards["TELESCOP"], "'ARRAY   '");
+    EXPECT_EQ(cards["INSTRUME"], "'ARRAY   '");
+    EXPECT_EQ(cards["OBSERVER"], "'OBSERVER1'");
+    EXPECT_EQ(cards["BUNIT"], "'JY      '");
+    EXPECT_EQ(cards["EPOCH"], "2.00000000000E+03");
+    EXPECT_EQ(cards["DATE-OBS"], "'2000-01-01'");
+    std::string map = cards["DATE-MAP"];
+    ASSERT_EQ(map.size(), 12u);
+    EXPECT_TRUE(map[5] == '-' && map[8] == '-') << map;
+    EXPECT_EQ(cards["PZERO5"], "2.45154500000E+06");
+    EXPECT_EQ(cards["PZERO6"], "0.00000000000E+00");
+    EXPECT_EQ(cards["PTYPE1"], "'UU--    '");
+    EXPECT_EQ(cards["PTYPE4"], "'BASELINE'");
+    EXPECT_EQ(b.substr((size_t)gcount, 80), fitscard::Value("GCOUNT", 12).str());
+    EXPECT_EQ(cards.keys.back(), "END");
+    EXPECT_EQ(b.substr(b.size() - 1), " ");
+    size_t hist = b.find("HISTORY   FIRST");
+    ASSERT_NE(hist, std::string::npos);
+    EXPECT_EQ(b.substr(hist + 80, 16), "HISTORY   SECOND");
+    EXPECT_EQ(b.substr(hist + 160, 3), "END");
+  }
+}
+
+TEST(UvFitsWriter, PrimaryHeaderCardOrder) {
+  TempDir dir;
+  AUVXHeader h = zidtest::makeHeader({2, 1, 8, 4});
+  std::unique_ptr<AUVXTable> fq(fqTable({0}, {5e5}));
+  std::string zid = dir.path("in.zid");
+  ASSERT_TRUE(writeZid(zid, h, {fq.get()}));
+  AUVXFile in;
+  ASSERT_TRUE(in.Open(zid.c_str(), 0));
+  std::string b = writeTo(dir.path("h.fits"), [&](AFile& f) { return (int)(in.ToFITSHeader(f, nullptr, 0, 0) > 0); });
+  std::vector<std::string> want = {"SIMPLE", "BITPIX", "NAXIS", "NAXIS1", "NAXIS2", "NAXIS3", "NAXIS4", "NAXIS5",
+                                   "NAXIS6", "NAXIS7", "EXTEND", "BLOCKED", "OBJECT", "TELESCOP", "INSTRUME",
+                                   "OBSERVER", "DATE-OBS", "DATE-MAP", "BSCALE", "BZERO", "BUNIT", "EPOCH"};
+  for (int n = 2; n <= 7; ++n)
+    for (const char* k : {"CTYPE", "CRVAL", "CDELT", "CRPIX", "CROTA"}) want.push_back(k + std::to_string(n));
+  want.insert(want.end(), {"GROUPS", "GCOUNT", "PCOUNT"});
+  for (int p = 1; p <= 6; ++p)
+    for (const char* k : {"PTYPE", "PSCAL", "PZERO"}) want.push_back(k + std::to_string(p));
+  want.push_back("END");
+  EXPECT_EQ(Cards(b).keys, want);
+  // Every card in the value form: "=" in column 9, "/" in column 32.
+  for (const std::string& c : cardsOf(b)) {
+    if (c.compare(0, 3, "END") == 0) continue;
+    EXPECT_EQ(c[8], '=') << c;
+    EXPECT_EQ(c[31], '/') << c;
+  }
+}
+
+TEST(UvFitsWriter, PrimaryHeaderRefused) {
+  TempDir dir;
+  std::unique_ptr<AUVXTable> fq(fqTable({0}, {5e5}));
+  struct Case {
+    const char* what;
+    std::function<void(AUVXHeader&)> change;
+  };
+  const Case cases[] = {
+      {"observation before 1900", [](AUVXHeader& h) { h.info.obsDate = 2400000.5; }},
+      {"no Stokes products", [](AUVXHeader& h) { h.stokes.nStokes = 0; }},
+      {"no channels", [](AUVXHeader& h) { h.channels = 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AUVXHeader h = zidtest::makeHeader({2, 1, 8, 0});
+    c.change(h);
+    std::string zid = dir.path("in.zid");
+    ASSERT_TRUE(writeZid(zid, h, {fq.get()}));
+    AUVXFile in;
+    ASSERT_TRUE(in.Open(zid.c_str(), 0));
+    int64_t pos = -1;
+    std::string b = writeTo(dir.path("h.fits"), [&](AFile& f) { return (int)(pos = in.ToFITSHeader(f, nullptr, 0, 0)); });
+    EXPECT_EQ(pos, 0);
+    EXPECT_TRUE(b.empty());
+  }
+  // A file that is not open, and a full disk.
+  AUVXFile closed;
+  int64_t pos = -1;
+  writeTo(dir.path("h.fits"), [&](AFile& f) { return (int)(pos = closed.ToFITSHeader(f, nullptr, 0, 0)); });
+  EXPECT_EQ(pos, 0);
+  AUVXHeader h = zidtest::makeHeader({2, 1, 8, 3});
+  std::string zid = dir.path("ok.zid");
+  ASSERT_TRUE(writeZid(zid, h, {fq.get()}));
+  AUVXFile in;
+  ASSERT_TRUE(in.Open(zid.c_str(), 0));
+  for (int64_t budget : {0, 800, 2000}) {
+    plat::setWriteBudget(budget);
+    writeTo(dir.path("h.fits"), [&](AFile& f) { return (int)(pos = in.ToFITSHeader(f, nullptr, 0, 0)); });
+    plat::setWriteBudget(-1);
+    EXPECT_EQ(pos, 0) << budget;
+  }
 }

@@ -2,41 +2,21 @@
 
 #include <new>
 
+#include <platcore/CProgressCtrl.h>
+
 #include "zid/AFITS.h"
 #include "zid/AUVXGroup.h"
 #include "zid/AUVXVisibility.h"
 
-#if __has_include(<platcore/CProgressCtrl.h>)
-#include <platcore/CProgressCtrl.h>
-#define AFITSREAD_PROGRESS 1
-#endif
-
 namespace {
 constexpr int kBlockBytes = 8192;
-
-void setRange(CProgressCtrl* bar) {
-#ifdef AFITSREAD_PROGRESS
-  if (bar) bar->SetRange(0, 100);
-#else
-  (void)bar;
-#endif
-}
-
-void setPos(CProgressCtrl* bar, int percent) {
-#ifdef AFITSREAD_PROGRESS
-  if (bar) bar->SetPos(percent);
-#else
-  (void)bar;
-  (void)percent;
-#endif
-}
 }  // namespace
 
 int ABaseFITSRead::GetUVGVis(AUVXGroup&, AUVXVisibility&, int&) { return 1; }
 
 AFITSRead::AFITSRead(AFITS* fits, CProgressCtrl* progress)
     : ABaseFITSRead(fits, progress), m_file(fits), m_bar(progress) {
-  setRange(m_bar);
+  if (m_bar) m_bar->SetRange(0, 100);
   const AFITSmain* m = fits ? fits->GetMain() : nullptr;
   if (!m) {
     m_failed = 1;
@@ -68,8 +48,6 @@ AFITSRead::AFITSRead(AFITS* fits, CProgressCtrl* progress)
 
 AFITSRead::~AFITSRead() { delete[] m_buffer; }
 
-void AFITSRead::ShowProgress(int percent) { setPos(m_bar, percent); }
-
 int AFITSRead::GetUVGVis(AUVXGroup& group, AUVXVisibility& vis, int& number) {
   if (m_failed) return 0;
   if (m_delivered == m_loaded) {
@@ -91,9 +69,9 @@ int AFITSRead::GetUVGVis(AUVXGroup& group, AUVXVisibility& vis, int& number) {
   m_pos = vis.load(*m_file, m_pos);
   ++m_delivered;
   int percent = (int)((double)m_delivered * 100.0 / m_total + 0.5);
-  if (percent != m_lastPercent) {
+  if (m_bar && percent != m_lastPercent) {
     m_lastPercent = percent;
-    ShowProgress(percent);
+    m_bar->SetPos(percent);
   }
   number = m_delivered - 1;
   return 1;

@@ -33,6 +33,7 @@ public:
 
   // The next group: 1, with number its 0-based index; 0 after the last group or when the
   // file cannot be read. The values object is given the file's shape when it lacks it.
+  // The progress bar gets the range 0 to 100 and each new percentage of groups delivered.
   int GetUVGVis(AUVXGroup& group, AUVXVisibility& vis, int& number) override;
 
   int GroupsPerBlock() const { return m_perBlock; }
@@ -43,10 +44,6 @@ public:
   int Failed() const { return m_failed; }
 
 protected:
-  // Called with the percentage of the groups delivered whenever it changes; sends it to
-  // the progress bar.
-  virtual void ShowProgress(int percent);
-
   int32_t m_left = 0;
   int32_t m_loaded = 0;
   int32_t m_delivered = 0;

@@ -5,9 +5,17 @@
 #include <memory>
 #include <string>
 
+#include <ctime>
+#include <vector>
+
 #include "foundation/AFile.h"
+#include "foundation/TimeFunc.h"
 #include "zid/AUVXFile.h"
+#include "zid/AUVXFqTbl.h"
+#include "zid/AUVXFreqs.h"
 #include "zid/AUVXGroup.h"
+#include "zid/AUVXHeader.h"
+#include "zid/AUVXSources.h"
 #include "zid/AUVXTable.h"
 #include "zid/AUVXTableHeader.h"
 #include "zid/AUVXVisibility.h"
@@ -24,6 +32,21 @@ void putBE(char* p, float v) {
 void reverse4(char* p) {
   std::swap(p[0], p[3]);
   std::swap(p[1], p[2]);
+}
+
+// A text field of the header: up to its terminator or the end of the field.
+CString fieldText(const char* p, int n) {
+  int len = 0;
+  while (len < n && p[len]) ++len;
+  return CString(p, len);
+}
+
+CString today() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  char b[16] = "";
+  if (localtime_r(&now, &local)) std::strftime(b, sizeof(b), "%Y-%m-%d", &local);
+  return CString(b);
 }
 
 void setField(char* p, int n, const char* text) {
@@ -145,4 +168,107 @@ int AUVXFile::ToFITSTables(ABFile& out) {
     if (!table.ToFITS(out)) return 0;
   }
   return 1;
+}
+
+__int64 AUVXFile::ToFITSHeader(ABFile& out, CString* history, int histories, int extra) {
+  using namespace fitscard;
+  AUVXHeader h;
+  if (!h.load(*this)) return 0;
+  int nStokes = h.stokes.nStokes;
+  int IFs = h.IFs, channels = h.channels;
+  double obsDate = h.info.obsDate, freq0 = h.freq0, epoch = h.info.epoch;
+  if (nStokes < 1 || nStokes > zid::kMaxStokes || channels < 1 || IFs < 0) return 0;
+  // Dates before 1900 have no text.
+  CString dateObs = jdToDateStrFmt(obsDate, "%Y-%m-%d");
+  if (dateObs.IsEmpty()) return 0;
+
+  CString object;
+  double ra = 0, dec = 0;
+  int sources = 0;
+  if (std::unique_ptr<AUVXTable> su{GetTable("SU")}) {
+    AUVXSources list(*su);
+    sources = list.count();
+    if (sources > 0) {
+      object = list(0).Name();
+      ra = list(0).RAApp;
+      dec = list(0).DECApp;
+    }
+  }
+  // The channel step of setup 1, with its sign: lower sidebands run downwards.
+  double step = 0;
+  AUVXFreqs freqs(*this, 1);
+  if (channels > 1 && freqs.count() > 1) step = freqs(1) - freqs(0);
+  else {
+    AUVXFqTbl setups(*this);
+    step = setups.GetDeltaIFFq(0, 0);
+  }
+  int pcount = sources < 2 && !extra ? 6 : 8;
+
+  const char* one11 = "1.00000000000E+00";
+  const char* zero11 = "0.00000000000E+00";
+  const char* one9 = "1.000000000E+00";
+  const char* zero9 = "0.000000000E+00";
+  std::vector<CString> c;
+  auto axisCards = [&](int n, const char* type, const CString& crval, const CString& cdelt) {
+    CString k;
+    k.Format("%d", n);
+    c.push_back(String(CString("CTYPE") + k, type));
+    c.push_back(Value(CString("CRVAL") + k, crval));
+    c.push_back(Value(CString("CDELT") + k, cdelt));
+    c.push_back(Value(CString("CRPIX") + k, one9));
+    c.push_back(Value(CString("CROTA") + k, zero9));
+  };
+  c.push_back(Value("SIMPLE", "T"));
+  c.push_back(Value("BITPIX", -32));
+  c.push_back(Value("NAXIS", IFs >= 1 ? 7 : 6));
+  c.push_back(Value("NAXIS1", 0));
+  c.push_back(Value("NAXIS2", 3));
+  c.push_back(Value("NAXIS3", nStokes));
+  c.push_back(Value("NAXIS4", channels));
+  int n = 5;
+  if (IFs >= 1) c.push_back(Value("NAXIS5", IFs)), n = 6;
+  c.push_back(Value(CString("NAXIS") + CString(std::to_string(n)), 1));
+  c.push_back(Value(CString("NAXIS") + CString(std::to_string(n + 1)), 1));
+  c.push_back(Value("EXTEND", "T"));
+  c.push_back(Value("BLOCKED", "T"));
+  c.push_back(String("OBJECT", object));
+  CString telescope = fieldText(h.info.telescop, sizeof(h.info.telescop));
+  c.push_back(String("TELESCOP", telescope));
+  c.push_back(String("INSTRUME", telescope));
+  c.push_back(String("OBSERVER", fieldText(h.info.observer, sizeof(h.info.observer))));
+  c.push_back(String("DATE-OBS", dateObs));
+  c.push_back(String("DATE-MAP", today()));
+  c.push_back(Value("BSCALE", one11));
+  c.push_back(Value("BZERO", zero11));
+  c.push_back(String("BUNIT", fieldText(h.info.bunit, sizeof(h.info.bunit))));
+  c.push_back(Value("EPOCH", FormatE(epoch, 11)));
+  axisCards(2, "COMPLEX", one11, one9);
+  int s0 = h.stokes.codes[0], s1 = h.stokes.codes[1];
+  axisCards(3, "STOKES", FormatE(s0, 11), nStokes > 1 ? FormatE(s1 - s0, 9) : CString("-1.000000000E+00"));
+  axisCards(4, "FREQ", FormatE(freq0, 11), FormatE(step, 9));
+  if (IFs >= 1) axisCards(5, "IF", one11, one9);
+  axisCards(n, "RA", FormatE(ra, 11), one9);
+  axisCards(n + 1, "DEC", FormatE(dec, 11), one9);
+  c.push_back(Value("GROUPS", "T"));
+  size_t gcountCard = c.size();
+  c.push_back(Value("GCOUNT", count_));
+  c.push_back(Value("PCOUNT", pcount));
+  const char* ptypes[8] = {"UU--", "VV--", "WW--", "BASELINE", "DATE", "DATE", "SOURCE", "FREQSEL"};
+  for (int p = 0; p < pcount; ++p) {
+    CString k;
+    k.Format("%d", p + 1);
+    c.push_back(String(CString("PTYPE") + k, ptypes[p]));
+    c.push_back(Value(CString("PSCAL") + k, one11));
+    c.push_back(Value(CString("PZERO") + k, p == 4 ? FormatE(std::trunc(obsDate), 11) : CString(zero11)));
+  }
+  for (int k = 0; history && k < histories; ++k) c.push_back(History(history[k]));
+  c.push_back(End());
+
+  int64_t gcountAt = 0;
+  for (size_t k = 0; k < c.size(); ++k) {
+    if (k == gcountCard) gcountAt = out.Tell();
+    if (!fitscard::Write(out, c[k])) return 0;
+  }
+  if (!fitscard::Pad(out, ' ') || gcountAt <= 0) return 0;
+  return gcountAt;
 }
