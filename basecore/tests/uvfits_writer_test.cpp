@@ -1,4 +1,4 @@
-// UV-FITS output pieces: cards, random parameters, values, extension tables.
+// UV-FITS output: cards, random parameters, values, extension tables, the primary header.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -65,8 +65,9 @@ int AFITSRead::GetUVGVis(AUVXGroup& group, AUVXVisibility& vis, int& number) {
   }
   if (vis.IFs() != m_file->IFs() || vis.channels() != m_file->Channels() || vis.stokes() != m_file->Stokes())
     vis.GrowBy(m_file->IFs(), m_file->Channels(), m_file->Stokes());
-  m_pos = group.load(*m_file, m_pos);
-  m_pos = vis.load(*m_file, m_pos);
+  char* next = m_pos + m_groupSize;
+  vis.load(*m_file, group.load(*m_file, m_pos));
+  m_pos = next;
   ++m_delivered;
   int percent = (int)((double)m_delivered * 100.0 / m_total + 0.5);
   if (m_bar && percent != m_lastPercent) {

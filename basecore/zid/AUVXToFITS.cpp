@@ -2,10 +2,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
-
-#include <ctime>
 #include <vector>
 
 #include "foundation/AFile.h"
@@ -69,7 +68,8 @@ int AUVXGroup::ToFITS(ABFile& out, int extra) {
   int n = extra ? 8 : 6;
   char buf[32];
   for (int k = 0; k < n; ++k) putBE(buf + 4 * k, p[k]);
-  // The conversion leaves the antenna bytes exchanged, as it always has.
+  // The record is converted in place and serves nothing else afterwards: its antenna bytes
+  // are left exchanged.
   ant1 = (int8_t)a2;
   ant2 = (int8_t)a1;
   return out.Write(buf, 4 * n);
