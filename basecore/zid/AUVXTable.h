@@ -8,6 +8,7 @@
 #include "zid/ZIDLayout.h"
 
 class ABFile;
+class AFITSxtbl;
 class AUVXFile;
 
 #pragma pack(push, 1)
@@ -45,6 +46,8 @@ public:
   AUVXTable();
   // Reads one table block at the file's current position (empty when it is damaged).
   explicit AUVXTable(ABFile& file);
+  // A table made from a FITS extension table (empty when the extension is refused).
+  explicit AUVXTable(AFITSxtbl& extension);
   virtual ~AUVXTable();
   AUVXTable(const AUVXTable&) = delete;
   AUVXTable& operator=(const AUVXTable&) = delete;

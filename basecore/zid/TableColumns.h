@@ -1,0 +1,52 @@
+// The column layout of a table, worked out once, for the readers of the typed tables.
+#pragma once
+#include <vector>
+
+#include <platcore/CString.h>
+
+class AUVXTable;
+
+namespace zid {
+
+class TableColumns {
+public:
+  // Valid when every column has a known type and the columns fit in the row.
+  explicit TableColumns(const AUVXTable& table);
+
+  int ok() const { return ok_; }
+  int rows() const { return rows_; }
+  int columns() const { return (int)cols_.size(); }
+  const CString& name(int c) const { return cols_[(size_t)c].name; }
+  char type(int c) const { return cols_[(size_t)c].type; }
+  int repeat(int c) const { return cols_[(size_t)c].repeat; }
+  int isNumber(int c) const;
+  // Element k of a numeric column as a double; 0 when it is no number or out of range.
+  double number(int row, int c, int k = 0) const;
+  // An A column's characters up to the first NUL.
+  CString text(int row, int c) const;
+  // Whether the column's name contains the text (case-sensitive).
+  int has(int c, const char* part) const { return cols_[(size_t)c].name.Find(part) >= 0; }
+
+private:
+  struct Column {
+    CString name;
+    char type = 0;
+    int repeat = 0;
+    int offset = 0;
+  };
+  const char* cell(int row, int c, int k, int size) const;
+
+  const AUVXTable& table_;
+  std::vector<Column> cols_;
+  int rows_ = 0;
+  int ok_ = 0;
+};
+
+// A number read from a table as an integer: value + 0.5, truncated, kept inside int.
+int RoundID(double v);
+// Copies text into a name field of size bytes: cut to size - 1 characters, NUL-filled.
+void SetName(char* field, int size, const char* text);
+// A name field up to its NUL (or its whole size), blanks removed at both ends.
+CString NameOf(const char* field, int size);
+
+}  // namespace zid
