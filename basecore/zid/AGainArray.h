@@ -9,7 +9,10 @@
 #include "zid/AGainItem.h"
 
 class ABFile;
+class AUVXFqTbl;
 class AUVXGroup;
+class AUVXStokes;
+class AUVXVisibility;
 class CProgressCtrl;
 
 // One line of the averaging plan.
@@ -47,6 +50,20 @@ public:
   int Store(ABFile& file) const;
   int Load(ABFile& file);
 
+  // Divides the values of a record with weight > 0 by the gains of both antennas (amplitude,
+  // phase or both); a negative source means the record's own. 1 when both antennas had a
+  // solution, else 0 and nothing changes.
+  int Linear(AUVXGroup& group, AUVXVisibility& vis, AUVXFqTbl& fq, int source, int ampl, int phase);
+  // The same with the data's products mapped to the gain products of each antenna. Values of
+  // a product without such a mapping are left as they are and counted for ReportLinearErrors.
+  int Linear(AUVXGroup& group, AUVXVisibility& vis, AUVXFqTbl& fq, int source, int ampl, int phase,
+             AUVXStokes& dataStokes, AUVXStokes& gainStokes);
+  // Values left unchanged for want of a Stokes mapping since the last report.
+  int LinearErrors() const { return linErrs_.load(); }
+  // At the end of a run: one message with the first such product code and the count, when
+  // there were any; returns the count and starts counting anew.
+  int ReportLinearErrors();
+
 protected:
   // index + 1 of the solution of the antenna that ends after the record time; else the
   // complement of the last one that ended before it, or 0 when there is none.
@@ -54,8 +71,14 @@ protected:
   // The solution for a record as a new item (the caller deletes it), or null.
   AGainArrayItem* GetGainForTlscLinear(AUVXGroup& group, int antenna, int source);
 
+  int applyGains(AUVXGroup& group, AUVXVisibility& vis, const AUVXFqTbl& fq, int source, int ampl, int phase,
+                 const AUVXStokes* data, const AUVXStokes* gain);
+
   int IFs_;
   int S_;
+  // Safe to count from several threads applying the same array.
+  std::atomic<int> linErrs_{0};
+  std::atomic<int> linCode_{0};
 };
 
 // A new plan (the caller deletes it): one line per (source, setup) pair, in order of appearance.

@@ -3,19 +3,11 @@
 #include <cmath>
 #include <vector>
 
+#include <platcore/CProgressCtrl.h>
+
 #include "zid/AGainArray.h"
 
 namespace {
-
-// Progress reports; the seam to the progress control.
-void showPos(CProgressCtrl* progress, int pos) {
-  (void)progress;
-  (void)pos;
-}
-void showText(CProgressCtrl* progress, const char* text) {
-  (void)progress;
-  (void)text;
-}
 
 // One bin of solutions of one antenna: sums in double, the first item's phases as reference
 // for the circular mean of model-1 phases.
@@ -118,7 +110,7 @@ AGainArray* GainAverrage(AArray<AGainMeanInfo>& plan, AGainArray& gains, CProgre
   gains.GetTelescopeMap(antennas);
   int records = gains.GetIFs() * gains.GetStokes();
   Bin bin(records > 0 ? records : 0);
-  if (progress) showPos(progress, 0);
+  if (progress) progress->SetPos(0);
   int steps = plan.count() * antennas.count(), step = 0, shown = 0;
 
   for (int l = 0; l < plan.count(); ++l) {
@@ -127,7 +119,7 @@ AGainArray* GainAverrage(AArray<AGainMeanInfo>& plan, AGainArray& gains, CProgre
       ++step;
       if (progress) {
         int pct = (int)((double)step / steps * 100 + 0.5);
-        if (pct != shown) showPos(progress, shown = pct);
+        if (pct != shown) progress->SetPos(shown = pct);
       }
       AGainArrayItem& acc = bin.item();
       acc.source = (int16_t)line.source;
@@ -153,7 +145,7 @@ AGainArray* GainAverrage(AArray<AGainMeanInfo>& plan, AGainArray& gains, CProgre
       if (!bin.empty()) result->Add(bin.close());
     }
   }
-  if (progress) showText(progress, "Sorting...");
+  if (progress) progress->SetWindowText("Sorting...");
   result->SortByTime();
   return result;
 }
