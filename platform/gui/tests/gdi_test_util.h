@@ -2,7 +2,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
+#include <string>
 
 #include "platgui/drawing.h"
 
@@ -50,5 +56,35 @@ protected:
   plat::Surface surface;
   CDC dc;
 };
+
+// A fresh folder under the temporary folder, removed with its contents.
+class TempFolder {
+public:
+  TempFolder() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "platgui-test-XXXXXX").string();
+    char* d = mkdtemp(tmpl.data());
+    dir_ = d ? d : tmpl;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+private:
+  std::string dir_;
+};
+
+inline std::string ReadFile(const std::string& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+inline void WriteFile(const std::string& p, const std::string& s) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << s;
+}
 
 }  // namespace gditest
