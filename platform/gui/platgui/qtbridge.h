@@ -20,6 +20,8 @@ namespace plat {
 QImage SurfaceImage(const Surface& s);
 // Copies the rectangle r of the surface to the painter at the same place (for a paint event).
 void PaintSurface(QPainter& p, const Surface& s, const QRect& r);
+// A context on the surface limited to a region (a paint context's update region). Delete it with DeleteDC.
+HDC CreateSurfaceDC(const Surface& s, const QRegion& clip);
 // Runs fn on the surface's image under its lock (the image must keep its size and format).
 void WithSurfaceImage(const Surface& s, const std::function<void(QImage&)>& fn);
 

@@ -163,7 +163,7 @@ struct DcImpl {
   DcKind kind = DcKind::Info;
   SurfacePtr surface;    // Surface
   bool hasSysClip = false;
-  QRect sysClip;         // a paint context's update rectangle
+  QRegion sysClip;       // a paint context's update region
   // Device (print or picture target)
   QPaintDevice* device = nullptr;
   std::unique_ptr<QPainter> painter;

@@ -313,16 +313,12 @@ LONG SetBitmapBits(HBITMAP bmp, DWORD cb, const void* bits) {
   auto b = bitmap(bmp);
   if (!b || !cb || !bits) return 0;
   int bpp = b->bpp == 1 ? 1 : (b->bpp == 24 ? 24 : 32);
-  QRect changed;
-  {
-    std::lock_guard<std::mutex> lock(b->surf->m);
-    QImage& img = b->surf->img;
-    size_t total = (size_t)ddbRowBytes(img.width(), bpp) * img.height();
-    size_t n = std::min<size_t>(cb, total);
-    readDdb(img, bpp, static_cast<const BYTE*>(bits), n);
-    changed = img.rect();
-    return (LONG)n;
-  }
+  std::lock_guard<std::mutex> lock(b->surf->m);
+  QImage& img = b->surf->img;
+  size_t total = (size_t)ddbRowBytes(img.width(), bpp) * img.height();
+  size_t n = std::min<size_t>(cb, total);
+  readDdb(img, bpp, static_cast<const BYTE*>(bits), n);
+  return (LONG)n;
 }
 
 // ---------------------------------------------------------------- palettes

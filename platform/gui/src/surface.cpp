@@ -1,6 +1,8 @@
 // Window surfaces and the Qt bridge for surfaces and bitmaps.
 #include <QPainter>
 
+#include <cstring>
+
 #include "gdiimpl.h"
 
 using namespace plat::gdi;
@@ -87,9 +89,18 @@ HDC Surface::CreateDC(const RECT* clip) const {
   impl->surface = p_;
   if (clip) {
     impl->hasSysClip = true;
-    impl->sysClip = QRect(QPoint(clip->left, clip->top), QPoint(clip->right - 1, clip->bottom - 1)).normalized();
-    if (clip->right <= clip->left || clip->bottom <= clip->top) impl->sysClip = QRect();
+    if (clip->right > clip->left && clip->bottom > clip->top)
+      impl->sysClip = QRegion(QRect(QPoint(clip->left, clip->top), QPoint(clip->right - 1, clip->bottom - 1)));
   }
+  return gdi::newDC(std::move(impl));
+}
+
+HDC CreateSurfaceDC(const Surface& s, const QRegion& clip) {
+  auto impl = std::make_unique<gdi::DcImpl>();
+  impl->kind = gdi::DcKind::Surface;
+  impl->surface = s.impl();
+  impl->hasSysClip = true;
+  impl->sysClip = clip;
   return gdi::newDC(std::move(impl));
 }
 

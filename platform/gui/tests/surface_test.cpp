@@ -79,7 +79,14 @@ TEST(Surfaces, ThreadsDrawingStripesGiveTheSamePictureAsOneThread) {
     }
     HBRUSH b = CreateHatchBrush(HS_CROSS, RGB(0, 0, 10 * k));
     RECT r{4, 16 * k + 2, 60, 16 * k + 14};
+    SetBkMode(dc, OPAQUE);
     FillRect(dc, &r, b);
+    SetBkMode(dc, TRANSPARENT);
+    HFONT f = CreateFont(-9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    HGDIOBJ oldFont = SelectObject(dc, f);
+    TextOut(dc, 6, 16 * k + 2, "Wq", 2);  // fonts work on every thread; the cell stays in the stripe
+    SelectObject(dc, oldFont);
+    DeleteObject(f);
     SelectObject(dc, old);
     DeleteObject(pen);
     DeleteObject(b);
@@ -97,6 +104,20 @@ TEST(Surfaces, ThreadsDrawingStripesGiveTheSamePictureAsOneThread) {
     });
   for (auto& t : pool) t.join();
   EXPECT_EQ(parallel.Hash(), serial.Hash());
+}
+
+TEST(Surfaces, PaintContextsFollowTheUpdateRegion) {
+  plat::Surface s(20, 20);
+  HDC dc = plat::CreateSurfaceDC(s, QRegion(0, 0, 5, 5) | QRegion(10, 10, 5, 5));
+  PatBlt(dc, 0, 0, 20, 20, BLACKNESS);
+  int black = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) black += s.GetPixel(x, y) == kBlack;
+  EXPECT_EQ(black, 50);
+  RECT box;
+  EXPECT_EQ(GetClipBox(dc, &box), COMPLEXREGION);
+  EXPECT_EQ(CRect(box), CRect(0, 0, 15, 15));
+  DeleteDC(dc);
 }
 
 TEST(Surfaces, AContextOutlivesItsSurfaceObject) {

@@ -178,10 +178,18 @@ TEST_F(Text, AlignmentPutsTheReferencePointWhereItSays) {
     dc.TextOut(80, 50, "Hxy", 3);
     CRect ink = Ink();
     SCOPED_TRACE(c.align);
-    if (c.leftOf) EXPECT_LE(ink.right, 81);
-    if (c.rightOf) EXPECT_GE(ink.left, 79);
-    if (c.above) EXPECT_LE(ink.bottom, 51 + c.slack);
-    if (c.below) EXPECT_GE(ink.top, 50);
+    if (c.leftOf) {
+      EXPECT_LE(ink.right, 81);
+    }
+    if (c.rightOf) {
+      EXPECT_GE(ink.left, 79);
+    }
+    if (c.above) {
+      EXPECT_LE(ink.bottom, 51 + c.slack);
+    }
+    if (c.below) {
+      EXPECT_GE(ink.top, 50);
+    }
   }
   surface.Fill(kWhite);
   dc.SetTextAlign(TA_CENTER | TA_TOP);
@@ -225,6 +233,33 @@ TEST_F(Text, OpaqueBackgroundFillsTheTextCell) {
   dc.ExtTextOut(50, 50, ETO_OPAQUE | ETO_CLIPPED, &box, "Clipped text", 12, nullptr);
   EXPECT_TRUE(OnlyInside(box));
   EXPECT_GT(Count(kRed, &box), 0);
+}
+
+TEST_F(Text, EllipsisShortensLinesToTheRectangle) {
+  Use(Face("Arial", -14));
+  dc.SetBkMode(TRANSPARENT);
+  CRect r(10, 10, 70, 30);
+  dc.DrawText("A rather long caption for a narrow box", -1, &r, DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOCLIP);
+  CRect ink = Ink();
+  EXPECT_LE(ink.right, r.right + 1);
+  EXPECT_GT(ink.Width(), r.Width() / 2);
+  surface.Fill(kWhite);
+  dc.DrawText("C:\\data\\observations\\long\\file.zid", -1, &r, DT_SINGLELINE | DT_PATH_ELLIPSIS | DT_NOCLIP);
+  EXPECT_LE(Ink().right, r.right + 1);
+}
+
+TEST_F(Text, FaceNamesAndCharacterWidths) {
+  Use(Face("Courier New", -12));
+  CString face;
+  dc.GetTextFace(face);
+  EXPECT_EQ(face, "Courier New");
+  int w[3] = {};
+  ASSERT_TRUE(dc.GetCharWidth('a', 'c', w));
+  EXPECT_EQ(w[0], dc.GetTextExtent("a", 1).cx);
+  EXPECT_EQ(w[0], w[2]);
+  // 8-bit texts that are not UTF-8 are taken as Latin-1
+  EXPECT_EQ(plat::ToQString("\xB5m"), QString::fromUtf8("\u00B5m"));
+  EXPECT_EQ(plat::ToQString("\xC2\xB5m"), QString::fromUtf8("\u00B5m"));
 }
 
 TEST_F(Text, CharacterSpacingArrays) {
