@@ -30,24 +30,21 @@ struct Src {
 bool grab(DcImpl& s, const QRect& r, Src& out) {
   SurfacePtr surf = s.target();
   if (!surf || r.isEmpty()) return false;
-  out.img = QImage(r.size(), QImage::Format_ARGB32);
-  out.img.fill(0);
-  out.origin = r.topLeft();
   out.bk = s.color(s.st.bk) & 0xFFFFFFu;
   std::lock_guard<std::mutex> lock(surf->m);
   out.mono = surf->mono;
-  QRect in = r & surf->img.rect();
-  for (int y = in.top(); y <= in.bottom(); ++y)
-    std::memcpy(out.img.scanLine(y - r.top()) + (size_t)(in.left() - r.left()) * 4,
-                surf->img.constScanLine(y) + (size_t)in.left() * 4, (size_t)in.width() * 4);
+  QRect in = r & surf->img.rect();  // pixels outside the source stay absent
+  out.origin = in.topLeft();
+  out.img = in.isEmpty() ? QImage() : surf->img.copy(in).convertToFormat(QImage::Format_ARGB32);
   return true;
 }
 
-std::vector<int> axisMap(int dstLen, int srcStart, int srcLen, bool mirror) {
-  std::vector<int> m((size_t)dstLen);
-  for (int i = 0; i < dstLen; ++i) {
+// Source coordinate of each destination pixel from..to-1 of a run of dstLen pixels.
+std::vector<int> axisMap(int dstLen, int from, int to, int srcStart, int srcLen, bool mirror) {
+  std::vector<int> m((size_t)std::max(0, to - from));
+  for (int i = from; i < to; ++i) {
     int u = (int)(((long long)(2 * i + 1) * srcLen) / (2LL * dstLen));
-    m[(size_t)i] = mirror ? srcStart + srcLen - 1 - u : srcStart + u;
+    m[(size_t)(i - from)] = mirror ? srcStart + srcLen - 1 - u : srcStart + u;
   }
   return m;
 }
@@ -63,8 +60,10 @@ void blitCore(DcImpl& d, SRect dst, const Src* src, SRect srcR, int code, const 
   bool usesP = ropUsesPattern(code);
   if (usesP && pat.kind == Paint::None) return;
 
+  if (src && src->img.isNull()) return;
   Src scaled;
-  if (src && d.st.stretch == HALFTONE && (D.width() != S.width() || D.height() != S.height())) {
+  if (src && d.st.stretch == HALFTONE && (D.width() != S.width() || D.height() != S.height()) &&
+      (long long)D.width() * D.height() <= (1LL << 26) && (long long)S.width() * S.height() <= (1LL << 26)) {
     QImage part = src->img.copy(S.translated(-src->origin));
     scaled.img = part.scaled(D.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     scaled.origin = QPoint(0, 0);
@@ -77,7 +76,7 @@ void blitCore(DcImpl& d, SRect dst, const Src* src, SRect srcR, int code, const 
   if (!d.raster()) {
     QPainter* p = beginDevice(d);
     if (!p) return;
-    if (src) {
+    if (src && (long long)S.width() * S.height() <= (1LL << 26)) {
       QImage part = src->img.copy(S.translated(-src->origin)).mirrored(mx, my);
       p->drawImage(D, part);
     } else if (code == 0x00 || code == 0xFF || code == 0xF0) {
@@ -90,8 +89,10 @@ void blitCore(DcImpl& d, SRect dst, const Src* src, SRect srcR, int code, const 
   QRect area = limit ? (D & *limit) : D;
   Canvas c;
   if (!openCanvas(d, c, &area)) return;
-  std::vector<int> cols = axisMap(D.width(), S.left(), S.width(), mx);
-  std::vector<int> rows = axisMap(D.height(), S.top(), S.height(), my);
+  QRect vis = D & c.bound;  // only the pixels that can change are mapped
+  if (vis.isEmpty()) return;
+  std::vector<int> cols = axisMap(D.width(), vis.left() - D.left(), vis.right() + 1 - D.left(), S.left(), S.width(), mx);
+  std::vector<int> rows = axisMap(D.height(), vis.top() - D.top(), vis.bottom() + 1 - D.top(), S.top(), S.height(), my);
   bool monoDst = c.surf->mono;
   uint32_t fgText = d.color(d.st.text) & 0xFFFFFFu, bgText = d.color(d.st.bk) & 0xFFFFFFu;
   for (const QRect& clip : c.clips) {
@@ -101,14 +102,14 @@ void blitCore(DcImpl& d, SRect dst, const Src* src, SRect srcR, int code, const 
       uint32_t* row = c.bits + (size_t)y * c.stride;
       const QRgb* srow = nullptr;
       if (src) {
-        int sy = rows[(size_t)(y - D.top())] - src->origin.y();
+        int sy = rows[(size_t)(y - vis.top())] - src->origin.y();
         if (sy < 0 || sy >= src->img.height()) continue;
         srow = reinterpret_cast<const QRgb*>(src->img.constScanLine(sy));
       }
       for (int x = r.left(); x <= r.right(); ++x) {
         uint32_t s = 0;
         if (src) {
-          int sx = cols[(size_t)(x - D.left())] - src->origin.x();
+          int sx = cols[(size_t)(x - vis.left())] - src->origin.x();
           if (sx < 0 || sx >= src->img.width()) continue;
           QRgb v = srow[sx];
           if (!qAlpha(v)) continue;
@@ -257,14 +258,15 @@ bool parseDib(const BITMAPINFO* bmi, const void* bits, UINT usage, const Palette
 
 // The source rectangle (top-down coordinates) of a DIB as copy source pixels.
 void dibSource(const DibView& v, const QRect& r, Src& out) {
-  out.img = QImage(r.size(), QImage::Format_ARGB32);
-  out.img.fill(0);
-  out.origin = r.topLeft();
-  QRect in = r & QRect(0, 0, v.w, v.h);
+  QRect in = r & QRect(0, 0, v.w, v.h);  // pixels outside the bitmap stay absent
+  out.origin = in.topLeft();
+  out.img = QImage();
+  if (in.isEmpty()) return;
+  out.img = QImage(in.size(), QImage::Format_ARGB32);
   for (int y = in.top(); y <= in.bottom(); ++y) {
     const BYTE* row = v.row(y);
-    auto* d = reinterpret_cast<QRgb*>(out.img.scanLine(y - r.top()));
-    for (int x = in.left(); x <= in.right(); ++x) d[x - r.left()] = v.pixel(row, x);
+    auto* d = reinterpret_cast<QRgb*>(out.img.scanLine(y - in.top()));
+    for (int x = in.left(); x <= in.right(); ++x) d[x - in.left()] = v.pixel(row, x);
   }
 }
 
@@ -424,7 +426,7 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, 
   QRect S(xSrc, srcTop, (int)w, (int)h);
   Src img;
   dibSource(v, S.translated(0, -bandTop), img);
-  img.origin = S.topLeft();
+  img.origin += QPoint(0, bandTop);
   QPoint p = d->toDev(xDest, yDest);
   blitCore(*d, SRect{p.x(), p.y(), (int)w, (int)h}, &img, SRect{S.x(), S.y(), S.width(), S.height()}, 0xCC, Paint(),
            nullptr);

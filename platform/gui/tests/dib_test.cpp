@@ -105,6 +105,21 @@ TEST_F(Dibs, StretchingRepeatsPixelsAndNegativeWidthsMirror) {
   EXPECT_EQ(At(11, 5), Entry(5));
 }
 
+TEST_F(Dibs, HugeAndOutsideRectanglesStayBounded) {
+  Info bi(2, 2, 8, true);
+  BYTE bits[8] = {1, 1, 0, 0, 1, 1, 0, 0};
+  EXPECT_EQ(StretchDIBits(dc, -1000000000, 0, 2000000000, 10, 0, 0, 2, 2, bits, bi.info(), DIB_PAL_COLORS, SRCCOPY), 2);
+  RECT band{0, 0, 64, 10};
+  EXPECT_EQ(Count(Entry(1), &band), 64 * 10);
+  EXPECT_EQ(Count(Entry(1)), 64 * 10);
+  // a source rectangle reaching outside the bitmap copies only what exists
+  StretchDIBits(dc, 0, 20, 4, 2, -2, 0, 4, 2, bits, bi.info(), DIB_PAL_COLORS, SRCCOPY);
+  EXPECT_EQ(At(0, 20), kWhite);
+  EXPECT_EQ(At(1, 21), kWhite);
+  EXPECT_EQ(At(2, 20), Entry(1));
+  EXPECT_EQ(At(3, 21), Entry(1));
+}
+
 TEST_F(Dibs, BandOfScansGoesToItsRows) {
   // a 1 x 4 bitmap given as scans 1 and 2 (bottom-up numbering)
   Info bi(1, 4, 8, true);
