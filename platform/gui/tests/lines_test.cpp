@@ -22,7 +22,9 @@ TEST_F(Lines, LineToPaintsStartButNotEndPoint) {
     SCOPED_TRACE(testing::Message() << s.x0 << "," << s.y0 << " -> " << s.x1 << "," << s.y1);
     EXPECT_EQ(At(s.x1, s.y1), kWhite);
     EXPECT_EQ(Count(kBlack), n);
-    if (n) EXPECT_EQ(At(s.x0, s.y0), kBlack);
+    if (n) {
+      EXPECT_EQ(At(s.x0, s.y0), kBlack);
+    }
     EXPECT_EQ(dc.GetCurrentPosition(), CPoint(s.x1, s.y1));
   }
 }
