@@ -48,7 +48,7 @@ public:
       }
     }
   }
-  ~AArray() {
+  virtual ~AArray() {
     std::free(data_);
     data_ = nullptr;
     count_ = cap_ = 0;

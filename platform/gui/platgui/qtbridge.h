@@ -1,0 +1,49 @@
+// The Qt side of the drawing layer, for the window backend, printing and tests. Everything else uses the
+// Qt-free headers.
+#pragma once
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <QString>
+
+#include <functional>
+
+#include "platgui/Surface.h"
+#include "platgui/gdi.h"
+
+class QPaintDevice;
+
+namespace plat {
+
+// A copy of the surface's pixels (format ARGB32 premultiplied, alpha opaque), taken under its lock.
+QImage SurfaceImage(const Surface& s);
+// Copies the rectangle r of the surface to the painter at the same place (for a paint event).
+void PaintSurface(QPainter& p, const Surface& s, const QRect& r);
+// A context on the surface limited to a region (a paint context's update region). Delete it with DeleteDC.
+HDC CreateSurfaceDC(const Surface& s, const QRegion& clip);
+// Runs fn on the surface's image under its lock (the image must keep its size and format).
+void WithSurfaceImage(const Surface& s, const std::function<void(QImage&)>& fn);
+
+// Bitmaps and images.
+QImage BitmapToImage(HBITMAP bmp);
+HBITMAP ImageToBitmap(const QImage& img);
+
+// Fonts, colours, regions and texts as Qt sees them.
+QFont FontToQFont(HFONT font, double pixelsPerUnit = 1.0);
+QRgb ColorToRgb(COLORREF c, HPALETTE pal = nullptr);
+QRegion RegionToQRegion(HRGN rgn);
+QString ToQString(const char* s, int n = -1);
+QByteArray FromQString(const QString& s);
+
+// A device context over any paint device (printer, PDF writer, picture). Drawing uses QPainter directly: no raster
+// operations, no pixel reads. StartDoc begins painting, StartPage after the first page asks hooks.newPage,
+// AbortDoc calls hooks.abort; hooks.caps may answer GetDeviceCaps (a value >= 0 wins).
+struct PrintHooks {
+  std::function<bool()> newPage;
+  std::function<void()> abort;
+  std::function<int(int)> caps;
+};
+HDC CreatePaintDeviceDC(QPaintDevice* dev, const PrintHooks& hooks = PrintHooks(), bool printing = true);
+
+}  // namespace plat
