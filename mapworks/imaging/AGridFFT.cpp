@@ -14,7 +14,7 @@ namespace {
 const double kPi = 3.14159265358979323846;
 // Columns per band of the column pass and rows per band of the row pass: a band stays in
 // the cache between the sign pass and its transforms.
-const int kColumnBand = 16;
+const int kColumnBand = 32;
 const int kRowBand = 8;
 
 bool isPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
@@ -31,6 +31,37 @@ AMatrix<float>* takeOver(AMatrix<cfloat>& grid) {
   AMatrix<float>* map = new AMatrix<float>;
   map->Attach((float*)grid.Detach(), rows, cols);
   return map;
+}
+
+// Prepares map rows r and r + h (h = ny/2) from column-transformed rows a = D[r], b = D[r + h]:
+// the rows trade places, element k is multiplied by (-1)^(target row + h + k) and by conj
+// (-1 conjugates), and the ends get the correction of the half-length step.
+void exchangeRows(cfloat* a, cfloat* b, int N, int r, int h, float conj) {
+  auto correct = [N](cfloat* X) {
+    float i0 = X[0].imag(), iN = X[N].imag();
+    X[0].real(X[0].real() - iN);
+    X[N].real(X[N].real() - i0);
+  };
+  correct(a);
+  correct(b);
+  // Row a becomes map row r + h (sign (-1)^r), row b map row r (sign (-1)^(r + h)).
+  const float sa = (r & 1) ? -1.0f : 1.0f, sb = ((r + h) & 1) ? -1.0f : 1.0f;
+  const float pa[4] = {sa, sa * conj, -sa, -sa * conj};
+  const float pb[4] = {sb, sb * conj, -sb, -sb * conj};
+  float* fa = (float*)a;
+  float* fb = (float*)b;
+  for (int k = 0; k < 2 * N; k += 4)
+    for (int q = 0; q < 4; ++q) {
+      float x = fa[k + q], y = fb[k + q];
+      fa[k + q] = y * pb[q];
+      fb[k + q] = x * pa[q];
+    }
+  // Element N: (-1)^N = 1.
+  float x0 = fa[2 * N], x1 = fa[2 * N + 1];
+  fa[2 * N] = fb[2 * N] * pb[0];
+  fa[2 * N + 1] = fb[2 * N + 1] * pb[1];
+  fb[2 * N] = x0 * pa[0];
+  fb[2 * N + 1] = x1 * pa[1];
 }
 
 }  // namespace
@@ -139,10 +170,12 @@ bool AGridFFT::CanBand(int rows, int columns) {
 }
 
 // The map is M[r][c] = sum over the full plane of F(v, u) exp(sign 2 pi i (v (r - ny/2) / ny +
-// u (c - nx/2) / nx)). The half swaps in v and in the map become the signs (-1)^(l + k) on the
-// grid and (-1)^(r + ny/2) on the rows between the passes; a forward row transform is the
-// backward complex-to-real one of the conjugate row. The ends of each row are corrected to
-// give what the half-length step gives from grids whose edge columns are not Hermitian.
+// u (c - nx/2) / nx)). With D the column transforms of the grid as it stands, map row r is
+// (-1)^(r + ny/2) (-1)^k D[(r + ny/2) mod ny][k] transformed along the row: the half swaps
+// become an exchange of rows and sign changes, done in the pass that prepares each pair of
+// row bands for its transforms. A forward row transform is the backward complex-to-real one
+// of the conjugate row. The ends of each row are corrected to give what the half-length step
+// gives from grids whose edge columns are not Hermitian.
 int AGridFFT::BandedFFT(AMatrix<cfloat>& grid, int sign, const AFFTMonitor* monitor) {
   AFFTMonitor none;
   const AFFTMonitor& mon = monitor ? *monitor : none;
@@ -156,40 +189,26 @@ int AGridFFT::BandedFFT(AMatrix<cfloat>& grid, int sign, const AFFTMonitor* moni
   const int cb = std::min(kColumnBand, m), cr = m % cb;
   plat::sig::DftMany<float> colBand, colRest;
   if (!colBand.Init(n, cb, m, 1) || (cr && !colRest.Init(n, cr, m, 1))) return 0;
-  const int rb = std::min(kRowBand, n);
+  const int rb = std::min(kRowBand, h);
   plat::sig::RealDftMany<float> rowBand;
   if (!rowBand.Init(nx, rb, 1, 2 * m, 1, m)) return 0;
 
   for (int k0 = 0; k0 < m; k0 += cb) {
     if (mon.Stopped()) return 0;
     int w = std::min(cb, m - k0);
-    for (int l = 0; l < n; ++l) {
-      cfloat* p = g + (int64_t)l * m + k0;
-      for (int j = (l + k0 + 1) & 1; j < w; j += 2) p[j] = -p[j];
-    }
     (w == cb ? colBand : colRest).Transform(sign, g + k0, g + k0);
     mon.Progress(k0 + w, total);
   }
 
   const float conj = sign < 0 ? -1.0f : 1.0f;
-  for (int r0 = 0; r0 < n; r0 += rb) {
+  int done = m;
+  for (int r0 = 0; r0 < h; r0 += rb) {
     if (mon.Stopped()) return 0;
-    for (int r = r0; r < r0 + rb; ++r) {
-      cfloat* X = g + (int64_t)r * m;
-      float a = X[0].imag(), b = X[N].imag();
-      X[0].real(X[0].real() - b);
-      X[N].real(X[N].real() - a);
-      float s = ((r + h) & 1) ? -1.0f : 1.0f, t = s * conj;
-      if (s != 1 || t != 1) {
-        float* f = (float*)X;
-        for (int k = 0; k < 2 * m; k += 2) {
-          f[k] *= s;
-          f[k + 1] *= t;
-        }
-      }
-    }
+    for (int r = r0; r < r0 + rb; ++r) exchangeRows(g + (int64_t)r * m, g + (int64_t)(r + h) * m, N, r, h, conj);
     rowBand.Backward(g + (int64_t)r0 * m, (float*)(g + (int64_t)r0 * m));
-    mon.Progress(m + r0 + rb, total);
+    rowBand.Backward(g + (int64_t)(r0 + h) * m, (float*)(g + (int64_t)(r0 + h) * m));
+    done += 2 * rb;
+    mon.Progress(done, total);
   }
   mon.Progress(0, total);
   return 1;

@@ -17,8 +17,8 @@ namespace {
 
 std::atomic<int> gRigor{(int)PlanRigor::Estimate};
 
-unsigned rigorFlags() {
-  switch ((PlanRigor)gRigor.load(std::memory_order_relaxed)) {
+unsigned rigorFlags(int rigor) {
+  switch ((PlanRigor)rigor) {
     case PlanRigor::Measure: return FFTW_MEASURE;
     case PlanRigor::Patient: return FFTW_PATIENT;
     default: return FFTW_ESTIMATE;
@@ -95,9 +95,10 @@ void elementBytes(const detail::Layout& l, size_t* in, size_t* out) {
 struct PlanKey {
   detail::Layout l;
   int sign, inplace, ialign, oalign;
+  int rigor = (int)planRigor();
   auto tie() const {
     return std::tie(l.kind, l.precision, l.rank, l.n[0], l.n[1], l.howmany, l.istride, l.idist, l.ostride, l.odist,
-                    sign, inplace, ialign, oalign);
+                    sign, inplace, ialign, oalign, rigor);
   }
   bool operator<(const PlanKey& o) const { return tie() < o.tie(); }
 };
@@ -144,7 +145,7 @@ void* cachedPlan(const PlanKey& k) {
   std::lock_guard<std::mutex> g(c.lock);
   auto it = c.plans.find(k);
   if (it != c.plans.end()) return it->second;
-  unsigned flags = rigorFlags();
+  unsigned flags = rigorFlags(k.rigor);
   void* p = k.l.precision == (int)sizeof(float) ? makePlan<float>(k, flags) : makePlan<double>(k, flags);
   if (p) c.plans.emplace(k, p);
   return p;
@@ -152,7 +153,7 @@ void* cachedPlan(const PlanKey& k) {
 
 // Whether the kit can plan the layout at all, found by the cheapest planning.
 bool canPlan(const PlanKey& k) {
-  if (planRigor() == PlanRigor::Estimate) return cachedPlan(k) != nullptr;
+  if (k.rigor == (int)PlanRigor::Estimate) return cachedPlan(k) != nullptr;
   PlanCache& c = cache();
   std::lock_guard<std::mutex> g(c.lock);
   if (k.l.precision == (int)sizeof(float)) {
