@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "clean/AClean.h"
+#include "clean/ACleanRow.h"
 #include "clean/AQelClean.h"
 #include "imaging/AStopFlag.h"
 
@@ -463,6 +464,35 @@ TEST(Clean, ParametersChangedBetweenIterationsAreUsed) {
   EXPECT_FLOAT_EQ(s.comp(4, 4), 1.0f);
   EXPECT_EQ(e.Iterate(), 0);  // the peak is 0 now
   EXPECT_DOUBLE_EQ(e.totalFlux, 1.0);
+}
+
+TEST(CleanRow, WideLoopEqualsScalarLoopOnAnyStretch) {
+  std::mt19937 g(17);
+  std::uniform_real_distribution<float> d(-2, 2);
+  const int n = 67;
+  std::vector<float> beam(2 * n);
+  for (float& b : beam) b = d(g);
+  beam[5] = std::nanf("");  // NaN never becomes a candidate
+  unsigned char window[(n + 7) / 8 + 1];
+  for (int trial = 0; trial < 40; ++trial) {
+    for (unsigned char& w : window) w = (unsigned char)(trial % 3 == 0 ? 0xFF : g());
+    std::vector<float> a(n), b;
+    for (float& x : a) x = d(g);
+    b = a;
+    int c0 = (int)(g() % n), c1 = c0 + (int)(g() % (n - c0 + 1)), off = (int)(g() % n);
+    int pos = trial % 2;
+    const float* bp = trial % 5 == 4 ? nullptr : beam.data();
+    float fa = cleanrow::SegmentScalar(a.data(), bp, off, c0, c1, 0.37, window, pos, 0.25f);
+    float fb = cleanrow::Segment()(b.data(), bp, off, c0, c1, 0.37, window, pos, 0.25f);
+    EXPECT_EQ(fa, fb) << trial;
+    for (int i = 0; i < n; ++i) {
+      if (std::isnan(a[i])) {
+        EXPECT_TRUE(std::isnan(b[i])) << trial << " " << i;
+      } else {
+        ASSERT_EQ(a[i], b[i]) << trial << " " << i;
+      }
+    }
+  }
 }
 
 }  // namespace
