@@ -204,8 +204,8 @@ TYPED_TEST(DftTest, InPlaceComplexToRealOnPaddedRows) {
   typedef TypeParam T;
   const int n = 16, half = n / 2 + 1, rows = 5;
   std::vector<std::complex<T>> buf((size_t)rows * half);
-  auto spec = randomComplex<T>(buf.size(), 21);
-  buf = spec;
+  auto spectrum = randomComplex<T>(buf.size(), 21);
+  buf = spectrum;
   RealDftMany<T> r;
   ASSERT_TRUE(r.Init(n, rows, 1, 2 * half, 1, half));
   ASSERT_EQ(r.Backward(buf.data(), (T*)buf.data()), 1);
@@ -213,7 +213,7 @@ TYPED_TEST(DftTest, InPlaceComplexToRealOnPaddedRows) {
   for (int b = 0; b < rows; ++b) {
     // The full Hermitian spectrum of the row, with real ends.
     std::vector<std::complex<T>> full(n);
-    for (int k = 0; k < half; ++k) full[k] = spec[(size_t)b * half + k];
+    for (int k = 0; k < half; ++k) full[k] = spectrum[(size_t)b * half + k];
     full[0].imag(0);
     full[n / 2].imag(0);
     for (int k = half; k < n; ++k) full[k] = std::conj(full[n - k]);
