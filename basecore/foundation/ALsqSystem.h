@@ -17,6 +17,8 @@ class ALsqSystem {
 public:
   ALsqSystem() = default;
   explicit ALsqSystem(int n) { Init(n); }
+  // A system given whole: copies of A and b, the solution starting as b.
+  ALsqSystem(const AMatrix<double>& A_, const AMatrix<double>& b_) : A(A_), b(b_), x(b_) {}
 
   // n x n normal matrix, n x 1 right-hand side and solution, all zero.
   int Init(int n);

@@ -8,6 +8,8 @@ public:
 
   // The next value 0..32767 of the uniform source.
   int Rand15();
+  // The generator's current state: a generator seeded with it continues the uniform sequence.
+  unsigned GetSeed() const { return state; }
   // mean + sigma * a standard normal deviate; deviates come in pairs, the second cached.
   double Next(double mean, double sigma);
 

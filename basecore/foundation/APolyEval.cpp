@@ -40,3 +40,5 @@ double cubicRoot(double a, double b, double c) {
   }
   return 2 * std::sqrt(-p3) * std::cos(std::atan2(std::sqrt(std::fabs(D)), q2) / 3) + s;
 }
+
+double FracPart(const double& x) { return x - std::trunc(x); }

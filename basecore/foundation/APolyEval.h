@@ -1,4 +1,4 @@
-// Polynomial evaluators of 1 to 16 coefficients and the real root of a cubic.
+// Polynomial evaluators of 1 to 16 coefficients, the real root of a cubic and the fractional part.
 #pragma once
 
 typedef double (*APolyEvalFunc)(const double* x, const double* c);
@@ -20,3 +20,5 @@ public:
 double cubicRoot(double a, double b, double c);
 // The real cube root of a negative value: -(-v)^(1/3).
 double negCubeRoot(const double* v);
+// The fractional part of x with the sign of x (x - trunc(x)).
+double FracPart(const double& x);

@@ -18,25 +18,42 @@ void meanAndVariance(const double* x, int n, double* mean, double* variance) {
   if (variance) *variance = v;
 }
 
-int IsGaussDistribution(const double* x, int n, double* mean, double* variance) {
-  if (!x || !mean || !variance || n < 4 || !(*variance > 0)) return 0;
-  double N = n, mu = *mean;
-  double m3 = 0, m4 = 0;
+double CentralMoment3(const double* x, int n, const double& mean) {
+  if (!x || n < 1) return 0;
+  double m3 = 0;
   for (int i = 0; i < n; ++i) {
-    double d = x[i] - mu, d2 = d * d;
-    m3 += d2 * d;
+    double d = x[i] - mean;
+    m3 += d * d * d;
+  }
+  return m3 / n;
+}
+
+double CentralMoment4(const double* x, int n, const double& mean) {
+  if (!x || n < 1) return 0;
+  double m4 = 0;
+  for (int i = 0; i < n; ++i) {
+    double d = x[i] - mean, d2 = d * d;
     m4 += d2 * d2;
   }
-  m3 /= N;
-  m4 /= N;
-  double V = (1 - 1 / N) * *variance;
-  double s2 = V / (1 - 1 / N);
+  return m4 / n;
+}
+
+int NormalityTest(const double& m2, const double& m3, const double& m4, int n) {
+  if (n < 4 || !(m2 > 0)) return 0;
+  double N = n;
+  double s2 = m2 / (1 - 1 / N);
   double s = std::sqrt(s2);
   double G1 = std::fabs(m3 / ((1 - 2 / N) * (1 - 1 / N)) / (s2 * s));
   if (!(G1 <= std::sqrt(6 * N * (N - 1) / ((N + 1) * (N - 2) * (N + 3))))) return 0;
-  double G2 = (m4 / ((1 - 2 / (N + 1)) * (1 - 2 / N) * (1 - 3 / N)) - 3 * V * V / ((1 - 3 / N) * (1 - 2 / N))) /
+  double G2 = (m4 / ((1 - 2 / (N + 1)) * (1 - 2 / N) * (1 - 3 / N)) - 3 * m2 * m2 / ((1 - 3 / N) * (1 - 2 / N))) /
               (s2 * s2);
   return std::fabs(G2) <= std::sqrt(24 * N * (N - 1) * (N - 1) / ((N - 3) * (N - 2) * (N + 3) * (N + 5))) ? 1 : 0;
+}
+
+int IsGaussDistribution(const double* x, int n, double* mean, double* variance) {
+  if (!x || !mean || !variance || n < 4 || !(*variance > 0)) return 0;
+  double m2 = (1 - 1.0 / n) * *variance;
+  return NormalityTest(m2, CentralMoment3(x, n, *mean), CentralMoment4(x, n, *mean), n);
 }
 
 void histogram(const double* x, int n, const double range[2], double* bins, int nbins) {

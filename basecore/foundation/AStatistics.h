@@ -7,6 +7,12 @@ void meanAndVariance(const double* x, int n, double* mean, double* variance);
 // 1 when sample skewness and excess kurtosis both lie within one standard error of 0;
 // 0 otherwise, and for n < 4 or a variance that is not positive.
 int IsGaussDistribution(const double* x, int n, double* mean, double* variance);
+// Third and fourth central moments about the given mean, sum (x - mean)^k / n; 0 when n < 1.
+double CentralMoment3(const double* x, int n, const double& mean);
+double CentralMoment4(const double* x, int n, const double& mean);
+// The test of IsGaussDistribution from the moments m2 = (1 - 1/n) variance, m3 and m4 of n
+// values; 0 for n < 4 or m2 not positive.
+int NormalityTest(const double& m2, const double& m3, const double& m4, int n);
 // Fractions of the n values in nbins equal bins over [range[0], range[1]); values at or above
 // the top go to the last bin, values below the bottom to the first, NaN values nowhere.
 // A zero range, n < 1 or nbins < 1 leave the bins 0.

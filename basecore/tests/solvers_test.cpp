@@ -10,6 +10,7 @@
 #include "foundation/AEvenPolyFit.h"
 #include "foundation/AGaussSystem.h"
 #include "foundation/ALsqSystem.h"
+#include "foundation/AQuadFitSums.h"
 
 namespace {
 
@@ -292,6 +293,47 @@ TEST(EvenPolyFit, TooFewDistinctSquaresFail) {
   EXPECT_EQ(f.c2, 0);
   AEvenPolyFit none;
   EXPECT_EQ(none.Calc(), 0);
+}
+
+TEST(QuadFit, ExactParabolaAndTooFewAbscissas) {
+  AQuadFitSums q;
+  for (double x : {-2.0, -0.5, 0.0, 1.0, 3.0}) {
+    double y = 1 - 2 * x + 0.5 * x * x;
+    q.Add(&x, &y);
+  }
+  EXPECT_EQ(q.N, 5);
+  EXPECT_DOUBLE_EQ(q.S1, 1.5);
+  ASSERT_EQ(q.Calc(), 1);
+  EXPECT_NEAR(q.a0, 1, 1e-12);
+  EXPECT_NEAR(q.a1, -2, 1e-12);
+  EXPECT_NEAR(q.a2, 0.5, 1e-12);
+  EXPECT_NEAR(q.GetValue(2), 1 - 4 + 2, 1e-12);
+
+  AQuadFitSums two;
+  for (double x : {1.0, 2.0, 1.0, 2.0}) {
+    double y = x;
+    two.Add(&x, &y);
+  }
+  EXPECT_EQ(two.Calc(), 0);
+  EXPECT_EQ(two.a0, 0);
+  EXPECT_EQ(AQuadFitSums().Calc(), 0);
+}
+
+TEST(LsqSystem, GivenWholeCopiesAndStartsFromTheRightSide) {
+  AMatrix<double> A(2, 2), b(2, 1);
+  A(0, 0) = 2;
+  A(0, 1) = 1;
+  A(1, 0) = 1;
+  A(1, 1) = 3;
+  b(0, 0) = 3;
+  b(1, 0) = 5;
+  ALsqSystem s(A, b);
+  A(0, 0) = 100;
+  EXPECT_EQ(s.A(0, 0), 2);
+  EXPECT_EQ(s.x(1, 0), 5);
+  ASSERT_EQ(s.Solve(1e-12), 0);
+  EXPECT_NEAR(s.x(0, 0), 0.8, 1e-12);
+  EXPECT_NEAR(s.x(1, 0), 1.4, 1e-12);
 }
 
 }  // namespace

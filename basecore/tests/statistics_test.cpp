@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/AMeanIntervals.h"
+#include "foundation/APolyEval.h"
 #include "foundation/ANormalRand.h"
 #include "foundation/AStatistics.h"
 
@@ -211,6 +212,50 @@ TEST(Geometry, LinesIntersection) {
       EXPECT_EQ(r.y, c.at.y);
     }
   }
+}
+
+TEST(Statistics, CentralMomentsAndTheNormalityTestFromMoments) {
+  const double v[] = {1, 2, 3, 4};
+  double mean = 2.5;
+  EXPECT_DOUBLE_EQ(CentralMoment3(v, 4, mean), 0);
+  EXPECT_DOUBLE_EQ(CentralMoment4(v, 4, mean), (2 * std::pow(1.5, 4) + 2 * std::pow(0.5, 4)) / 4);
+  const double skew[] = {1, 1, 2};
+  double m = 4.0 / 3;
+  EXPECT_NEAR(CentralMoment3(skew, 3, m), (2 * std::pow(-1.0 / 3, 3) + std::pow(2.0 / 3, 3)) / 3, 1e-15);
+  EXPECT_EQ(CentralMoment3(v, 0, mean), 0);
+
+  // The moment form agrees with the test on the sample: a symmetric sample passes, a skewed one fails.
+  struct Sample {
+    std::vector<double> x;
+    int passes;
+  } samples[] = {{{-2, -1, -1, 0, 0, 0, 0, 1, 1, 2}, 1}, {{0, 0, 0, 0, 0, 0, 0, 0, 0, 10}, 0}};
+  for (const Sample& s : samples) {
+    int n = (int)s.x.size();
+    double mu, var;
+    meanAndVariance(s.x.data(), n, &mu, &var);
+    double m2 = (1 - 1.0 / n) * var;
+    int t = NormalityTest(m2, CentralMoment3(s.x.data(), n, mu), CentralMoment4(s.x.data(), n, mu), n);
+    EXPECT_EQ(t, s.passes);
+    EXPECT_EQ(IsGaussDistribution(s.x.data(), n, &mu, &var), s.passes);
+  }
+  EXPECT_EQ(NormalityTest(1.0, 0.0, 3.0, 3), 0);  // needs n > 3
+  EXPECT_EQ(NormalityTest(0.0, 0.0, 0.0, 10), 0);
+}
+
+TEST(Statistics, FractionalPartKeepsTheSign) {
+  EXPECT_DOUBLE_EQ(FracPart(2.75), 0.75);
+  EXPECT_DOUBLE_EQ(FracPart(-2.75), -0.75);
+  EXPECT_EQ(FracPart(3.0), 0);
+  EXPECT_EQ(FracPart(-0.0), 0);
+}
+
+TEST(Statistics, NormalRandSeedContinuesTheUniformSequence) {
+  ANormalRand a(1);
+  EXPECT_EQ(a.GetSeed(), 1u);
+  EXPECT_EQ(a.Rand15(), 41);
+  EXPECT_EQ(a.GetSeed(), 2745024u);
+  ANormalRand b(a.GetSeed());
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(a.Rand15(), b.Rand15());
 }
 
 }  // namespace
