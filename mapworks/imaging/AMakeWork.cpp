@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include <platcore/CProgressCtrl.h>
@@ -51,12 +52,69 @@ int clampTrunc(double x, int lo, int hi) {
 
 // The gridding state of one Gridding call.
 struct AMakeWork::Grids {
+  enum Mode { kEveryCell, kProduct, kSquares };
+
   AMatrix<cfloat>* beam = nullptr;
   AMatrix<cfloat>* vis = nullptr;
   AMatrix<float> ksum;
   AB3DFunc* kernel = nullptr;
   int half = 0, ny = 0, sx = 0, sy = 0;
   double du = 0, dv = 0, U = 0, V = 0;
+  // How the kernel is evaluated: at every cell through the kernel object, as a product of
+  // one factor per column and per row (Gaussian, Hat, pill box), or from the squared scaled
+  // offsets of each column and row (Lorentz).
+  Mode mode = kEveryCell;
+  int type = 0;
+  double scaleX = 1, scaleY = 1;
+  std::vector<double> fx, fy;
+
+  void Prepare(int kernelType, int tables) {
+    type = kernelType;
+    mode = kEveryCell;
+    fx.assign((size_t)(2 * sx + 1), 0.0);
+    fy.assign((size_t)(2 * sy + 1), 0.0);
+    if (!tables) return;
+    if (auto* g = dynamic_cast<AGauss3DFunc*>(kernel); g && g->theta == 0) {
+      mode = kProduct;
+      scaleX = g->sigma1;
+      scaleY = g->sigma2;
+    } else if (auto* h = dynamic_cast<AHat3DFunc*>(kernel); h && h->theta == 0) {
+      mode = kProduct;
+      scaleX = h->a;
+      scaleY = h->b;
+    } else if (dynamic_cast<APillBox3DFunc*>(kernel)) {
+      mode = kProduct;
+    } else if (auto* z = dynamic_cast<ALorentz3DFunc*>(kernel); z && z->theta == 0) {
+      mode = kSquares;
+      scaleX = z->gamma1;
+      scaleY = z->gamma2;
+    }
+  }
+
+  static double ratio(double x, double s) {
+    if (s != 0) return x / s;
+    return x == 0 ? 0 : std::numeric_limits<double>::infinity();
+  }
+
+  // The factor of one axis (kProduct) or its squared scaled offset (kSquares).
+  double Axis(double x, double scale, int isY) const {
+    if (mode == kSquares) {
+      double p = ratio(x, scale);
+      return p * p;
+    }
+    switch (type) {
+      case AGridPar::kGaussian: {
+        double p = ratio(x, scale);
+        return std::exp(std::max(-600.0, -0.5 * p * p));
+      }
+      case AGridPar::kHat: {
+        if (std::fabs(x) >= 0.78147 * scale) return 0;
+        double x2 = x * x, e = isY ? -x2 / (0.6107 * scale * scale - x2) : x2 / (x2 - 0.6107 * scale * scale);
+        return std::exp(std::max(-600.0, e));
+      }
+    }
+    return 1;
+  }
 
   // Spreads value Vp of weight w at (u, v) over the kernel's support inside the half plane.
   void Point(double u, double v, cfloat Vp, double w) {
@@ -64,13 +122,24 @@ struct AMakeWork::Grids {
     if (!(xc + sx >= 0 && xc - sx <= half && yc + sy >= 0 && yc - sy <= ny - 1)) return;
     int k0 = std::max(0, (int)xc - sx), k1 = std::min(half, (int)xc + sx);
     int l0 = std::max(0, (int)yc - sy), l1 = std::min(ny - 1, (int)yc + sy);
+    if (mode != kEveryCell) {
+      for (int k = k0; k <= k1; ++k) fx[(size_t)(k - k0)] = Axis(k * du - u, scaleX, 0);
+      for (int l = l0; l <= l1; ++l) fy[(size_t)(l - l0)] = Axis(l * dv - V - v, scaleY, 1);
+    }
     for (int l = l0; l <= l1; ++l) {
       cfloat* b = beam->row((unsigned)l);
       cfloat* g = vis->row((unsigned)l);
       float* s = ksum.row((unsigned)l);
-      double y = l * dv - V - v;
+      const double y = l * dv - V - v, ly = fy[(size_t)(l - l0)];
+      const double* lx = fx.data() - k0;
       for (int k = k0; k <= k1; ++k) {
-        double kv = kernel->GetValue(k * du - u, y);
+        double kv;
+        if (mode == kProduct) kv = lx[k] * ly;
+        else if (mode == kSquares) {
+          double t = 2 + lx[k] + ly;
+          kv = 2.828427 / (t * std::sqrt(t));
+        }
+        else kv = kernel->GetValue(k * du - u, y);
         float W = (float)(w * kv);
         b[k] += W;
         g[k] += W * Vp;
@@ -219,6 +288,7 @@ int AMakeWork::Gridding(AMatrix<cfloat>& beamGrid, AMatrix<cfloat>& visGrid, ABM
   g.kernel = kernel.get();
   g.sx = clampTrunc(kernel->ValidXWorld() / g.du + 0.7, 0, g.half + 1);
   g.sy = clampTrunc(kernel->ValidYWorld() / g.dv + 0.7, 0, g.ny);
+  g.Prepare(params->kernel.type, kernelTables);
 
   const double ax = params->shiftX * 2 * kPi / kArcsec, ay = params->shiftY * 2 * kPi / kArcsec;
   ARegular3DFunc reg(params->beamReg);

@@ -84,6 +84,10 @@ public:
   CString beamMapName;
   CString dirtyMapName;
   CString workFolder;  // with its trailing separator; the scratch folder of "weight.$$$"
+  // Gridding evaluates the Gaussian, Hat and averaging kernels as products of one factor per
+  // column and row, and the Lorentz kernel from per-axis squares; 0 evaluates the kernel
+  // object at every cell (the reference the tables are checked against).
+  int kernelTables = 1;
 
   // Results of the last Run.
   double GetBeamPeak() const { return beamPeak; }

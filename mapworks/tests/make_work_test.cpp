@@ -537,6 +537,37 @@ TEST(MakeWork, PointsAndMirrorsOnTheHalfPlane) {
   }
 }
 
+TEST(MakeWork, KernelTablesGiveTheGridsOfTheKernelObjects) {
+  Imaging<GridKeeper> tables, cells;
+  for (auto* im : {&tables, &cells}) {
+    im->spec.runs = {{1, 1, 300}};
+    im->spec.channels = 2;
+    im->spec.points = {{1.0, 0.003, -0.001}};
+    ASSERT_TRUE(im->Prepare(64, 2.0));
+  }
+  cells.work.kernelTables = 0;
+  for (int type : {1, 2, 3, 4})
+    for (double width : {1.0, 3.0}) {
+      for (auto* im : {&tables, &cells}) {
+        im->p.kernel.type = type;
+        im->p.kernel.widthU = width;
+        im->p.kernel.widthV = 0.5 * width;
+        ASSERT_EQ(im->Run(), 1);
+      }
+      for (auto [a, b] : {std::make_pair(&tables.work.beamGrid, &cells.work.beamGrid),
+                          std::make_pair(&tables.work.visGrid, &cells.work.visGrid)}) {
+        ASSERT_EQ(a->size(), b->size());
+        double largest = 0, diff = 0;
+        for (uint64_t i = 0; i < a->size(); ++i) {
+          largest = std::max(largest, (double)std::abs(b->lpMatrix()[i]));
+          diff = std::max(diff, (double)std::abs(a->lpMatrix()[i] - b->lpMatrix()[i]));
+        }
+        EXPECT_GT(largest, 0);
+        EXPECT_LE(diff, 1e-6 * largest) << "kernel " << type << " width " << width;
+      }
+    }
+}
+
 TEST(MakeWork, UniformGriddedAveragesEachBlock) {
   for (double fov : {1.0, 0.25}) {
     Imaging<GridKeeper> im;
