@@ -229,7 +229,7 @@ int AMakeWork::FrequencySpan(double& lowest, double& highest) const {
 }
 
 int AMakeWork::IsDropUVG(AUVXGroup& g) {
-  if (g.isFlagged() || g.sourceNo() != params->srcID) return 1;
+  if (!params || g.isFlagged() || g.sourceNo() != params->srcID) return 1;
   if (baselines) {
     int index = -1;
     if (!baselines->hasBase(ABaseLineItem(g.tlsc1(), g.tlsc2(), false), index)) return 1;
@@ -297,6 +297,7 @@ int AMakeWork::Gridding(AMatrix<cfloat>& beamGrid, AMatrix<cfloat>& visGrid, ABM
 
   sumWV2 = 0;
   nGridded = 0;
+  badBlocks = 0;
   Status("Gridding.  Working...");
   Progress(0);
 
@@ -333,6 +334,7 @@ int AMakeWork::Gridding(AMatrix<cfloat>& beamGrid, AMatrix<cfloat>& visGrid, ABM
 }
 
 // "Uniform gridded": every block of cells takes the averages of its sums over its kernel sum.
+// Blocks whose averages are not finite are reported in one message for the whole grid.
 void AMakeWork::AverageBlocks(Grids& g) {
   const AWeightPar& wp = params->weighting;
   const int rows = g.ny, cols = g.half + 1;
@@ -364,8 +366,7 @@ void AMakeWork::AverageBlocks(Grids& g) {
           (*g.vis)((unsigned)l, (unsigned)k) = visValue;
         }
     }
-  if (badBlocks > 0 && !messageShown_) {
-    messageShown_ = 1;
+  if (badBlocks > 0) {
     CString text = first;
     if (badBlocks > 1) {
       CString more;
@@ -595,8 +596,6 @@ int AMakeWork::Run(int* stop, CWnd* status, CProgressCtrl* bar) {
   cancel = stop;
   statusWnd = status;
   progress = bar;
-  messageShown_ = 0;
-  badBlocks = 0;
   beamPeak = 0;
   beam.Init();
   DiscardMaps();

@@ -122,8 +122,8 @@ protected:
   ABitArray* freqSelMask = nullptr;
   double beamPeak = 0;
   double sumWV2 = 0;
+  ABeamPar beam;  // a packed record: kept behind the doubles, at an aligned offset
   int32_t nGridded = 0;
-  ABeamPar beam;
   int32_t badBlocks = 0;
 
   // The frequency table of the source, built for each pass over the records.
@@ -160,5 +160,4 @@ private:
     CString target;
   };
   std::vector<Pending> pending_;
-  int messageShown_ = 0;
 };

@@ -177,6 +177,27 @@ TEST(MakeWork, PointAtThePhaseCentreWithNaturalWeights) {
   EXPECT_EQ(filesIn(im.dir), (std::vector<std::string>{"bm.amap", "dm.amap", "gb.amap", "gm.amap", "sim.zid"}));
 }
 
+TEST(MakeWork, BeamEstimateFollowsTheCoverage) {
+  struct Case {
+    double su, sv;  // coverage stretch along u and v
+    double pa;      // expected position angle, degrees (magnitude)
+  };
+  for (Case c : {Case{1.0, 0.5, 0}, Case{0.5, 1.0, 90}}) {
+    Imaging<> im;
+    im.spec.tweak = [c](int, AUVXGroup& g, AUVXVisibility&) {
+      g.U *= (float)c.su;
+      g.V *= (float)c.sv;
+    };
+    ASSERT_TRUE(im.Prepare(128, 3.0));
+    ASSERT_EQ(im.Run(), 1);
+    const ABeamPar& b = im.work.GetBeam();
+    EXPECT_NEAR(b.bmaj / b.bmin, 2.0, 0.15) << c.su;
+    EXPECT_NEAR(std::fabs(b.bpa), c.pa, 3) << c.su;
+    double written = im.Dirty().header.beam.bmaj;
+    EXPECT_EQ(written, b.bmaj);
+  }
+}
+
 // Offsets in pixels that do not fall on a pixel, and the kernels.
 struct OffsetCase {
   int kernel;
