@@ -555,6 +555,12 @@ bool DispatchPendingMessages(int* quitCode) {
       DispatchMessage(&m);
     }
   }
+  // More is waiting (further paints, messages posted meanwhile): ask for another round.
+  {
+    Lock lk(mtx());
+    if (inputWaiting(current(), QS_ALLINPUT))
+      if (WindowBackend* b = g_backend.load()) b->wakeGui();
+  }
   return true;
 }
 

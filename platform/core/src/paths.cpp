@@ -44,8 +44,13 @@ std::string quoteArg(const std::string& a) {
 }
 
 std::string buildCommandLine(const std::vector<std::string>& args) {
-  std::string line = "\"" + exePath() + "\"";
-  for (size_t i = 1; i < args.size(); ++i) line += " " + quoteArg(args[i]);
+  std::string line(1, '"');
+  line += exePath();
+  line += '"';
+  for (size_t i = 1; i < args.size(); ++i) {
+    line += ' ';
+    line += quoteArg(args[i]);
+  }
   return line;
 }
 

@@ -245,7 +245,10 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   std::string k = trim(key);
   if (s.first == std::string::npos) {
     if (!value) return TRUE;
-    ini.lines.push_back("[" + std::string(section) + "]");
+    std::string header(1, '[');
+    header += section;
+    header += ']';
+    ini.lines.push_back(header);
     ini.lines.push_back(k + "=" + value);
     return ini.save(writePath);
   }

@@ -126,7 +126,9 @@ bool save(Store& s) {
   plat::MakeFolders(folder.c_str());
   std::string out;
   for (auto& [k, key] : s.keys) {
-    out += "[" + escape(key.path) + "]\n";
+    out += '[';
+    out += escape(key.path);
+    out += "]\n";
     for (auto& v : key.values) out += escape(v.name) + "=" + std::to_string(v.type) + ":" + escape(v.data) + "\n";
   }
   std::string tmp = path + ".new~";
