@@ -97,6 +97,33 @@ INSTANTIATE_TEST_SUITE_P(Lengths, LineTransform,
                            return "n" + std::to_string(i.param.n) + (i.param.direction < 0 ? "_fwd" : "_inv");
                          });
 
+TEST(LineTransformLines, LinesSideBySideGetTheArithmeticOfEachAlone) {
+  const int n = 64, W = 3;
+  for (const bool fast : {true, false}) {
+    for (int direction : {-1, 1, 2}) {
+      std::vector<std::vector<cd>> lines;
+      for (int b = 0; b < W; ++b) lines.push_back(randomLine(n, 60u + (unsigned)b));
+      // Point r of line b: real part at 2 W r + b, imaginary part at 2 W r + W + b.
+      std::vector<double> block(2 * (size_t)n * W);
+      for (int r = 0; r < n; ++r)
+        for (int b = 0; b < W; ++b) {
+          block[2 * (size_t)W * r + b] = lines[(size_t)b][(size_t)r].real();
+          block[2 * (size_t)W * r + W + b] = lines[(size_t)b][(size_t)r].imag();
+        }
+      const fft1d::Radix2Plan* plan = fast ? fft1d::PlanOfOrder(6) : nullptr;
+      fft1d::TransformLines(block.data(), n, W, direction, plan);
+      for (int b = 0; b < W; ++b) {
+        std::vector<cd> alone = lines[(size_t)b];
+        fft1d::TransformLines(reinterpret_cast<double*>(alone.data()), n, 1, direction, plan);
+        for (int r = 0; r < n; ++r) {
+          ASSERT_EQ(block[2 * (size_t)W * r + b], alone[(size_t)r].real()) << "line " << b << " point " << r;
+          ASSERT_EQ(block[2 * (size_t)W * r + W + b], alone[(size_t)r].imag()) << "line " << b << " point " << r;
+        }
+      }
+    }
+  }
+}
+
 TEST(LineTransformLength, RefusedLengthsLeaveTheDataUntouched) {
   for (int n : {-4, 0, 1, 3, 6, 12, 1000}) {
     std::vector<cd> x = randomLine(16, 7);

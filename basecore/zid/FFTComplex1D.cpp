@@ -46,7 +46,7 @@ std::unique_ptr<Radix2Plan> makePlan(int m) {
 }
 
 // Bit-reversal permutation of the rows of W points, every point scaled by s exactly once.
-template <int FixedW>
+template <int FixedW, bool Scale>
 void permute(double* x, int n, int Wrt, const int32_t* rev, double s) {
   const size_t rw = 2 * (size_t)(FixedW ? FixedW : Wrt);
   for (int i = 0; i < n; ++i) {
@@ -54,22 +54,31 @@ void permute(double* x, int n, int Wrt, const int32_t* rev, double s) {
     double* a = x + (size_t)i * rw;
     if (i < j) {
       double* b = x + (size_t)j * rw;
-      if (s != 1.0) {
-        for (size_t q = 0; q < rw; ++q) {
-          const double t = a[q];
-          a[q] = b[q] * s;
-          b[q] = t * s;
-        }
-      } else {
-        for (size_t q = 0; q < rw; ++q) {
-          const double t = a[q];
-          a[q] = b[q];
-          b[q] = t;
-        }
+#pragma GCC ivdep
+      for (size_t q = 0; q < rw; ++q) {
+        const double t = a[q];
+        a[q] = Scale ? b[q] * s : b[q];
+        b[q] = Scale ? t * s : t;
       }
-    } else if (i == j && s != 1.0) {
+    } else if (Scale && i == j) {
       for (size_t q = 0; q < rw; ++q) a[q] *= s;
     }
+  }
+}
+
+// t = w b; a, b = a + t, a - t on the W lines of two points.
+template <int FixedW>
+inline void butterfly(double* a, double* b, int Wrt, double wr, double wi) {
+  const int W = FixedW ? FixedW : Wrt;
+#pragma GCC ivdep
+  for (int q = 0; q < W; ++q) {
+    const double br = b[q], bi = b[W + q];
+    const double tr = wr * br - wi * bi, ti = wr * bi + wi * br;
+    const double ar = a[q], ai = a[W + q];
+    b[q] = ar - tr;
+    b[W + q] = ai - ti;
+    a[q] = ar + tr;
+    a[W + q] = ai + ti;
   }
 }
 
@@ -77,56 +86,58 @@ template <int FixedW>
 void transformFast(double* x, int n, int Wrt, int direction, const Radix2Plan& plan) {
   const int W = FixedW ? FixedW : Wrt;
   const size_t rw = 2 * (size_t)W;
-  permute<FixedW>(x, n, W, plan.rev.get(), direction >= 1 ? 1.0 / n : 1.0);
-
-  // Half-length 1: the twiddle is 1.
-  for (int i = 0; i < n; i += 2) {
-    double* a = x + (size_t)i * rw;
-    double* b = a + rw;
-    for (size_t q = 0; q < rw; ++q) {
-      const double t = b[q];
-      b[q] = a[q] - t;
-      a[q] = a[q] + t;
-    }
-  }
-  if (n == 2) return;
-
-  // Half-length 2: twiddles 1 and (0, direction).
+  if (direction >= 1)
+    permute<FixedW, true>(x, n, W, plan.rev.get(), 1.0 / n);
+  else
+    permute<FixedW, false>(x, n, W, plan.rev.get(), 1.0);
   const double d = (double)direction;
-  for (int i = 0; i < n; i += 4) {
-    double* a0 = x + (size_t)i * rw;
-    double* a1 = a0 + rw;
-    double* b0 = a1 + rw;
-    double* b1 = b0 + rw;
-    for (size_t q = 0; q < rw; ++q) {
-      const double t = b0[q];
-      b0[q] = a0[q] - t;
-      a0[q] = a0[q] + t;
-    }
-    for (int q = 0; q < W; ++q) {
-      const double tr = -d * b1[2 * q + 1], ti = d * b1[2 * q];
-      b1[2 * q] = a1[2 * q] - tr;
-      b1[2 * q + 1] = a1[2 * q + 1] - ti;
-      a1[2 * q] += tr;
-      a1[2 * q + 1] += ti;
-    }
-  }
+  const double* tw = plan.tw.get();
 
-  for (int L = 4; L < n; L *= 2) {
-    const double* tw = plan.tw.get() + 2 * (size_t)(L - 1);
-    for (int i0 = 0; i0 < n; i0 += 2 * L) {
-      double* base = x + (size_t)i0 * rw;
+  int L = 1;
+  if (plan.log2n & 1) {  // an odd count of stages: one single stage first, its twiddle is 1
+    for (int i = 0; i < n; i += 2) {
+      double* a = x + (size_t)i * rw;
+      double* b = a + rw;
+      butterfly<FixedW>(a, b, W, 1.0, 0.0);
+    }
+    L = 2;
+  }
+  // Two stages per sweep (half-lengths L and 2L), each point loaded and stored once per sweep.
+  for (; L < n; L *= 4) {
+    const double* t1 = tw + 2 * (size_t)(L - 1);
+    const double* t2 = tw + 2 * (size_t)(2 * L - 1);
+    for (int g = 0; g < n; g += 4 * L) {
       for (int k = 0; k < L; ++k) {
-        const double wr = tw[2 * k], wi = d * tw[2 * k + 1];
-        double* a = base + (size_t)k * rw;
-        double* b = a + (size_t)L * rw;
+        const double w1r = t1[2 * k], w1i = d * t1[2 * k + 1];
+        const double w2r = t2[2 * k], w2i = d * t2[2 * k + 1];
+        const double w3r = t2[2 * (k + L)], w3i = d * t2[2 * (k + L) + 1];
+        double* p0 = x + (size_t)(g + k) * rw;
+        double* p1 = p0 + (size_t)L * rw;
+        double* p2 = p1 + (size_t)L * rw;
+        double* p3 = p2 + (size_t)L * rw;
+#pragma GCC ivdep
         for (int q = 0; q < W; ++q) {
-          const double br = b[2 * q], bi = b[2 * q + 1];
-          const double tr = wr * br - wi * bi, ti = wr * bi + wi * br;
-          b[2 * q] = a[2 * q] - tr;
-          b[2 * q + 1] = a[2 * q + 1] - ti;
-          a[2 * q] += tr;
-          a[2 * q + 1] += ti;
+          const double a0r = p0[q], a0i = p0[W + q], a1r = p1[q], a1i = p1[W + q];
+          const double a2r = p2[q], a2i = p2[W + q], a3r = p3[q], a3i = p3[W + q];
+          // half-length L: (0, 1) and (2, 3) with w1
+          double tr = w1r * a1r - w1i * a1i, ti = w1r * a1i + w1i * a1r;
+          const double b0r = a0r + tr, b0i = a0i + ti, b1r = a0r - tr, b1i = a0i - ti;
+          tr = w1r * a3r - w1i * a3i;
+          ti = w1r * a3i + w1i * a3r;
+          const double b2r = a2r + tr, b2i = a2i + ti, b3r = a2r - tr, b3i = a2i - ti;
+          // half-length 2L: (0, 2) with w2, (1, 3) with w3
+          tr = w2r * b2r - w2i * b2i;
+          ti = w2r * b2i + w2i * b2r;
+          p0[q] = b0r + tr;
+          p0[W + q] = b0i + ti;
+          p2[q] = b0r - tr;
+          p2[W + q] = b0i - ti;
+          tr = w3r * b3r - w3i * b3i;
+          ti = w3r * b3i + w3i * b3r;
+          p1[q] = b1r + tr;
+          p1[W + q] = b1i + ti;
+          p3[q] = b1r - tr;
+          p3[W + q] = b1i - ti;
         }
       }
     }
@@ -163,6 +174,10 @@ void TransformLines(double* x, int n, int W, int direction, const Radix2Plan* pl
     transformFast<1>(x, n, 1, direction, *plan);
   else if (W == 8)
     transformFast<8>(x, n, 8, direction, *plan);
+  else if (W == 16)
+    transformFast<16>(x, n, 16, direction, *plan);
+  else if (W == 32)
+    transformFast<32>(x, n, 32, direction, *plan);
   else
     transformFast<0>(x, n, W, direction, *plan);
 }
@@ -196,14 +211,7 @@ void TransformLinesPlain(double* x, int n, int W, int direction) {
       for (int i = k; i < n; i += 2 * L) {
         double* a = x + (size_t)i * rw;
         double* b = a + (size_t)L * rw;
-        for (int q = 0; q < W; ++q) {
-          const double br = b[2 * q], bi = b[2 * q + 1];
-          const double tr = wr * br - wi * bi, ti = wr * bi + wi * br;
-          b[2 * q] = a[2 * q] - tr;
-          b[2 * q + 1] = a[2 * q + 1] - ti;
-          a[2 * q] += tr;
-          a[2 * q + 1] += ti;
-        }
+        butterfly<0>(a, b, W, wr, wi);
       }
       angle += step;
     }

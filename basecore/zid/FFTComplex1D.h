@@ -25,9 +25,10 @@ int Log2OfLength(int64_t n);
 // The kept plan of length 2^log2n, made on first use; null when the tables cannot be had.
 const Radix2Plan* PlanOfOrder(int log2n);
 
-// Transforms W interleaved lines of n points at once: point r of line b is the complex value at
-// x[2 * (r * W + b)]. With direction -1 or +1 and a plan the fast path runs; otherwise the plain path.
-// n must be a power of two of at least 2.
+// Transforms W lines of n points at once. Point r of line b has its real part at x[2 * W * r + b] and its
+// imaginary part at x[2 * W * r + W + b] (for W = 1 an array of complex values), so that the inner loops run
+// over W neighbouring lines. With direction -1 or +1 and a plan the fast path runs; otherwise the plain path.
+// Every line gets the same arithmetic whatever W is. n must be a power of two of at least 2.
 void TransformLines(double* x, int n, int W, int direction, const Radix2Plan* plan);
 
 // The plain path: bit-reversed counter, twiddles by repeated addition of the angle step.

@@ -11,8 +11,10 @@
 
 namespace {
 
-// Columns gathered and transformed together: a few cache lines of every row per visit.
-constexpr int kColumnBlock = 8;
+// Lines gathered and transformed together, so that the inner loops run over neighbouring lines and every
+// row of the matrix is visited a few cache lines at a time.
+constexpr int kBlock = 8;
+constexpr int kColumnBlock = 16;
 
 template <class T>
 struct PacketOf;
@@ -29,27 +31,50 @@ const fft1d::Radix2Plan* planFor(int n, int direction) {
   return (direction == 1 || direction == -1) ? fft1d::PlanOfOrder(fft1d::Log2OfLength(n)) : nullptr;
 }
 
+// Rows first .. last, w at a time: row r0 + b, point c goes to buf[2 w c + b] (real) and [2 w c + w + b].
 template <class T>
 int rowBand(AMatrix<std::complex<T>>& m, int first, int last, int direction) {
   const int C = (int)m.columns();
   const fft1d::Radix2Plan* plan = planFor(C, direction);
-  if constexpr (std::is_same_v<T, double>) {
-    for (int r = first; r <= last; ++r)
-      fft1d::TransformLines(reinterpret_cast<double*>(m.row((unsigned)r)), C, 1, direction, plan);
-  } else {
-    std::unique_ptr<double[]> buf(new (std::nothrow) double[2 * (size_t)C]);
-    if (!buf) return 0;
-    double* b = buf.get();
-    for (int r = first; r <= last; ++r) {
-      T* line = reinterpret_cast<T*>(m.row((unsigned)r));
-      for (size_t q = 0; q < 2 * (size_t)C; ++q) b[q] = line[q];
-      fft1d::TransformLines(b, C, 1, direction, plan);
-      for (size_t q = 0; q < 2 * (size_t)C; ++q) line[q] = (T)b[q];
+  const int block = last - first + 1 < kBlock ? last - first + 1 : kBlock;
+  std::unique_ptr<double[]> buf(new (std::nothrow) double[2 * (size_t)C * (size_t)block]);
+  if (!buf) return 0;
+  double* x = buf.get();
+  for (int r0 = first; r0 <= last; r0 += block) {
+    const int w = last - r0 + 1 < block ? last - r0 + 1 : block;
+    const size_t rw = 2 * (size_t)w;
+    const T* src[kBlock];
+    for (int b = 0; b < w; ++b) src[b] = reinterpret_cast<const T*>(m.row((unsigned)(r0 + b)));
+    for (int c = 0; c < C; ++c) {
+      double* d = x + (size_t)c * rw;
+      for (int b = 0; b < w; ++b) {
+        d[b] = src[b][2 * (size_t)c];
+        d[w + b] = src[b][2 * (size_t)c + 1];
+      }
+    }
+    fft1d::TransformLines(x, C, w, direction, plan);
+    T* dst[kBlock];
+    for (int b = 0; b < w; ++b) dst[b] = reinterpret_cast<T*>(m.row((unsigned)(r0 + b)));
+    for (int c = 0; c < C; ++c) {
+      const double* d = x + (size_t)c * rw;
+      for (int b = 0; b < w; ++b) {
+        dst[b][2 * (size_t)c] = (T)d[b];
+        dst[b][2 * (size_t)c + 1] = (T)d[w + b];
+      }
     }
   }
   return 1;
 }
 
+// Rows of a column block lie a whole matrix row apart, beyond what the hardware prefetches.
+constexpr int kAhead = 16;
+template <int ForWrite>
+inline void prefetchLines(const void* p, size_t bytes) {
+  const char* c = static_cast<const char*>(p);
+  for (size_t o = 0; o < bytes; o += 64) __builtin_prefetch(c + o, ForWrite);
+}
+
+// Columns first .. last, w at a time: point r of column c0 + b goes to buf[2 w r + b] and [2 w r + w + b].
 template <class T>
 int columnBand(AMatrix<std::complex<T>>& m, int first, int last, int direction) {
   const int R = (int)m.rows();
@@ -57,20 +82,28 @@ int columnBand(AMatrix<std::complex<T>>& m, int first, int last, int direction) 
   const int block = last - first + 1 < kColumnBlock ? last - first + 1 : kColumnBlock;
   std::unique_ptr<double[]> buf(new (std::nothrow) double[2 * (size_t)R * (size_t)block]);
   if (!buf) return 0;
-  double* b = buf.get();
+  double* x = buf.get();
   for (int c0 = first; c0 <= last; c0 += block) {
     const int w = last - c0 + 1 < block ? last - c0 + 1 : block;
     const size_t rw = 2 * (size_t)w;
     for (int r = 0; r < R; ++r) {
       const T* src = reinterpret_cast<const T*>(m.row((unsigned)r) + c0);
-      double* d = b + (size_t)r * rw;
-      for (size_t q = 0; q < rw; ++q) d[q] = src[q];
+      if (r + kAhead < R) prefetchLines<0>(m.row((unsigned)(r + kAhead)) + c0, w * sizeof(std::complex<T>));
+      double* d = x + (size_t)r * rw;
+      for (int b = 0; b < w; ++b) {
+        d[b] = src[2 * b];
+        d[w + b] = src[2 * b + 1];
+      }
     }
-    fft1d::TransformLines(b, R, w, direction, plan);
+    fft1d::TransformLines(x, R, w, direction, plan);
     for (int r = 0; r < R; ++r) {
       T* dst = reinterpret_cast<T*>(m.row((unsigned)r) + c0);
-      const double* s = b + (size_t)r * rw;
-      for (size_t q = 0; q < rw; ++q) dst[q] = (T)s[q];
+      if (r + kAhead < R) prefetchLines<1>(m.row((unsigned)(r + kAhead)) + c0, w * sizeof(std::complex<T>));
+      const double* d = x + (size_t)r * rw;
+      for (int b = 0; b < w; ++b) {
+        dst[2 * b] = (T)d[b];
+        dst[2 * b + 1] = (T)d[w + b];
+      }
     }
   }
   return 1;
