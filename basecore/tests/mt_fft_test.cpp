@@ -221,7 +221,8 @@ TEST(MatrixFFT, ForwardThenInverseGivesBackTheInput) {
   AMatrix<cf> m = in;
   ASSERT_EQ(MT_FFT_Matr_F(m, -1, 0), 1);
   ASSERT_EQ(MT_FFT_Matr_F(m, 1, 0), 1);
-  EXPECT_LE(maxDiff(m.lpMatrix(), in.lpMatrix(), in.size()), 1e-5 * maxAbs(std::vector<cf>(in.lpMatrix(), in.lpMatrix() + in.size())));
+  const std::vector<cf> inValues(in.lpMatrix(), in.lpMatrix() + in.size());
+  EXPECT_LE(maxDiff(m.lpMatrix(), in.lpMatrix(), in.size()), 1e-5 * maxAbs(inValues));
 
   const AMatrix<cd> ind = randomMatrix<double>(64, 32, 12);
   AMatrix<cd> md = ind;
@@ -247,6 +248,13 @@ TEST(MatrixFFT, ThreadCountsGiveIdenticalResults) {
       }
     }
   }
+  // More bands than one wait can cover.
+  const AMatrix<cf> many = randomMatrix<float>(64, 128, 23);
+  AMatrix<cf> manyOne = many, manyBands = many;
+  ASSERT_EQ(MT_FFT_Matr_F(manyOne, -1, 1), 1);
+  ASSERT_EQ(MT_FFT_Matr_F(manyBands, -1, 70), 1);
+  EXPECT_TRUE(sameBits(manyBands, manyOne)) << "threads 70";
+
   const AMatrix<cd> in = randomMatrix<double>(32, 128, 22);
   AMatrix<cd> one = in;
   ASSERT_EQ(MT_FFT_Matr_D(one, -1, 1), 1);

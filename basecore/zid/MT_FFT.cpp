@@ -145,7 +145,9 @@ int runPass(AMatrix<std::complex<T>>& m, AArray<typename PacketOf<T>::type>& pac
   }
   for (int k0 = 0; k0 < bands; k0 += MAXIMUM_WAIT_OBJECTS) {
     const int n = bands - k0 < MAXIMUM_WAIT_OBJECTS ? bands - k0 : MAXIMUM_WAIT_OBJECTS;
-    WaitForMultipleObjects((DWORD)n, handles.lpArray() + k0, TRUE, INFINITE);
+    // The packets must outlive every worker, so a failed wait falls back to one event at a time.
+    if (WaitForMultipleObjects((DWORD)n, handles.lpArray() + k0, TRUE, INFINITE) == WAIT_FAILED)
+      for (int k = k0; k < k0 + n; ++k) WaitForSingleObject(handles(k), INFINITE);
   }
   int ok = 1;
   for (int k = 0; k < bands; ++k)
