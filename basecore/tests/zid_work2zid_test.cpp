@@ -11,6 +11,7 @@
 #include "test_util.h"
 #include "zid/AUVXAntenns.h"
 #include "zid/AWork2ZID.h"
+#include "zid/ZIDTransform.h"
 #include "zid_work_util.h"
 
 using namespace zidtest;
@@ -300,4 +301,38 @@ TEST(AWork2ZID_STChange, NewStokesAxisAndSmallestTimeStep) {
   EXPECT_FLOAT_EQ(b[5].v[1 * 3 + 2].re, (float)(5000 + 100 + 2 + 0.05));
   EXPECT_EQ(b[5].v[0].weight, 3.0f);
   EXPECT_EQ(wmax, 3.0) << "ranges of the output values";
+}
+
+// The one-pass range check against the value-by-value one, NaN and infinities included.
+TEST(CheckValues, MatchesTheValueByValueCheck) {
+  uint32_t seed = 7;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed;
+  };
+  const float odd[] = {std::nanf(""), INFINITY, -INFINITY, 0.0f, -0.0f};
+  for (int trial = 0; trial < 400; ++trial) {
+    int n = 1 + trial % 37;
+    AUVXVisibility v(1, n, 1);
+    for (int k = 0; k < n; ++k)
+      v.lpArray()[k] = AUVXComplex((int)(next() % 2001) - 1000.0, (next() % 1000) * 0.01, (int)(next() % 7) - 2.0);
+    if (trial % 3 == 1) {
+      uint32_t at = next() % (uint32_t)(3 * n);
+      (&v.lpArray()[0].re)[at] = odd[next() % 5];
+    }
+    AUVXMinMax fast, plain;
+    fast.init();
+    plain.init();
+    if (trial % 4 == 2) {
+      fast.re().min = plain.re().min = std::nan("");
+      fast.weight().max = plain.weight().max = 3.5;
+    }
+    zid::CheckValues(v, fast);
+    v.check(plain);
+    for (int c = 4; c < 7; ++c) {
+      const double a = fast[c].min, b = plain[c].min, x = fast[c].max, y = plain[c].max;
+      EXPECT_TRUE(a == b || (a != a && b != b)) << trial << " " << c;
+      EXPECT_TRUE(x == y || (x != x && y != y)) << trial << " " << c;
+    }
+  }
 }

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include <platcore/files.h>
 
@@ -55,28 +60,43 @@ void CheckValues(const AUVXVisibility& vis, AUVXMinMax& ranges) {
   if (n < 1) return;
   const float* f = &vis.lpArray()[0].re;
   const int total = 3 * n;
-  // A NaN or an infinity makes some x * 0 a NaN; then the exact order of TMnMx::check is kept.
-  float z[12] = {};
+  // Lane j of the twelve holds element j % 3 (real, imaginary, weight) of four values.
   float mn[12], mx[12];
-  for (int j = 0; j < 12; ++j) mn[j] = mx[j] = f[j % 3];
+  int nan = 0;
   int k = 0;
-  for (; k + 12 <= total; k += 12)
-    for (int j = 0; j < 12; ++j) {
-      float x = f[k + j];
-      z[j] += x * 0.0f;
-      mn[j] = x < mn[j] ? x : mn[j];
-      mx[j] = x > mx[j] ? x : mx[j];
+  for (int j = 0; j < 12; ++j) mn[j] = mx[j] = f[j % 3];
+#if defined(__SSE2__)
+  if (total >= 12) {
+    __m128 lo0 = _mm_loadu_ps(f), lo1 = _mm_loadu_ps(f + 4), lo2 = _mm_loadu_ps(f + 8);
+    __m128 hi0 = lo0, hi1 = lo1, hi2 = lo2, bad = _mm_setzero_ps();
+    for (; k + 12 <= total; k += 12) {
+      __m128 a = _mm_loadu_ps(f + k), b = _mm_loadu_ps(f + k + 4), c = _mm_loadu_ps(f + k + 8);
+      lo0 = _mm_min_ps(a, lo0);
+      lo1 = _mm_min_ps(b, lo1);
+      lo2 = _mm_min_ps(c, lo2);
+      hi0 = _mm_max_ps(a, hi0);
+      hi1 = _mm_max_ps(b, hi1);
+      hi2 = _mm_max_ps(c, hi2);
+      bad = _mm_or_ps(bad, _mm_or_ps(_mm_cmpunord_ps(a, a), _mm_or_ps(_mm_cmpunord_ps(b, b), _mm_cmpunord_ps(c, c))));
     }
+    _mm_storeu_ps(mn, lo0);
+    _mm_storeu_ps(mn + 4, lo1);
+    _mm_storeu_ps(mn + 8, lo2);
+    _mm_storeu_ps(mx, hi0);
+    _mm_storeu_ps(mx + 4, hi1);
+    _mm_storeu_ps(mx + 8, hi2);
+    nan = _mm_movemask_ps(bad) != 0;
+  }
+#endif
   for (; k < total; ++k) {
     float x = f[k];
     int j = k % 3;
-    z[j] += x * 0.0f;
+    nan |= x != x;
     mn[j] = x < mn[j] ? x : mn[j];
     mx[j] = x > mx[j] ? x : mx[j];
   }
-  float bad = 0;
-  for (int j = 0; j < 12; ++j) bad += z[j];
-  if (bad != 0.0f) {
+  if (nan || mn[0] != mn[0] || mn[1] != mn[1] || mn[2] != mn[2]) {
+    // A NaN keeps the exact order of TMnMx::check.
     vis.check(ranges);
     return;
   }
@@ -316,10 +336,6 @@ int RewriteThrough(const CString& inPath, const CString& outPath, int bufferSize
 
 }  // namespace zid
 
-#include <cmath>
-
-#include "foundation/APhJustify.h"
-
 namespace zid {
 
 ValueAverager::ValueAverager(int chGroup, int ifGroup, int vector)
@@ -333,7 +349,7 @@ void ValueAverager::Average(const AUVXVisibility& in, AUVXVisibility& out) {
   im_.assign(cells, 0.0);
   w_.assign(cells, 0.0);
   n_.assign(cells, 0);
-  std::vector<APhJustify> unwrap(vector_ ? 0 : cells);
+  unwrap_.resize(vector_ ? 0 : cells);
   AUVXComplex* o = out.lpArray();
   const AUVXComplex* v = in.lpArray();
   for (int s = 0; s < S; ++s) {
@@ -341,7 +357,7 @@ void ValueAverager::Average(const AUVXVisibility& in, AUVXVisibility& out) {
     std::fill(im_.begin(), im_.end(), 0.0);
     std::fill(w_.begin(), w_.end(), 0.0);
     std::fill(n_.begin(), n_.end(), 0);
-    for (auto& u : unwrap) u = APhJustify();
+    for (auto& u : unwrap_) u = APhJustify();
     for (int i = 0; i < nI; ++i) {
       int oi = ifGroup_ >= 1 ? i / ifGroup_ : i;
       for (int c = 0; c < nC; ++c) {
@@ -355,7 +371,7 @@ void ValueAverager::Average(const AUVXVisibility& in, AUVXVisibility& out) {
           im_[p] += x.im;
         } else {
           re_[p] += std::sqrt((double)x.re * x.re + (double)x.im * x.im);
-          im_[p] += unwrap[p].Justify(std::atan2((double)x.im, (double)x.re));
+          im_[p] += unwrap_[p].Justify(std::atan2((double)x.im, (double)x.re));
         }
         w_[p] += x.weight;
         ++n_[p];

@@ -7,6 +7,8 @@
 
 #include <platcore/CString.h>
 
+#include "foundation/APhJustify.h"
+
 class AUVXBaseLines;
 class AUVXFile;
 class AUVXHeader;
@@ -130,6 +132,7 @@ private:
   int chGroup_, ifGroup_, vector_;
   std::vector<double> re_, im_, w_;
   std::vector<int> n_;
+  std::vector<APhJustify> unwrap_;
 };
 
 // Creates a new, empty scratch file beside outPath; 1 with its path.
