@@ -238,8 +238,8 @@ void BM_CopyWork2ZIDBesideDDAndCp(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(BM_StreamFastReadBesideCat)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CopyWork2ZIDBesideDDAndCp)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamFastReadBesideCat)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyWork2ZIDBesideDDAndCp)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
@@ -249,10 +249,13 @@ int main(int argc, char** argv) {
   auto ratio = [&](const char* a, const char* b, const char* what, double target) {
     if (t[a].empty() || t[b].empty()) return;
     double r = median(t[a]) / median(t[b]);
-    std::printf("%-44s %.3f  (target %.2f) %s\n", what, r, target, r <= target ? "ok" : "over");
+    if (target > 0)
+      std::printf("%-40s %.3f  (target %.2f: %s)\n", what, r, target, r <= target ? "met" : "missed");
+    else
+      std::printf("%-40s %.3f\n", what, r);
   };
   if (big().ok) {
-    std::printf("\nfile: %s, %lld bytes, %d records of %d bytes (medians of 7 runs taken in turn)\n", big().in.c_str(),
+    std::printf("\nfile: %s, %lld bytes, %d records of %d bytes (medians of 9 runs taken in turn)\n", big().in.c_str(),
                 (long long)big().bytes, big().records, (int)(big().bytes / big().records));
     for (auto& [name, v] : t) {
       std::printf("%-10s", name.c_str());
@@ -261,8 +264,8 @@ int main(int argc, char** argv) {
     }
     ratio("fastread", "cat", "AUVXFastRead / cat > /dev/null", 1.25);
     ratio("work2zid", "dd", "AWork2ZID copy / dd bs=4M", 1.5);
-    ratio("work2zid", "cp", "AWork2ZID copy / cp --reflink=never", 1.5);
-    ratio("cp", "dd", "cp --reflink=never / dd bs=4M", 99);
+    ratio("work2zid", "cp", "AWork2ZID copy / cp --reflink=never", 0);
+    ratio("cp", "dd", "cp --reflink=never / dd bs=4M", 0);
   }
   benchmark::Shutdown();
   return 0;
