@@ -1,16 +1,18 @@
 // A worker thread object in the framework's shape: AfxBeginThread(fn, param, priority, stack, flags).
 #pragma once
+#include "CCmdTarget.h"
 #include "msgqueue.h"
 #include "threads.h"
 
 class CWnd;
 typedef UINT (*AFX_THREADPROC)(LPVOID);
 
-class CWinThread {
+class CWinThread : public CCmdTarget {
+  DECLARE_DYNAMIC(CWinThread)
 public:
   CWinThread();
   CWinThread(AFX_THREADPROC proc, LPVOID param);
-  virtual ~CWinThread();  // closes the thread handle; the thread itself is not stopped
+  ~CWinThread() override;  // closes the thread handle; the thread itself is not stopped
   CWinThread(const CWinThread&) = delete;
   CWinThread& operator=(const CWinThread&) = delete;
 
@@ -25,7 +27,7 @@ public:
   virtual BOOL InitInstance() { return FALSE; }
   virtual int Run();
   virtual int ExitInstance() { return (int)m_msgCur.wParam; }
-  virtual BOOL PreTranslateMessage(MSG* msg);
+  virtual BOOL PreTranslateMessage(MSG* msg);  // the window of the message and its parents, up to the main window
   virtual BOOL PumpMessage();  // one message: FALSE on WM_QUIT
   virtual BOOL OnIdle(LONG count) { (void)count; return FALSE; }
   virtual void Delete();       // deletes the object when m_bAutoDelete is set
@@ -46,4 +48,4 @@ CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority = THR
                            UINT stackSize = 0, DWORD createFlags = 0, LPSECURITY_ATTRIBUTES sa = nullptr);
 // Ends the calling thread (started by this layer) with the code; deletes its object when asked and auto-delete.
 void AfxEndThread(UINT exitCode, BOOL deleteObject = TRUE);
-CWinThread* AfxGetThread();  // the object of the calling thread, or null
+CWinThread* AfxGetThread();  // the object of the calling thread (the application on its thread), or null

@@ -1,19 +1,34 @@
-// The window object: a C++ object bound to a core window handle.
+// The window object: a command target bound to a core window, with message-map dispatch.
 #pragma once
+#include "CCmdTarget.h"
+#include "CDataExchange.h"
 #include "CString.h"
+#include "backend.h"
 #include "geometry.h"
 #include "msgqueue.h"
 #include "uihooks.h"
 #include "window.h"
 
-class CWnd {
+class CScrollBar;
+class CDC;
+class CFont;
+class CMenu;
+
+// The procedure of every window bound to an object: dispatches to CWnd::WindowProc.
+LRESULT AfxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// A class with the default procedure and the given style, cursor, background and icon; the name is kept.
+LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr, HICON icon = nullptr);
+
+class CWnd : public CCmdTarget {
+  DECLARE_DYNCREATE(CWnd)
 public:
   CWnd() = default;
-  virtual ~CWnd();  // destroys a window still attached
+  ~CWnd() override;  // destroys a window still attached
   CWnd(const CWnd&) = delete;
   CWnd& operator=(const CWnd&) = delete;
 
   HWND m_hWnd = nullptr;
+  WNDPROC m_pfnSuper = nullptr;  // the procedure that Default() calls
 
   operator HWND() const { return m_hWnd; }
   HWND GetSafeHwnd() const { return m_hWnd; }
@@ -24,17 +39,46 @@ public:
   static CWnd* FromHandlePermanent(HWND hwnd);
   BOOL Attach(HWND hwnd);
   HWND Detach();
+  // Binds an existing window: its messages reach this object first, Default() passes them on.
+  BOOL SubclassWindow(HWND hwnd);
+  BOOL SubclassDlgItem(UINT id, CWnd* parent);
+  HWND UnsubclassWindow();
 
+  // Creation: PreCreateWindow may adjust the record; the object is bound before the first message.
   virtual BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect,
                         CWnd* parent, UINT id, LPVOID param = nullptr);
   virtual BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int cx,
                         int cy, HWND parent, HMENU idOrMenu, LPVOID param = nullptr);
-  virtual BOOL Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+  virtual BOOL Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                      void* context = nullptr);
   virtual BOOL DestroyWindow();
+  virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
+  virtual void PreSubclassWindow() {}
+  virtual void PostNcDestroy() {}  // after the last message; windows that own themselves delete here
+
+  // Routing.
+  virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+  virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+  virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+  virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+  virtual BOOL PreTranslateMessage(MSG* msg);
+  LRESULT Default();  // the current message to the next procedure
+  static const MSG* GetCurrentMessage();
+  BOOL ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+  static BOOL ReflectLastMsg(HWND child, LRESULT* result = nullptr);
+  // PreTranslateMessage of the window of the message and its parents, up to stop.
+  static BOOL WalkPreTranslateTree(HWND stop, MSG* msg);
+
+  // Dialog data exchange.
+  BOOL UpdateData(BOOL saveAndValidate = TRUE);
+  virtual void DoDataExchange(CDataExchange*) {}
 
   LRESULT SendMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const;
   BOOL PostMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const;
   LRESULT SendDlgItemMessage(int id, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const;
+  void SendMessageToDescendants(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0, BOOL deep = TRUE);
 
   void SetWindowText(LPCSTR text);
   int GetWindowText(LPSTR buf, int size) const;
@@ -48,12 +92,14 @@ public:
   void CheckDlgButton(int id, UINT check);
   UINT IsDlgButtonChecked(int id) const;
   void CheckRadioButton(int firstId, int lastId, int checkId);
+  int GetCheckedRadioButton(int firstId, int lastId) const;
 
   CWnd* GetDlgItem(int id) const;
   int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
   int SetDlgCtrlID(int id) { return (int)::SetWindowLongPtr(m_hWnd, GWLP_ID, id); }
   CWnd* GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
   CWnd* SetParent(CWnd* parent) { return FromHandle(::SetParent(m_hWnd, SafeHwnd(parent))); }
+  CWnd* GetOwner() const { return FromHandle(::GetWindow(m_hWnd, GW_OWNER)); }
   CWnd* GetTopLevelParent() const;
   CWnd* GetWindow(UINT relation) const { return FromHandle(::GetWindow(m_hWnd, relation)); }
   CWnd* GetNextWindow(UINT relation = GW_HWNDNEXT) const { return GetWindow(relation); }
@@ -86,6 +132,7 @@ public:
   void Invalidate(BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, erase); }
   void InvalidateRect(LPCRECT rect, BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, rect, erase); }
   void ValidateRect(LPCRECT rect) { ::ValidateRect(m_hWnd, rect); }
+  BOOL GetUpdateRect(LPRECT rect, BOOL erase = FALSE) { return ::GetUpdateRect(m_hWnd, rect, erase); }
   void UpdateWindow() { ::UpdateWindow(m_hWnd); }
   BOOL RedrawWindow(LPCRECT rect = nullptr, HRGN rgn = nullptr, UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE) {
     return ::RedrawWindow(m_hWnd, rect, rgn, flags);
@@ -103,4 +150,103 @@ public:
   UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs, TIMERPROC proc = nullptr) { return ::SetTimer(m_hWnd, id, elapseMs, proc); }
   BOOL KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
   int MessageBox(LPCSTR text, LPCSTR caption = nullptr, UINT type = MB_OK) { return ::MessageBox(m_hWnd, text, caption, type); }
+
+  // Drawing-side members, defined by the window-system backend (platgui); headless programs do not call them.
+  CDC* GetDC();
+  CDC* GetWindowDC();
+  int ReleaseDC(CDC* dc);
+  void SetFont(CFont* font, BOOL redraw = TRUE);
+  CFont* GetFont() const;
+  CMenu* GetMenu() const;
+  BOOL SetMenu(CMenu* menu);
+  void DrawMenuBar();
+  CMenu* GetSystemMenu(BOOL revert) const;
+  HICON SetIcon(HICON icon, BOOL bigIcon);
+  HICON GetIcon(BOOL bigIcon) const;
+  void DragAcceptFiles(BOOL accept = TRUE);
+
+protected:
+  // Handlers of the window messages; each passes its message on with Default().
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnDestroy();
+  afx_msg void OnNcDestroy();  // unbinds the object, then PostNcDestroy
+  afx_msg void OnClose();
+  afx_msg void OnTimer(UINT_PTR id);
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnMove(int x, int y);
+  afx_msg void OnSizing(UINT side, LPRECT rect);
+  afx_msg void OnMoving(UINT side, LPRECT rect);
+  afx_msg void OnPaint();
+  afx_msg void OnNcPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* dc);
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnLButtonUp(UINT flags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+  afx_msg void OnRButtonDown(UINT flags, CPoint point);
+  afx_msg void OnRButtonUp(UINT flags, CPoint point);
+  afx_msg void OnRButtonDblClk(UINT flags, CPoint point);
+  afx_msg void OnMButtonDown(UINT flags, CPoint point);
+  afx_msg void OnMButtonUp(UINT flags, CPoint point);
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+  afx_msg void OnMouseLeave();
+  afx_msg void OnKeyDown(UINT ch, UINT repeat, UINT flags);
+  afx_msg void OnKeyUp(UINT ch, UINT repeat, UINT flags);
+  afx_msg void OnSysKeyDown(UINT ch, UINT repeat, UINT flags);
+  afx_msg void OnSysKeyUp(UINT ch, UINT repeat, UINT flags);
+  afx_msg void OnChar(UINT ch, UINT repeat, UINT flags);
+  afx_msg void OnSysChar(UINT ch, UINT repeat, UINT flags);
+  afx_msg void OnSetFocus(CWnd* oldWnd);
+  afx_msg void OnKillFocus(CWnd* newWnd);
+  afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg void OnContextMenu(CWnd* wnd, CPoint pos);
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+  afx_msg UINT OnGetDlgCode();
+  afx_msg void OnShowWindow(BOOL show, UINT status);
+  afx_msg void OnEnable(BOOL enable);
+  afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
+  afx_msg BOOL OnNcActivate(BOOL active);
+  afx_msg void OnActivateApp(BOOL active, DWORD threadId);
+  afx_msg int OnMouseActivate(CWnd* desktop, UINT hitTest, UINT message);
+  afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
+  afx_msg void OnSysCommand(UINT id, LPARAM lParam);
+  afx_msg HCURSOR OnQueryDragIcon();
+  afx_msg LRESULT OnNcHitTest(CPoint point);
+  afx_msg void OnNcLButtonDown(UINT hitTest, CPoint point);
+  afx_msg void OnNcLButtonDblClk(UINT hitTest, CPoint point);
+  afx_msg void OnNcRButtonDown(UINT hitTest, CPoint point);
+  afx_msg void OnNcMButtonDown(UINT hitTest, CPoint point);
+  afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+  afx_msg void OnDrawItem(int id, LPDRAWITEMSTRUCT dis);
+  afx_msg void OnMeasureItem(int id, LPMEASUREITEMSTRUCT mis);
+  afx_msg void OnDropFiles(HDROP drop);
+  afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
+  afx_msg void OnCaptureChanged(CWnd* wnd);
+  afx_msg void OnEnterSizeMove();
+  afx_msg void OnExitSizeMove();
+  afx_msg void OnWindowPosChanging(WINDOWPOS* wp);
+  afx_msg void OnWindowPosChanged(WINDOWPOS* wp);
+  afx_msg void OnParentNotify(UINT message, LPARAM lParam);
+  afx_msg void OnSysColorChange();
+  afx_msg void OnSettingChange(UINT flags, LPCSTR section);
+  afx_msg void OnCancelMode();
+  afx_msg void OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated);
+
+  DECLARE_MESSAGE_MAP()
+};
+
+// Scroll bar control wrapper (SBM_* messages).
+class CScrollBar : public CWnd {
+  DECLARE_DYNAMIC(CScrollBar)
+public:
+  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+    return CWnd::CreateEx(0, "SCROLLBAR", nullptr, style | WS_CHILD, rect, parent, id);
+  }
+  int GetScrollPos() const { return (int)SendMessage(SBM_GETPOS); }
+  int SetScrollPos(int pos, BOOL redraw = TRUE) { return (int)SendMessage(SBM_SETPOS, (WPARAM)pos, redraw); }
+  void GetScrollRange(LPINT minPos, LPINT maxPos) const { SendMessage(SBM_GETRANGE, (WPARAM)minPos, (LPARAM)maxPos); }
+  void SetScrollRange(int minPos, int maxPos, BOOL redraw = TRUE) {
+    SendMessage(redraw ? SBM_SETRANGEREDRAW : SBM_SETRANGE, (WPARAM)minPos, (LPARAM)maxPos);
+  }
 };

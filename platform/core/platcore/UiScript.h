@@ -20,12 +20,26 @@ public:
   // Or a function that decides each answer (takes precedence over the queue).
   void onBox(MessageBoxHandler fn);
 
+  // File and folder dialogs answer in order with these paths; an empty text cancels. Unscripted ones cancel.
+  void answerFileDialogs(std::initializer_list<const char*> paths);
+  void answerFolderDialogs(std::initializer_list<const char*> folders);
+  // Program starts and address opens are recorded, not carried out; they report startResult.
+  void setStartResult(bool ok);
+
   std::vector<MessageBoxCall> boxes() const;
+  std::vector<FileDialogCall> fileDialogs() const;
+  std::vector<FolderDialogCall> folderDialogs() const;
+  std::vector<StartProgramCall> programStarts() const;
+  std::vector<CString> urlOpens() const;
   int boxCount() const;
   int unansweredBoxes() const;  // boxes answered by default because the script had nothing for them
 
   // Used by the layer.
   int answer(const MessageBoxCall& call);
+  bool answer(FileDialogCall& call);
+  bool answer(FolderDialogCall& call);
+  bool answer(const StartProgramCall& call);
+  bool answerUrl(const CString& url);
   static UiScript* active();
 
 private:
@@ -34,6 +48,13 @@ private:
   std::deque<int> answers_;
   MessageBoxHandler fn_;
   int unanswered_ = 0;
+  std::vector<FileDialogCall> fileDialogs_;
+  std::deque<CString> fileAnswers_;
+  std::vector<FolderDialogCall> folderDialogs_;
+  std::deque<CString> folderAnswers_;
+  std::vector<StartProgramCall> starts_;
+  std::vector<CString> urls_;
+  bool startResult_ = true;
   UiScript* previous_ = nullptr;
 };
 

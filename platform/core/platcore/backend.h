@@ -5,6 +5,7 @@
 #include "window.h"
 
 class CDC;
+class CMenu;
 
 namespace plat {
 
@@ -61,9 +62,12 @@ typedef BOOL (*PreTranslateHook)(MSG* msg);
 void SetPreTranslateHook(PreTranslateHook hook);
 BOOL PreTranslate(MSG* msg);
 
-// Device contexts belong to the backend; the object model hands handles over through this.
+// Device contexts and menus belong to the backend; the object model hands handles over through these.
 typedef CDC* (*DCFromHandleHook)(HDC);
 void SetDCFromHandleHook(DCFromHandleHook hook);
-CDC* DCFromHandle(HDC hdc);
+CDC* DCFromHandle(HDC hdc);  // null without a backend
+typedef CMenu* (*MenuFromHandleHook)(HMENU);
+void SetMenuFromHandleHook(MenuFromHandleHook hook);
+CMenu* MenuFromHandle(HMENU menu);
 
 }  // namespace plat

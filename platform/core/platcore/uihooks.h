@@ -2,6 +2,7 @@
 // (UiScript.h), and without either the headless default answers.
 #pragma once
 #include <functional>
+#include <vector>
 
 #include "CString.h"
 #include "handles.h"
@@ -77,4 +78,59 @@ using StringLoader = std::function<bool(UINT id, CString& out)>;
 void SetStringLoader(StringLoader loader);
 bool LoadResourceString(UINT id, CString& out);
 
+// File and folder dialogs. filter: pairs "description|pattern|...||"; flags: the OFN_* of the caller.
+struct FileDialogCall {
+  bool open = true;
+  HWND owner = nullptr;
+  CString title;
+  CString filter;
+  CString defaultExt;
+  CString initialPath;
+  DWORD flags = 0;
+  std::vector<CString> chosen;  // the answer (several with OFN_ALLOWMULTISELECT)
+};
+using FileDialogHandler = std::function<bool(FileDialogCall&)>;
+void SetFileDialogHandler(FileDialogHandler handler);
+bool FileDialog(FileDialogCall& call);  // true with call.chosen filled; headless: cancelled
+
+struct FolderDialogCall {
+  HWND owner = nullptr;
+  CString title;
+  CString startFolder;
+  CString chosen;
+};
+using FolderDialogHandler = std::function<bool(FolderDialogCall&)>;
+void SetFolderDialogHandler(FolderDialogHandler handler);
+bool FolderDialog(FolderDialogCall& call);
+
+// Programs start on an argument vector, never through a shell. A program named without a folder is looked
+// for beside the running one (a ".exe" ending is dropped). True when it started.
+struct StartProgramCall {
+  CString program;  // as resolved
+  std::vector<CString> args;
+  int show = 5;  // SW_SHOW
+};
+using StartProgramHandler = std::function<bool(const StartProgramCall&)>;
+void SetStartProgramHandler(StartProgramHandler handler);
+bool StartProgram(const char* program, const std::vector<CString>& args, int show = 5);
+CString ResolveProgram(const char* program);
+
+// Opens an http or https address with the desktop's handler; any other scheme is refused.
+using OpenUrlHandler = std::function<bool(const CString& url)>;
+void SetOpenUrlHandler(OpenUrlHandler handler);
+bool OpenUrl(const char* url);
+// Opens a text file in the desktop's editor.
+bool OpenTextFile(const char* path);
+
 }  // namespace plat
+
+#define OFN_READONLY 0x00000001
+#define OFN_OVERWRITEPROMPT 0x00000002
+#define OFN_HIDEREADONLY 0x00000004
+#define OFN_NOCHANGEDIR 0x00000008
+#define OFN_ALLOWMULTISELECT 0x00000200
+#define OFN_PATHMUSTEXIST 0x00000800
+#define OFN_FILEMUSTEXIST 0x00001000
+#define OFN_CREATEPROMPT 0x00002000
+#define OFN_EXPLORER 0x00080000
+#define OFN_ENABLESIZING 0x00800000

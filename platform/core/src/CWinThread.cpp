@@ -1,7 +1,9 @@
 // CWinThread over the layer's threads.
 #include "platcore/CWinThread.h"
 
-#include "platcore/backend.h"
+#include "core_internal.h"
+#include "platcore/CWinApp.h"
+#include "platcore/CWnd.h"
 
 namespace {
 thread_local CWinThread* t_thread = nullptr;
@@ -21,6 +23,8 @@ DWORD threadStart(LPVOID p) {
 }
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
+
 CWinThread::CWinThread() = default;
 
 CWinThread::CWinThread(AFX_THREADPROC proc, LPVOID param) : m_pfnThreadProc(proc), m_pThreadParams(param) {}
@@ -35,7 +39,14 @@ BOOL CWinThread::CreateThread(DWORD createFlags, UINT stackSize, LPSECURITY_ATTR
   return m_hThread != nullptr;
 }
 
-BOOL CWinThread::PreTranslateMessage(MSG* msg) { return plat::PreTranslate(msg); }
+BOOL CWinThread::PreTranslateMessage(MSG* msg) {
+  return msg->hwnd ? CWnd::WalkPreTranslateTree(CWnd::SafeHwnd(m_pMainWnd), msg) : FALSE;
+}
+
+BOOL plat::core::objectModelPreTranslate(MSG* msg) {
+  if (CWinThread* t = AfxGetThread()) return t->PreTranslateMessage(msg);
+  return msg->hwnd ? CWnd::WalkPreTranslateTree(nullptr, msg) : FALSE;
+}
 
 BOOL CWinThread::PumpMessage() {
   if (!GetMessage(&m_msgCur, nullptr, 0, 0)) {
@@ -82,4 +93,8 @@ void AfxEndThread(UINT exitCode, BOOL deleteObject) {
   ExitThread(exitCode);
 }
 
-CWinThread* AfxGetThread() { return t_thread; }
+CWinThread* AfxGetThread() {
+  if (t_thread) return t_thread;
+  CWinApp* app = AfxGetApp();
+  return app && app->m_nThreadID == GetCurrentThreadId() ? app : nullptr;
+}

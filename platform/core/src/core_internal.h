@@ -106,6 +106,8 @@ void dropThreadWindows(ThreadState& ts, std::vector<GoneWindow>& gone);
 void windowsGone(const std::vector<GoneWindow>& gone);
 // The object model unbinds its objects of a window that went (CWnd.cpp).
 void windowObjectGone(HWND hwnd, void* object);
+// Pre-translation by the thread object or application (CWinThread.cpp).
+BOOL objectModelPreTranslate(MSG* msg);
 
 // Kernel side, under the lock: a thread ended.
 void abandonMutexes(ThreadState& ts);

@@ -517,7 +517,22 @@ bool CoreIsWaiting() { return g_coreWaiting.load() > 0; }
 void SetPreTranslateHook(PreTranslateHook hook) { g_preTranslate.store(hook); }
 BOOL PreTranslate(MSG* msg) {
   PreTranslateHook h = g_preTranslate.load();
-  return h ? h(msg) : FALSE;
+  return h ? h(msg) : core::objectModelPreTranslate(msg);
+}
+
+namespace {
+std::atomic<DCFromHandleHook> g_dcHook{nullptr};
+std::atomic<MenuFromHandleHook> g_menuHook{nullptr};
+}  // namespace
+void SetDCFromHandleHook(DCFromHandleHook hook) { g_dcHook.store(hook); }
+CDC* DCFromHandle(HDC hdc) {
+  DCFromHandleHook h = g_dcHook.load();
+  return h && hdc ? h(hdc) : nullptr;
+}
+void SetMenuFromHandleHook(MenuFromHandleHook hook) { g_menuHook.store(hook); }
+CMenu* MenuFromHandle(HMENU menu) {
+  MenuFromHandleHook h = g_menuHook.load();
+  return h && menu ? h(menu) : nullptr;
 }
 
 bool DispatchPendingMessages(int* quitCode) {
@@ -539,6 +554,12 @@ bool DispatchPendingMessages(int* quitCode) {
       TranslateMessage(&m);
       DispatchMessage(&m);
     }
+  }
+  // More is waiting (further paints, messages posted meanwhile): ask for another round.
+  {
+    Lock lk(mtx());
+    if (inputWaiting(current(), QS_ALLINPUT))
+      if (WindowBackend* b = g_backend.load()) b->wakeGui();
   }
   return true;
 }

@@ -1,5 +1,6 @@
 // Message boxes and the other user-interface hooks, with their headless defaults.
 #include <cstdio>
+#include <thread>
 #include <mutex>
 
 #include <unistd.h>
@@ -177,6 +178,199 @@ int UiScript::boxCount() const {
 int UiScript::unansweredBoxes() const {
   std::lock_guard<std::mutex> g(m_);
   return unanswered_;
+}
+
+}  // namespace plat
+
+// File and folder dialogs, program starts and addresses.
+#include <spawn.h>
+#include <strings.h>
+#include <sys/wait.h>
+
+#include "platcore/files.h"
+#include "platcore/paths.h"
+
+extern char** environ;
+
+namespace {
+struct MoreHooks {
+  std::mutex m;
+  plat::FileDialogHandler file;
+  plat::FolderDialogHandler folder;
+  plat::StartProgramHandler start;
+  plat::OpenUrlHandler url;
+};
+MoreHooks& more() {
+  static MoreHooks* h = new MoreHooks;
+  return *h;
+}
+
+template <class F>
+F handlerOf(F MoreHooks::*member) {
+  std::lock_guard<std::mutex> g(more().m);
+  return more().*member;
+}
+
+// Dialogs of worker threads are shown by the GUI thread, as boxes are.
+template <class Fn>
+bool onGuiThread(Fn&& fn) {
+  DWORD gui = plat::GuiThreadId();
+  if (gui && gui != GetCurrentThreadId()) return plat::InvokeOnThread(gui, [&]() -> LRESULT { return fn() ? 1 : 0; }) != 0;
+  return fn();
+}
+
+bool spawn(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid;
+  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
+  // Reap it in the background so it leaves no zombie.
+  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  return true;
+}
+}  // namespace
+
+void plat::SetFileDialogHandler(FileDialogHandler h) {
+  std::lock_guard<std::mutex> g(more().m);
+  more().file = std::move(h);
+}
+void plat::SetFolderDialogHandler(FolderDialogHandler h) {
+  std::lock_guard<std::mutex> g(more().m);
+  more().folder = std::move(h);
+}
+void plat::SetStartProgramHandler(StartProgramHandler h) {
+  std::lock_guard<std::mutex> g(more().m);
+  more().start = std::move(h);
+}
+void plat::SetOpenUrlHandler(OpenUrlHandler h) {
+  std::lock_guard<std::mutex> g(more().m);
+  more().url = std::move(h);
+}
+
+bool plat::FileDialog(FileDialogCall& call) {
+  call.chosen.clear();
+  return onGuiThread([&] {
+    if (UiScript* s = UiScript::active()) return s->answer(call);
+    if (auto h = handlerOf(&MoreHooks::file)) return h(call);
+    fprintf(stderr, "[file dialog] %s: cancelled (no user interface)\n", call.title.GetString());
+    return false;
+  });
+}
+
+bool plat::FolderDialog(FolderDialogCall& call) {
+  call.chosen.Empty();
+  return onGuiThread([&] {
+    if (UiScript* s = UiScript::active()) return s->answer(call);
+    if (auto h = handlerOf(&MoreHooks::folder)) return h(call);
+    fprintf(stderr, "[folder dialog] %s: cancelled (no user interface)\n", call.title.GetString());
+    return false;
+  });
+}
+
+CString plat::ResolveProgram(const char* program) {
+  CString p = program ? program : "";
+  p.Replace('\\', '/');
+  if (p.Find('/') < 0) p = ProgramFolder() + p;
+  if (!fileExists(p) && p.GetLength() > 4 && p.Right(4).CompareNoCase(".exe") == 0) p = p.Left(p.GetLength() - 4);
+  return p;
+}
+
+bool plat::StartProgram(const char* program, const std::vector<CString>& args, int show) {
+  StartProgramCall call{ResolveProgram(program), args, show};
+  if (UiScript* s = UiScript::active()) return s->answer(call);
+  if (auto h = handlerOf(&MoreHooks::start)) return h(call);
+  if (!fileExists(call.program)) return false;
+  std::vector<std::string> argv{call.program.str()};
+  for (auto& a : call.args) argv.push_back(a.str());
+  return spawn(argv);
+}
+
+bool plat::OpenUrl(const char* url) {
+  CString u = url ? url : "";
+  if (strncasecmp(u, "http://", 7) != 0 && strncasecmp(u, "https://", 8) != 0) return false;
+  if (u.FindOneOf(" \t\r\n") >= 0) return false;
+  if (UiScript* s = UiScript::active()) return s->answerUrl(u);
+  if (auto h = handlerOf(&MoreHooks::url)) return h(u);
+  return spawn({"xdg-open", u.str()});
+}
+
+bool plat::OpenTextFile(const char* path) {
+  if (!path || !fileExists(path)) return false;
+  StartProgramCall call{CString("xdg-open"), {CString(path)}, 5};
+  if (UiScript* s = UiScript::active()) return s->answer(call);
+  if (auto h = handlerOf(&MoreHooks::start)) return h(call);
+  return spawn({"xdg-open", path});
+}
+
+namespace plat {
+
+void UiScript::answerFileDialogs(std::initializer_list<const char*> paths) {
+  std::lock_guard<std::mutex> g(m_);
+  for (const char* p : paths) fileAnswers_.push_back(p ? p : "");
+}
+
+void UiScript::answerFolderDialogs(std::initializer_list<const char*> folders) {
+  std::lock_guard<std::mutex> g(m_);
+  for (const char* p : folders) folderAnswers_.push_back(p ? p : "");
+}
+
+void UiScript::setStartResult(bool ok) {
+  std::lock_guard<std::mutex> g(m_);
+  startResult_ = ok;
+}
+
+bool UiScript::answer(FileDialogCall& call) {
+  std::lock_guard<std::mutex> g(m_);
+  CString a;
+  if (!fileAnswers_.empty()) {
+    a = fileAnswers_.front();
+    fileAnswers_.pop_front();
+  }
+  if (!a.IsEmpty()) call.chosen.push_back(a);
+  fileDialogs_.push_back(call);
+  return !a.IsEmpty();
+}
+
+bool UiScript::answer(FolderDialogCall& call) {
+  std::lock_guard<std::mutex> g(m_);
+  CString a;
+  if (!folderAnswers_.empty()) {
+    a = folderAnswers_.front();
+    folderAnswers_.pop_front();
+  }
+  call.chosen = a;
+  folderDialogs_.push_back(call);
+  return !a.IsEmpty();
+}
+
+bool UiScript::answer(const StartProgramCall& call) {
+  std::lock_guard<std::mutex> g(m_);
+  starts_.push_back(call);
+  return startResult_;
+}
+
+bool UiScript::answerUrl(const CString& url) {
+  std::lock_guard<std::mutex> g(m_);
+  urls_.push_back(url);
+  return startResult_;
+}
+
+std::vector<FileDialogCall> UiScript::fileDialogs() const {
+  std::lock_guard<std::mutex> g(m_);
+  return fileDialogs_;
+}
+std::vector<FolderDialogCall> UiScript::folderDialogs() const {
+  std::lock_guard<std::mutex> g(m_);
+  return folderDialogs_;
+}
+std::vector<StartProgramCall> UiScript::programStarts() const {
+  std::lock_guard<std::mutex> g(m_);
+  return starts_;
+}
+std::vector<CString> UiScript::urlOpens() const {
+  std::lock_guard<std::mutex> g(m_);
+  return urls_;
 }
 
 }  // namespace plat
