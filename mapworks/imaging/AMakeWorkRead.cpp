@@ -1,37 +1,27 @@
-// Interim pass over the records through the "NX" index, until the source readers are in.
+// The pipeline's pass over the records of its source through the source readers.
 #include <memory>
-
-#include <platcore/CProgressCtrl.h>
 
 #include "imaging/ABMakeParameters.h"
 #include "imaging/AMakeWork.h"
 #include "zid/AUVXFile.h"
 #include "zid/AUVXGroup.h"
-#include "zid/AUVXPosition.h"
-#include "zid/AUVXTable.h"
+#include "zid/AUVXRead.h"
 #include "zid/AUVXVisibility.h"
 
 int AMakeWork::ForEachRecord(const RecordVisit& visit) {
-  AUVXFile& file = *params->zidFile;
-  std::unique_ptr<AUVXTable> nx(file.GetTable("NX"));
-  if (!nx) return 0;
-  AUVXPosition index(*nx);
-  AUVXVisibility vis(file);
+  AUVXFile* file = params->zidFile;
+  // With a setup mask every setup of the source is read and the mask selects; without one
+  // the reader keeps only the setup freqSelID.
+  std::unique_ptr<AUVXRead> reader(freqSelMask ? new AUVXRead(file, params->srcID, progress)
+                                               : new AUVXRead_FqS(file, params->srcID, freqSelID, progress));
+  AUVXVisibility vis(*file);
   AUVXGroup group;
-  int total = index.CountForSrc(params->srcID), done = 0, last = -1;
-  for (int e = 0; e < index.count(); ++e) {
-    const AUVXPositionItem& it = index(e);
-    if (it.source != params->srcID) continue;
-    if (!freqSelMask && it.freqSel != freqSelID) continue;
-    for (int n = it.first - 1; n < it.last; ++n) {
-      if (Stopped()) return 0;
-      if (!file.SeekUVGroup(n) || !group.load(file) || !vis.load(file)) return 0;
-      ++done;
-      int percent = total > 0 ? (int)(done * 100.0 / total + 0.5) : 0;
-      if (progress && percent != last) progress->SetPos(last = percent);
-      if (IsDropUVG(group)) continue;
-      if (!visit(group, vis, n)) return 0;
-    }
+  int record = 0;
+  for (;;) {
+    if (Stopped()) return 0;
+    if (!reader->GetUVGVis(group, vis, record)) break;
+    if (IsDropUVG(group)) continue;
+    if (!visit(group, vis, record)) return 0;
   }
-  return 1;
+  return reader->Failed() ? 0 : 1;
 }
