@@ -3,6 +3,7 @@
 // without gridding them; and the peak memory of a whole run for a 4096 x 4096 map beside the
 // size of its two grids.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstring>
@@ -25,7 +26,7 @@ struct Data {
   ABMakeParameters p;
 
   Data(int records, int channels) {
-    zidsim::Spec s;
+    zidsim::Observation s;
     s.channels = channels;
     s.runs = {{1, 1, records}};
     s.points = {{1.0, 0, 0}, {0.5, 0.01, -0.02}};
@@ -105,6 +106,8 @@ void BM_RunPeakMemory4096(benchmark::State& st) {
   double peak = 0, base = 0;
   for (auto _ : st) {
     st.PauseTiming();
+    // Memory freed by earlier runs would be reused unseen: give it back first.
+    malloc_trim(0);
     {
       std::ofstream clear("/proc/self/clear_refs");
       clear << "5";

@@ -311,9 +311,11 @@ int AMakeWork::Gridding(AMatrix<cfloat>& beamGrid, AMatrix<cfloat>& visGrid, ABM
         double f = fq.GetFreq(c, i, si);
         if (!(f > 0) || !std::isfinite(f)) continue;
         double u = group.u() * f, v = group.v() * f;
+        if (!std::isfinite(u) || !std::isfinite(v)) continue;
         double w = taper->GetValue(u, v);
         if (snr) w *= V.weight;
         if (useReg) w = reg.GetValue(u, v, w);
+        if (!std::isfinite(w)) continue;
         double mu = -u, mv = -v;
         moments.Add(&u, &v, &w);
         moments.Add(&mu, &mv, &w);

@@ -263,7 +263,7 @@ TEST(MakeParameters, ClearAllKeepsTheSnrSwitchAndClearForSrcOnlyTheTaper) {
 
 // A file whose largest |u| and |v| are set by one record: u = uSec, v = vSec seconds.
 std::string extentFile(const TempDir& dir, const char* name, double uLambda, double vLambda, int channels = 1) {
-  zidsim::Spec s;
+  zidsim::Observation s;
   s.channels = channels;
   s.runs = {{1, 1, 20}};
   s.uvRadius = 0.1 * std::min(uLambda, vLambda);
@@ -358,7 +358,7 @@ TEST(MakeParameters, SetupDerivesTheExtentOnlyWhileTheOversamplingIsBelowOne) {
 
 TEST(MakeParameters, SetupRefusesAFileWithoutUVExtentOrFrequencies) {
   TempDir dir;
-  zidsim::Spec s;
+  zidsim::Observation s;
   s.runs = {{1, 1, 10}};
   s.tweak = [](int, AUVXGroup& g, AUVXVisibility&) { g.U = 0; };  // every u is 0
   std::string path = dir.path("flat.zid");

@@ -85,7 +85,7 @@ AStokesMix stokesI() { return AStokesMix(0, AStokesItem(0, 1), AStokesItem(-1, 0
 template <class Work = AMakeWork>
 struct Imaging {
   TempDir dir;
-  zidsim::Spec spec;
+  zidsim::Observation obs;
   ABMakeParameters p;
   AUVXFile file;
   Work work;
@@ -94,7 +94,7 @@ struct Imaging {
   // ovr pixels).
   bool Prepare(int n = 256, double ovr = 3.0) {
     std::string zid = dir.path("sim.zid");
-    if (!zidsim::writeZID(zid, spec) || !file.Open(zid.c_str(), 0)) return false;
+    if (!zidsim::writeZID(zid, obs) || !file.Open(zid.c_str(), 0)) return false;
     if (!p.Setup(file, 1)) return false;
     p.ovrX = p.ovrY = ovr;
     p.mapNX = p.mapNY = n;
@@ -118,7 +118,7 @@ struct Imaging {
 
 TEST(MakeWork, PointAtThePhaseCentreWithNaturalWeights) {
   Imaging<> im;
-  im.spec.points = {{1.5, 0, 0}};
+  im.obs.points = {{1.5, 0, 0}};
   ASSERT_TRUE(im.Prepare());
   ASSERT_EQ(im.Run(), 1);
   const int n = 256, c = n / 2;
@@ -184,7 +184,7 @@ TEST(MakeWork, BeamEstimateFollowsTheCoverage) {
   };
   for (Case c : {Case{1.0, 0.5, 0}, Case{0.5, 1.0, 90}}) {
     Imaging<> im;
-    im.spec.tweak = [c](int, AUVXGroup& g, AUVXVisibility&) {
+    im.obs.tweak = [c](int, AUVXGroup& g, AUVXVisibility&) {
       g.U *= (float)c.su;
       g.V *= (float)c.sv;
     };
@@ -214,7 +214,7 @@ TEST_P(MakeWorkOffset, PeaksAtTheNearestPixelAndAtTheCentreWhenShifted) {
   ASSERT_TRUE(im.Prepare());
   const double l = c.dx * im.p.PixelSizeX(), m = c.dy * im.p.PixelSizeY();
   im.file.Close();
-  im.spec.points = {{1.0, l, m}};
+  im.obs.points = {{1.0, l, m}};
   ASSERT_TRUE(im.Prepare());
   im.p.kernel.type = c.kernel;
   im.p.kernel.widthU = im.p.kernel.widthV = c.width;
@@ -244,8 +244,8 @@ TEST(MakeWork, GaussianKernelWithCorrectorKeepsTheFluxAtThreeEighthsOfTheField) 
   ASSERT_TRUE(im.Prepare());
   const double l = 0.375 * 256 * im.p.PixelSizeX();  // 96 pixels east
   im.file.Close();
-  im.spec.points = {{1.0, l, 0}};
-  im.spec.runs = {{1, 1, 4000}};
+  im.obs.points = {{1.0, l, 0}};
+  im.obs.runs = {{1, 1, 4000}};
   ASSERT_TRUE(im.Prepare());
   im.p.kernel.type = AGridPar::kGaussian;
   im.p.kernel.widthU = im.p.kernel.widthV = 3;
@@ -270,8 +270,8 @@ TEST(MakeWork, CleanRecoversBothPointsOfTheDirtyMap) {
   ASSERT_TRUE(im.Prepare());
   const double px = im.p.PixelSizeX(), py = im.p.PixelSizeY();
   im.file.Close();
-  im.spec.points = {{2.0, 0, 0}, {0.5, 12 * px, -8 * py}};
-  im.spec.runs = {{1, 1, 3000}};
+  im.obs.points = {{2.0, 0, 0}, {0.5, 12 * px, -8 * py}};
+  im.obs.runs = {{1, 1, 3000}};
   ASSERT_TRUE(im.Prepare());
   im.p.kernel.type = AGridPar::kGaussian;
   im.p.useGridCorrector = 1;
@@ -410,7 +410,7 @@ TEST(MakeWork, AStopAnywhereLeavesTheOldMaps) {
 
   // Another sky, so that new maps would differ from the old ones.
   im.file.Close();
-  im.spec.points = {{3.0, 5 * im.p.PixelSizeX(), 0}};
+  im.obs.points = {{3.0, 5 * im.p.PixelSizeX(), 0}};
   ASSERT_TRUE(im.Prepare(128));
   im.p.useGridCorrector = 1;
   struct Stop {
@@ -488,7 +488,7 @@ TEST(MakeWork, InputsANullOrUnusableRunRefuses) {
 
 TEST(MakeWork, EmptyNamesAreNotWrittenAndLongSourceNamesAreCut) {
   Imaging<> im;
-  im.spec.name = "ABCDEFGHIJKLMNOPQRST";  // 20 characters; the table keeps 17
+  im.obs.name = "ABCDEFGHIJKLMNOPQRST";  // 20 characters; the table keeps 17
   ASSERT_TRUE(im.Prepare(64));
   im.work.dirtyMapName = "";
   im.work.gridBeamName = "";
@@ -534,14 +534,14 @@ TEST(MakeWork, PointsAndMirrorsOnTheHalfPlane) {
   };
   for (const Case& c : cases) {
     Imaging<GridKeeper> im;
-    im.spec.runs = {{1, 1, 1}};
+    im.obs.runs = {{1, 1, 1}};
     ASSERT_TRUE(im.Prepare(64, 3.0));
     const double du = im.p.CellU(), dv = im.p.CellV();
     im.file.Close();
-    double f = im.spec.freq0;
+    double f = im.obs.freq0;
     double cu = c.u, cv = c.v;
-    im.spec.points = {{2.0, 0, 0}};
-    im.spec.tweak = [=](int, AUVXGroup& g, AUVXVisibility&) {
+    im.obs.points = {{2.0, 0, 0}};
+    im.obs.tweak = [=](int, AUVXGroup& g, AUVXVisibility&) {
       g.U = (float)(cu * du / f);
       g.V = (float)(cv * dv / f);
     };
@@ -561,9 +561,9 @@ TEST(MakeWork, PointsAndMirrorsOnTheHalfPlane) {
 TEST(MakeWork, KernelTablesGiveTheGridsOfTheKernelObjects) {
   Imaging<GridKeeper> tables, cells;
   for (auto* im : {&tables, &cells}) {
-    im->spec.runs = {{1, 1, 300}};
-    im->spec.channels = 2;
-    im->spec.points = {{1.0, 0.003, -0.001}};
+    im->obs.runs = {{1, 1, 300}};
+    im->obs.channels = 2;
+    im->obs.points = {{1.0, 0.003, -0.001}};
     ASSERT_TRUE(im->Prepare(64, 2.0));
   }
   cells.work.kernelTables = 0;
@@ -592,7 +592,7 @@ TEST(MakeWork, KernelTablesGiveTheGridsOfTheKernelObjects) {
 TEST(MakeWork, UniformGriddedAveragesEachBlock) {
   for (double fov : {1.0, 0.25}) {
     Imaging<GridKeeper> im;
-    im.spec.points = {{1.0, 0.002, 0.001}};
+    im.obs.points = {{1.0, 0.002, 0.001}};
     ASSERT_TRUE(im.Prepare(64));
     im.p.weighting.type = AWeightPar::kUniformGridded;
     im.p.weighting.fovRA = im.p.weighting.fovDEC = fov;
@@ -620,12 +620,12 @@ TEST(MakeWork, UniformGriddedAveragesEachBlock) {
 
 TEST(MakeWork, NonFiniteBlockAveragesAreReportedOncePerRun) {
   Imaging<> im;
-  im.spec.runs = {{1, 1, 400}};
+  im.obs.runs = {{1, 1, 400}};
   ASSERT_TRUE(im.Prepare(64));
-  const double du = im.p.CellU(), dv = im.p.CellV(), f = im.spec.freq0;
+  const double du = im.p.CellU(), dv = im.p.CellV(), f = im.obs.freq0;
   im.file.Close();
   // Two clusters of ten records with huge data weights: their cells overflow.
-  im.spec.tweak = [=](int n, AUVXGroup& g, AUVXVisibility& vis) {
+  im.obs.tweak = [=](int n, AUVXGroup& g, AUVXVisibility& vis) {
     if (n >= 20) return;
     g.U = (float)((n < 10 ? 5.0 : 12.0) * du / f);
     g.V = (float)((n < 10 ? 3.0 : -9.0) * dv / f);
@@ -657,11 +657,11 @@ TEST(MakeWork, RecordSelection) {
   // Source 1 on setups 1 and 2, source 2 between them; two IFs of three channels; every
   // fifth record flagged.
   Imaging<> im;
-  im.spec.IFs = 2;
-  im.spec.channels = 3;
-  im.spec.setups = 2;
-  im.spec.runs = {{1, 1, 50}, {2, 1, 30}, {1, 2, 40}};
-  im.spec.tweak = [](int n, AUVXGroup& g, AUVXVisibility&) {
+  im.obs.IFs = 2;
+  im.obs.channels = 3;
+  im.obs.setups = 2;
+  im.obs.runs = {{1, 1, 50}, {2, 1, 30}, {1, 2, 40}};
+  im.obs.tweak = [](int n, AUVXGroup& g, AUVXVisibility&) {
     if (n % 5 == 0) g.flags = 1;
   };
   ASSERT_TRUE(im.Prepare(64));
@@ -721,7 +721,7 @@ public:
 
 TEST(MakeWork, DerivedSelectionIsUsed) {
   Imaging<DropEverySecond> im;
-  im.spec.runs = {{1, 1, 100}};
+  im.obs.runs = {{1, 1, 100}};
   ASSERT_TRUE(im.Prepare(64));
   ASSERT_EQ(im.Run(), 1);
   EXPECT_EQ(im.work.GetGridded(), 50);
@@ -729,8 +729,8 @@ TEST(MakeWork, DerivedSelectionIsUsed) {
 
 TEST(MakeWork, SnrWeightsTaperAndRegularisationChangeTheWeights) {
   Imaging<> im;
-  im.spec.runs = {{1, 1, 200}};
-  im.spec.tweak = [](int n, AUVXGroup&, AUVXVisibility& vis) { vis(0, 0, 0).weight = n % 2 ? 3.0f : 1.0f; };
+  im.obs.runs = {{1, 1, 200}};
+  im.obs.tweak = [](int n, AUVXGroup&, AUVXVisibility& vis) { vis(0, 0, 0).weight = n % 2 ? 3.0f : 1.0f; };
   ASSERT_TRUE(im.Prepare(64));
   ASSERT_EQ(im.Run(), 1);
   EXPECT_NEAR(im.work.GetSumWV2(), 200 * 2.25, 1e-6);  // natural: every weight 1
@@ -760,13 +760,13 @@ std::vector<float> readWeights(const std::string& path) {
 
 TEST(MakeWork, WeightFilesCountNeighboursOrCellMates) {
   Imaging<> im;
-  im.spec.runs = {{1, 1, 6}};
+  im.obs.runs = {{1, 1, 6}};
   ASSERT_TRUE(im.Prepare(64));
-  const double du = im.p.CellU(), dv = im.p.CellV(), f = im.spec.freq0;
+  const double du = im.p.CellU(), dv = im.p.CellV(), f = im.obs.freq0;
   im.file.Close();
   // Records 0, 2 and 4 share a cell; 1 and 3 are near each other (within a box); 5 alone.
   const double cells[6][2] = {{5.05, 3.2}, {-8.1, 4.0}, {5.3, 3.3}, {-8.3, 4.15}, {5.45, 3.4}, {12.0, -9.0}};
-  im.spec.tweak = [=](int n, AUVXGroup& g, AUVXVisibility&) {
+  im.obs.tweak = [=](int n, AUVXGroup& g, AUVXVisibility&) {
     g.U = (float)(cells[n][0] * du / f);
     g.V = (float)(cells[n][1] * dv / f);
   };

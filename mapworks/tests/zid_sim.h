@@ -64,7 +64,7 @@ struct Run {
   int records;
 };
 
-struct Spec {
+struct Observation {
   int IFs = 0;                     // 0: no IF axis
   int channels = 1;
   int setups = 1;                  // FQ ids 1..setups
@@ -94,7 +94,7 @@ inline std::complex<double> skyAt(const std::vector<Point>& points, double u, do
   return s;
 }
 
-inline std::unique_ptr<AUVXTable> fqTable(const Spec& s) {
+inline std::unique_ptr<AUVXTable> fqTable(const Observation& s) {
   int n = s.IFs > 0 ? s.IFs : 1;
   char d[16], e[16], j[16];
   std::snprintf(d, sizeof d, "%dD", n);
@@ -120,7 +120,7 @@ inline std::unique_ptr<AUVXTable> fqTable(const Spec& s) {
   return t;
 }
 
-inline std::unique_ptr<AUVXTable> suTable(const Spec& s) {
+inline std::unique_ptr<AUVXTable> suTable(const Observation& s) {
   AUVXSources su;
   for (const Run& r : s.runs) {
     if (su.IndexForID(r.source) >= 0) continue;
@@ -138,11 +138,11 @@ inline std::unique_ptr<AUVXTable> suTable(const Spec& s) {
 
 // Record n of the file: its header and values; the coverage fills a disk uniformly.
 struct Recorder {
-  const Spec& s;
+  const Observation& s;
   std::mt19937 gen;
   std::vector<std::pair<int, int>> pairs;
 
-  explicit Recorder(const Spec& spec) : s(spec), gen(spec.seed) {
+  explicit Recorder(const Observation& obs) : s(obs), gen(obs.seed) {
     for (int a = 1; a <= s.antennas; ++a)
       for (int b = a + 1; b <= s.antennas; ++b) pairs.push_back({a, b});
   }
@@ -176,7 +176,7 @@ struct Recorder {
 };
 
 // Writes the file; 1 on success.
-inline int writeZID(const std::string& path, const Spec& s) {
+inline int writeZID(const std::string& path, const Observation& s) {
   int total = 0;
   for (const Run& r : s.runs) total += r.records;
   AUVXHeader h;
