@@ -1,0 +1,18 @@
+// Everything the suite's window code includes: the object model, drawing, window calls, menus and resources.
+#pragma once
+#include "platcore/CCmdTarget.h"
+#include "platcore/CProgressCtrl.h"
+#include "platcore/CStatic.h"
+#include "platcore/CString.h"
+#include "platcore/CWinApp.h"
+#include "platcore/CWnd.h"
+#include "platcore/msgqueue.h"
+#include "platcore/threads.h"
+#include "platcore/uihooks.h"
+#include "platcore/window.h"
+#include "platgui/CMenu.h"
+#include "platgui/CPaintDC.h"
+#include "platgui/application.h"
+#include "platgui/drawing.h"
+#include "platgui/resources.h"
+#include "platgui/winapi.h"
