@@ -14,5 +14,6 @@
 #include "platgui/CPaintDC.h"
 #include "platgui/application.h"
 #include "platgui/drawing.h"
+#include "platgui/modal.h"
 #include "platgui/resources.h"
 #include "platgui/winapi.h"
