@@ -164,6 +164,16 @@ BOOL SetCursorPos(int x, int y);
 HWND WindowFromPoint(POINT pt);  // the deepest visible, enabled window at a screen point
 HWND ChildWindowFromPoint(HWND parent, POINT clientPoint);
 
+// ---- window classes, dialog navigation, message bookkeeping
+// Registers the class unless one of that name exists; TRUE when the class is there afterwards.
+BOOL AfxRegisterClass(WNDCLASS* wc);
+// The next (or previous) visible, enabled WS_TABSTOP child of the dialog after ctl, wrapping around.
+HWND GetNextDlgTabItem(HWND dialog, HWND ctl, BOOL previous);
+// Temporary wrappers are kept until the next idle time anyway: the lock is a counter.
+void AfxLockTempMaps();
+BOOL AfxUnlockTempMaps(BOOL deleteTemps = TRUE);
+DWORD GetMessagePos();  // the pointer's screen position as MAKELONG(x, y)
+
 // ---- placement
 BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp);
 BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp);

@@ -722,6 +722,22 @@ bool QtBackend::defWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT* r
       if (msg == WM_SETICON) slot = (HICON)lp;
       return true;
     }
+    case WM_RBUTTONUP: {
+      // as the system does: the button's release asks for the context menu (screen coordinates)
+      POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+      ::ClientToScreen(h, &p);
+      ::SendMessage(h, WM_CONTEXTMENU, (WPARAM)h, MAKELPARAM(p.x, p.y));
+      *res = 0;
+      return true;
+    }
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      if (wp == 0x5D /* VK_APPS */ || (wp == VK_F10 && ::GetKeyState(VK_SHIFT) < 0)) {
+        ::SendMessage(h, WM_CONTEXTMENU, (WPARAM)h, MAKELPARAM(-1, -1));
+        *res = 0;
+        return true;
+      }
+      return false;
     case kMsgActivate:
       if (::IsWindow(h) && ::GetActiveWindow() != h && ::IsWindowVisible(h)) ::SetActiveWindow(h);
       *res = 0;

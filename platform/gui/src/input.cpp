@@ -36,6 +36,7 @@ UINT VirtualKeyFromQt(int key, Qt::KeyboardModifiers mods) {
     case Qt::Key_Insert: return VK_INSERT;
     case Qt::Key_Delete: return VK_DELETE;
     case Qt::Key_Help: return VK_HELP;
+    case Qt::Key_Menu: return 0x5D;  // VK_APPS
     case Qt::Key_NumLock: return VK_NUMLOCK;
     case Qt::Key_ScrollLock: return VK_SCROLL;
     case Qt::Key_Asterisk: return pad ? VK_MULTIPLY : 0xBB;

@@ -5,7 +5,9 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 #include <map>
 
 #include "platcore/CWinApp.h"
@@ -269,6 +271,37 @@ HICON LoadIcon(HINSTANCE module, LPCSTR name) {
 }
 
 BOOL DestroyIcon(HICON) { return TRUE; }
+
+BOOL AfxRegisterClass(WNDCLASS* wc) {
+  if (!wc || !wc->lpszClassName) return FALSE;
+  WNDCLASS existing{};
+  if (::GetClassInfo(wc->hInstance, wc->lpszClassName, &existing)) return TRUE;
+  return ::RegisterClass(wc) != 0 ? TRUE : FALSE;
+}
+
+HWND GetNextDlgTabItem(HWND dialog, HWND ctl, BOOL previous) {
+  std::vector<HWND> stops;
+  for (HWND k = ::GetWindow(dialog, GW_CHILD); k; k = ::GetWindow(k, GW_HWNDNEXT))
+    if ((::GetWindowLong(k, GWL_STYLE) & (LONG)WS_TABSTOP) && ::IsWindowVisible(k) && ::IsWindowEnabled(k))
+      stops.push_back(k);
+  if (stops.empty()) return nullptr;
+  auto it = std::find(stops.begin(), stops.end(), ctl);
+  if (it == stops.end()) return previous ? stops.back() : stops.front();
+  size_t i = (size_t)(it - stops.begin()), n = stops.size();
+  return stops[previous ? (i + n - 1) % n : (i + 1) % n];
+}
+
+namespace {
+std::atomic<int> g_tempLocks{0};
+}
+void AfxLockTempMaps() { ++g_tempLocks; }
+BOOL AfxUnlockTempMaps(BOOL) { return --g_tempLocks <= 0 ? TRUE : FALSE; }
+
+DWORD GetMessagePos() {
+  POINT p;
+  GetCursorPos(&p);
+  return (DWORD)MAKELONG((WORD)(short)p.x, (WORD)(short)p.y);
+}
 
 namespace plat::win {
 

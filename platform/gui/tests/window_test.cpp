@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWindow>
 
 #include "window_test_util.h"
 
@@ -275,6 +276,52 @@ TEST_F(WindowTest, StandardCursorsAndMetricsAreFixed) {
   HCURSOR old = SetCursor(arrow);
   EXPECT_EQ(GetCursor(), arrow);
   SetCursor(old);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowTest, WindowSystemResizeAndCloseBecomeMessages) {
+  RecordingPane pane;
+  ASSERT_TRUE(pane.CreatePane(WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 30, 240, 130)));
+  PumpPending();
+  pane.log.clear();
+  QWidget* w = plat::WindowWidget(pane.m_hWnd);
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(w->windowHandle(), nullptr);
+  w->windowHandle()->setGeometry(QRect(40, 30, 260, 150));  // as the window manager would
+  ASSERT_TRUE(PumpFor([&] {
+    CRect r;
+    pane.GetWindowRect(&r);
+    return r.Width() == 260 && r.Height() == 150;
+  }));
+  auto sizes = pane.with(WM_SIZE);
+  ASSERT_FALSE(sizes.empty());
+  EXPECT_EQ(sizes.back().lp, MAKELPARAM(260, 150));
+  EXPECT_EQ(plat::WindowSurface(pane.m_hWnd)->GetSize(), CSize(260, 150));
+
+  w->close();
+  ASSERT_TRUE(PumpFor([&] { return !pane.m_hWnd; }));  // WM_CLOSE took the default: the window is gone
+  bool closed = false;
+  for (auto& r : pane.log) closed = closed || r.msg == WM_CLOSE;
+  EXPECT_TRUE(closed);
+}
+
+TEST_F(WindowTest, TabOrderOfADialogWrapsAround) {
+  RecordingPane dlg, a, b, c;
+  ASSERT_TRUE(dlg.CreatePane(WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 100)));
+  ASSERT_TRUE(a.CreatePane(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 10, 10), &dlg));
+  ASSERT_TRUE(b.CreatePane(WS_CHILD | WS_VISIBLE, CRect(20, 0, 30, 10), &dlg));
+  ASSERT_TRUE(c.CreatePane(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(40, 0, 50, 10), &dlg));
+  EXPECT_EQ(GetNextDlgTabItem(dlg, a, FALSE), c.m_hWnd);
+  EXPECT_EQ(GetNextDlgTabItem(dlg, c, FALSE), a.m_hWnd);
+  EXPECT_EQ(GetNextDlgTabItem(dlg, a, TRUE), c.m_hWnd);
+  WNDCLASS wc{};
+  wc.lpfnWndProc = ::DefWindowProc;
+  wc.lpszClassName = "ABWindowProbe";
+  EXPECT_TRUE(AfxRegisterClass(&wc));
+  EXPECT_TRUE(AfxRegisterClass(&wc));  // already there
 }
 
 }  // namespace

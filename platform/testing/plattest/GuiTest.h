@@ -75,7 +75,7 @@ public:
 
   // ---- acting with posted messages (client coordinates; keys: MK_SHIFT, MK_CONTROL), then pumping
   void Click(HWND hwnd, POINT pt, UINT keys = 0);
-  void RightClick(HWND hwnd, POINT pt, UINT keys = 0);  // button messages and WM_CONTEXTMENU
+  void RightClick(HWND hwnd, POINT pt, UINT keys = 0);  // the release's default sends WM_CONTEXTMENU
   void DoubleClick(HWND hwnd, POINT pt, UINT keys = 0);
   void MouseMove(HWND hwnd, POINT pt, UINT keys = 0);
   void Drag(HWND hwnd, POINT from, POINT to, int steps = 4, UINT keys = 0);

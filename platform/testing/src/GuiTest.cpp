@@ -270,8 +270,7 @@ void GuiTest::RightClick(HWND h, POINT pt, UINT keys) {
   SetCursorPos(s.x, s.y);
   keysDown(keys, true);
   PostMessage(h, WM_RBUTTONDOWN, MK_RBUTTON | keys, at(pt));
-  PostMessage(h, WM_RBUTTONUP, keys, at(pt));
-  PostMessage(h, WM_CONTEXTMENU, (WPARAM)h, MAKELPARAM(s.x, s.y));
+  PostMessage(h, WM_RBUTTONUP, keys, at(pt));  // its default asks for WM_CONTEXTMENU
   Pump();
   keysDown(keys, false);
 }

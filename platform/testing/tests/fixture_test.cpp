@@ -168,6 +168,12 @@ TEST_F(FixtureTest, ContextMenuFromAResourceReturnsTheScriptedChoice) {
   POINT s{20, 20};
   ClientToScreen(pane, &s);
   EXPECT_EQ(Menus()[0].call.point.x, s.x);
+
+  // a real right click asks for the menu the same way
+  ChooseInNextMenu(10104);
+  QtClick(pane, {30, 25}, Qt::RightButton);
+  EXPECT_EQ(pane.chosen, 10104u);
+  EXPECT_EQ(Menus().size(), 2u);
 }
 
 TEST_F(FixtureTest, UnexpectedMenusAndBoxesFailTheTest) {
