@@ -428,6 +428,16 @@ void placeWidget(WinData& d) {
   }
 }
 
+// Sibling widgets in the core's z-order (the core lists the top first); scroll bars stay above them.
+void restack(HWND parent) {
+  std::vector<HWND> kids;
+  for (HWND k = ::GetWindow(parent, GW_CHILD); k; k = ::GetWindow(k, GW_HWNDNEXT)) kids.push_back(k);
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+    if (auto kd = data(*it); kd && kd->widget) kd->widget->raise();
+  if (auto pd = data(parent); pd && pd->widget)
+    for (QScrollBar* sb : pd->widget->findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly)) sb->raise();
+}
+
 }  // namespace
 
 void applyFrame(HWND h, bool sendSize) {
@@ -475,11 +485,7 @@ void applyFrame(HWND h, bool sendSize) {
     if (changed)
       for (HWND k = ::GetWindow(h, GW_CHILD); k; k = ::GetWindow(k, GW_HWNDNEXT))
         if (auto kd = data(k)) placeWidget(*kd);
-    // z-order of the children: the core lists the top first
-    std::vector<HWND> kids;
-    for (HWND k = ::GetWindow(h, GW_CHILD); k; k = ::GetWindow(k, GW_HWNDNEXT)) kids.push_back(k);
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-      if (auto kd = data(*it); kd && kd->widget) kd->widget->raise();
+    if (::GetWindowLong(h, GWL_STYLE) & (LONG)WS_CHILD) restack(::GetParent(h));
     syncScrollBars(h);
     d->widget->update();
   }
@@ -556,6 +562,7 @@ void QtBackend::windowCreated(HWND h) {
   d->widget = w;
   if (st & WS_DISABLED) w->setEnabled(false);
   placeWidget(*d);
+  if (st & WS_CHILD) restack(::GetParent(h));
   syncScrollBars(h);
 }
 
