@@ -41,7 +41,6 @@ HDC surfaceDC(HWND hwnd, const RECT* clip, bool window) {
     std::lock_guard<std::mutex> g(d->m);
     ::SetViewportOrgEx(dc, -d->insets.left, -d->insets.top, nullptr);
   }
-  if (HFONT f = (HFONT)::SendMessage(hwnd, WM_GETFONT, 0, 0)) ::SelectObject(dc, f);
   std::lock_guard<std::mutex> g(dcMutex());
   dcWindows()[dc] = hwnd;
   return dc;
@@ -63,8 +62,8 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
   }
   ps->hdc = dc;
   ps->rcPaint = area;
-  ps->fErase = TRUE;
-  if (erase) ps->fErase = ::SendMessage(hwnd, WM_ERASEBKGND, (WPARAM)dc, 0) ? FALSE : TRUE;
+  // fErase: the background still needs erasing (the erase was asked for and WM_ERASEBKGND did not do it)
+  ps->fErase = erase && !::SendMessage(hwnd, WM_ERASEBKGND, (WPARAM)dc, 0);
   return dc;
 }
 
