@@ -10,6 +10,7 @@
 #include "platcore/threads.h"
 #include "platcore/uihooks.h"
 #include "platcore/window.h"
+#include "platgui/CImageList.h"
 #include "platgui/CMenu.h"
 #include "platgui/CPaintDC.h"
 #include "platgui/application.h"

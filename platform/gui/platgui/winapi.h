@@ -51,6 +51,30 @@ BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
 #define ESB_DISABLE_BOTH 0x0003
 BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows);
 
+// Flat scroll bars are plain ones here: the calls act on the window's standard bars.
+#define FSB_REGULAR_MODE 0
+#define FSB_ENCARTA_MODE 1
+#define FSB_FLAT_MODE 2
+#define WSB_PROP_CYVSCROLL 0x00000001L
+#define WSB_PROP_CXHSCROLL 0x00000002L
+#define WSB_PROP_VSTYLE 0x00000100L
+#define WSB_PROP_HSTYLE 0x00000200L
+inline BOOL InitializeFlatSB(HWND) { return TRUE; }
+inline BOOL UninitializeFlatSB(HWND) { return TRUE; }
+inline BOOL FlatSB_SetScrollProp(HWND, UINT, INT_PTR, BOOL) { return TRUE; }
+inline BOOL FlatSB_GetScrollProp(HWND, int, LPINT value) {
+  if (value) *value = FSB_REGULAR_MODE;
+  return TRUE;
+}
+inline int FlatSB_SetScrollInfo(HWND h, int bar, LPCSCROLLINFO si, BOOL redraw) { return SetScrollInfo(h, bar, si, redraw); }
+inline BOOL FlatSB_GetScrollInfo(HWND h, int bar, LPSCROLLINFO si) { return GetScrollInfo(h, bar, si); }
+inline int FlatSB_SetScrollPos(HWND h, int bar, int pos, BOOL redraw) { return SetScrollPos(h, bar, pos, redraw); }
+inline int FlatSB_GetScrollPos(HWND h, int bar) { return GetScrollPos(h, bar); }
+inline int FlatSB_SetScrollRange(HWND h, int bar, int lo, int hi, BOOL redraw) { return SetScrollRange(h, bar, lo, hi, redraw); }
+inline BOOL FlatSB_GetScrollRange(HWND h, int bar, LPINT lo, LPINT hi) { return GetScrollRange(h, bar, lo, hi); }
+inline BOOL FlatSB_ShowScrollBar(HWND h, int bar, BOOL show) { return ShowScrollBar(h, bar, show); }
+inline BOOL FlatSB_EnableScrollBar(HWND h, int bar, UINT arrows) { return EnableScrollBar(h, (UINT)bar, arrows); }
+
 // Moves pixels of the client surface; the uncovered part is invalidated. Without a scroll rectangle child
 // windows move with the pixels.
 #ifndef ERROR

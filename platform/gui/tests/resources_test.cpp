@@ -169,3 +169,28 @@ TEST(FileFilters, SuiteFiltersSplitIntoDescriptionsAndPatterns) {
 }
 
 }  // namespace
+
+namespace {
+
+const char* const kStrip[] = {"XX..oo", "XX..oo"};
+const plat::res::PixelLegend kStripLegend[] = {{'X', RGB(0, 0, 0)}, {'o', RGB(0, 0, 255)}};
+const plat::res::ImageDef kStripBitmaps[] = {{9300, kStrip, kStripLegend, {}, {0, 0}, -1}};
+PLAT_RESOURCES(striptest, plat::res::ModuleKind::Library, {.bitmaps = kStripBitmaps})
+
+TEST(ImageLists, ImagesAreCutFromABitmapResourceAndDrawnWithoutTheMaskColour) {
+  CImageList list;
+  ASSERT_TRUE(list.Create(9300, 2, 0, RGB(255, 255, 255)));
+  EXPECT_EQ(list.GetImageCount(), 3);
+  plat::Surface s(10, 4, RGB(255, 0, 0));
+  CDC dc;
+  ASSERT_TRUE(dc.Attach(s.CreateDC()));
+  EXPECT_TRUE(list.Draw(&dc, 1, CPoint(0, 0), ILD_TRANSPARENT));  // white: nothing drawn
+  EXPECT_EQ(s.GetPixel(0, 0), RGB(255, 0, 0));
+  EXPECT_TRUE(list.Draw(&dc, 2, CPoint(4, 1), ILD_TRANSPARENT));
+  EXPECT_EQ(s.GetPixel(5, 2), RGB(0, 0, 255));
+  EXPECT_EQ(s.GetPixel(3, 2), RGB(255, 0, 0));
+  EXPECT_FALSE(list.Draw(&dc, 3, CPoint(0, 0), ILD_NORMAL));
+  EXPECT_FALSE(CImageList().Create(4242, 2, 0, CLR_NONE));
+}
+
+}  // namespace
