@@ -74,11 +74,11 @@ struct ImageDef {
 
 // Dialog templates, accelerators and the rest join here as further tables.
 struct Tables {
-  std::span<const StringDef> strings;
-  std::span<const MenuDef> menus;
-  std::span<const ImageDef> cursors;
-  std::span<const ImageDef> bitmaps;
-  std::span<const ImageDef> icons;
+  std::span<const StringDef> strings{};
+  std::span<const MenuDef> menus{};
+  std::span<const ImageDef> cursors{};
+  std::span<const ImageDef> bitmaps{};
+  std::span<const ImageDef> icons{};
 };
 
 // Registers a module's tables (they must outlive the registration); the handle stands for the module.
