@@ -167,7 +167,6 @@ AArray<AClosePhItem>* AUVXTimeMeanArray::ClosePhase(int antenna, bool all) const
       } else {
         continue;
       }
-      if (c == a || c == b) continue;  // no triangle on two antennas
       if (!all && a != antenna && b != antenna && c != antenna) continue;
       for (int k = i + 1; k < count_; ++k) {
         if (data_[k]->m_BL.ant1 == a && data_[k]->m_BL.ant2 == c) {
