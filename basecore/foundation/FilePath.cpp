@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <platcore/CProgressCtrl.h>
 #include <platcore/files.h>
 
 #include "foundation/AFile.h"
@@ -43,9 +44,7 @@ uint32_t tickCount() {
 
 constexpr int kCopyPiece = 8192;
 
-// The copy itself; Bar needs only SetPos(int).
-template <class Bar>
-bool copyPieces(AFile& in, AFile& out, int64_t length, bool* cancel, Bar* bar) {
+bool copyPieces(AFile& in, AFile& out, int64_t length, bool* cancel, CProgressCtrl* bar) {
   std::vector<char> buf((size_t)(length < kCopyPiece ? length : kCopyPiece));
   int64_t remaining = length;
   int lastPos = -1;
@@ -65,8 +64,7 @@ bool copyPieces(AFile& in, AFile& out, int64_t length, bool* cancel, Bar* bar) {
   return true;
 }
 
-template <class Bar>
-bool copyFile(const CString& src, const CString& dst, bool* cancel, Bar* bar) {
+bool copyFile(const CString& src, const CString& dst, bool* cancel, CProgressCtrl* bar) {
   AFile in;
   if (!in.Open(src, 0x8000)) return false;
   int64_t length = in.GetFileSize();
@@ -151,6 +149,6 @@ int OpenScratchFile(const CString& outputPath, AFile& file, CString& scratchPath
   return 0;
 }
 
-bool fCopy(const CString& src, const CString& dst, bool* cancel, ACopyProgress* progress) {
+bool fCopy(const CString& src, const CString& dst, bool* cancel, CProgressCtrl* progress) {
   return copyFile(src, dst, cancel, progress);
 }

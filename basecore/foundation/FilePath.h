@@ -4,6 +4,7 @@
 #include <platcore/CString.h>
 
 class AFile;
+class CProgressCtrl;
 
 // Drive and folder of a path, ending with its separator; empty for a bare file name.
 CString getfPath(const CString& path);
@@ -29,16 +30,8 @@ CString GetTempFileNameA();
 // writing. 1 on success with its path in `scratchPath`.
 int OpenScratchFile(const CString& outputPath, AFile& file, CString& scratchPath);
 
-// Receives the percentage of a copy already done.
-class ACopyProgress {
-public:
-  virtual void SetPos(int percent) = 0;
-
-protected:
-  ~ACopyProgress() = default;
-};
-
 // Copies src to dst through a scratch file beside dst, which replaces dst only when the whole
 // file was copied; a failed or cancelled copy leaves dst as it was. The cancel flag is read and
-// the progress set (when it changes) before each piece of 8192 bytes.
-bool fCopy(const CString& src, const CString& dst, bool* cancel, ACopyProgress* progress);
+// the percentage already copied sent to the bar (PBM_SETPOS, when it changes) before each piece
+// of 8192 bytes.
+bool fCopy(const CString& src, const CString& dst, bool* cancel, CProgressCtrl* progress);

@@ -10,17 +10,19 @@
 
 #include "foundation/AFile.h"
 #include "foundation/FilePath.h"
+#include "progress_spy.h"
 #include "test_util.h"
 
 namespace {
 
-class RecordingProgress : public ACopyProgress {
+// A recording bar that can raise a cancel flag when it reaches a position.
+class RecordingProgress : public spy::Bar {
 public:
-  std::vector<int> positions;
   bool* cancelAt41 = nullptr;
-  void SetPos(int p) override {
-    positions.push_back(p);
-    if (cancelAt41 && p == 41) *cancelAt41 = true;
+  RecordingProgress() {
+    onMessage = [this](const spy::Message& m) {
+      if (cancelAt41 && m.msg == PBM_SETPOS && m.wp == 41) *cancelAt41 = true;
+    };
   }
 };
 
@@ -131,7 +133,7 @@ TEST(FCopy, CopiesInPiecesWithProgress) {
   bool cancel = false;
   ASSERT_TRUE(fCopy(src.c_str(), dst.c_str(), &cancel, &bar));
   EXPECT_EQ(readAll(dst), data);
-  EXPECT_EQ(bar.positions, (std::vector<int>{0, 41, 82}));
+  EXPECT_EQ(bar.positions(), (std::vector<int>{0, 41, 82}));
   EXPECT_EQ(filesIn(dir.dir()), (std::set<std::string>{"src.bin", "dst.bin"})) << "no scratch left";
 
   // Short and empty files, no flag and no bar; onto itself.
@@ -158,13 +160,13 @@ TEST(FCopy, CancelAndFailureKeepTheDestination) {
   bool cancel = true;
   RecordingProgress bar;
   EXPECT_FALSE(fCopy(src.c_str(), dst.c_str(), &cancel, &bar));
-  EXPECT_TRUE(bar.positions.empty());
+  EXPECT_TRUE(bar.positions().empty());
   EXPECT_EQ(readAll(dst), "old contents");
 
   cancel = false;
   bar.cancelAt41 = &cancel;
   EXPECT_FALSE(fCopy(src.c_str(), dst.c_str(), &cancel, &bar)) << "cancelled during the copy";
-  EXPECT_EQ(bar.positions, (std::vector<int>{0, 41}));
+  EXPECT_EQ(bar.positions(), (std::vector<int>{0, 41}));
   EXPECT_EQ(readAll(dst), "old contents");
   EXPECT_EQ(filesIn(dir.dir()), before);
 

@@ -82,6 +82,8 @@ public:
 
   // Non-zero once a write, or a seek for a write, failed; such a file is not marked complete.
   int Failed() const { return failed_; }
+  // Marks a file being written as failed, so that it is never marked complete.
+  void SetFailed(const CString& why) { Fail(why); }
   // Why the last open, table operation or close failed or was refused; empty when none did.
   const CString& ErrorText() const { return error_; }
 

@@ -42,6 +42,8 @@ public:
   char GetAt(int i) const { return s_[(size_t)i]; }
   void SetAt(int i, char c) { s_[(size_t)i] = c; }
   char operator[](int i) const { return s_[(size_t)i]; }
+  // The string-table entry of the resources (FALSE and unchanged when there is none).
+  BOOL LoadString(UINT id);
 
   // Writable storage of at least n characters plus the terminator.
   char* GetBuffer(int n = 0);

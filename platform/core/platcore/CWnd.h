@@ -13,6 +13,7 @@ class CScrollBar;
 class CDC;
 class CFont;
 class CMenu;
+class CRgn;
 
 // The procedure of every window bound to an object: dispatches to CWnd::WindowProc.
 LRESULT AfxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -164,6 +165,22 @@ public:
   HICON SetIcon(HICON icon, BOOL bigIcon);
   HICON GetIcon(BOOL bigIcon) const;
   void DragAcceptFiles(BOOL accept = TRUE);
+  // Scroll bars of the window (SB_HORZ, SB_VERT) and scrolling of its pixels.
+  BOOL SetScrollInfo(int bar, LPSCROLLINFO info, BOOL redraw = TRUE);
+  BOOL GetScrollInfo(int bar, LPSCROLLINFO info, UINT mask = SIF_ALL);
+  int SetScrollPos(int bar, int pos, BOOL redraw = TRUE);
+  int GetScrollPos(int bar) const;
+  void SetScrollRange(int bar, int minPos, int maxPos, BOOL redraw = TRUE);
+  void GetScrollRange(int bar, LPINT minPos, LPINT maxPos) const;
+  int GetScrollLimit(int bar);
+  void ShowScrollBar(UINT bar, BOOL show = TRUE);
+  BOOL EnableScrollBar(int bar, UINT arrows = 0);
+  void ScrollWindow(int dx, int dy, LPCRECT scrollRect = nullptr, LPCRECT clipRect = nullptr);
+  int ScrollWindowEx(int dx, int dy, LPCRECT scrollRect, LPCRECT clipRect, CRgn* update, LPRECT updateRect,
+                     UINT flags);
+  BOOL GetWindowPlacement(WINDOWPLACEMENT* wp) const;
+  BOOL SetWindowPlacement(const WINDOWPLACEMENT* wp);
+  static CWnd* WindowFromPoint(POINT point);
 
 protected:
   // Handlers of the window messages; each passes its message on with Default().

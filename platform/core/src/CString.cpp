@@ -1,4 +1,5 @@
 #include "platcore/CString.h"
+#include "platcore/uihooks.h"
 
 #include <algorithm>
 #include <cctype>
@@ -276,3 +277,10 @@ CString operator+(const CString& a, const char* b) { CString r(a); r += b; retur
 CString operator+(const char* a, const CString& b) { CString r(a); r += b; return r; }
 CString operator+(const CString& a, char b) { CString r(a); r += b; return r; }
 CString operator+(char a, const CString& b) { CString r(a); r += b; return r; }
+
+BOOL CString::LoadString(UINT id) {
+  CString s;
+  if (!plat::LoadResourceString(id, s)) return FALSE;
+  *this = s;
+  return TRUE;
+}

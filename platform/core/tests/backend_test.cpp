@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "core_test_util.h"
 #include "platcore/UiScript.h"
@@ -55,6 +56,7 @@ protected:
 
 unsigned postThenSend(void* p) {
   HWND h = (HWND)p;
+  while (!plat::CoreIsWaiting()) std::this_thread::yield();  // post only once the GUI thread blocks in the backend
   PostMessage(h, WM_USER + 7, 1, 0);
   SendMessage(h, WM_USER + 1, 3, 0);
   return 0;

@@ -14,7 +14,7 @@ public:
   BOOL CreateBitmapIndirect(LPBITMAP bm) { return Take(::CreateBitmapIndirect(bm)); }
   BOOL CreateCompatibleBitmap(CDC* dc, int w, int h);
   BOOL CreateDiscardableBitmap(CDC* dc, int w, int h) { return CreateCompatibleBitmap(dc, w, h); }
-  // Bitmap resources are not available yet: these fail.
+  // From the bitmap resources of the registered modules (platgui/resources.h).
   BOOL LoadBitmap(UINT id);
   BOOL LoadBitmap(LPCSTR name);
   int GetBitmap(BITMAP* bm) const { return ::GetObject(m_hObject, sizeof(BITMAP), bm); }

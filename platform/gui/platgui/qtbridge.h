@@ -8,11 +8,14 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+#include "platcore/handles.h"
 #include "platgui/Surface.h"
 #include "platgui/gdi.h"
 
 class QPaintDevice;
+class QWidget;
 
 namespace plat {
 
@@ -24,6 +27,10 @@ void PaintSurface(QPainter& p, const Surface& s, const QRect& r);
 HDC CreateSurfaceDC(const Surface& s, const QRegion& clip);
 // Runs fn on the surface's image under its lock (the image must keep its size and format).
 void WithSurfaceImage(const Surface& s, const std::function<void(QImage&)>& fn);
+
+// The pixels of a window (its client area) and the widget that shows them (null for windows of other threads).
+std::shared_ptr<Surface> WindowSurface(HWND hwnd);
+QWidget* WindowWidget(HWND hwnd);
 
 // Bitmaps and images.
 QImage BitmapToImage(HBITMAP bmp);

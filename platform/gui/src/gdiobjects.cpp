@@ -160,8 +160,6 @@ BOOL CFont::CreatePointFontIndirect(const LOGFONT* lf, CDC* dc) {
 BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int w, int h) {
   return Take(::CreateCompatibleBitmap(dc ? dc->m_hDC : nullptr, w, h));
 }
-BOOL CBitmap::LoadBitmap(UINT) { return FALSE; }
-BOOL CBitmap::LoadBitmap(LPCSTR) { return FALSE; }
 
 CSize CBitmap::SetBitmapDimension(int w, int h) {
   auto b = plat::gdi::bitmap(m_hObject);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platgui/application.h"
+
 namespace {
 class QtEnvironment : public ::testing::Environment {
 public:
@@ -14,6 +16,7 @@ public:
     if (!QCoreApplication::instance()) app_ = new QApplication(argc, argv);
   }
   void TearDown() override {
+    plat::StopGui();  // the window tests start the backend
     delete app_;
     app_ = nullptr;
   }

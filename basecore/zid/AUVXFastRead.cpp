@@ -1,0 +1,49 @@
+#include "zid/AUVXFastRead.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "zid/AUVXFile.h"
+#include "zid/AUVXGroup.h"
+#include "zid/AUVXVisibility.h"
+#include "zid/ZIDProgress.h"
+
+AUVXFastRead::AUVXFastRead(AUVXFile* file, CProgressCtrl* progress) : AUVXBaseRead(file, progress) {
+  m_total = file->count();
+  m_recSize = file->recSize();
+  int block = m_recSize > 0 ? kBlockBytes / m_recSize : 0;
+  if (block < 1) block = 1;
+  if (block > m_total) block = m_total;
+  m_block = block;
+  m_unread = m_total;
+  if (m_block > 0) {
+    m_pBuffer = static_cast<char*>(std::malloc((size_t)m_block * (size_t)m_recSize));
+    if (!m_pBuffer) Fail();
+  }
+  file->SeekUVGroup(0);
+  StartProgress();
+}
+
+AUVXFastRead::~AUVXFastRead() { std::free(m_pBuffer); }
+
+int AUVXFastRead::GetUVGVis(AUVXGroup& group, AUVXVisibility& vis, int& record) {
+  if (m_failed) return 0;
+  if (m_delivered == m_loaded) {
+    if (m_unread <= 0) return 0;
+    if (m_block > m_unread) m_block = m_unread;
+    // Positioned at each block, so that whoever used the file in between does not matter.
+    if (!m_pFile->SeekUVGroup(m_loaded) || !m_pFile->Read(m_pBuffer, m_block * m_recSize)) return Fail();
+    m_unread -= m_block;
+    m_loaded += m_block;
+    m_pRead = m_pBuffer;
+  }
+  if ((long long)vis.count() * zid::kComplexSize + zid::kGroupSize != m_recSize) return Fail();
+  std::memcpy((void*)&group, m_pRead, zid::kGroupSize);
+  vis.load(m_pRead + zid::kGroupSize);
+  m_pRead += m_recSize;
+  m_FqS = group.fqSel;
+  ++m_delivered;
+  Progress(m_delivered, m_total);
+  record = m_delivered - 1;
+  return 1;
+}

@@ -1,0 +1,119 @@
+#include "zid/AUVXRead.h"
+
+#include <memory>
+
+#include <platcore/uihooks.h>
+
+#include "zid/AUVXFile.h"
+#include "zid/AUVXFreqs.h"
+#include "zid/AUVXGroup.h"
+#include "zid/AUVXPosition.h"
+#include "zid/AUVXTable.h"
+#include "zid/AUVXVisibility.h"
+#include "zid/ZIDProgress.h"
+
+AUVXBaseRead::AUVXBaseRead(AUVXFile* file, CProgressCtrl* progress) : m_pFile(file), m_pProgress(progress) {}
+
+AUVXBaseRead::~AUVXBaseRead() {}
+
+AUVXFreqs* AUVXBaseRead::GetFreqs() {
+  if (m_pFreqs && m_cachedFqS == m_FqS) return m_pFreqs.get();
+  m_cachedFqS = m_FqS;
+  __int64 pos = m_pFile->GetPos();
+  // Built before the old list goes, so that a new list is a new object.
+  std::unique_ptr<AUVXFreqs> f(new AUVXFreqs(*m_pFile, m_FqS));
+  m_pFreqs = std::move(f);
+  if (pos >= 0) m_pFile->Seek(pos);
+  return m_pFreqs.get();
+}
+
+void AUVXBaseRead::StartProgress() { zid::StartPercent(m_pProgress); }
+
+void AUVXBaseRead::Progress(int done, int total) {
+  if (m_pProgress) zid::SendPercent(m_pProgress, zid::Percent(done, total), m_lastPercent);
+}
+
+int AUVXBaseRead::Fail() {
+  m_failed = 1;
+  return 0;
+}
+
+AUVXRead::AUVXRead(AUVXFile* file, int source, CProgressCtrl* progress)
+    : AUVXBaseRead(file, progress), m_source(source) {
+  std::unique_ptr<AUVXTable> nx(file ? file->GetTable("NX") : nullptr);
+  if (!nx)
+    AfxMessageBox("AUVXREAD NX=NULL", MB_OK);
+  else
+    m_index.Init(*nx);
+  m_FqS = m_index.FreqSelForSrc(source);
+  StartProgress();
+  Select();
+}
+
+AUVXRead::~AUVXRead() {}
+
+int AUVXRead::IsDropPosItem(AUVXPositionItem& item) { return item.source != m_source; }
+
+int AUVXRead::NextEntry(int k) {
+  if (!m_pFile) return -1;
+  for (; k < m_index.count(); ++k) {
+    AUVXPositionItem& e = m_index(k);
+    // Runs outside the records would read the tables as records.
+    if (e.first < 1 || e.last < e.first || e.last > m_pFile->count()) continue;
+    if (!IsDropPosItem(e)) return k;
+  }
+  return -1;
+}
+
+void AUVXRead::Select() {
+  long long n = 0;
+  for (int k = NextEntry(0); k >= 0; k = NextEntry(k + 1)) n += (long long)m_index(k).last - m_index(k).first + 1;
+  m_count = n > 0x7fffffffLL ? 0x7fffffff : (int)n;
+  m_entry = -1;
+  int k = NextEntry(0);
+  if (k >= 0) Enter(k);
+}
+
+int AUVXRead::Enter(int k) {
+  m_entry = k;
+  m_next = m_index(k).first;
+  if (!m_pFile->SeekUVGroup(m_next - 1)) {
+    m_entry = -1;
+    return Fail();
+  }
+  return 1;
+}
+
+int AUVXRead::GetUVGVis(AUVXGroup& group, AUVXVisibility& vis, int& record) {
+  if (m_failed || m_entry < 0 || m_delivered >= m_count) return 0;
+  if (m_next > m_index(m_entry).last) {
+    int k = NextEntry(m_entry + 1);
+    if (k < 0) {
+      m_entry = -1;
+      return 0;
+    }
+    if (!Enter(k)) return 0;
+  }
+  if ((long long)vis.count() * zid::kComplexSize != m_pFile->visSize() || !group.load(*m_pFile) ||
+      !vis.load(*m_pFile)) {
+    m_entry = -1;
+    return Fail();
+  }
+  ++m_delivered;
+  m_FqS = group.fqSel;
+  record = m_next - 1;
+  Progress(m_delivered, m_count);
+  ++m_next;
+  return 1;
+}
+
+AUVXRead_FqS::AUVXRead_FqS(AUVXFile* file, int source, int freqSel, CProgressCtrl* progress)
+    : AUVXRead(file, source, progress), m_selFqS(freqSel) {
+  m_FqS = freqSel;
+  m_failed = 0;
+  Select();
+}
+
+int AUVXRead_FqS::IsDropPosItem(AUVXPositionItem& item) {
+  return item.source != m_source || item.freqSel != m_selFqS;
+}

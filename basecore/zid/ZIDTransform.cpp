@@ -1,0 +1,417 @@
+#include "zid/ZIDTransform.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+#include <platcore/files.h>
+
+#include "foundation/FilePath.h"
+#include "zid/AUVXAntenns.h"
+#include "zid/AUVXBaseLines.h"
+#include "zid/AUVXFastRead.h"
+#include "zid/AUVXFile.h"
+#include "zid/AUVXGroup.h"
+#include "zid/AUVXHeader.h"
+#include "zid/AUVXPosition.h"
+#include "zid/AUVXTable.h"
+#include "zid/AUVXTableHeader.h"
+#include "zid/AUVXVisibility.h"
+
+static_assert(std::is_standard_layout_v<AUVXComplex> && sizeof(AUVXComplex) == 3 * sizeof(float));
+static_assert(offsetof(AUVXComplex, im) == 4 && offsetof(AUVXComplex, weight) == 8);
+
+namespace zid {
+
+int FlagSet(int* flag) { return flag && std::atomic_ref<int>(*flag).load(std::memory_order_relaxed) != 0; }
+
+RecordWriter::RecordWriter(AUVXFile& out, int bytes) : out_(out), size_((size_t)(bytes > 0 ? bytes : 1)) {
+  buf_.reset(new char[size_]);
+}
+
+int RecordWriter::Append(const AUVXGroup& group, const AUVXVisibility& vis) {
+  size_t values = (size_t)(vis.count() > 0 ? vis.count() : 0) * sizeof(AUVXComplex);
+  size_t need = kGroupSize + values;
+  if (used_ + need > size_ && !Flush()) return 0;
+  if (need > size_)
+    return out_.Write(&group, kGroupSize) && (values == 0 || out_.Write(vis.lpArray(), (int)values));
+  std::memcpy(buf_.get() + used_, (const void*)&group, kGroupSize);
+  if (values) std::memcpy(buf_.get() + used_ + kGroupSize, (const void*)vis.lpArray(), values);
+  used_ += need;
+  return 1;
+}
+
+int RecordWriter::Flush() {
+  if (used_ == 0) return 1;
+  int ok = out_.Write(buf_.get(), (int)used_);
+  used_ = 0;
+  return ok;
+}
+
+void CheckValues(const AUVXVisibility& vis, AUVXMinMax& ranges) {
+  int n = vis.count();
+  if (n < 1) return;
+  const float* f = &vis.lpArray()[0].re;
+  const int total = 3 * n;
+  // Lane j of the twelve holds element j % 3 (real, imaginary, weight) of four values.
+  float mn[12], mx[12];
+  int nan = 0;
+  int k = 0;
+  for (int j = 0; j < 12; ++j) mn[j] = mx[j] = f[j % 3];
+#if defined(__SSE2__)
+  if (total >= 12) {
+    __m128 lo0 = _mm_loadu_ps(f), lo1 = _mm_loadu_ps(f + 4), lo2 = _mm_loadu_ps(f + 8);
+    __m128 hi0 = lo0, hi1 = lo1, hi2 = lo2, bad = _mm_setzero_ps();
+    for (; k + 12 <= total; k += 12) {
+      __m128 a = _mm_loadu_ps(f + k), b = _mm_loadu_ps(f + k + 4), c = _mm_loadu_ps(f + k + 8);
+      lo0 = _mm_min_ps(a, lo0);
+      lo1 = _mm_min_ps(b, lo1);
+      lo2 = _mm_min_ps(c, lo2);
+      hi0 = _mm_max_ps(a, hi0);
+      hi1 = _mm_max_ps(b, hi1);
+      hi2 = _mm_max_ps(c, hi2);
+      bad = _mm_or_ps(bad, _mm_or_ps(_mm_cmpunord_ps(a, a), _mm_or_ps(_mm_cmpunord_ps(b, b), _mm_cmpunord_ps(c, c))));
+    }
+    _mm_storeu_ps(mn, lo0);
+    _mm_storeu_ps(mn + 4, lo1);
+    _mm_storeu_ps(mn + 8, lo2);
+    _mm_storeu_ps(mx, hi0);
+    _mm_storeu_ps(mx + 4, hi1);
+    _mm_storeu_ps(mx + 8, hi2);
+    nan = _mm_movemask_ps(bad) != 0;
+  }
+#endif
+  for (; k < total; ++k) {
+    float x = f[k];
+    int j = k % 3;
+    nan |= x != x;
+    mn[j] = x < mn[j] ? x : mn[j];
+    mx[j] = x > mx[j] ? x : mx[j];
+  }
+  if (nan || mn[0] != mn[0] || mn[1] != mn[1] || mn[2] != mn[2]) {
+    // A NaN keeps the exact order of TMnMx::check.
+    vis.check(ranges);
+    return;
+  }
+  TMnMx* r[3] = {&ranges.re(), &ranges.im(), &ranges.weight()};
+  for (int c = 0; c < 3; ++c) {
+    float lo = mn[c], hi = mx[c];
+    for (int j = c + 3; j < 12; j += 3) {
+      lo = mn[j] < lo ? mn[j] : lo;
+      hi = mx[j] > hi ? mx[j] : hi;
+    }
+    r[c]->check(lo);
+    r[c]->check(hi);
+  }
+}
+
+int TransformHooks::ReplaceTable(AUVXTable&, std::unique_ptr<AUVXTable>& replacement) {
+  replacement.reset();
+  return 1;
+}
+
+namespace {
+
+int Refuse(AUVXFile& out, const char* why) {
+  out.SetFailed(why);
+  return 0;
+}
+
+int ReadTable(AUVXFile& in, const AUVXTableItem e, AUVXTable& t) {
+  return in.Seek(e.offset()) && t.Load(*in.GetFile(), e.size()) && t.code() == (e.id() & 0xFFFF);
+}
+
+}  // namespace
+
+int RunTransform(AUVXFile& in, AUVXFile& out, CProgressCtrl* progress, TransformHooks& hooks) {
+  AUVXHeader header;
+  if (!header.load(in)) return Refuse(out, "the input header cannot be read");
+  hooks.ChangeHeader(header, in);
+  if (!out.Write(header)) return Refuse(out, "the output header cannot be written");
+
+  AUVXPosition index;
+  AUVXBaseLines baselines(0, 128);
+  AUVXMinMax ranges;
+  ranges.init();
+  AUVXFastRead reader(&in, progress);
+  AUVXVisibility vis(in);
+  AUVXVisibility second;
+  if (hooks.separateOutput) second.GrowBy(out);
+  AUVXVisibility& values = hooks.separateOutput ? second : vis;
+  if ((long long)values.count() * kComplexSize != out.visSize())
+    return Refuse(out, "the output values do not fit the output records");
+
+  if (!hooks.Init()) return Refuse(out, "the transform refused to start");
+  if (!out.SeekUVGroup(0)) return Refuse(out, "cannot seek to the first output record");
+
+  RecordWriter writer(out);
+  AUVXGroup group;
+  int record = 0, written = 0;
+  double previous = 0, minStep = 1e38;
+  while (reader.GetUVGVis(group, vis, record)) {
+    if (hooks.IsCancel()) return Refuse(out, "cancelled");
+    if (!hooks.Working(group, vis, values, record)) continue;
+    group.check(ranges);
+    CheckValues(values, ranges);
+    baselines.checkBase(AUVXBaseLineItem(group));
+    index.CheckUVGroup(group, written);
+    if (!writer.Append(group, values)) return Refuse(out, "a record could not be written");
+    if (hooks.trackTimeStep) {
+      double t = group.uvTime();
+      if (written == 0) {
+        previous = t;
+      } else if (t != previous) {
+        // Only forward steps: records need not be in time order.
+        double d = t - previous;
+        if (d > 0 && d < minStep) minStep = d;
+        previous = t;
+      }
+    }
+    ++written;
+  }
+  if (reader.Failed()) return Refuse(out, "the input records could not be read whole");
+  if (!writer.Flush()) return Refuse(out, "a record could not be written");
+
+  header.count = written;
+  header.mnmx = ranges;
+  if (hooks.trackTimeStep) header.minTimeStep = minStep;
+  if (!out.Write(header)) return Refuse(out, "the output header cannot be written");
+  if (!CopyTables(in, out, header, index, &baselines, &hooks)) return Refuse(out, "the tables could not be copied");
+  return 1;
+}
+
+int AddTableChecked(AUVXFile& out, AUVXTable& table) {
+  int before = AUVXTableHeader(out).count();
+  out.AddTable(table);
+  return !out.Failed() && AUVXTableHeader(out).count() == before + 1;
+}
+
+int CopyTables(AUVXFile& in, AUVXFile& out, const AUVXHeader& header, AUVXPosition& index,
+               const AUVXBaseLines* baselines, TransformHooks* hooks) {
+  AUVXTableHeader dir;
+  if (!dir.Load(in)) return 0;
+  std::unique_ptr<AArray<short>> sources(baselines ? baselines->getSourceMap() : nullptr);
+  const int nx = AUVXTable::toHash("NX", 0), bl = AUVXTable::toHash("BL", 0), an = AUVXTable::toHash("AN", 0);
+  bool shifted = false;
+  for (int k = 0; k < dir.count(); ++k) {
+    AUVXTable t;
+    if (!ReadTable(in, dir(k), t)) return 0;
+    std::unique_ptr<AUVXTable> made;
+    if (t.code() == nx) {
+      if (!shifted) index.AddStartTime(header.info.obsDate);
+      shifted = true;
+      made.reset(index.ToZIDTable());
+      if (!made) return 0;
+    } else if (baselines && t.code() == bl) {
+      made.reset(baselines->ToZIDTable());
+      if (!made) return 0;
+    } else if (baselines && t.code() == an) {
+      AUVXAntenns antennas(t);
+      if (antennas.count() == t.rows()) {
+        std::unique_ptr<AArray<int>> rows(antennas.GetDeleteRows(*baselines));
+        t.DeleteRows(*rows);
+      }
+    } else if (baselines) {
+      if (hooks && !hooks->ReplaceTable(t, made)) return 0;
+      if (!made) t.CheckSources(sources.get());
+    }
+    if (!AddTableChecked(out, made ? *made : t)) return 0;
+  }
+  return 1;
+}
+
+int IsFreqOffsetColumn(const CString& name) { return name.Find("IF FREQ") >= 0 || name.Find("BANDFREQ") >= 0; }
+int IsChanWidthColumn(const CString& name) { return name.Find("CH WIDTH") >= 0 || name.Find("CH_WIDTH") >= 0; }
+int IsBandwidthColumn(const CString& name) {
+  return name.Find("TOTAL BANDWIDTH") >= 0 || name.Find("TOTAL_BANDWIDTH") >= 0;
+}
+
+std::vector<int> PerIFRepeats(const AUVXTable& src, int ifs, int n) {
+  std::vector<int> repeat((size_t)src.columns());
+  for (int c = 0; c < src.columns(); ++c) {
+    AXTblFormat f = src.ParseFormat(c);
+    bool perIF = f.repeat == ifs && f.type != 'A' && f.type != 'X';
+    repeat[(size_t)c] = perIF ? n : f.repeat;
+  }
+  return repeat;
+}
+
+AUVXTable* ReshapeTable(const AUVXTable& src, const std::vector<int>& repeat, const std::vector<int>& pick,
+                        const CellRule& cell, const KeyRule& key) {
+  if (!src.CheckLayout() || (int)repeat.size() != src.columns()) return nullptr;
+  std::unique_ptr<AUVXTable> t(new AUVXTable);
+  t->SetID(src.id());
+  for (int i = 0; i < src.keyWords(); ++i) {
+    CString name = src.KeyWordName(i), value = src.KeyWordValue(i);
+    if (key) key(name, value);
+    if (t->AddKeyWord(name, value, src.keyWord(i).type) < 0) return nullptr;
+  }
+  const int cols = src.columns();
+  std::vector<AXTblFormat> from((size_t)cols);
+  for (int c = 0; c < cols; ++c) {
+    from[(size_t)c] = src.ParseFormat(c);
+    CString format;
+    format.Format("%d%c", repeat[(size_t)c], from[(size_t)c].type);
+    if (t->AddColumn(src.ColumnName(c), src.ColumnUnit(c), format) != c) return nullptr;
+  }
+  if (!t->SetRows(src.rows())) return nullptr;
+  for (int c = 0; c < cols; ++c) {
+    const AXTblFormat f = from[(size_t)c];
+    const int so = src.ColumnOffset(c), to = t->ColumnOffset(c), n = repeat[(size_t)c];
+    const int es = AXTblFormat::ElementSize(f.type);
+    for (int r = 0; r < src.rows(); ++r) {
+      const char* a = src.row(r) + so;
+      char* b = t->row(r) + to;
+      if (n == f.repeat) {
+        std::memcpy(b, a, (size_t)src.ColumnSize(c));
+      } else {
+        for (int k = 0; k < n && k < (int)pick.size(); ++k)
+          if (pick[(size_t)k] >= 0 && pick[(size_t)k] < f.repeat)
+            std::memcpy(b + (size_t)k * es, a + (size_t)pick[(size_t)k] * es, (size_t)es);
+      }
+      if (!cell) continue;
+      for (int k = 0; k < n; ++k) {
+        double v;
+        if (cell(r, c, k, v)) t->SetNumber(r, c, k, v);
+      }
+    }
+  }
+  return t.release();
+}
+
+int CreateScratch(const CString& outPath, int dated, CString& path) {
+  CString folder = getfPath(outPath);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    CString name;
+    if (dated) {
+      name = GetNameAsDT();
+      if (attempt) name.AppendFormat("_%d", attempt);
+      name += ".zid";
+    } else {
+      name = GetTempFileNameA();
+    }
+    CString p = folder + name;
+    int fd = plat::fileOpen(p, plat::kOpenWrite | plat::kOpenCreate | plat::kOpenExclusive | plat::kOpenBinary);
+    if (fd >= 0) {
+      plat::fileClose(fd);
+      path = p;
+      return 1;
+    }
+    if (!plat::fileExists(p)) return 0;  // the folder cannot take it
+  }
+  return 0;
+}
+
+int RewriteThrough(const CString& inPath, const CString& outPath, int bufferSize, int dated,
+                   const std::function<int(AUVXFile&)>& check,
+                   const std::function<int(AUVXFile& in, AUVXFile& out)>& body) {
+  AUVXFile in;
+  if (!(bufferSize > 0 ? in.OpenBuff(inPath, 0, bufferSize) : in.Open(inPath, 0))) return 0;
+  if (check && !check(in)) return 0;
+  CString scratch;
+  if (!CreateScratch(outPath, dated, scratch)) return 0;
+  int ok;
+  {
+    AUVXFile out;
+    ok = bufferSize > 0 ? out.OpenBuff(scratch, 1, bufferSize) : out.Open(scratch, 1);
+    if (ok) ok = body(in, out);
+    in.Close();
+    if (ok)
+      ok = out.Close();
+    else
+      out.Abandon();
+  }
+  // The input is closed before it may be replaced.
+  if (ok && plat::renameFile(scratch, outPath) != 0) ok = 0;
+  if (!ok) plat::removeFile(scratch);
+  return ok;
+}
+
+}  // namespace zid
+
+namespace zid {
+
+ValueAverager::ValueAverager(int chGroup, int ifGroup, int vector)
+    : chGroup_(chGroup), ifGroup_(ifGroup), vector_(vector) {}
+
+void ValueAverager::Average(const AUVXVisibility& in, AUVXVisibility& out) {
+  const int nI = in.IFs() >= 1 ? in.IFs() : 1, nC = in.channels(), S = in.stokes();
+  const int oI = out.IFs() >= 1 ? out.IFs() : 1, oC = out.channels();
+  const size_t cells = (size_t)oI * (size_t)oC;
+  re_.assign(cells, 0.0);
+  im_.assign(cells, 0.0);
+  w_.assign(cells, 0.0);
+  n_.assign(cells, 0);
+  unwrap_.resize(vector_ ? 0 : cells);
+  AUVXComplex* o = out.lpArray();
+  const AUVXComplex* v = in.lpArray();
+  for (int s = 0; s < S; ++s) {
+    std::fill(re_.begin(), re_.end(), 0.0);
+    std::fill(im_.begin(), im_.end(), 0.0);
+    std::fill(w_.begin(), w_.end(), 0.0);
+    std::fill(n_.begin(), n_.end(), 0);
+    for (auto& u : unwrap_) u = APhJustify();
+    for (int i = 0; i < nI; ++i) {
+      int oi = ifGroup_ >= 1 ? i / ifGroup_ : i;
+      for (int c = 0; c < nC; ++c) {
+        int oc = chGroup_ >= 1 ? c / chGroup_ : c;
+        if (oi >= oI || oc >= oC) continue;
+        const AUVXComplex x = v[in.index(c, i, s)];
+        if (!(x.weight > 0)) continue;
+        size_t p = (size_t)oi * oC + oc;
+        if (vector_) {
+          re_[p] += x.re;
+          im_[p] += x.im;
+        } else {
+          re_[p] += std::sqrt((double)x.re * x.re + (double)x.im * x.im);
+          im_[p] += unwrap_[p].Justify(std::atan2((double)x.im, (double)x.re));
+        }
+        w_[p] += x.weight;
+        ++n_[p];
+      }
+    }
+    for (int oi = 0; oi < oI; ++oi)
+      for (int oc = 0; oc < oC; ++oc) {
+        size_t p = (size_t)oi * oC + oc;
+        AUVXComplex& y = o[out.index(oc, oi, s)];
+        if (n_[p] == 0) {
+          y = AUVXComplex(0, 0, 0);
+          continue;
+        }
+        double a = re_[p] / n_[p], b = im_[p] / n_[p], w = w_[p] / n_[p];
+        y = vector_ ? AUVXComplex(a, b, w) : AUVXComplex(a * std::cos(b), a * std::sin(b), w);
+      }
+  }
+}
+
+}  // namespace zid
+
+namespace zid {
+
+void ClearFlag(int* flag) {
+  if (flag) std::atomic_ref<int>(*flag).store(0, std::memory_order_relaxed);
+}
+
+int RewriteHooks::IsCancel() { return FlagSet(cancel_); }
+
+int RewriteHooks::Working(AUVXGroup& group, AUVXVisibility& vis, AUVXVisibility& out, int) {
+  if (group.flags != 0) return 0;
+  Build(vis, out);
+  return 1;
+}
+
+int RewriteHooks::ReplaceTable(AUVXTable& table, std::unique_ptr<AUVXTable>& replacement) {
+  replacement.reset();
+  if (table.code() != AUVXTable::toHash("FQ", 0)) return 1;
+  replacement.reset(NewFQ(table));
+  return replacement != nullptr;
+}
+
+}  // namespace zid

@@ -1,0 +1,272 @@
+// Streaming a large ZID file through AUVXFastRead beside cat, and a default AWork2ZID copy beside
+// dd and cp, all in memory-backed files. The file (2 GiB unless free space is short) is made at
+// start and removed at the end; the ratios of the medians are printed after the runs.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "zid/AUVXBaseLines.h"
+#include "zid/AUVXFastRead.h"
+#include "zid/AUVXFile.h"
+#include "zid/AUVXGroup.h"
+#include "zid/AUVXHeader.h"
+#include "zid/AUVXPosition.h"
+#include "zid/AUVXTable.h"
+#include "zid/AUVXVisibility.h"
+#include "zid/AWork2ZID.h"
+#include "zid/ZIDTransform.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kStokes = 2, kIFs = 4, kChannels = 32;  // 3098-byte records
+constexpr int64_t kWanted = 2LL << 30;
+constexpr int64_t kMargin = 512LL << 20;
+
+int64_t freeBytes(const char* dir) {
+  struct statvfs s;
+  if (statvfs(dir, &s) != 0) return 0;
+  return (int64_t)s.f_bavail * (int64_t)s.f_frsize;
+}
+
+// The input file and the place of the outputs.
+struct BigFile {
+  std::string folder, in, out;
+  int64_t bytes = 0;
+  int records = 0;
+  bool ok = false;
+
+  BigFile() {
+    // Input and one output at a time.
+    const char* dirs[] = {"/dev/shm", "/tmp"};
+    for (const char* d : dirs) {
+      int64_t room = (freeBytes(d) - kMargin) / 2;
+      if (room >= kWanted || (d == dirs[1] && room > (64LL << 20))) {
+        folder = d;
+        bytes = std::min(room, kWanted);
+        break;
+      }
+    }
+    if (folder.empty()) {
+      std::fprintf(stderr, "not enough free space in /dev/shm or /tmp for the benchmark file\n");
+      return;
+    }
+    if (bytes < kWanted)
+      std::fprintf(stderr, "free space is short: using a file of %lld MiB instead of 2048 MiB\n",
+                   (long long)(bytes >> 20));
+    if (folder != "/dev/shm") std::fprintf(stderr, "/dev/shm is short: files in %s\n", folder.c_str());
+    std::string tag = std::to_string(getpid());
+    in = folder + "/zidbench-" + tag + "-in.zid";
+    out = folder + "/zidbench-" + tag + "-out.zid";
+    ok = make();
+    if (!ok) std::fprintf(stderr, "the benchmark file could not be written\n");
+  }
+  ~BigFile() {
+    std::remove(in.c_str());
+    std::remove(out.c_str());
+  }
+
+  bool make() {
+    AUVXFile f;
+    if (!f.Open(in.c_str(), 1)) return false;
+    AUVXHeader h;
+    h.info.obsDate = 2460000.5;
+    h.stokes.nStokes = kStokes;
+    h.stokes.codes[0] = -1;
+    h.stokes.codes[1] = -2;
+    h.IFs = kIFs;
+    h.channels = kChannels;
+    h.freq0 = 4.8e9;
+    AUVXVisibility vis(kIFs, kChannels, kStokes);
+    const int recSize = 26 + 12 * vis.count();
+    records = (int)(bytes / recSize);
+    bytes = (int64_t)records * recSize;
+    h.count = records;
+    h.mnmx.init();
+    if (!f.Write(h) || !f.SeekUVGroup(0)) return false;
+    AUVXPosition index;
+    AUVXBaseLines baselines(0, 128);
+    std::vector<std::pair<int, int>> pairs;  // ten antennas, 45 baselines
+    for (int a = 1; a <= 10; ++a)
+      for (int b = a + 1; b <= 10; ++b) pairs.emplace_back(a, b);
+    uint32_t seed = 12345;
+    zid::RecordWriter writer(f);
+    for (int n = 0; n < records; ++n) {
+      auto [a1, a2] = pairs[(size_t)(n % 45)];
+      AUVXGroup g;
+      g.fqSel = 1;
+      g.source = (int16_t)(1 + (n / 4500) % 3);
+      g.time = 2.0 * (n / 45);
+      g.U = (float)(1e-3 * a1);
+      g.V = (float)(-1e-3 * a2);
+      g.ant1 = (int8_t)a1;
+      g.ant2 = (int8_t)a2;
+      for (int k = 0; k < vis.count(); ++k) {
+        seed = seed * 1664525u + 1013904223u;
+        vis.lpArray()[k] = AUVXComplex((seed >> 8) * 1e-7, (int)(seed & 0xffff) - 32768, 1.0);
+      }
+      g.check(h.mnmx);
+      zid::CheckValues(vis, h.mnmx);
+      baselines.checkBase(AUVXBaseLineItem(g));
+      index.CheckUVGroup(g, n);
+      if (!writer.Append(g, vis)) return false;
+    }
+    if (!writer.Flush() || !f.Write(h)) return false;
+    index.AddStartTime(h.info.obsDate);
+    std::unique_ptr<AUVXTable> nx(index.ToZIDTable()), blt(baselines.ToZIDTable());
+    f.AddTable(*nx);
+    f.AddTable(*blt);
+    return !f.Failed() && f.Close();
+  }
+};
+
+BigFile& big() {
+  static BigFile f;
+  return f;
+}
+
+std::map<std::string, std::vector<double>>& times() {
+  static std::map<std::string, std::vector<double>> t;
+  return t;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Runs a program with its output to /dev/null; true when it ended with 0.
+bool spawn(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  int r = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  if (r != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool runCat(BigFile& f) { return spawn({"cat", f.in}); }
+
+bool runFastRead(BigFile& f) {
+  AUVXFile file;
+  if (!file.Open(f.in.c_str(), 0)) return false;
+  AUVXFastRead reader(&file, nullptr);
+  AUVXVisibility vis(file);
+  AUVXGroup g;
+  int n = 0;
+  double sum = 0;
+  while (reader.GetUVGVis(g, vis, n)) sum += g.time + vis.lpArray()[0].re;
+  benchmark::DoNotOptimize(sum);
+  return !reader.Failed() && n == f.records - 1;
+}
+
+bool runDD(BigFile& f) { return spawn({"dd", "if=" + f.in, "of=" + f.out, "bs=4M", "status=none"}); }
+
+bool runCp(BigFile& f) { return spawn({"cp", "--reflink=never", f.in, f.out}); }
+
+bool runWork2ZID(BigFile& f) {
+  AUVXFile in, out;
+  if (!in.Open(f.in.c_str(), 0) || !out.Open(f.out.c_str(), 1)) return false;
+  AWork2ZID work(&in, &out, nullptr, nullptr);
+  int ok = work.Run();
+  return ok && out.Close();
+}
+
+struct Tool {
+  const char* name;
+  bool (*run)(BigFile&);
+  bool writes;
+};
+
+// Each iteration runs every tool once, in turn, so that all of them meet the same state of the
+// machine (page allocation on a memory-backed file system varies a lot from run to run). The
+// time of an iteration is that of the suite's own tool; the others are kept for the ratios.
+void runInTurn(benchmark::State& st, std::vector<Tool> tools) {
+  BigFile& f = big();
+  if (!f.ok) {
+    st.SkipWithError("no benchmark file");
+    return;
+  }
+  runCat(f);  // warms the page cache when the file is on disk
+  for (auto _ : st) {
+    double mine = 0;
+    for (const Tool& t : tools) {
+      auto t0 = std::chrono::steady_clock::now();
+      bool ok = t.run(f);
+      double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      if (t.writes) std::remove(f.out.c_str());
+      if (!ok) {
+        st.SkipWithError((std::string(t.name) + " failed").c_str());
+        return;
+      }
+      times()[t.name].push_back(s);
+      if (&t == &tools.back()) mine = s;
+    }
+    st.SetIterationTime(mine);
+  }
+  st.SetBytesProcessed(st.iterations() * f.bytes);
+  for (const Tool& t : tools) st.counters[std::string(t.name) + "_ms"] = median(times()[t.name]) * 1e3;
+}
+
+void BM_StreamFastReadBesideCat(benchmark::State& st) {
+  runInTurn(st, {{"cat", runCat, false}, {"fastread", runFastRead, false}});
+}
+
+void BM_CopyWork2ZIDBesideDDAndCp(benchmark::State& st) {
+  runInTurn(st, {{"dd", runDD, true}, {"cp", runCp, true}, {"work2zid", runWork2ZID, true}});
+}
+
+}  // namespace
+
+BENCHMARK(BM_StreamFastReadBesideCat)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyWork2ZIDBesideDDAndCp)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  auto& t = times();
+  auto ratio = [&](const char* a, const char* b, const char* what, double target) {
+    if (t[a].empty() || t[b].empty()) return;
+    double r = median(t[a]) / median(t[b]);
+    if (target > 0)
+      std::printf("%-40s %.3f  (target %.2f: %s)\n", what, r, target, r <= target ? "met" : "missed");
+    else
+      std::printf("%-40s %.3f\n", what, r);
+  };
+  if (big().ok) {
+    std::printf("\nfile: %s, %lld bytes, %d records of %d bytes (medians of 9 runs taken in turn)\n", big().in.c_str(),
+                (long long)big().bytes, big().records, (int)(big().bytes / big().records));
+    for (auto& [name, v] : t) {
+      std::printf("%-10s", name.c_str());
+      for (double x : v) std::printf(" %7.1f", x * 1e3);
+      std::printf("  ms, median %.1f\n", median(v) * 1e3);
+    }
+    ratio("fastread", "cat", "AUVXFastRead / cat > /dev/null", 1.25);
+    ratio("work2zid", "dd", "AWork2ZID copy / dd bs=4M", 1.5);
+    ratio("work2zid", "cp", "AWork2ZID copy / cp --reflink=never", 0);
+    ratio("cp", "dd", "cp --reflink=never / dd bs=4M", 0);
+  }
+  benchmark::Shutdown();
+  return 0;
+}

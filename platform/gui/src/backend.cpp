@@ -1,0 +1,853 @@
+// The Qt window backend: a widget per top-level window and per child window of the GUI thread, each showing the
+// window's surface; Qt input becomes posted messages; the core's waits run Qt's event loop.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <atomic>
+#include <clocale>
+#include <map>
+#include <vector>
+
+#include "platcore/paths.h"
+#include "platgui/CDC.h"
+#include "platgui/CMenu.h"
+#include "platgui/application.h"
+#include "platgui/qtbridge.h"
+#include "platcore/threads.h"
+#include "wininternal.h"
+
+namespace plat::win {
+
+namespace {
+
+std::mutex& tableMutex() {
+  static auto* m = new std::mutex;
+  return *m;
+}
+std::map<HWND, std::shared_ptr<WinData>>& table() {
+  static auto* t = new std::map<HWND, std::shared_ptr<WinData>>;
+  return *t;
+}
+
+std::atomic<bool> g_started{false};
+
+RECT coreRect(HWND h) {
+  RECT r{0, 0, 0, 0};
+  ::GetWindowRect(h, &r);
+  if (::GetWindowLong(h, GWL_STYLE) & (LONG)WS_CHILD) {
+    HWND p = ::GetParent(h);
+    POINT o{0, 0};
+    ::ClientToScreen(p, &o);
+    r.left -= o.x, r.right -= o.x, r.top -= o.y, r.bottom -= o.y;
+  }
+  return r;
+}
+
+UINT mkFlags(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
+  UINT f = 0;
+  if (b & Qt::LeftButton) f |= MK_LBUTTON;
+  if (b & Qt::RightButton) f |= MK_RBUTTON;
+  if (b & Qt::MiddleButton) f |= MK_MBUTTON;
+  if (m & Qt::ShiftModifier) f |= MK_SHIFT;
+  if (m & Qt::ControlModifier) f |= MK_CONTROL;
+  return f;
+}
+
+void noteKeys(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
+  plat::SetKeyDown(VK_LBUTTON, b & Qt::LeftButton);
+  plat::SetKeyDown(VK_RBUTTON, b & Qt::RightButton);
+  plat::SetKeyDown(VK_MBUTTON, b & Qt::MiddleButton);
+  plat::SetKeyDown(VK_SHIFT, m & Qt::ShiftModifier);
+  plat::SetKeyDown(VK_CONTROL, m & Qt::ControlModifier);
+  plat::SetKeyDown(VK_MENU, m & Qt::AltModifier);
+}
+
+}  // namespace
+
+UINT VirtualKeyFromQt(int key, Qt::KeyboardModifiers mods);
+
+// ---------------------------------------------------------------- the widget of a window
+class WindowWidget : public QWidget {
+public:
+  WindowWidget(HWND h, QWidget* parent, Qt::WindowFlags f) : QWidget(parent, f), hwnd_(h) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+    setAutoFillBackground(false);
+  }
+  HWND hwnd() const { return hwnd_; }
+  QScrollBar* bars[2] = {nullptr, nullptr};
+  bool applying = false;  // geometry set by the backend itself
+
+protected:
+  bool event(QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        key(static_cast<QKeyEvent*>(e), e->type() == QEvent::KeyPress);
+        return true;
+      case QEvent::ShortcutOverride:
+        e->accept();
+        return true;
+      case QEvent::ActivationChange:
+        if (isWindow() && isActiveWindow()) ::PostMessage(hwnd_, kMsgActivate, 0, 0);
+        break;
+      default: break;
+    }
+    return QWidget::event(e);
+  }
+  bool focusNextPrevChild(bool) override { return false; }
+
+  void paintEvent(QPaintEvent* e) override {
+    auto d = plat::win::data(hwnd_);
+    if (!d) return;
+    RECT in;
+    {
+      std::lock_guard<std::mutex> g(d->m);
+      in = d->insets;
+    }
+    QPainter p(this);
+    QRect client(in.left, in.top, width() - in.left - in.right, height() - in.top - in.bottom);
+    QRegion nc = QRegion(rect()) - QRegion(client);
+    if (!nc.isEmpty()) {
+      p.setClipRegion(nc & e->region());
+      p.fillRect(rect(), QColor(plat::ColorToRgb(GetSysColor(COLOR_3DFACE))));
+      DWORD st = (DWORD)::GetWindowLong(hwnd_, GWL_STYLE), ex = (DWORD)::GetWindowLong(hwnd_, GWL_EXSTYLE);
+      QRect frame = rect().adjusted(0, 0, -1, -1);
+      if (ex & WS_EX_CLIENTEDGE) {
+        p.setPen(QColor(plat::ColorToRgb(GetSysColor(COLOR_3DSHADOW))));
+        p.drawRect(frame);
+        p.setPen(QColor(plat::ColorToRgb(GetSysColor(COLOR_3DDKSHADOW))));
+        p.drawRect(frame.adjusted(1, 1, -1, -1));
+      } else if ((st & WS_BORDER) || (ex & WS_EX_STATICEDGE)) {
+        p.setPen(QColor(plat::ColorToRgb((st & WS_BORDER) ? GetSysColor(COLOR_WINDOWFRAME) : GetSysColor(COLOR_3DSHADOW))));
+        p.drawRect(frame);
+      }
+      p.setClipping(false);
+    }
+    QRect r = (e->rect() & client).translated(-client.topLeft());
+    if (!r.isEmpty()) {
+      p.translate(client.topLeft());
+      PaintSurface(p, *d->surface, r);
+    }
+  }
+
+  void mousePressEvent(QMouseEvent* e) override { mouse(e, 0); }
+  void mouseReleaseEvent(QMouseEvent* e) override { mouse(e, 1); }
+  void mouseDoubleClickEvent(QMouseEvent* e) override { mouse(e, 2); }
+  void mouseMoveEvent(QMouseEvent* e) override { mouse(e, 3); }
+
+  void wheelEvent(QWheelEvent* e) override {
+    noteKeys(e->buttons(), e->modifiers());
+    QPoint a = e->angleDelta();
+    POINT pt = screenPoint(e->position().toPoint());
+    notePointer(pt);
+    bool horizontal = a.y() == 0 && a.x() != 0;
+    int delta = horizontal ? -a.x() : a.y();
+    if (!delta) return;
+    UINT flags = mkFlags(e->buttons(), e->modifiers());
+    ::PostMessage(hwnd_, horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL, MAKEWPARAM(flags, (short)delta),
+                  MAKELPARAM(pt.x, pt.y));
+  }
+
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    ::PostMessage(hwnd_, WM_CLOSE, 0, 0);
+  }
+  void moveEvent(QMoveEvent* e) override {
+    if (isWindow() && e->spontaneous() && !applying) ::PostMessage(hwnd_, kMsgGeometry, 0, 0);
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    if (isWindow() && e->spontaneous() && !applying) ::PostMessage(hwnd_, kMsgGeometry, 0, 0);
+  }
+
+private:
+  POINT clientPoint(QPoint local) const {
+    auto d = plat::win::data(hwnd_);
+    RECT in{0, 0, 0, 0};
+    if (d) {
+      std::lock_guard<std::mutex> g(d->m);
+      in = d->insets;
+    }
+    return POINT{local.x() - in.left, local.y() - in.top};
+  }
+  POINT screenPoint(QPoint local) const {
+    POINT p = clientPoint(local);
+    ::ClientToScreen(hwnd_, &p);
+    return p;
+  }
+
+  void mouse(QMouseEvent* e, int kind) {
+    noteKeys(e->buttons(), e->modifiers());
+    POINT pt = clientPoint(e->position().toPoint());
+    HWND target = hwnd_;
+    HWND cap = ::GetCapture();
+    POINT screen = pt;
+    ::ClientToScreen(hwnd_, &screen);
+    notePointer(screen);
+    if (cap && cap != hwnd_) {
+      target = cap;
+      pt = screen;
+      ::ScreenToClient(cap, &pt);
+    }
+    UINT msg = WM_MOUSEMOVE;
+    if (kind != 3) {
+      Qt::MouseButton b = e->button();
+      int base = b == Qt::LeftButton ? WM_LBUTTONDOWN : b == Qt::RightButton ? WM_RBUTTONDOWN
+                                                          : b == Qt::MiddleButton ? WM_MBUTTONDOWN : 0;
+      if (!base) return;
+      if (kind == 1) {
+        msg = (UINT)base + 1;
+      } else if (kind == 2) {
+        auto d = plat::win::data(hwnd_);
+        bool dbl = d && (d->classStyle & CS_DBLCLKS);
+        msg = dbl ? (UINT)base + 2 : (UINT)base;
+      } else {
+        msg = (UINT)base;
+      }
+    }
+    notePointerWindow(target);
+    if (!cap) ::PostMessage(target, WM_SETCURSOR, (WPARAM)target, MAKELPARAM(HTCLIENT, msg));
+    ::PostMessage(target, msg, mkFlags(e->buttons(), e->modifiers()), MAKELPARAM(pt.x, pt.y));
+  }
+
+  void key(QKeyEvent* e, bool down) {
+    Qt::KeyboardModifiers m = e->modifiers();
+    noteKeys(QGuiApplication::mouseButtons(), m);
+    HWND target = ::GetFocus();
+    if (!target) target = hwnd_;
+    UINT vk = VirtualKeyFromQt(e->key(), m);
+    bool alt = (m & Qt::AltModifier) != 0;
+    bool sys = alt || vk == VK_F10;
+    int count = std::max(1, e->count());
+    LPARAM lp = (LPARAM)(DWORD)((DWORD)(count & 0xffff) | ((e->nativeScanCode() & 0xff) << 16) |
+                                (alt ? (1u << 29) : 0u));
+    switch (vk) {
+      case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_HOME: case VK_END:
+      case VK_PRIOR: case VK_NEXT: case VK_INSERT: case VK_DELETE: case VK_DIVIDE:
+        lp |= (LPARAM)(1u << 24);
+        break;
+    }
+    if (vk) {
+      if (down) {
+        if (e->isAutoRepeat()) lp |= (LPARAM)(1u << 30);
+        plat::SetKeyDown((int)vk, true);
+        ::PostMessage(target, sys ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, lp);
+      } else {
+        plat::SetKeyDown((int)vk, false);
+        ::PostMessage(target, sys ? WM_SYSKEYUP : WM_KEYUP, vk, lp | (LPARAM)(3u << 30));
+        return;
+      }
+    }
+    if (!down) return;
+    QByteArray text = e->text().toUtf8();
+    for (char c : text) {
+      unsigned char u = (unsigned char)c;
+      if (u == 0x7f) continue;
+      ::PostMessage(target, alt ? WM_SYSCHAR : WM_CHAR, u, lp);
+    }
+  }
+
+  HWND hwnd_;
+};
+
+// ---------------------------------------------------------------- the backend
+class Waker : public QObject {
+public:
+  std::function<void()> fn;
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::User + 611) {
+      fn();
+      return true;
+    }
+    return QObject::event(e);
+  }
+};
+
+class QtBackend : public plat::WindowBackend {
+public:
+  QtBackend() {
+    waker_.fn = [this] { serve(); };
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { serve(); });
+  }
+
+  void wakeGui() override {
+    if (!pending_.exchange(true)) QCoreApplication::postEvent(&waker_, new QEvent((QEvent::Type)(QEvent::User + 611)));
+  }
+
+  void waitEvents(DWORD ms) override {
+    if (ms == 0) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+      quitWait_ = false;
+      return;
+    }
+    QEventLoop loop;
+    loops_.push_back(&loop);
+    QTimer t;
+    if (ms != INFINITE) {
+      t.setSingleShot(true);
+      QObject::connect(&t, &QTimer::timeout, &loop, &QEventLoop::quit);
+      t.start((int)std::min<DWORD>(ms, 0x7fffffff));
+    }
+    if (!quitWait_) loop.exec();
+    quitWait_ = false;
+    loops_.pop_back();
+  }
+
+  void windowCreated(HWND h) override;
+  void windowDestroyed(HWND h) override;
+  void windowShown(HWND h, int cmd) override;
+  void windowMoved(HWND h) override { applyFrame(h, false); }
+  void windowTextChanged(HWND h) override {
+    if (auto d = data(h); d && d->widget && d->widget->isWindow()) {
+      char buf[1024];
+      ::GetWindowText(h, buf, sizeof buf);
+      d->widget->setWindowTitle(plat::ToQString(buf));
+    }
+  }
+  void windowEnabled(HWND h, BOOL on) override {
+    if (auto d = data(h); d && d->widget) d->widget->setEnabled(on != 0);
+  }
+  void windowParentChanged(HWND h) override;
+  void focusChanged(HWND h) override {
+    if (auto d = data(h); d && d->widget && d->widget->isVisible()) d->widget->setFocus(Qt::OtherFocusReason);
+  }
+  void captureChanged(HWND h) override {
+    if (QWidget* g = QWidget::mouseGrabber()) g->releaseMouse();
+    if (auto d = data(h); d && d->widget && d->widget->isVisible() &&
+                          QGuiApplication::platformName() != QLatin1String("offscreen"))
+      d->widget->grabMouse();
+  }
+  void activeChanged(HWND h) override {
+    if (auto d = data(h); d && d->widget && d->widget->isWindow() && d->widget->isVisible()) d->widget->activateWindow();
+  }
+  bool defWindowProc(HWND, UINT, WPARAM, LPARAM, LRESULT*) override;
+
+private:
+  void serve() {
+    pending_ = false;
+    if (plat::CoreIsWaiting()) {
+      if (!loops_.empty()) loops_.back()->quit();
+      else quitWait_ = true;
+      return;
+    }
+    int code = 0;
+    if (!plat::DispatchPendingMessages(&code)) {
+      // A Qt loop (exec, a modal dialog) took WM_QUIT: end the Qt loops and leave the quit for the core's loop.
+      QCoreApplication::exit(code);
+      ::PostQuitMessage(code);
+    }
+    DWORD ms = plat::MillisToNextTimer();
+    if (ms != INFINITE) timer_.start((int)std::min<DWORD>(ms, 0x7fffffff));
+  }
+
+  Waker waker_;
+  QTimer timer_;
+  std::atomic<bool> pending_{false};
+  std::vector<QEventLoop*> loops_;
+  bool quitWait_ = false;
+};
+
+QWidget* widgetOf(const WinData& d) { return d.widget.data(); }
+
+std::shared_ptr<WinData> data(HWND h) {
+  std::lock_guard<std::mutex> g(tableMutex());
+  auto it = table().find(h);
+  return it == table().end() ? nullptr : it->second;
+}
+
+bool isGuiThread() { return plat::GuiThreadId() && plat::GuiThreadId() == GetCurrentThreadId(); }
+
+void onGui(std::function<void()> fn) {
+  if (isGuiThread()) {
+    fn();
+    return;
+  }
+  if (QCoreApplication* app = QCoreApplication::instance()) QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
+}
+
+HBRUSH realBrush(HBRUSH b) {
+  uintptr_t v = (uintptr_t)b;
+  if (v >= 1 && v <= 31) return GetSysColorBrush((int)v - 1);
+  return b;
+}
+
+RECT computeInsets(HWND h) {
+  DWORD st = (DWORD)::GetWindowLong(h, GWL_STYLE), ex = (DWORD)::GetWindowLong(h, GWL_EXSTYLE);
+  RECT in{0, 0, 0, 0};
+  int edge = 0;
+  if (ex & WS_EX_CLIENTEDGE) edge += 2;
+  if (st & WS_CHILD) {
+    if (st & WS_BORDER) edge += 1;
+    else if (ex & WS_EX_STATICEDGE) edge += 1;
+    if (st & WS_THICKFRAME) edge += 3;
+    else if (st & WS_DLGFRAME) edge += 2;
+  }
+  in.left = in.top = in.right = in.bottom = edge;
+  if (st & WS_VSCROLL) in.right += GetSystemMetrics(SM_CXVSCROLL);
+  if (st & WS_HSCROLL) in.bottom += GetSystemMetrics(SM_CYHSCROLL);
+  return in;
+}
+
+namespace {
+
+QColor classFill(const WinData& d) {
+  if (HBRUSH b = realBrush(d.classBrush)) {
+    LOGBRUSH lb{};
+    if (::GetObject(b, sizeof lb, &lb) && lb.lbStyle == BS_SOLID) return QColor(plat::ColorToRgb(lb.lbColor));
+  }
+  return QColor(Qt::white);
+}
+
+void placeWidget(WinData& d) {
+  WindowWidget* w = d.widget;
+  if (!w) return;
+  RECT r = coreRect(d.hwnd);
+  QRect qr(r.left, r.top, std::max(0, (int)(r.right - r.left)), std::max(0, (int)(r.bottom - r.top)));
+  if (!w->isWindow()) {
+    if (auto p = data(::GetParent(d.hwnd))) {
+      std::lock_guard<std::mutex> g(p->m);
+      qr.translate(p->insets.left, p->insets.top);
+    }
+  }
+  if (w->geometry() != qr) {
+    w->applying = true;
+    w->setGeometry(qr);
+    w->applying = false;
+  }
+}
+
+// Sibling widgets in the core's z-order (the core lists the top first); scroll bars stay above them.
+void restack(HWND parent) {
+  std::vector<HWND> kids;
+  for (HWND k = ::GetWindow(parent, GW_CHILD); k; k = ::GetWindow(k, GW_HWNDNEXT)) kids.push_back(k);
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+    if (auto kd = data(*it); kd && kd->widget) kd->widget->raise();
+  if (auto pd = data(parent); pd && pd->widget)
+    for (QScrollBar* sb : pd->widget->findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly)) sb->raise();
+}
+
+}  // namespace
+
+void applyFrame(HWND h, bool sendSize) {
+  auto d = data(h);
+  if (!d) return;
+  RECT in = computeInsets(h);
+  bool changed;
+  {
+    std::lock_guard<std::mutex> g(d->m);
+    changed = memcmp(&in, &d->insets, sizeof in) != 0;
+    d->insets = in;
+  }
+  if (changed) plat::SetNonClientInsets(h, in);
+  RECT c{0, 0, 0, 0};
+  ::GetClientRect(h, &c);
+  CSize before = d->surface->GetSize();
+  int cx = c.right, cy = c.bottom;
+  if (before.cx != cx || before.cy != cy) {
+    d->surface->Resize(cx, cy, [&] {
+      std::lock_guard<std::mutex> g(d->m);
+      QColor q = classFill(*d);
+      return RGB(q.red(), q.green(), q.blue());
+    }());
+    UINT cs;
+    {
+      std::lock_guard<std::mutex> g(d->m);
+      cs = d->classStyle;
+    }
+    if (((cs & CS_HREDRAW) && cx != before.cx) || ((cs & CS_VREDRAW) && cy != before.cy)) {
+      ::InvalidateRect(h, nullptr, TRUE);
+    } else {
+      if (cx > before.cx) {
+        RECT s{before.cx, 0, cx, cy};
+        ::InvalidateRect(h, &s, TRUE);
+      }
+      if (cy > before.cy) {
+        RECT s{0, before.cy, cx, cy};
+        ::InvalidateRect(h, &s, TRUE);
+      }
+    }
+  }
+  if (isGuiThread() && d->widget) {
+    placeWidget(*d);
+    // children sit inside the client area: their offset follows the insets
+    if (changed)
+      for (HWND k = ::GetWindow(h, GW_CHILD); k; k = ::GetWindow(k, GW_HWNDNEXT))
+        if (auto kd = data(k)) placeWidget(*kd);
+    if (::GetWindowLong(h, GWL_STYLE) & (LONG)WS_CHILD) restack(::GetParent(h));
+    syncScrollBars(h);
+    d->widget->update();
+  }
+  if (changed && sendSize) {
+    WPARAM type = ::IsIconic(h) ? SIZE_MINIMIZED : ::IsZoomed(h) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    ::SendMessage(h, WM_SIZE, type, MAKELPARAM(cx, cy));
+  }
+}
+
+void QtBackend::windowCreated(HWND h) {
+  auto d = std::make_shared<WinData>();
+  d->hwnd = h;
+  d->ownerThread = GetCurrentThreadId();
+  char cls[256];
+  ::GetClassName(h, cls, sizeof cls);
+  WNDCLASS wc{};
+  if (::GetClassInfo(nullptr, cls, &wc)) {
+    d->classStyle = wc.style;
+    d->classBrush = wc.hbrBackground;
+    d->classCursor = wc.hCursor;
+  }
+  d->insets = computeInsets(h);
+  plat::SetNonClientInsets(h, d->insets);
+  RECT c{0, 0, 0, 0};
+  ::GetClientRect(h, &c);
+  QColor fill = classFill(*d);
+  d->surface = std::make_shared<Surface>(c.right, c.bottom, RGB(fill.red(), fill.green(), fill.blue()));
+  {
+    std::lock_guard<std::mutex> g(tableMutex());
+    table()[h] = d;
+  }
+  std::weak_ptr<WinData> weak = d;
+  d->surface->SetChangeHandler([weak](const RECT& r) {
+    auto d = weak.lock();
+    if (!d) return;
+    {
+      std::lock_guard<std::mutex> g(d->m);
+      d->dirty |= QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+      if (d->flushQueued) return;
+      d->flushQueued = true;
+    }
+    onGui([weak] {
+      auto d = weak.lock();
+      if (!d) return;
+      QRect dirty;
+      RECT in;
+      {
+        std::lock_guard<std::mutex> g(d->m);
+        dirty = d->dirty;
+        d->dirty = QRect();
+        d->flushQueued = false;
+        in = d->insets;
+      }
+      if (d->widget) d->widget->update(dirty.translated(in.left, in.top));
+    });
+  });
+  if (!isGuiThread() || !QApplication::instance()) return;
+  DWORD st = (DWORD)::GetWindowLong(h, GWL_STYLE), ex = (DWORD)::GetWindowLong(h, GWL_EXSTYLE);
+  WindowWidget* w = nullptr;
+  if (st & WS_CHILD) {
+    auto p = data(::GetParent(h));
+    if (!p || !p->widget) return;
+    w = new WindowWidget(h, p->widget, Qt::Widget);
+  } else {
+    Qt::WindowFlags f = Qt::Window;
+    if (ex & WS_EX_TOOLWINDOW) f = Qt::Tool;
+    if ((st & WS_POPUP) && !(st & WS_CAPTION)) f |= Qt::FramelessWindowHint;
+    if (ex & WS_EX_TOPMOST) f |= Qt::WindowStaysOnTopHint;
+    w = new WindowWidget(h, nullptr, f);
+    char buf[1024];
+    ::GetWindowText(h, buf, sizeof buf);
+    w->setWindowTitle(plat::ToQString(buf));
+  }
+  d->widget = w;
+  if (st & WS_DISABLED) w->setEnabled(false);
+  placeWidget(*d);
+  if (st & WS_CHILD) restack(::GetParent(h));
+  syncScrollBars(h);
+}
+
+void QtBackend::windowDestroyed(HWND h) {
+  std::shared_ptr<WinData> d;
+  {
+    std::lock_guard<std::mutex> g(tableMutex());
+    auto it = table().find(h);
+    if (it == table().end()) return;
+    d = it->second;
+    table().erase(it);
+  }
+  d->surface->SetChangeHandler(nullptr);
+  if (d->widget) {
+    WindowWidget* w = d->widget;
+    d->widget = nullptr;
+    w->hide();
+    delete w;
+  }
+  if (HMENU menu = ::GetMenu(h)) {
+    ::SetMenu(h, nullptr);
+    ::DestroyMenu(menu);
+  }
+}
+
+void QtBackend::windowShown(HWND h, int cmd) {
+  auto d = data(h);
+  if (!d) return;
+  bool top = !(::GetWindowLong(h, GWL_STYLE) & (LONG)WS_CHILD);
+  if (top) {
+    int was;
+    {
+      std::lock_guard<std::mutex> g(d->m);
+      was = d->state;
+    }
+    auto saveNormal = [&] {
+      RECT r;
+      ::GetWindowRect(h, &r);
+      std::lock_guard<std::mutex> g(d->m);
+      d->normalRect = r;
+    };
+    switch (cmd) {
+      case SW_MAXIMIZE: {
+        if (was == 0) saveNormal();
+        {
+          std::lock_guard<std::mutex> g(d->m);
+          d->state = 2;
+          d->restoreToMax = false;
+        }
+        RECT work{0, 0, 0, 0};
+        SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+        ::SetWindowPos(h, nullptr, work.left, work.top, work.right - work.left, work.bottom - work.top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
+      }
+      case SW_MINIMIZE:
+      case SW_SHOWMINIMIZED:
+      case SW_SHOWMINNOACTIVE: {
+        if (was == 0) saveNormal();
+        std::lock_guard<std::mutex> g(d->m);
+        if (was != 1) d->restoreToMax = was == 2;
+        d->state = 1;
+        break;
+      }
+      case SW_RESTORE:
+      case SW_SHOWNORMAL: {
+        RECT n;
+        {
+          std::lock_guard<std::mutex> g(d->m);
+          n = d->normalRect;
+          d->state = 0;
+          d->restoreToMax = false;
+        }
+        if (was != 0 && n.right > n.left)
+          ::SetWindowPos(h, nullptr, n.left, n.top, n.right - n.left, n.bottom - n.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
+      }
+    }
+  }
+  if (!d->widget) return;
+  if (cmd == SW_HIDE) {
+    d->widget->hide();
+    return;
+  }
+  placeWidget(*d);
+  if (top && (cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED || cmd == SW_SHOWMINNOACTIVE))
+    d->widget->showMinimized();
+  else
+    d->widget->show();
+  if (top && cmd != SW_SHOWNOACTIVATE && cmd != SW_SHOWNA && cmd != SW_SHOWMINNOACTIVE && cmd != SW_MINIMIZE &&
+      cmd != SW_SHOWMINIMIZED)
+    ::PostMessage(h, kMsgActivate, 0, 0);
+}
+
+void QtBackend::windowParentChanged(HWND h) {
+  auto d = data(h);
+  if (!d || !d->widget) return;
+  auto p = data(::GetParent(h));
+  if ((::GetWindowLong(h, GWL_STYLE) & (LONG)WS_CHILD) && p && p->widget) {
+    bool vis = d->widget->isVisible();
+    d->widget->setParent(p->widget, Qt::Widget);
+    placeWidget(*d);
+    if (vis || ::IsWindowVisible(h)) d->widget->show();
+  }
+}
+
+bool QtBackend::defWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT* res) {
+  switch (msg) {
+    case WM_ERASEBKGND: {
+      auto d = data(h);
+      HBRUSH b = nullptr;
+      if (d) {
+        std::lock_guard<std::mutex> g(d->m);
+        b = realBrush(d->classBrush);
+      }
+      if (!b || !wp) {
+        *res = 0;
+        return true;
+      }
+      RECT c;
+      ::GetClientRect(h, &c);
+      ::FillRect((HDC)wp, &c, b);
+      *res = 1;
+      return true;
+    }
+    case WM_SETCURSOR: {
+      HWND parent = (::GetWindowLong(h, GWL_STYLE) & (LONG)WS_CHILD) ? ::GetParent(h) : nullptr;
+      if (parent && ::SendMessage(parent, WM_SETCURSOR, wp, lp)) {
+        *res = TRUE;
+        return true;
+      }
+      if (LOWORD(lp) == HTCLIENT) {
+        auto d = data(h);
+        HCURSOR c = nullptr;
+        if (d) {
+          std::lock_guard<std::mutex> g(d->m);
+          c = d->classCursor;
+        }
+        ::SetCursor(c ? c : ::LoadCursor(nullptr, IDC_ARROW));
+      }
+      *res = FALSE;
+      return true;
+    }
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: {
+      bool white = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
+      ::SetTextColor((HDC)wp, GetSysColor(COLOR_WINDOWTEXT));
+      ::SetBkColor((HDC)wp, GetSysColor(white ? COLOR_WINDOW : COLOR_3DFACE));
+      *res = (LRESULT)GetSysColorBrush(white ? COLOR_WINDOW : COLOR_3DFACE);
+      return true;
+    }
+    case WM_SETICON:
+    case WM_GETICON: {
+      auto d = data(h);
+      if (!d) return false;
+      std::lock_guard<std::mutex> g(d->m);
+      HICON& slot = wp ? d->iconBig : d->iconSmall;
+      *res = (LRESULT)slot;
+      if (msg == WM_SETICON) slot = (HICON)lp;
+      return true;
+    }
+    case WM_RBUTTONUP: {
+      // as the system does: the button's release asks for the context menu (screen coordinates)
+      POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+      ::ClientToScreen(h, &p);
+      ::SendMessage(h, WM_CONTEXTMENU, (WPARAM)h, MAKELPARAM(p.x, p.y));
+      *res = 0;
+      return true;
+    }
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      if (wp == 0x5D /* VK_APPS */ || (wp == VK_F10 && ::GetKeyState(VK_SHIFT) < 0)) {
+        ::SendMessage(h, WM_CONTEXTMENU, (WPARAM)h, MAKELPARAM(-1, -1));
+        *res = 0;
+        return true;
+      }
+      return false;
+    case kMsgActivate:
+      if (::IsWindow(h) && ::GetActiveWindow() != h && ::IsWindowVisible(h)) ::SetActiveWindow(h);
+      *res = 0;
+      return true;
+    case kMsgGeometry: {
+      auto d = data(h);
+      *res = 0;
+      if (!d || !d->widget || !d->widget->isWindow()) return true;
+      QRect g = d->widget->geometry();
+      RECT r{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()}, now;
+      ::GetWindowRect(h, &now);
+      if (memcmp(&r, &now, sizeof r) == 0) return true;
+      RECT in;
+      {
+        std::lock_guard<std::mutex> lk(d->m);
+        in = d->insets;
+      }
+      d->surface->Resize(std::max(0, (int)(r.right - r.left - in.left - in.right)),
+                         std::max(0, (int)(r.bottom - r.top - in.top - in.bottom)));
+      plat::NotifyWindowRect(h, r);
+      applyFrame(h, false);
+      ::InvalidateRect(h, nullptr, TRUE);
+      return true;
+    }
+  }
+  return false;
+}
+
+namespace {
+QtBackend* g_backend = nullptr;
+int g_argc = 1;
+char g_arg0[] = "program";
+char* g_argv[] = {g_arg0, nullptr};
+
+struct LoadTimeHooks {
+  LoadTimeHooks() {
+    plat::SetDCFromHandleHook([](HDC h) { return CDC::FromHandle(h); });
+    plat::SetMenuFromHandleHook([](HMENU m) { return CMenu::FromHandle(m); });
+    registerControlClasses();
+  }
+};
+const LoadTimeHooks g_loadTimeHooks;
+}  // namespace
+
+}  // namespace plat::win
+
+namespace plat {
+
+bool StartGui(int argc, char** argv) {
+  using namespace plat::win;
+  if (g_started) return true;
+  if (!QApplication::instance()) {
+    if (argc > 0 && argv) {
+      static int keptArgc;
+      keptArgc = argc;
+      new QApplication(keptArgc, argv);
+    } else {
+      new QApplication(g_argc, g_argv);
+    }
+  }
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+  setlocale(LC_NUMERIC, "C");
+  if (!g_backend) g_backend = new QtBackend;
+  plat::SetWindowBackend(g_backend);
+  if (QScreen* s = QGuiApplication::primaryScreen()) {
+    QRect g = s->geometry();
+    plat::NotifyWindowRect(::GetDesktopWindow(), RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
+  }
+  installQtHooks();
+  g_started = true;
+  return true;
+}
+
+void StopGui() {
+  using namespace plat::win;
+  if (!g_started) return;
+  removeQtHooks();
+  plat::SetWindowBackend(nullptr);
+  g_started = false;
+}
+
+bool GuiStarted() { return plat::win::g_started; }
+
+std::shared_ptr<Surface> WindowSurface(HWND hwnd) {
+  auto d = plat::win::data(hwnd);
+  return d ? d->surface : nullptr;
+}
+
+QWidget* WindowWidget(HWND hwnd) {
+  auto d = plat::win::data(hwnd);
+  return d ? d->widget.data() : nullptr;
+}
+
+}  // namespace plat
+
+int AfxWinMain(int argc, char** argv) {
+  plat::SetCommandLine(argc, argv);
+  if (!plat::StartGui(argc, argv)) {
+    fprintf(stderr, "%s: no display\n", argc > 0 ? argv[0] : "program");
+    return 1;
+  }
+  CWinApp* app = AfxGetApp();
+  if (!app) return 1;
+  if (!app->InitApplication() || !app->InitInstance()) return app->ExitInstance();
+  return app->Run();
+}

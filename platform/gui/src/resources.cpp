@@ -1,0 +1,240 @@
+// The resource registry: modules with their tables, the lookup chain, strings, bitmaps and pictures.
+#include <QImage>
+
+#include <algorithm>
+#include <list>
+#include <mutex>
+
+#include "platcore/CWinApp.h"
+#include "platcore/uihooks.h"
+#include "platgui/CBitmap.h"
+#include "platgui/qtbridge.h"
+#include "platgui/resources.h"
+#include "wininternal.h"
+
+namespace plat::res {
+
+namespace {
+
+struct Module {
+  std::string name;
+  ModuleKind kind;
+  Tables tables;
+  uint64_t order;
+};
+
+std::mutex& regMutex() {
+  static auto* m = new std::mutex;
+  return *m;
+}
+std::list<Module>& modules() {
+  static auto* l = new std::list<Module>;
+  return *l;
+}
+uint64_t g_order = 0;
+
+// The chain: language modules (last loaded first), the program, the libraries in load order.
+std::vector<const Module*> chain() {
+  std::vector<const Module*> out;
+  for (const Module& m : modules()) out.push_back(&m);
+  auto rank = [](ModuleKind k) { return k == ModuleKind::Language ? 0 : k == ModuleKind::Program ? 1 : 2; };
+  std::stable_sort(out.begin(), out.end(), [&](const Module* a, const Module* b) {
+    if (rank(a->kind) != rank(b->kind)) return rank(a->kind) < rank(b->kind);
+    return a->kind == ModuleKind::Language ? a->order > b->order : a->order < b->order;
+  });
+  return out;
+}
+
+const Module* moduleOf(HINSTANCE h) {
+  for (const Module& m : modules())
+    if ((HINSTANCE)&m == h) return &m;
+  return nullptr;
+}
+
+template <class T>
+const T* findIn(std::span<const T> table, UINT id) {
+  for (const T& e : table)
+    if (e.id == id) return &e;
+  return nullptr;
+}
+
+template <class T>
+const T* find(UINT id, HINSTANCE module, std::span<const T> Tables::*member, const Module** where = nullptr) {
+  std::lock_guard<std::mutex> g(regMutex());
+  if (module) {
+    const Module* m = moduleOf(module);
+    const T* e = m ? findIn(m->tables.*member, id) : nullptr;
+    if (e && where) *where = m;
+    return e;
+  }
+  for (const Module* m : chain())
+    if (const T* e = findIn(m->tables.*member, id)) {
+      if (where) *where = m;
+      return e;
+    }
+  return nullptr;
+}
+
+}  // namespace
+
+HINSTANCE RegisterModule(const char* name, ModuleKind kind, const Tables& tables) {
+  std::lock_guard<std::mutex> g(regMutex());
+  modules().push_back(Module{name ? name : "", kind, tables, ++g_order});
+  return (HINSTANCE)&modules().back();
+}
+
+void UnregisterModule(HINSTANCE module) {
+  std::lock_guard<std::mutex> g(regMutex());
+  modules().remove_if([&](const Module& m) { return (HINSTANCE)&m == module; });
+}
+
+HINSTANCE FindModule(const char* name) {
+  std::lock_guard<std::mutex> g(regMutex());
+  for (const Module& m : modules())
+    if (name && m.name == name) return (HINSTANCE)&m;
+  return nullptr;
+}
+
+CString ModuleName(HINSTANCE module) {
+  std::lock_guard<std::mutex> g(regMutex());
+  const Module* m = moduleOf(module);
+  return m ? CString(m->name) : CString();
+}
+
+const StringDef* FindString(UINT id, HINSTANCE module) { return find(id, module, &Tables::strings); }
+const MenuDef* FindMenu(UINT id, HINSTANCE module) { return find(id, module, &Tables::menus); }
+const ImageDef* FindCursor(UINT id, HINSTANCE module) { return find(id, module, &Tables::cursors); }
+const ImageDef* FindBitmap(UINT id, HINSTANCE module) { return find(id, module, &Tables::bitmaps); }
+const ImageDef* FindIcon(UINT id, HINSTANCE module) { return find(id, module, &Tables::icons); }
+
+HINSTANCE FindResourceModule(LPCSTR type, UINT id) {
+  const Module* where = nullptr;
+  switch ((UINT)(ULONG_PTR)type) {
+    case 6: find(id, nullptr, &Tables::strings, &where); break;
+    case 4: find(id, nullptr, &Tables::menus, &where); break;
+    case 1:
+    case 12: find(id, nullptr, &Tables::cursors, &where); break;
+    case 2: find(id, nullptr, &Tables::bitmaps, &where); break;
+    case 3:
+    case 14: find(id, nullptr, &Tables::icons, &where); break;
+  }
+  return (HINSTANCE)where;
+}
+
+}  // namespace plat::res
+
+namespace plat::win {
+
+QImage imageFromDef(const plat::res::ImageDef& def) {
+  if (def.rows.empty()) {
+    if (def.encoded.empty()) return QImage();
+    QImage img;
+    img.loadFromData(def.encoded.data(), (int)def.encoded.size());
+    return img.isNull() ? img : img.convertToFormat(QImage::Format_ARGB32);
+  }
+  int w = 0;
+  for (const char* r : def.rows) w = std::max(w, (int)strlen(r));
+  int h = (int)def.rows.size();
+  QImage img(w, h, QImage::Format_ARGB32);
+  img.fill(0);
+  for (int y = 0; y < h; ++y) {
+    const char* r = def.rows[(size_t)y];
+    for (int x = 0; r[x]; ++x) {
+      for (const plat::res::PixelLegend& l : def.legend)
+        if (l.ch == r[x]) {
+          img.setPixel(x, y, 0xFF000000u | ((l.color & 0xFF) << 16) | (l.color & 0xFF00) | ((l.color >> 16) & 0xFF));
+          break;
+        }
+    }
+  }
+  return img;
+}
+
+}  // namespace plat::win
+
+namespace {
+
+UINT idOf(LPCSTR name, bool* ok) {
+  *ok = true;
+  if (IS_INTRESOURCE(name)) return (UINT)(ULONG_PTR)name;
+  if (name && name[0] == '#') return (UINT)atoi(name + 1);
+  *ok = false;
+  return 0;
+}
+
+// Pixels a bitmap resource gives: transparent parts are laid over white.
+HBITMAP bitmapFrom(const plat::res::ImageDef* def) {
+  if (!def) return nullptr;
+  QImage img = plat::win::imageFromDef(*def);
+  return img.isNull() ? nullptr : plat::ImageToBitmap(img);
+}
+
+struct Installer {
+  Installer() {
+    plat::SetStringLoader([](UINT id, CString& out) {
+      const plat::res::StringDef* s = plat::res::FindString(id);
+      if (!s) return false;
+      out = s->text ? s->text : "";
+      return true;
+    });
+  }
+};
+const Installer g_installer;
+
+// The framework's own resources: its tracking cursors.
+const plat::res::ImageDef kFrameworkCursors[] = {
+    {30983, {}, {}, {}, {0, 0}, 32642},  // north-west / south-east
+    {30984, {}, {}, {}, {0, 0}, 32643},  // north-east / south-west
+    {30985, {}, {}, {}, {0, 0}, 32645},  // north / south
+    {30986, {}, {}, {}, {0, 0}, 32644},  // west / east
+    {30987, {}, {}, {}, {0, 0}, 32646},  // four-way move
+    {30988, {}, {}, {}, {0, 0}, 32646},  // four-way track
+};
+const plat::res::Registration g_framework("platgui", plat::res::ModuleKind::Library,
+                                          plat::res::Tables{.cursors = kFrameworkCursors});
+
+}  // namespace
+
+int LoadString(HINSTANCE module, UINT id, LPSTR buf, int size) {
+  if (!buf || size <= 0) return 0;
+  buf[0] = 0;
+  const plat::res::StringDef* s = plat::res::FindString(id, module);
+  if (!s || !s->text) return 0;
+  int n = std::min((int)strlen(s->text), size - 1);
+  memcpy(buf, s->text, (size_t)n);
+  buf[n] = 0;
+  return n;
+}
+
+HBITMAP LoadBitmap(HINSTANCE module, LPCSTR name) {
+  bool ok;
+  UINT id = idOf(name, &ok);
+  return ok ? bitmapFrom(plat::res::FindBitmap(id, module)) : nullptr;
+}
+
+HRSRC FindResource(HINSTANCE module, LPCSTR name, LPCSTR type) {
+  bool ok;
+  UINT id = idOf(name, &ok);
+  if (!ok) return nullptr;
+  const void* e = nullptr;
+  switch ((UINT)(ULONG_PTR)type) {
+    case 6: e = plat::res::FindString(id, module); break;
+    case 4: e = plat::res::FindMenu(id, module); break;
+    case 1:
+    case 12: e = plat::res::FindCursor(id, module); break;
+    case 2: e = plat::res::FindBitmap(id, module); break;
+    case 3:
+    case 14: e = plat::res::FindIcon(id, module); break;
+  }
+  return (HRSRC)e;
+}
+
+HINSTANCE AfxFindResourceHandle(LPCSTR name, LPCSTR type) {
+  bool ok;
+  UINT id = idOf(name, &ok);
+  HINSTANCE h = ok ? plat::res::FindResourceModule(type, id) : nullptr;
+  return h ? h : AfxGetResourceHandle();
+}
+
+BOOL CBitmap::LoadBitmap(UINT id) { return Take(::LoadBitmap(nullptr, MAKEINTRESOURCE(id))); }
+BOOL CBitmap::LoadBitmap(LPCSTR name) { return Take(::LoadBitmap(nullptr, name)); }

@@ -1,0 +1,82 @@
+// Internal: what the Qt window backend keeps per window, shared by the sources of the window half.
+#pragma once
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "platcore/CWnd.h"
+#include "platcore/backend.h"
+#include "platgui/Surface.h"
+#include "platgui/resources.h"
+#include "platgui/winapi.h"
+
+class QScrollBar;
+
+namespace plat::win {
+
+// Private messages the backend posts to itself, in a range no control uses.
+enum : UINT {
+  kMsgActivate = 0x0381,  // the window system activated the window
+  kMsgGeometry = 0x0382,  // the window system moved or sized a top-level window
+};
+
+struct BarState {
+  int min = 0, max = 0;
+  UINT page = 0;
+  int pos = 0, track = 0;
+  bool tracking = false;
+  bool enabled = true;
+};
+
+class WindowWidget;
+
+struct WinData {
+  HWND hwnd = nullptr;
+  DWORD ownerThread = 0;
+  std::shared_ptr<Surface> surface;  // client pixels
+  QPointer<WindowWidget> widget;     // GUI thread only; null for windows without a screen presence
+
+  std::mutex m;  // guards what follows
+  RECT insets{0, 0, 0, 0};
+  BarState bars[2];  // SB_HORZ, SB_VERT (a scroll-bar control keeps its state in bars[0])
+  HICON iconBig = nullptr, iconSmall = nullptr;
+  UINT classStyle = 0;
+  HBRUSH classBrush = nullptr;
+  HCURSOR classCursor = nullptr;
+  // placement
+  int state = 0;  // 0 normal, 1 minimised, 2 maximised
+  RECT normalRect{0, 0, 0, 0};
+  bool restoreToMax = false;
+  // repaint of the screen copy
+  QRect dirty;
+  bool flushQueued = false;
+};
+
+std::shared_ptr<WinData> data(HWND hwnd);
+// Runs fn on the GUI thread: at once when called there, else queued.
+void onGui(std::function<void()> fn);
+bool isGuiThread();
+// Client size of the surface, nonclient insets from the style, and the screen copy brought up to date.
+RECT computeInsets(HWND hwnd);
+void applyFrame(HWND hwnd, bool sendSize);
+void syncScrollBars(HWND hwnd);
+// The colour a class brush paints (system-colour brushes given as COLOR_* + 1 included).
+HBRUSH realBrush(HBRUSH b);
+// Standard control classes of the backend (STATIC, SCROLLBAR, msctls_progress32).
+void registerControlClasses();
+// Cursor for the window under the mouse, applied on the GUI thread.
+void applyCursor(HWND hwnd, HCURSOR cursor);
+// Where the pointer was last seen (screen).
+void notePointer(POINT screen);
+void notePointerWindow(HWND hwnd);
+QWidget* widgetOf(const WinData& d);
+// A picture of the resource tables as an image (ASCII art or an embedded file); null when it cannot be read.
+QImage imageFromDef(const plat::res::ImageDef& def);
+// The Qt presenters of the UI hooks.
+void installQtHooks();
+void removeQtHooks();
+
+}  // namespace plat::win

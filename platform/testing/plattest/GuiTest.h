@@ -1,0 +1,130 @@
+// Tests of windows without a display: the fixture creates the application (once per process) and the Qt
+// backend offscreen, points profiles, registry and the user's data, configuration and runtime folders at a
+// temporary folder, and scripts every user interface (message boxes, file and folder dialogs, popup menus,
+// modal dialogs, program starts and address opens). Tests act with posted messages or a few real Qt events,
+// capture window surfaces, and wait with PumpUntil, never with fixed sleeps.
+//
+//   class PaneTest : public plat::test::GuiTest {};
+//   TEST_F(PaneTest, RightClickShowsTheMenu) {
+//     MyPane pane; pane.Create(...);
+//     ChooseInNextMenu(10105);
+//     RightClick(pane, {20, 20});
+//     EXPECT_EQ(Menus().size(), 1u);
+//   }
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platcore/UiScript.h"
+#include "platgui/CMenu.h"
+#include "platgui/framework.h"
+
+class QWidget;
+
+namespace plat::test {
+
+class GuiTest : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+public:
+  // ---- folders
+  const CString& TempFolder() const { return temp_; }  // ends with "/"
+  CString TempPath(const char* name) const { return temp_ + name; }
+
+  // ---- message boxes: answered in order; a box nobody expected fails the test (and takes its default)
+  void ExpectBox(int answer, const char* textContains = nullptr);
+  void AllowUnexpectedBoxes(bool allow = true) { allowBoxes_ = allow; }
+  std::vector<plat::MessageBoxCall> Boxes() const { return script_.boxes(); }
+
+  // ---- file and folder dialogs, program starts, addresses (an empty answer cancels; unscripted ones cancel)
+  void AnswerFileDialog(const char* path) { script_.answerFileDialogs({path}); }
+  void AnswerFolderDialog(const char* folder) { script_.answerFolderDialogs({folder}); }
+  std::vector<plat::FileDialogCall> FileDialogs() const { return script_.fileDialogs(); }
+  std::vector<plat::FolderDialogCall> FolderDialogs() const { return script_.folderDialogs(); }
+  std::vector<plat::StartProgramCall> ProgramStarts() const { return script_.programStarts(); }
+  std::vector<CString> UrlOpens() const { return script_.urlOpens(); }
+  plat::UiScript& Script() { return script_; }
+
+  // ---- popup menus: the next one chooses id (0 dismisses it); an unexpected menu fails the test
+  void ChooseInNextMenu(UINT id);
+  struct MenuShown {
+    plat::PopupMenuCall call;
+    std::vector<plat::MenuItemInfo> items;  // as shown, after the update pass
+  };
+  const std::vector<MenuShown>& Menus() const { return menus_; }
+
+  // ---- modal dialogs: fn runs inside the next modal loop whose template id (or caption, when id is 0)
+  // matches and is expected to end it (plat::EndModalLoop). A guard ends any modal loop still running after
+  // ModalGuardMs and fails the test.
+  void OnNextDialog(UINT templateId, std::function<void(HWND)> fn);
+  void OnNextDialog(const char* caption, std::function<void(HWND)> fn);
+  DWORD ModalGuardMs = 3000;
+
+  // ---- finding windows (top-level windows and their descendants; parent limits the search)
+  static HWND FindById(HWND parent, int id);
+  static HWND FindByClass(const char* className, HWND parent = nullptr);
+  static HWND FindByCaption(const char* caption, HWND parent = nullptr);
+
+  // ---- acting with posted messages (client coordinates; keys: MK_SHIFT, MK_CONTROL), then pumping
+  void Click(HWND hwnd, POINT pt, UINT keys = 0);
+  void RightClick(HWND hwnd, POINT pt, UINT keys = 0);  // the release's default sends WM_CONTEXTMENU
+  void DoubleClick(HWND hwnd, POINT pt, UINT keys = 0);
+  void MouseMove(HWND hwnd, POINT pt, UINT keys = 0);
+  void Drag(HWND hwnd, POINT from, POINT to, int steps = 4, UINT keys = 0);
+  void Wheel(HWND hwnd, int delta, POINT pt, UINT keys = 0);
+  void Key(HWND hwnd, UINT vk, UINT keys = 0, int repeat = 1);  // WM_KEYDOWN, WM_CHAR when it types, WM_KEYUP
+  void Type(HWND hwnd, const char* text);                      // WM_CHAR per byte
+  void SetText(HWND hwnd, const char* text);                   // WM_SETTEXT, then EN_CHANGE to the parent
+  void Select(HWND hwnd, int index);  // combo or list selection with its change notification
+  void Command(HWND hwnd, UINT id);
+  void FireTimer(HWND hwnd, UINT_PTR id);
+
+  // ---- real Qt events, through the backend's translation
+  void QtClick(HWND hwnd, POINT pt, int qtButton = 1 /* Qt::LeftButton */, int qtModifiers = 0);
+  void QtMove(HWND hwnd, POINT pt, int qtButtons = 0, int qtModifiers = 0);
+  void QtKey(HWND hwnd, int qtKey, const QString& text = QString(), int qtModifiers = 0);
+  void QtWheel(HWND hwnd, POINT pt, int delta, int qtModifiers = 0);
+  static QWidget* Widget(HWND hwnd);
+
+  // ---- pixels: the window's client surface after its pending paints
+  QImage Capture(HWND hwnd);
+
+  // ---- pumping
+  bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
+  void Pump();  // everything waiting now, paints and due timers included
+
+private:
+  void keysDown(UINT keys, bool down);
+  void onModalStart(const ModalInfo& info);
+  UINT onMenu(const plat::PopupMenuCall& call);
+
+  plat::UiScript script_;
+  CString temp_;
+  bool allowBoxes_ = false;
+  struct ExpectedBox {
+    int answer;
+    CString text;
+  };
+  std::deque<ExpectedBox> boxes_;
+  std::deque<UINT> menuAnswers_;
+  std::vector<MenuShown> menus_;
+  struct ExpectedDialog {
+    UINT id;
+    CString caption;
+    std::function<void(HWND)> fn;
+  };
+  std::deque<ExpectedDialog> dialogs_;
+  std::vector<std::pair<CString, CString>> savedEnv_;
+  CString savedProfile_;
+  bool hadProfile_ = false;
+};
+
+}  // namespace plat::test
