@@ -8,6 +8,7 @@
 #include <platgui/CImage.h>
 #include <platgui/clipboard.h>
 #include <platgui/pictures.h>
+#include <platgui/winapi.h>
 
 namespace {
 
@@ -67,3 +68,5 @@ HBITMAP LoadBMP(const CString& path) {
   if (!plat::LoadDibFile(path, dib)) return nullptr;
   return CreateDIBitmap(nullptr, &dib.Info()->bmiHeader, CBM_INIT, dib.Bits(), dib.Info(), DIB_RGB_COLORS);
 }
+
+HCURSOR ALoadCursor(int id) { return LoadCursor(nullptr, MAKEINTRESOURCE(id)); }

@@ -2,6 +2,7 @@
 #pragma once
 #include <platcore/CString.h>
 #include <platcore/geometry.h>
+#include <platcore/handles.h>
 #include <platgui/gditypes.h>
 
 class CDC;
@@ -14,3 +15,5 @@ int CopyToClipboard(CWnd* owner, CDC& dc, const CRect& rect);
 int CopyToBMP(CDC& dc, const CRect& rect, const CString& path);
 // A ".bmp" file as a colour bitmap; null for a missing or malformed file.
 HBITMAP LoadBMP(const CString& path);
+// Cursor resource id from whichever module of the resource chain holds it (the program's, the libraries').
+HCURSOR ALoadCursor(int id);

@@ -1,4 +1,5 @@
-// One application object for the whole test program (offscreen when no platform is named).
+// An application object for the tests that draw without windows; window tests start the backend on it
+// (plat::test::GuiTest), whose environment deletes it at the end.
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -11,15 +12,8 @@ public:
     static int argc = 1;
     static char name[] = "plotkit_tests";
     static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) app_ = new QApplication(argc, argv);
+    if (!QCoreApplication::instance()) new QApplication(argc, argv);
   }
-  void TearDown() override {
-    delete app_;
-    app_ = nullptr;
-  }
-
-private:
-  QApplication* app_ = nullptr;
 };
 
 [[maybe_unused]] ::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
