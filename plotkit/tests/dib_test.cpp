@@ -317,7 +317,7 @@ TEST_F(DibDevices, SaveAsBitmapWritesAn8BitFileWith236Colours) {
 }
 
 // A BMP file: 14-byte file header, 40-byte header, table of n colours, rows padded to 4 bytes.
-struct BmpSpec {
+struct BmpLayout {
   int width = 4, height = 3, bpp = 8;
   int tableEntries = 256;
   DWORD clrUsed = 0;
@@ -326,7 +326,7 @@ struct BmpSpec {
   WORD magic = 0x4D42;
 };
 
-std::string bmpBytes(const BmpSpec& s, const std::vector<uint8_t>& rows) {
+std::string bmpBytes(const BmpLayout& s, const std::vector<uint8_t>& rows) {
   BITMAPFILEHEADER fh{};
   BITMAPINFOHEADER ih{};
   ih.biSize = 40;
@@ -361,7 +361,7 @@ protected:
       for (int x = 0; x < 4; ++x) r[(size_t)((2 - y) * 4 + x)] = (uint8_t)(10 * y + x + 1);
     return r;
   }
-  std::string write(const BmpSpec& s, const std::vector<uint8_t>& r, const char* name = "p.bmp") {
+  std::string write(const BmpLayout& s, const std::vector<uint8_t>& r, const char* name = "p.bmp") {
     std::string p = tmp.path(name);
     writeAll(p, bmpBytes(s, r));
     return p;
@@ -373,7 +373,7 @@ TEST_F(Pictures8, ADIBitmapLoadsWithItsOwnPaletteAndDrawsWhereTheFlagsSay) {
   ADIBitmap pic;
   EXPECT_EQ(pic.Width(), 300);
   EXPECT_EQ(pic.Height(), 200);
-  ASSERT_EQ(pic.LoadBitmapA(nullptr, write(BmpSpec{}, rows()).c_str()), 1);  // colours used 0: 256 colours
+  ASSERT_EQ(pic.LoadBitmapA(nullptr, write(BmpLayout{}, rows()).c_str()), 1);  // colours used 0: 256 colours
   EXPECT_EQ(pic.Width(), 4);
   EXPECT_EQ(pic.Height(), 3);
   ASSERT_NE(pic.GetPalette(), nullptr);
@@ -395,24 +395,24 @@ TEST_F(Pictures8, ADIBitmapLoadsWithItsOwnPaletteAndDrawsWhereTheFlagsSay) {
 
 TEST_F(Pictures8, MalformedFilesAreRefusedAndTheHeldPictureStays) {
   ADIBitmap pic;
-  ASSERT_EQ(pic.LoadBitmapA(nullptr, write(BmpSpec{}, rows(), "good.bmp").c_str()), 1);
+  ASSERT_EQ(pic.LoadBitmapA(nullptr, write(BmpLayout{}, rows(), "good.bmp").c_str()), 1);
   HBITMAP held = pic.GetBitmap();
   std::vector<uint8_t> r = rows();
   std::vector<uint8_t> shortRows(r.begin(), r.begin() + 11);
   struct {
     const char* what;
-    BmpSpec spec;
+    BmpLayout layout;
     std::vector<uint8_t> rows;
   } cases[] = {
-      {"not a bitmap", [] { BmpSpec s; s.magic = 0x4D43; return s; }(), r},
-      {"rows cut short", BmpSpec{}, shortRows},
-      {"more colours than 8 bits hold", [] { BmpSpec s; s.clrUsed = 300; return s; }(), r},
-      {"no width", [] { BmpSpec s; s.width = 0; return s; }(), r},
-      {"height beyond the file", [] { BmpSpec s; s.height = 40000; return s; }(), r},
-      {"odd bits per pixel", [] { BmpSpec s; s.bpp = 7; return s; }(), r},
+      {"not a bitmap", [] { BmpLayout s; s.magic = 0x4D43; return s; }(), r},
+      {"rows cut short", BmpLayout{}, shortRows},
+      {"more colours than 8 bits hold", [] { BmpLayout s; s.clrUsed = 300; return s; }(), r},
+      {"no width", [] { BmpLayout s; s.width = 0; return s; }(), r},
+      {"height beyond the file", [] { BmpLayout s; s.height = 40000; return s; }(), r},
+      {"odd bits per pixel", [] { BmpLayout s; s.bpp = 7; return s; }(), r},
   };
   for (auto& c : cases) {
-    std::string p = write(c.spec, c.rows, "bad.bmp");
+    std::string p = write(c.layout, c.rows, "bad.bmp");
     EXPECT_EQ(pic.LoadBitmapA(nullptr, p.c_str()), 0) << c.what;
     EXPECT_EQ(LoadBMP(p.c_str()), nullptr) << c.what;
     EXPECT_EQ(pic.GetBitmap(), held) << c.what;
@@ -426,7 +426,7 @@ TEST_F(Pictures8, LoadBMPReadsTheWholeColourTable) {
   // colours used 0 with 8 bits: a table of 256 colours, the highest index included
   std::vector<uint8_t> r = rows();
   r[0] = 255;  // bottom-left
-  HBITMAP bmp = LoadBMP(write(BmpSpec{}, r).c_str());
+  HBITMAP bmp = LoadBMP(write(BmpLayout{}, r).c_str());
   ASSERT_NE(bmp, nullptr);
   BITMAP bm{};
   ASSERT_TRUE(GetObject(bmp, sizeof bm, &bm));
@@ -441,7 +441,7 @@ TEST_F(Pictures8, LoadBMPReadsTheWholeColourTable) {
   DeleteObject(bmp);
 
   // an explicit count of 16 colours and a gap before the pixels
-  BmpSpec s;
+  BmpLayout s;
   s.tableEntries = 16;
   s.clrUsed = 16;
   s.extraOffset = 6;
