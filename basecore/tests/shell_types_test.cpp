@@ -66,8 +66,9 @@ TEST_F(ShellTypes, WritesKeysMimeTypeDesktopEntryAndAssociation) {
   EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u) << entry;
   EXPECT_NE(entry.find("Type=Application\n"), std::string::npos);
   EXPECT_NE(entry.find("MimeType=application/x-vlbisuite-zid.file;\n"), std::string::npos);
-  if (program.find_first_of("\"`$\\% ") == std::string::npos)
+  if (program.find_first_of("\"`$\\% ") == std::string::npos) {
     EXPECT_NE(entry.find("Exec=\"" + program + "\" %f\n"), std::string::npos) << entry;
+  }
 
   std::string list = data("applications/mimeapps.list");
   EXPECT_NE(list.find("[Default Applications]\napplication/x-vlbisuite-zid.file=vlbisuite-zid.file.desktop\n"),
