@@ -68,6 +68,15 @@ void SetName(char* field, int size, const char* text) {
   std::memcpy(field, text, n);
 }
 
+AUVXTable* LayOutTable(AUVXTable* table, std::initializer_list<ColumnSpec> columns, int rows) {
+  for (const ColumnSpec& c : columns) table->AddColumn(c.name, c.unit, c.format);
+  if (!table->SetRows(rows)) {
+    delete table;
+    return nullptr;
+  }
+  return table;
+}
+
 CString FieldText(const char* field, int size) {
   int n = 0;
   while (n < size && field[n]) ++n;
