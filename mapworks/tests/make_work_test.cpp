@@ -7,7 +7,6 @@
 #include <fstream>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 #include <platcore/threads.h>
 #include <platcore/window.h>
 
+#include "../../basecore/tests/progress_spy.h"
 #include "clean/AClean.h"
 #include "foundation/ABitArray.h"
 #include "imaging/ABMakeParameters.h"
@@ -304,47 +304,15 @@ TEST(MakeWork, CleanRecoversBothPointsOfTheDirtyMap) {
   EXPECT_LE(largest, rec.threshold);
 }
 
-// Status and progress windows on the test's thread; the pipeline runs on a worker and its
-// messages are served while the test waits for it.
+// What the pipeline on a worker shows in its status and progress windows, which live on the
+// test's thread: their messages are served while the test waits for it.
 struct StatusSpy {
-  static StatusSpy*& current() {
-    static StatusSpy* s = nullptr;
-    return s;
-  }
-  std::mutex m;
   std::vector<std::string> texts;
   std::vector<int> positions;
   DWORD thread = 0;
   std::string stopAt;
   int stopOccurrence = 1;
   int* flag = nullptr;
-
-  static LRESULT proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    StatusSpy* s = current();
-    if (s && msg == WM_SETTEXT) {
-      std::lock_guard<std::mutex> g(s->m);
-      s->texts.push_back((const char*)lp);
-      s->thread = GetCurrentThreadId();
-      if (s->texts.back() == s->stopAt &&
-          std::count(s->texts.begin(), s->texts.end(), s->stopAt) == s->stopOccurrence)
-        RaiseStop(s->flag);
-    }
-    if (s && msg == PBM_SETPOS) {
-      std::lock_guard<std::mutex> g(s->m);
-      s->positions.push_back((int)wp);
-    }
-    return DefWindowProc(h, msg, wp, lp);
-  }
-  static HWND make() {
-    static bool registered = [] {
-      WNDCLASS wc{};
-      wc.lpfnWndProc = proc;
-      wc.lpszClassName = "MakeWorkSpy";
-      return RegisterClass(&wc) != 0;
-    }();
-    if (!registered) return nullptr;
-    return CreateWindowEx(0, "MakeWorkSpy", "", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr, nullptr, nullptr);
-  }
 };
 
 struct WorkerArgs {
@@ -362,19 +330,21 @@ unsigned runWorker(void* p) {
 }
 
 // Runs the pipeline on a plain thread, serving its status and progress messages meanwhile.
-int runOnWorker(AMakeWork& work, int* stop, StatusSpy& spy) {
-  StatusSpy::current() = &spy;
-  CWnd status;
-  CProgressCtrl bar;
-  status.Attach(StatusSpy::make());
-  bar.Attach(StatusSpy::make());
+int runOnWorker(AMakeWork& work, int* stop, StatusSpy& s) {
+  spy::Text status;
+  spy::Bar bar;
+  status.onMessage = [&s](const spy::Message& m) {
+    if (m.msg != WM_SETTEXT) return;
+    s.texts.push_back(m.text);
+    s.thread = GetCurrentThreadId();
+    if (s.texts.back() == s.stopAt && std::count(s.texts.begin(), s.texts.end(), s.stopAt) == s.stopOccurrence)
+      RaiseStop(s.flag);
+  };
   WorkerArgs a{&work, stop, &status, &bar};
   HANDLE t = (HANDLE)_beginthreadex(nullptr, 0, runWorker, &a, 0, nullptr);
   EXPECT_EQ(WaitForSingleObject(t, 120000), WAIT_OBJECT_0);
   CloseHandle(t);
-  status.DestroyWindow();
-  bar.DestroyWindow();
-  StatusSpy::current() = nullptr;
+  s.positions = bar.positions();
   return a.result;
 }
 
