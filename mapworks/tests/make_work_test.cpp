@@ -4,10 +4,8 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,13 +34,6 @@ namespace {
 typedef std::complex<float> cfloat;
 using zidsim::Point;
 using zidsim::TempDir;
-
-std::string readFile(const std::string& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::vector<std::string> filesIn(const TempDir& dir) {
   std::vector<std::string> v;
@@ -375,7 +366,7 @@ TEST(MakeWork, AStopAnywhereLeavesTheOldMaps) {
   im.p.useGridCorrector = 1;
   ASSERT_EQ(im.Run(), 1);
   std::vector<std::string> before;
-  for (const char* n : {"gb.amap", "gm.amap", "bm.amap", "dm.amap"}) before.push_back(readFile(im.dir.path(n)));
+  for (const char* n : {"gb.amap", "gm.amap", "bm.amap", "dm.amap"}) before.push_back(readAll(im.dir.path(n)));
   const std::vector<std::string> names = filesIn(im.dir);
 
   // Another sky, so that new maps would differ from the old ones.
@@ -400,17 +391,17 @@ TEST(MakeWork, AStopAnywhereLeavesTheOldMaps) {
     EXPECT_EQ(filesIn(im.dir), names) << s.at;
     int k = 0;
     for (const char* n : {"gb.amap", "gm.amap", "bm.amap", "dm.amap"})
-      EXPECT_TRUE(readFile(im.dir.path(n)) == before[(size_t)k++]) << n << " after a stop at " << s.at;
+      EXPECT_TRUE(readAll(im.dir.path(n)) == before[(size_t)k++]) << n << " after a stop at " << s.at;
   }
   ASSERT_EQ(im.Run(), 1);
-  EXPECT_FALSE(readFile(im.dir.path("dm.amap")) == before[3]);
+  EXPECT_FALSE(readAll(im.dir.path("dm.amap")) == before[3]);
 }
 
 TEST(MakeWork, AFailedWriteLeavesTheOldMapsAndFails) {
   Imaging<> im;
   ASSERT_TRUE(im.Prepare(64));
   ASSERT_EQ(im.Run(), 1);
-  const std::string dirty = readFile(im.dir.path("dm.amap")), beam = readFile(im.dir.path("bm.amap"));
+  const std::string dirty = readAll(im.dir.path("dm.amap")), beam = readAll(im.dir.path("bm.amap"));
   const std::vector<std::string> names = filesIn(im.dir);
   im.p.kernel.type = AGridPar::kGaussian;
   // Budgets that end inside the first grid, the beam map and the dirty map.
@@ -420,8 +411,8 @@ TEST(MakeWork, AFailedWriteLeavesTheOldMapsAndFails) {
     EXPECT_EQ(im.Run(), 0) << budget;
     plat::setWriteBudget(-1);
     EXPECT_EQ(filesIn(im.dir), names) << budget;
-    EXPECT_TRUE(readFile(im.dir.path("dm.amap")) == dirty) << budget;
-    EXPECT_TRUE(readFile(im.dir.path("bm.amap")) == beam) << budget;
+    EXPECT_TRUE(readAll(im.dir.path("dm.amap")) == dirty) << budget;
+    EXPECT_TRUE(readAll(im.dir.path("bm.amap")) == beam) << budget;
   }
 }
 
@@ -722,7 +713,7 @@ TEST(MakeWork, SnrWeightsTaperAndRegularisationChangeTheWeights) {
 
 // Weight files: one float per selected record.
 std::vector<float> readWeights(const std::string& path) {
-  std::string b = readFile(path);
+  std::string b = readAll(path);
   std::vector<float> w(b.size() / 4);
   std::memcpy(w.data(), b.data(), w.size() * 4);
   return w;
