@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <platcore/CProgressCtrl.h>
-#include <platcore/window.h>
-
+#include "progress_spy.h"
 #include "test_util.h"
 #include "zid/AGainArray.h"
 #include "zid/AGainFileHdr.h"
@@ -72,35 +70,6 @@ AUVXGroup group(double t, int src, int fq, int a1, int a2) {
 }
 
 bool samePar(const AGainParItem& a, const AGainParItem& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
-
-// A progress bar window that records the positions and texts it is sent.
-struct ProgressSpy {
-  static std::vector<int>& positions() {
-    static std::vector<int> p;
-    return p;
-  }
-  static std::vector<std::string>& texts() {
-    static std::vector<std::string> t;
-    return t;
-  }
-  static LRESULT proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == PBM_SETPOS) positions().push_back((int)wp);
-    if (msg == WM_SETTEXT && lp) texts().push_back((const char*)lp);
-    return DefWindowProc(h, msg, wp, lp);
-  }
-  static HWND make() {
-    static bool registered = [] {
-      WNDCLASS wc{};
-      wc.lpfnWndProc = proc;
-      wc.lpszClassName = "GainProgressSpy";
-      return RegisterClass(&wc) != 0;
-    }();
-    if (!registered) return nullptr;
-    positions().clear();
-    texts().clear();
-    return CreateWindowEx(0, "GainProgressSpy", "", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr, nullptr, nullptr);
-  }
-};
 
 // Opens the protected look-ups for the tests.
 class GainLookup : public AGainArray {
@@ -554,16 +523,14 @@ TEST(GainAverrage, ProgressOnlyWhenThePercentageChanges) {
   AGainArray gains(1, 1);
   for (int a = 0; a < 250; ++a) gains.Add(item(0, 60, 1, 1, a, 0, 1));
   std::unique_ptr<AArray<AGainMeanInfo>> plan(GetGainMeanInfo(gains));
-  HWND h = ProgressSpy::make();
-  ASSERT_NE(h, nullptr);
-  CProgressCtrl bar;
-  ASSERT_TRUE(bar.Attach(h));
+  spy::Bar bar;
+  ASSERT_NE(bar.GetSafeHwnd(), nullptr);
   std::unique_ptr<AGainArray> mean(GainAverrage(*plan, gains, &bar));
   EXPECT_EQ(mean->count(), 250);
-  const std::vector<int>& pos = ProgressSpy::positions();
+  const std::vector<int> pos = bar.positions();
   ASSERT_EQ(pos.size(), 101u);
   for (int k = 0; k <= 100; ++k) EXPECT_EQ(pos[(size_t)k], k);
-  ASSERT_EQ(ProgressSpy::texts().size(), 1u);
-  EXPECT_EQ(ProgressSpy::texts()[0], "Sorting...");
-  bar.DestroyWindow();
+  const std::vector<std::string> texts = bar.texts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], "Sorting...");
 }

@@ -6,9 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include <platcore/CProgressCtrl.h>
-
 #include "fits_fixture.h"
+#include "progress_spy.h"
 #include "test_util.h"
 #include "uvfits_groups.h"
 #include "zid/AFITS.h"
@@ -54,27 +53,14 @@ struct Opened {
   }
 };
 
-// A window that keeps the progress messages it is sent.
-std::vector<std::pair<UINT, LPARAM>>& progressLog() {
-  static std::vector<std::pair<UINT, LPARAM>> log;
+// The range and position messages of a bar in order: (message, range or position).
+std::vector<std::pair<UINT, LPARAM>> progressLog(const spy::Bar& bar) {
+  std::vector<std::pair<UINT, LPARAM>> log;
+  for (const spy::Message& m : bar.messages) {
+    if (m.msg == PBM_SETRANGE) log.emplace_back(m.msg, m.lp);
+    if (m.msg == PBM_SETPOS) log.emplace_back(m.msg, (LPARAM)m.wp);
+  }
   return log;
-}
-
-LRESULT progressProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == PBM_SETRANGE) progressLog().emplace_back(msg, lp);
-  if (msg == PBM_SETPOS) progressLog().emplace_back(msg, (LPARAM)wp);
-  return DefWindowProc(h, msg, wp, lp);
-}
-
-HWND progressWindow() {
-  static bool registered = [] {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = progressProc;
-    wc.lpszClassName = "UvFitsProgressSpy";
-    return RegisterClass(&wc) != 0;
-  }();
-  EXPECT_TRUE(registered);
-  return CreateWindowEx(0, "UvFitsProgressSpy", "bar", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr, nullptr, nullptr);
 }
 
 std::string cstr(const char* field, size_t n) { return std::string(field, strnlen(field, n)); }
@@ -359,9 +345,8 @@ TEST(UvFitsReader, ProgressOncePerPercentage) {
     gf.stokes = 1;
     writeAll(dir.path("g.fits"), gf.build([](int, int) { return 1; }, [](int, int) { return 1; }));
     Opened f(dir.path("g.fits"));
-    CProgressCtrl bar;
-    ASSERT_TRUE(bar.Attach(progressWindow()));
-    progressLog().clear();
+    spy::Bar bar;
+    ASSERT_NE(bar.GetSafeHwnd(), nullptr);
     AFITSRead reader(&f.fits, &bar);
     AUVXGroup g;
     AUVXVisibility vis(f.fits);
@@ -371,8 +356,7 @@ TEST(UvFitsReader, ProgressOncePerPercentage) {
     EXPECT_EQ(reader.Delivered(), c.gcount);
     std::vector<std::pair<UINT, LPARAM>> want{{PBM_SETRANGE, MAKELPARAM(0, 100)}};
     for (int p : c.sent) want.emplace_back(PBM_SETPOS, p);
-    EXPECT_EQ(progressLog(), want);
-    DestroyWindow(bar.Detach());
+    EXPECT_EQ(progressLog(bar), want);
   }
 }
 

@@ -33,51 +33,15 @@ int ABaseLine::hasBase(const ABaseLineItem& item, int& index) const {
     index = -1;
     return 0;
   }
-  int lo = 0, hi = count() - 1;
-  while (lo <= hi) {
-    int mid = (lo + hi) / 2;
-    int c = fnBLItemCompare(item, (*this)(mid));
-    if (c < 0) {
-      lo = mid + 1;
-    } else {
-      hi = mid - 1;
-      if (c == 0) {
-        index = mid;
-        return 1;
-      }
-    }
-  }
-  index = lo;
-  return 0;
+  return zid::SearchBase(*this, item, fnBLItemCompare, index);
 }
 
-short ABaseLine::checkBase(const ABaseLineItem& item) {
-  int at = 0;
-  if (hasBase(item, at)) {
-    ABaseLineItem& e = (*this)(at);
-    if (e.flag != 0 && item.flag == 0) e.flag = 0;
-    return (short)at;
-  }
-  if (at < 0) at = 0;
-  return (short)InsertAt(at, item);
-}
+short ABaseLine::checkBase(const ABaseLineItem& item) { return zid::CheckBase(*this, item); }
 
-short ABaseLine::getScopeMap(char* antennas, char* flags) const {
-  zid::ScopeMap map;
-  for (int k = 0; k < count(); ++k) {
-    map.add((*this)(k).ant1, (*this)(k).flag);
-    map.add((*this)(k).ant2, (*this)(k).flag);
-  }
-  return map.copyTo(antennas, flags);
-}
+short ABaseLine::getScopeMap(char* antennas, char* flags) const { return zid::MapOf(*this).copyTo(antennas, flags); }
 
 short ABaseLine::getScopeMap(AArray<char>& antennas, AArray<char>& flags) const {
-  zid::ScopeMap map;
-  for (int k = 0; k < count(); ++k) {
-    map.add((*this)(k).ant1, (*this)(k).flag);
-    map.add((*this)(k).ant2, (*this)(k).flag);
-  }
-  return map.copyTo(antennas, flags);
+  return zid::MapOf(*this).copyTo(antennas, flags);
 }
 
 int ABaseLine::GetMarkItem() const {

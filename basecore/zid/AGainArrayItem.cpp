@@ -5,29 +5,17 @@
 
 #include "foundation/AFile.h"
 
-namespace {
-constexpr int kKeyBytes = 26;  // time, length, five int16 keys
-}
-
 AGainArrayItem::AGainArrayItem()
     : time(-1.0), length(-1.0), source(-1), freqSel(-1), antenna(-1), model(-1), refAnt(-1), pars(0, 0, 256) {}
 
 int AGainArrayItem::Store(ABFile& file) const {
-  char b[kKeyBytes];
   int16_t keys[5] = {source, freqSel, antenna, model, refAnt};
-  std::memcpy(b, &time, 8);
-  std::memcpy(b + 8, &length, 8);
-  std::memcpy(b + 16, keys, sizeof(keys));
-  return file.WriteL(b, sizeof(b)) && pars.Store(file);
+  return zid::StoreGainHead(file, time, length, keys, sizeof(keys)) && pars.Store(file);
 }
 
 int AGainArrayItem::Load(ABFile& file) {
-  char b[kKeyBytes];
-  if (!file.ReadL(b, sizeof(b))) return 0;
   int16_t keys[5];
-  std::memcpy(&time, b, 8);
-  std::memcpy(&length, b + 8, 8);
-  std::memcpy(keys, b + 16, sizeof(keys));
+  if (!zid::LoadGainHead(file, time, length, keys, sizeof(keys))) return 0;
   source = keys[0];
   freqSel = keys[1];
   antenna = keys[2];

@@ -4,27 +4,37 @@
 
 #include "foundation/AFile.h"
 
-namespace {
-constexpr int kFixedBytes = 40;  // two doubles, six int32
-}
+namespace zid {
 
-int AGainItem::Store(ABFile& file) const {
-  char b[kFixedBytes];
-  int32_t keys[6] = {source, freqSel, antenna, refAnt, stokes, pars.count()};
+int StoreGainHead(ABFile& file, double time, double length, const void* keys, int keyBytes) {
+  char b[16 + 32];
+  if (keyBytes < 0 || keyBytes > 32) return 0;
   std::memcpy(b, &time, 8);
   std::memcpy(b + 8, &length, 8);
-  std::memcpy(b + 16, keys, sizeof(keys));
-  if (!file.WriteL(b, sizeof(b))) return 0;
+  std::memcpy(b + 16, keys, (size_t)keyBytes);
+  return file.WriteL(b, 16 + keyBytes);
+}
+
+int LoadGainHead(ABFile& file, double& time, double& length, void* keys, int keyBytes) {
+  char b[16 + 32];
+  if (keyBytes < 0 || keyBytes > 32 || !file.ReadL(b, 16 + keyBytes)) return 0;
+  std::memcpy(&time, b, 8);
+  std::memcpy(&length, b + 8, 8);
+  std::memcpy(keys, b + 16, (size_t)keyBytes);
+  return 1;
+}
+
+}  // namespace zid
+
+int AGainItem::Store(ABFile& file) const {
+  int32_t keys[6] = {source, freqSel, antenna, refAnt, stokes, pars.count()};
+  if (!zid::StoreGainHead(file, time, length, keys, sizeof(keys))) return 0;
   return pars.count() < 1 || file.WriteL(pars.lpArray(), (int64_t)pars.count() * (int64_t)sizeof(AGainParItem));
 }
 
 int AGainItem::Load(ABFile& file) {
-  char b[kFixedBytes];
-  if (!file.ReadL(b, sizeof(b))) return 0;
   int32_t keys[6];
-  std::memcpy(&time, b, 8);
-  std::memcpy(&length, b + 8, 8);
-  std::memcpy(keys, b + 16, sizeof(keys));
+  if (!zid::LoadGainHead(file, time, length, keys, sizeof(keys))) return 0;
   source = keys[0];
   freqSel = keys[1];
   antenna = keys[2];

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstddef>
 
+class ABFile;
+
 struct AGainParItem {
   double t0;   // reference time, record time units
   double f0;   // reference frequency, Hz
@@ -14,3 +16,9 @@ struct AGainParItem {
 
 static_assert(sizeof(AGainParItem) == 64, "gain parameter record size");
 static_assert(offsetof(AGainParItem, c) == 16, "coefficients follow the two doubles");
+
+namespace zid {
+// The head of a stored gain solution: time and length, then keyBytes bytes of keys (at most 32).
+int StoreGainHead(ABFile& file, double time, double length, const void* keys, int keyBytes);
+int LoadGainHead(ABFile& file, double& time, double& length, void* keys, int keyBytes);
+}  // namespace zid

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "zid/AMapFile.h"
+#include "zid/TableColumns.h"
 
 static_assert(offsetof(AMapHeader, epoch) == 16);
 static_assert(offsetof(AMapHeader, ra) == 24);
@@ -15,12 +16,7 @@ static_assert(offsetof(AMapHeader, beam) == 72);
 static_assert(offsetof(AMapHeader, obsDate) == 104);
 
 namespace {
-CString field(const char* p, size_t n) {
-  size_t len = 0;
-  while (len < n && p[len]) ++len;
-  return CString(p, (int)len);
-}
-
+// Fills the whole field when the text is as long: map header fields need no terminator.
 void setField(char* p, size_t n, const char* s) {
   std::memset(p, 0, n);
   if (!s) return;
@@ -35,8 +31,8 @@ AMapHeader::AMapHeader() {
   mix = AStokesMix();
 }
 
-CString AMapHeader::Source() const { return field(source, sizeof(source)); }
-CString AMapHeader::Unit() const { return field(unit, sizeof(unit)); }
+CString AMapHeader::Source() const { return zid::FieldText(source, sizeof(source)); }
+CString AMapHeader::Unit() const { return zid::FieldText(unit, sizeof(unit)); }
 void AMapHeader::SetSource(const char* name) { setField(source, sizeof(source), name); }
 void AMapHeader::SetUnit(const char* text) { setField(unit, sizeof(unit), text); }
 

@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
+#include "zid/AUVXAntennsEx.h"
 #include "zid/AUVXBaseLines.h"
 #include "zid/AUVXTable.h"
 #include "zid/TableColumns.h"
@@ -15,7 +17,70 @@ static_assert(offsetof(AUVXTlscItem, XYZ) == 24);
 static_assert(offsetof(AUVXTlscItem, number) == 48);
 static_assert(std::is_trivially_copyable_v<AUVXTlscItem>);
 
+namespace {
+
+// Column c of row r into the entry; the extended entry also takes the derivatives, the mount
+// type and the axis offset.
+template <class Item>
+void readAntennaColumn(const zid::TableColumns& cols, int r, int c, Item& e) {
+  constexpr bool ex = std::is_same_v<Item, AUVXTlscItemEx>;
+  int m = std::min(cols.repeat(c), 3);
+  if (cols.has(c, "ANNAME")) {
+    zid::SetName(e.name, sizeof(e.name), cols.text(r, c));
+  } else if (cols.has(c, "STABXYZ")) {
+    for (int k = 0; k < m; ++k) e.XYZ[k] = cols.number(r, c, k);
+  } else if (ex && cols.has(c, "DERXYZ")) {
+    if constexpr (ex)
+      for (int k = 0; k < m; ++k) e.DXYZ[k] = cols.number(r, c, k);
+  } else if (cols.has(c, "NOSTA")) {
+    if (m < 1) return;
+    e.number = zid::RoundID(cols.number(r, c));
+    if (e.number == 0) e.number = r + 1;
+  } else if constexpr (ex) {
+    if (cols.has(c, "MNTSTA")) {
+      if (m >= 1) e.mount = zid::RoundID(cols.number(r, c));
+    } else if (cols.has(c, "STAXOF")) {
+      for (int k = 0; k < m; ++k) e.STAXOF[k] = cols.number(r, c, k);
+    }
+  }
+}
+
+template <class Item>
+int readAntennaRows(AArray<Item>& list, const AUVXTable& table) {
+  zid::TableColumns cols(table);
+  Item e;
+  std::memset((void*)&e, 0, sizeof(e));
+  return zid::ReadRows(list, cols, [&](int r) {
+    for (int c = 0; c < cols.columns(); ++c) readAntennaColumn(cols, r, c, e);
+    return e;
+  });
+}
+
+template <class Item>
+AArray<int>* unusedAntennaRows(const AArray<Item>& list, const AUVXBaseLines& baselines) {
+  AArray<char> ants, flags;
+  int n = baselines.getScopeMap(ants, flags);
+  std::vector<int8_t> map((size_t)n);
+  for (int k = 0; k < n; ++k) map[(size_t)k] = (int8_t)ants(k);
+  AArray<int>* rows = new AArray<int>(0, 0, 256);
+  for (int k = 0; k < list.count(); ++k)
+    if (!std::binary_search(map.begin(), map.end(), (int8_t)list(k).number)) rows->Add(k);
+  return rows;
+}
+
+}  // namespace
+
 namespace zid {
+
+int ReadAntennaRows(AUVXAntenns& list, const AUVXTable& table) { return readAntennaRows(list, table); }
+int ReadAntennaRows(AUVXAntennsEx& list, const AUVXTable& table) { return readAntennaRows(list, table); }
+
+AArray<int>* UnusedAntennaRows(const AUVXAntenns& list, const AUVXBaseLines& baselines) {
+  return unusedAntennaRows(list, baselines);
+}
+AArray<int>* UnusedAntennaRows(const AUVXAntennsEx& list, const AUVXBaseLines& baselines) {
+  return unusedAntennaRows(list, baselines);
+}
 
 void ReadAntennaKeys(const AUVXTable& table, double centre[3], bool& right) {
   centre[0] = centre[1] = centre[2] = 0;
@@ -61,34 +126,10 @@ AUVXAntenns::AUVXAntenns(const AUVXBaseLines& baselines) : AArray<AUVXTlscItem>(
 }
 
 int AUVXAntenns::Init(const AUVXTable& table) {
-  Free();
   double centre[3];
   zid::ReadAntennaKeys(table, centre, isRight_);
   SetArrayCentre(centre[0], centre[1], centre[2]);
-  zid::TableColumns cols(table);
-  if (!cols.ok()) return 0;
-  int n = cols.rows();
-  if (n == 0) return 1;
-  GrowBy(n);
-  if (count() != n) return 0;
-  // Fields of columns the table lacks keep the previous row's values.
-  AUVXTlscItem e;
-  std::memset((void*)&e, 0, sizeof(e));
-  for (int r = 0; r < n; ++r) {
-    for (int c = 0; c < cols.columns(); ++c) {
-      if (cols.has(c, "ANNAME")) {
-        zid::SetName(e.name, sizeof(e.name), cols.text(r, c));
-      } else if (cols.has(c, "STABXYZ")) {
-        for (int k = 0; k < cols.repeat(c) && k < 3; ++k) e.XYZ[k] = cols.number(r, c, k);
-      } else if (cols.has(c, "NOSTA")) {
-        if (cols.repeat(c) < 1) continue;
-        e.number = zid::RoundID(cols.number(r, c));
-        if (e.number == 0) e.number = r + 1;
-      }
-    }
-    (*this)(r) = e;
-  }
-  return 1;
+  return zid::ReadAntennaRows(*this, table);
 }
 
 int AUVXAntenns::IndexForID(int number) const {
@@ -103,32 +144,19 @@ AUVXTlscItem& AUVXAntenns::ForID(int number) {
 }
 
 AArray<int>* AUVXAntenns::GetDeleteRows(const AUVXBaseLines& baselines) const {
-  AArray<char> ants, flags;
-  int n = baselines.getScopeMap(ants, flags);
-  std::vector<int8_t> map((size_t)n);
-  for (int k = 0; k < n; ++k) map[(size_t)k] = (int8_t)ants(k);
-  AArray<int>* rows = new AArray<int>(0, 0, 256);
-  for (int k = 0; k < count(); ++k)
-    if (!std::binary_search(map.begin(), map.end(), (int8_t)(*this)(k).number)) rows->Add(k);
-  return rows;
+  return zid::UnusedAntennaRows(*this, baselines);
 }
 
 AUVXTable* AUVXAntenns::ToZIDTable() const {
   AUVXTable* t = new AUVXTable;
   t->SetID(AUVXTable::toHash("AN", 1) | zid::kBinTable);
   if (!isRight_) t->AddKeyWord("XYZHAND", "LEFT", 0);
-  t->AddColumn("ANNAME  ", "        ", "8A");
-  t->AddColumn("STABXYZ ", "METERS  ", "3D");
-  t->AddColumn("NOSTA   ", "        ", "1J");
-  if (!t->SetRows(count())) {
-    delete t;
-    return nullptr;
-  }
+  t = zid::LayOutTable(
+      t, {{"ANNAME  ", "        ", "8A"}, {"STABXYZ ", "METERS  ", "3D"}, {"NOSTA   ", "        ", "1J"}}, count());
+  if (!t) return nullptr;
   for (int k = 0; k < count(); ++k) {
     const AUVXTlscItem& a = (*this)(k);
-    char name[sizeof(a.name) + 1] = {};
-    std::memcpy(name, a.name, sizeof(a.name));
-    t->SetText(k, 0, name);
+    t->SetText(k, 0, zid::FieldText(a.name, sizeof(a.name)));
     for (int j = 0; j < 3; ++j) t->SetNumber(k, 1, j, a.XYZ[j]);
     t->SetNumber(k, 2, 0, a.number);
   }

@@ -6,6 +6,7 @@
 
 #include "foundation/AArray.h"
 
+class AUVXAntennsEx;
 class AUVXBaseLines;
 class AUVXTable;
 
@@ -63,4 +64,11 @@ protected:
 namespace zid {
 // The array centre and handedness from the keywords of an antenna table.
 void ReadAntennaKeys(const AUVXTable& table, double centre[3], bool& right);
+// The rows of an antenna table in place of the list's entries; 0 and an empty list when its
+// columns do not fit its rows. Fields of columns the table lacks keep the previous row's values.
+int ReadAntennaRows(AUVXAntenns& list, const AUVXTable& table);
+int ReadAntennaRows(AUVXAntennsEx& list, const AUVXTable& table);
+// Indexes, ascending, of the entries whose antenna no baseline uses (the caller deletes it).
+AArray<int>* UnusedAntennaRows(const AUVXAntenns& list, const AUVXBaseLines& baselines);
+AArray<int>* UnusedAntennaRows(const AUVXAntennsEx& list, const AUVXBaseLines& baselines);
 }  // namespace zid

@@ -78,33 +78,10 @@ int AUVXBaseLines::Init(const AUVXTable& table) {
 }
 
 int AUVXBaseLines::hasBase(const AUVXBaseLineItem& item, int& index) const {
-  int lo = 0, hi = count() - 1;
-  while (lo <= hi) {
-    int mid = (lo + hi) / 2;
-    int c = fnUVXBLItemCompare(item, (*this)(mid));
-    if (c < 0) {
-      lo = mid + 1;
-    } else {
-      hi = mid - 1;
-      if (c == 0) {
-        index = mid;
-        return 1;
-      }
-    }
-  }
-  index = lo;
-  return 0;
+  return zid::SearchBase(*this, item, fnUVXBLItemCompare, index);
 }
 
-short AUVXBaseLines::checkBase(const AUVXBaseLineItem& item) {
-  int at = 0;
-  if (hasBase(item, at)) {
-    AUVXBaseLineItem& e = (*this)(at);
-    if (e.flag != 0 && item.flag == 0) e.flag = 0;
-    return (short)at;
-  }
-  return (short)InsertAt(at, item);
-}
+short AUVXBaseLines::checkBase(const AUVXBaseLineItem& item) { return zid::CheckBase(*this, item); }
 
 int AUVXBaseLines::FirstOfSource(int source) const {
   int lo = 0, hi = count();
@@ -131,23 +108,11 @@ AArray<short>* AUVXBaseLines::getSourceMap() const {
 }
 
 short AUVXBaseLines::getScopeMap(char* antennas, char* flags) const {
-  zid::ScopeMap map;
-  for (int k = 0; k < count(); ++k) {
-    const AUVXBaseLineItem& e = (*this)(k);
-    map.add(e.ant1, (uint8_t)e.flag);
-    map.add(e.ant2, (uint8_t)e.flag);
-  }
-  return map.copyTo(antennas, flags);
+  return zid::MapOf(*this).copyTo(antennas, flags);
 }
 
 short AUVXBaseLines::getScopeMap(AArray<char>& antennas, AArray<char>& flags) const {
-  zid::ScopeMap map;
-  for (int k = 0; k < count(); ++k) {
-    const AUVXBaseLineItem& e = (*this)(k);
-    map.add(e.ant1, (uint8_t)e.flag);
-    map.add(e.ant2, (uint8_t)e.flag);
-  }
-  return map.copyTo(antennas, flags);
+  return zid::MapOf(*this).copyTo(antennas, flags);
 }
 
 AUVXBaseLines& AUVXBaseLines::setSource(const ABaseLine& set, int source) {

@@ -8,12 +8,16 @@
 #include "zid/AUVXTable.h"
 #include "zid/AUVXTableHeader.h"
 
-namespace {
-
-struct Geometry {
+namespace zid {
+struct RecordGeometry {
   int count = 0, stokes = 0, ifs = 0, channels = 0, freqs = 0, visSize = 0, recSize = 0;
   double freq0 = 0;
 };
+}  // namespace zid
+
+namespace {
+
+using Geometry = zid::RecordGeometry;
 
 // The record geometry of a header, or 0 and the reason when it is out of range.
 int geometryOf(const AUVXHeader& h, Geometry& g, CString& why) {
@@ -44,6 +48,17 @@ int geometryOf(const AUVXHeader& h, Geometry& g, CString& why) {
 }
 
 }  // namespace
+
+void AUVXFile::Adopt(const Geometry& g) {
+  count_ = g.count;
+  stokes_ = (short)g.stokes;
+  ifs_ = (short)g.ifs;
+  channels_ = g.channels;
+  freq0_ = g.freq0;
+  freqs_ = g.freqs;
+  visSize_ = g.visSize;
+  recSize_ = g.recSize;
+}
 
 AUVXFile::~AUVXFile() {
   Close();
@@ -152,14 +167,7 @@ int AUVXFile::InitForRead() {
   }
   dataStart_ = start;
   tablesOffset_ = dir;
-  count_ = g.count;
-  stokes_ = (short)g.stokes;
-  ifs_ = (short)g.ifs;
-  channels_ = g.channels;
-  freq0_ = g.freq0;
-  freqs_ = g.freqs;
-  visSize_ = g.visSize;
-  recSize_ = g.recSize;
+  Adopt(g);
   if (!CheckLayout(FileSize())) return Refuse(error_);
   return 1;
 }
@@ -259,14 +267,7 @@ int AUVXFile::Write(AUVXHeader& header) {
     return 0;
   }
   if (!RawWrite(&header, sizeof(header))) return 0;
-  count_ = g.count;
-  stokes_ = (short)g.stokes;
-  ifs_ = (short)g.ifs;
-  channels_ = g.channels;
-  freq0_ = g.freq0;
-  freqs_ = g.freqs;
-  visSize_ = g.visSize;
-  recSize_ = g.recSize;
+  Adopt(g);
   headerWritten_ = 1;
   return 1;
 }

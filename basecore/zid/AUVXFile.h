@@ -11,6 +11,9 @@ class ABFile;
 class AUVXHeader;
 class AUVXTable;
 class AUVXTableHeader;
+namespace zid {
+struct RecordGeometry;
+}
 
 class AUVXFile {
 public:
@@ -101,6 +104,8 @@ private:
   void ReleaseFile();
   int Refuse(const CString& why);
   void Fail(const CString& why);
+  // Takes the record geometry of a header that passed its checks.
+  void Adopt(const zid::RecordGeometry& g);
   // File length with buffered writes flushed.
   __int64 FileSize();
   // Checks the stored geometry and directory against the file's length.

@@ -23,18 +23,11 @@ int AUVXPosIndex::IsDropPosItem(AUVXPositionItem& item) { return item.source != 
 
 int AUVXPosIndex::NextEntry(int k) {
   if (!m_pFile) return -1;
-  for (; k < m_index.count(); ++k) {
-    AUVXPositionItem& e = m_index(k);
-    if (e.first < 1 || e.last < e.first || e.last > m_pFile->count()) continue;
-    if (!IsDropPosItem(e)) return k;
-  }
-  return -1;
+  return m_index.NextRun(k, m_pFile->count(), [this](AUVXPositionItem& e) { return !IsDropPosItem(e); });
 }
 
 void AUVXPosIndex::Select(int seek) {
-  long long n = 0;
-  for (int k = NextEntry(0); k >= 0; k = NextEntry(k + 1)) n += (long long)m_index(k).last - m_index(k).first + 1;
-  m_count = n > 0x7fffffffLL ? 0x7fffffff : (int)n;
+  m_count = m_index.CountRuns([this](int k) { return NextEntry(k); });
   m_entry = NextEntry(0);
   if (m_entry < 0) return;
   m_next = m_index(m_entry).first;

@@ -18,14 +18,8 @@ AUVXPosition::AUVXPosition() : AArray<AUVXPositionItem>(0, 0, 256) {}
 AUVXPosition::AUVXPosition(const AUVXTable& table) : AArray<AUVXPositionItem>(0, 0, 256) { Init(table); }
 
 int AUVXPosition::Init(const AUVXTable& table) {
-  Free();
   zid::TableColumns cols(table);
-  if (!cols.ok()) return 0;
-  int n = cols.rows();
-  if (n == 0) return 1;
-  GrowBy(n);
-  if (count() != n) return 0;
-  for (int r = 0; r < n; ++r) {
+  return zid::ReadRows(*this, cols, [&](int r) {
     AUVXPositionItem e;
     std::memset((void*)&e, 0, sizeof(e));
     double time = 0, interval = 0;
@@ -41,9 +35,8 @@ int AUVXPosition::Init(const AUVXTable& table) {
     }
     e.start = (time - interval / 2) * 86400.0;
     e.duration = interval * 86400.0;
-    (*this)(r) = e;
-  }
-  return 1;
+    return e;
+  });
 }
 
 int AUVXPosition::CheckUVGroup(const AUVXGroup& g, int n) {
@@ -111,17 +104,16 @@ AArray<int>* AUVXPosition::GetFreqSels(int source) const {
 AUVXTable* AUVXPosition::ToZIDTable() const {
   AUVXTable* t = new AUVXTable;
   t->SetID(AUVXTable::toHash("NX", count() < 2) | zid::kBinTable);
-  t->AddColumn("TIME", "DAYS", "1E");
-  t->AddColumn("TIME INTERVAL", "DAYS", "1E");
-  t->AddColumn("SOURCE ID", "        ", "1J");
-  t->AddColumn("SUBARRAY", "        ", "1J");
-  t->AddColumn("START VIS", "        ", "1J");
-  t->AddColumn("END VIS", "        ", "1J");
-  t->AddColumn("FREQ ID", "        ", "1J");
-  if (!t->SetRows(count())) {
-    delete t;
-    return nullptr;
-  }
+  t = zid::LayOutTable(t,
+                       {{"TIME", "DAYS", "1E"},
+                        {"TIME INTERVAL", "DAYS", "1E"},
+                        {"SOURCE ID", "        ", "1J"},
+                        {"SUBARRAY", "        ", "1J"},
+                        {"START VIS", "        ", "1J"},
+                        {"END VIS", "        ", "1J"},
+                        {"FREQ ID", "        ", "1J"}},
+                       count());
+  if (!t) return nullptr;
   for (int k = 0; k < count(); ++k) {
     const AUVXPositionItem& e = (*this)(k);
     t->SetNumber(k, 0, 0, (float)(e.start / 86400.0 + e.duration / 172800.0));

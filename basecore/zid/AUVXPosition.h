@@ -44,4 +44,31 @@ public:
 
   // The "NX" table (the caller deletes it).
   AUVXTable* ToZIDTable() const;
+
+  // The first entry from k on whose run lies within records 1 to records and that keep
+  // accepts, or -1; runs outside the records would read the tables as records.
+  template <class Keep>
+  int NextRun(int k, int records, Keep keep);
+  // The records of the entries next visits (next(k): the first entry from k on, or -1), at
+  // most INT_MAX.
+  template <class Next>
+  int CountRuns(Next next) const;
 };
+
+template <class Keep>
+int AUVXPosition::NextRun(int k, int records, Keep keep) {
+  for (; k < count(); ++k) {
+    AUVXPositionItem& e = (*this)(k);
+    if (e.first < 1 || e.last < e.first || e.last > records) continue;
+    if (keep(e)) return k;
+  }
+  return -1;
+}
+
+template <class Next>
+int AUVXPosition::CountRuns(Next next) const {
+  long long n = 0;
+  for (int k = next(0); k >= 0; k = next(k + 1))
+    n += (long long)(*this)(k).last - (*this)(k).first + 1;
+  return n > 0x7fffffffLL ? 0x7fffffff : (int)n;
+}

@@ -75,16 +75,10 @@ AUVXSources::AUVXSources(AFITS& fits) : AArray<AUVXSourceItem>(0, 0, 256) {
 }
 
 int AUVXSources::Init(const AUVXTable& table) {
-  Free();
   zid::TableColumns cols(table);
-  if (!cols.ok()) return 0;
-  int n = cols.rows();
-  if (n == 0) return 1;
-  GrowBy(n);
-  if (count() != n) return 0;
   std::vector<SUField> what((size_t)cols.columns());
   for (int c = 0; c < cols.columns(); ++c) what[(size_t)c] = fieldOf(cols, c);
-  for (int r = 0; r < n; ++r) {
+  return zid::ReadRows(*this, cols, [&](int r) {
     AUVXSourceItem e;
     std::memset((void*)&e, 0, sizeof(e));
     for (int c = 0; c < cols.columns(); ++c) {
@@ -100,9 +94,8 @@ int AUVXSources::Init(const AUVXTable& table) {
         case kNone: break;
       }
     }
-    (*this)(r) = e;
-  }
-  return 1;
+    return e;
+  });
 }
 
 int AUVXSources::IndexForID(int number) const {
@@ -152,21 +145,18 @@ void AUVXSources::CorrectRADEC(double jd) {
 AUVXTable* AUVXSources::ToZIDTable() const {
   AUVXTable* t = new AUVXTable;
   t->SetID(AUVXTable::toHash("SU", 1) | zid::kBinTable);
-  t->AddColumn("ID. NO. ", "        ", "1J");
-  t->AddColumn("SOURCE  ", "        ", "16A");
-  t->AddColumn("EPOCH   ", "YEARS   ", "1D");
-  t->AddColumn("RAAPP   ", "DEGREES ", "1D");
-  t->AddColumn("DECAPP  ", "DEGREES ", "1D");
-  if (!t->SetRows(count())) {
-    delete t;
-    return nullptr;
-  }
+  t = zid::LayOutTable(t,
+                       {{"ID. NO. ", "        ", "1J"},
+                        {"SOURCE  ", "        ", "16A"},
+                        {"EPOCH   ", "YEARS   ", "1D"},
+                        {"RAAPP   ", "DEGREES ", "1D"},
+                        {"DECAPP  ", "DEGREES ", "1D"}},
+                       count());
+  if (!t) return nullptr;
   for (int k = 0; k < count(); ++k) {
     const AUVXSourceItem& s = (*this)(k);
-    char name[sizeof(s.name) + 1] = {};
-    std::memcpy(name, s.name, sizeof(s.name));
     t->SetNumber(k, 0, 0, s.ID);
-    t->SetText(k, 1, name);
+    t->SetText(k, 1, zid::FieldText(s.name, sizeof(s.name)));
     t->SetNumber(k, 2, 0, s.epoch);
     t->SetNumber(k, 3, 0, s.RAApp);
     t->SetNumber(k, 4, 0, s.DECApp);

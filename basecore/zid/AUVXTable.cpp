@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "zid/AUVXFile.h"
+#include "zid/TableColumns.h"
 
 static_assert(offsetof(AUVXTableKeyWord, value) == 10);
 static_assert(offsetof(AUVXTableKeyWord, type) == 42);
@@ -17,27 +18,11 @@ static_assert(offsetof(AUVXTableManual, format) == 28);
 
 namespace {
 
-// A fixed text field: up to its first NUL, or the whole field.
-CString fieldText(const char* p, int n) {
-  int len = 0;
-  while (len < n && p[len]) ++len;
-  return CString(p, len);
-}
-
-// Cut to the field, always terminated, the rest zero.
-void setField(char* p, int n, const char* text) {
-  std::memset(p, 0, (size_t)n);
-  if (!text) return;
-  size_t len = std::strlen(text);
-  if (len > (size_t)n - 1) len = (size_t)n - 1;
-  std::memcpy(p, text, len);
-}
-
-int isNumberType(char t) { return t == 'I' || t == 'J' || t == 'E' || t == 'D'; }
-
 void reverseBytes(char* p, int n) { std::reverse(p, p + n); }
 
 }  // namespace
+
+int AXTblFormat::IsNumber(char t) { return t == 'I' || t == 'J' || t == 'E' || t == 'D'; }
 
 int AXTblFormat::ElementSize(char t) {
   switch (t) {
@@ -151,7 +136,7 @@ int AUVXTable::GetSize() const {
 AXTblFormat AUVXTable::ParseFormat(int column) const {
   AXTblFormat f;
   if (column < 0 || column >= columns_) return f;
-  CString text = fieldText(manuals_(column).format, sizeof(AUVXTableManual::format));
+  CString text = zid::FieldText(manuals_(column).format, sizeof(AUVXTableManual::format));
   text.Trim();
   f.repeat = 1;
   if (text.IsEmpty()) return f;
@@ -186,23 +171,23 @@ char* AUVXTable::row(int r) const {
 }
 
 CString AUVXTable::KeyWordName(int i) const {
-  return (i < 0 || i >= keys_.count()) ? CString() : fieldText(keys_(i).name, sizeof(AUVXTableKeyWord::name));
+  return (i < 0 || i >= keys_.count()) ? CString() : zid::FieldText(keys_(i).name, sizeof(AUVXTableKeyWord::name));
 }
 
 CString AUVXTable::KeyWordValue(int i) const {
-  return (i < 0 || i >= keys_.count()) ? CString() : fieldText(keys_(i).value, sizeof(AUVXTableKeyWord::value));
+  return (i < 0 || i >= keys_.count()) ? CString() : zid::FieldText(keys_(i).value, sizeof(AUVXTableKeyWord::value));
 }
 
 CString AUVXTable::ColumnName(int i) const {
-  return (i < 0 || i >= columns_) ? CString() : fieldText(manuals_(i).name, sizeof(AUVXTableManual::name));
+  return (i < 0 || i >= columns_) ? CString() : zid::FieldText(manuals_(i).name, sizeof(AUVXTableManual::name));
 }
 
 CString AUVXTable::ColumnUnit(int i) const {
-  return (i < 0 || i >= columns_) ? CString() : fieldText(manuals_(i).unit, sizeof(AUVXTableManual::unit));
+  return (i < 0 || i >= columns_) ? CString() : zid::FieldText(manuals_(i).unit, sizeof(AUVXTableManual::unit));
 }
 
 CString AUVXTable::ColumnFormat(int i) const {
-  return (i < 0 || i >= columns_) ? CString() : fieldText(manuals_(i).format, sizeof(AUVXTableManual::format));
+  return (i < 0 || i >= columns_) ? CString() : zid::FieldText(manuals_(i).format, sizeof(AUVXTableManual::format));
 }
 
 int AUVXTable::FindColumn(const char* part, int from) const {
@@ -259,7 +244,7 @@ int AUVXTable::CellOffset(int row, int column, int element, AXTblFormat& f) cons
 int AUVXTable::GetNumber(int row, int column, int element, double& value) const {
   AXTblFormat f;
   int at = CellOffset(row, column, element, f);
-  if (at < 0 || !isNumberType(f.type)) return 0;
+  if (at < 0 || !AXTblFormat::IsNumber(f.type)) return 0;
   const char* p = data_ + at;
   switch (f.type) {
     case 'I': { int16_t x; std::memcpy(&x, p, 2); value = x; break; }
@@ -278,7 +263,7 @@ double AUVXTable::Number(int row, int column, int element) const {
 int AUVXTable::SetNumber(int row, int column, int element, double value) {
   AXTblFormat f;
   int at = CellOffset(row, column, element, f);
-  if (at < 0 || !isNumberType(f.type)) return 0;
+  if (at < 0 || !AXTblFormat::IsNumber(f.type)) return 0;
   char* p = data_ + at;
   auto toInt = [](double v, double lo, double hi) -> long long {
     if (!(v == v)) return 0;
@@ -297,7 +282,7 @@ CString AUVXTable::GetText(int row, int column) const {
   AXTblFormat f;
   int at = CellOffset(row, column, 0, f);
   if (at < 0 || f.type != 'A') return CString();
-  return fieldText(data_ + at, f.repeat);
+  return zid::FieldText(data_ + at, f.repeat);
 }
 
 int AUVXTable::SetText(int row, int column, const char* text) {
@@ -314,8 +299,8 @@ int AUVXTable::SetText(int row, int column, const char* text) {
 int AUVXTable::AddKeyWord(const char* name, const char* value, int type) {
   if (keys_.count() >= SHRT_MAX) return -1;
   AUVXTableKeyWord k;
-  setField(k.name, sizeof(k.name), name);
-  setField(k.value, sizeof(k.value), value);
+  zid::SetName(k.name, sizeof(k.name), name);
+  zid::SetName(k.value, sizeof(k.value), value);
   k.type = type;
   return keys_.Add(k);
 }
@@ -323,9 +308,9 @@ int AUVXTable::AddKeyWord(const char* name, const char* value, int type) {
 int AUVXTable::AddColumn(const char* name, const char* unit, const char* format) {
   if (rows_ > 0) return -1;
   AUVXTableManual m;
-  setField(m.name, sizeof(m.name), name);
-  setField(m.unit, sizeof(m.unit), unit);
-  setField(m.format, sizeof(m.format), format);
+  zid::SetName(m.name, sizeof(m.name), name);
+  zid::SetName(m.unit, sizeof(m.unit), unit);
+  zid::SetName(m.format, sizeof(m.format), format);
   int at = manuals_.Add(m);
   if (at < 0) return -1;
   columns_ = manuals_.count();
@@ -384,10 +369,10 @@ void AUVXTable::CheckSources(AArray<short>* sources) {
   // The source number: a numeric column named SOURCE..., in a source table its ID. NO. column.
   int col = -1;
   for (int c = FindColumn("SOURCE"); c >= 0 && col < 0; c = FindColumn("SOURCE", c + 1))
-    if (isNumberType(ParseFormat(c).type)) col = c;
+    if (AXTblFormat::IsNumber(ParseFormat(c).type)) col = c;
   if (col < 0 && code() == toHash("SU", 0))
     for (int c = FindColumn("ID"); c >= 0 && col < 0; c = FindColumn("ID", c + 1))
-      if (ColumnName(c).Find("NO") >= 0 && isNumberType(ParseFormat(c).type)) col = c;
+      if (ColumnName(c).Find("NO") >= 0 && AXTblFormat::IsNumber(ParseFormat(c).type)) col = c;
   if (col < 0 || ColumnOffset(col) < 0) return;
 
   std::vector<short> known(sources->lpArray(), sources->lpArray() + sources->count());

@@ -37,6 +37,8 @@ struct AXTblFormat {
 
   // Bytes of one element (A, L 1; I 2; J, E 4; D 8), 0 for X and unknown letters.
   static int ElementSize(char type);
+  // 1 for the number letters I, J, E and D.
+  static int IsNumber(char type);
   // Bytes of the whole column, -1 for an unknown letter or a bad count.
   int width() const;
 };

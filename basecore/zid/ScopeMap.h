@@ -1,4 +1,4 @@
-// The sorted antenna map of a baseline list, shared by the two baseline classes.
+// What the two baseline classes share: the sorted antenna map, the key search and the insertion.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -43,5 +43,52 @@ private:
   std::vector<int8_t> ants_;
   std::vector<uint8_t> flags_;
 };
+
+// The antennas of every entry of a baseline list with the low byte of its flag.
+template <class List>
+ScopeMap MapOf(const List& list) {
+  ScopeMap map;
+  for (int k = 0; k < list.count(); ++k) {
+    map.add(list(k).ant1, (uint8_t)list(k).flag);
+    map.add(list(k).ant2, (uint8_t)list(k).flag);
+  }
+  return map;
+}
+
+// Binary search of a list in the order of compare (1: a sorts before b, -1 after, 0 same key):
+// 1 and the index when the key is present, else 0 and the insertion index.
+template <class List, class Item, class Compare>
+int SearchBase(const List& list, const Item& item, Compare compare, int& index) {
+  int lo = 0, hi = list.count() - 1;
+  while (lo <= hi) {
+    int mid = (lo + hi) / 2;
+    int c = compare(item, list(mid));
+    if (c < 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid - 1;
+      if (c == 0) {
+        index = mid;
+        return 1;
+      }
+    }
+  }
+  index = lo;
+  return 0;
+}
+
+// Adds the item at its sorted place unless its key is there; a valid item clears the stored
+// flag. The item's index.
+template <class List, class Item>
+short CheckBase(List& list, const Item& item) {
+  int at = 0;
+  if (list.hasBase(item, at)) {
+    auto& e = list(at);
+    if (e.flag != 0 && item.flag == 0) e.flag = 0;
+    return (short)at;
+  }
+  if (at < 0) at = 0;
+  return (short)list.InsertAt(at, item);
+}
 
 }  // namespace zid

@@ -25,10 +25,7 @@ TableColumns::TableColumns(const AUVXTable& table) : table_(table) {
   ok_ = 1;
 }
 
-int TableColumns::isNumber(int c) const {
-  char t = type(c);
-  return t == 'I' || t == 'J' || t == 'E' || t == 'D';
-}
+int TableColumns::isNumber(int c) const { return AXTblFormat::IsNumber(type(c)); }
 
 const char* TableColumns::cell(int row, int c, int k, int size) const {
   if (!ok_ || row < 0 || row >= rows_ || c < 0 || c >= columns() || k < 0 || k >= repeat(c)) return nullptr;
@@ -52,10 +49,7 @@ double TableColumns::number(int row, int c, int k) const {
 CString TableColumns::text(int row, int c) const {
   if (c < 0 || c >= columns() || type(c) != 'A') return CString();
   const char* p = cell(row, c, 0, 1);
-  if (!p) return CString();
-  int n = 0;
-  while (n < repeat(c) && p[n]) ++n;
-  return CString(p, n);
+  return p ? FieldText(p, repeat(c)) : CString();
 }
 
 int RoundID(double v) {
@@ -74,10 +68,23 @@ void SetName(char* field, int size, const char* text) {
   std::memcpy(field, text, n);
 }
 
-CString NameOf(const char* field, int size) {
+AUVXTable* LayOutTable(AUVXTable* table, std::initializer_list<ColumnSpec> columns, int rows) {
+  for (const ColumnSpec& c : columns) table->AddColumn(c.name, c.unit, c.format);
+  if (!table->SetRows(rows)) {
+    delete table;
+    return nullptr;
+  }
+  return table;
+}
+
+CString FieldText(const char* field, int size) {
   int n = 0;
   while (n < size && field[n]) ++n;
-  CString s(field, n);
+  return CString(field, n);
+}
+
+CString NameOf(const char* field, int size) {
+  CString s = FieldText(field, size);
   s.Trim(' ');
   return s;
 }

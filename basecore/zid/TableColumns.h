@@ -1,5 +1,6 @@
 // The column layout of a table, worked out once, for the readers of the typed tables.
 #pragma once
+#include <initializer_list>
 #include <vector>
 
 #include <platcore/CString.h>
@@ -46,7 +47,33 @@ private:
 int RoundID(double v);
 // Copies text into a name field of size bytes: cut to size - 1 characters, NUL-filled.
 void SetName(char* field, int size, const char* text);
+// A text field up to its NUL (or its whole size), as it stands.
+CString FieldText(const char* field, int size);
 // A name field up to its NUL (or its whole size), blanks removed at both ends.
 CString NameOf(const char* field, int size);
+
+// A column of a table being built, as AUVXTable::AddColumn takes it.
+struct ColumnSpec {
+  const char* name;
+  const char* unit;
+  const char* format;
+};
+// Adds the columns to a new table, then rows zeroed rows; null, and the table deleted, when
+// the rows cannot be had.
+AUVXTable* LayOutTable(AUVXTable* table, std::initializer_list<ColumnSpec> columns, int rows);
+
+// Empties the list and sets item r to rowOf(r) for every row of the columns' table; 0 when
+// the columns do not fit the rows or the list cannot take them.
+template <class List, class RowOf>
+int ReadRows(List& list, const TableColumns& cols, RowOf rowOf) {
+  list.Free();
+  if (!cols.ok()) return 0;
+  int n = cols.rows();
+  if (n == 0) return 1;
+  list.GrowBy(n);
+  if (list.count() != n) return 0;
+  for (int r = 0; r < n; ++r) list(r) = rowOf(r);
+  return 1;
+}
 
 }  // namespace zid

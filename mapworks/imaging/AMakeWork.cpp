@@ -173,6 +173,12 @@ void AMakeWork::Progress(int percent) {
   if (progress) progress->SetPos(percent);
 }
 
+int AMakeWork::Step(int done, int total, int& last) {
+  int percent = (int)std::lround((done + 1) * 100.0 / total);
+  if (percent != last) Progress(last = percent);
+  return Stopped() ? 0 : 1;
+}
+
 AB3DFunc* AMakeWork::NewKernel(const ABMakeParameters& p, double du, double dv) {
   switch (p.kernel.type) {
     case AGridPar::kAveraging: return new APillBox3DFunc(du, dv);
@@ -434,42 +440,30 @@ double alongY(AB3DFunc* f, double y) { return f->GetValue(0, y); }
 
 }  // namespace
 
-int AMakeWork::XGridCorrectorFT(AArray<double>& X, AB3DFunc* kernel, TMinMax& range) {
+int AMakeWork::GridCorrectorFT(AArray<double>& out, AB3DFunc* kernel, TMinMax& range, int axis) {
   if (!kernel || !params) return 0;
-  const int n = params->mapNX;
-  Status("X Corrector...");
+  const int n = axis ? params->mapNY : params->mapNX;
+  Status(axis ? "Y Corrector..." : "X Corrector...");
   Progress(0);
   int last = 0;
-  auto step = [&](int j) {
-    int percent = (int)std::lround((j + 1) * 100.0 / n);
-    if (percent != last) Progress(last = percent);
-    return Stopped() ? 0 : 1;
-  };
+  auto step = [&](int j) { return Step(j, n, last); };
   auto* box = dynamic_cast<APillBox3DFunc*>(kernel);
-  double width = box ? box->a : params->CellU();
-  if (!correctorFT(X, n, kernel->ValidXWorld(), width, range.x.min, range.x.max, alongX, kernel, step)) return 0;
+  int ok = axis ? correctorFT(out, n, kernel->ValidYWorld(), box ? box->b : params->CellV(), range.y.min, range.y.max,
+                              alongY, kernel, step)
+                : correctorFT(out, n, kernel->ValidXWorld(), box ? box->a : params->CellU(), range.x.min, range.x.max,
+                              alongX, kernel, step);
+  if (!ok) return 0;
   Status("");
   Progress(0);
   return 1;
 }
 
+int AMakeWork::XGridCorrectorFT(AArray<double>& X, AB3DFunc* kernel, TMinMax& range) {
+  return GridCorrectorFT(X, kernel, range, 0);
+}
+
 int AMakeWork::YGridCorrectorFT(AArray<double>& Y, AB3DFunc* kernel, TMinMax& range) {
-  if (!kernel || !params) return 0;
-  const int n = params->mapNY;
-  Status("Y Corrector...");
-  Progress(0);
-  int last = 0;
-  auto step = [&](int j) {
-    int percent = (int)std::lround((j + 1) * 100.0 / n);
-    if (percent != last) Progress(last = percent);
-    return Stopped() ? 0 : 1;
-  };
-  auto* box = dynamic_cast<APillBox3DFunc*>(kernel);
-  double width = box ? box->b : params->CellV();
-  if (!correctorFT(Y, n, kernel->ValidYWorld(), width, range.y.min, range.y.max, alongY, kernel, step)) return 0;
-  Status("");
-  Progress(0);
-  return 1;
+  return GridCorrectorFT(Y, kernel, range, 1);
 }
 
 int AMakeWork::UseGridCorrector(AMatrix<float>& map, TMinMax& range, ARegPar&, int) {

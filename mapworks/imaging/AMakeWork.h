@@ -110,6 +110,8 @@ protected:
   int Stopped() const;
   void Status(const char* text);
   void Progress(int percent);
+  // Shows the percentage of done + 1 in total when it is not last; 0 when stopped.
+  int Step(int done, int total, int& last);
 
   ABMakeParameters* params = nullptr;
   AStokesMix mix;
@@ -142,6 +144,8 @@ private:
   // Lowest and highest frequency of the selected channels; 0 when there are none.
   int FrequencySpan(double& lowest, double& highest) const;
   int CheckFile() const;
+  // The kernel's transform along RA (axis 0) or DEC (axis 1), with its status and progress.
+  int GridCorrectorFT(AArray<double>& out, AB3DFunc* kernel, TMinMax& range, int axis);
   int CheckInputs() const;
   void AverageBlocks(Grids& g);
   void FillHeader(AMapHeader& header);

@@ -56,15 +56,25 @@ static double largestCentre(const AUVXFqTbl& fq, const std::function<int(int)>& 
   return fmax;
 }
 
+// Writes the weight file under a scratch name, moves it in and ends the weighting: 1 done,
+// 0 (and a message) when it cannot be written.
 int AMakeWork::WriteWeights(const std::vector<float>& weights) {
   CString target = workFolder + kWeightFile, scratch;
   AFile f;
-  if (!OpenScratchFile(target, f, scratch)) return 0;
-  int ok = weights.empty() || f.WriteL(weights.data(), (int64_t)weights.size() * 4);
-  if (!f.Close()) ok = 0;
-  if (ok && plat::renameFile(scratch, target) != 0) ok = 0;
-  if (!ok) plat::removeFile(scratch);
-  return ok;
+  int ok = OpenScratchFile(target, f, scratch);
+  if (ok) {
+    ok = weights.empty() || f.WriteL(weights.data(), (int64_t)weights.size() * 4);
+    if (!f.Close()) ok = 0;
+    if (ok && plat::renameFile(scratch, target) != 0) ok = 0;
+    if (!ok) plat::removeFile(scratch);
+  }
+  Status("");
+  if (!ok) {
+    AfxMessageBox(kCantWrite, MB_OK);
+    return 0;
+  }
+  Progress(0);
+  return 1;
 }
 
 int AMakeWork::Weighting(ABMakeParameters* p) {
@@ -109,9 +119,7 @@ int AMakeWork::Weighting(ABMakeParameters* p) {
   int last = -1;
   for (int k = 0; k < count; ++k) {
     if (a[k].tag <= 0) continue;
-    int percent = (int)std::lround((k + 1) * 100.0 / count);
-    if (percent != last) Progress(last = percent);
-    if (Stopped()) return stopped();
+    if (!Step(k, count, last)) return stopped();
     const double uk = a[k].u, vk = a[k].v;
     int n = 1;
     for (int j = k + 1; j < count && a[j].u - uk <= eu; ++j)
@@ -131,14 +139,7 @@ int AMakeWork::Weighting(ABMakeParameters* p) {
   weights.reserve((size_t)count / 2);
   for (int k = 0; k < count; ++k)
     if (a[k].tag > 0) weights.push_back(a[k].weight);
-  if (!WriteWeights(weights)) {
-    Status("");
-    AfxMessageBox(kCantWrite, MB_OK);
-    return 0;
-  }
-  Status("");
-  Progress(0);
-  return 1;
+  return WriteWeights(weights);
 }
 
 int AMakeWork::WeightingGrid(ABMakeParameters* p) {
@@ -184,9 +185,7 @@ int AMakeWork::WeightingGrid(ABMakeParameters* p) {
     int e = k;
     while (e < count && a[e].ix == a[k].ix && a[e].iy == a[k].iy) ++e;
     for (int j = k; j < e; ++j) {
-      int percent = (int)std::lround((j + 1) * 100.0 / count);
-      if (percent != last) Progress(last = percent);
-      if (Stopped()) return stopped();
+      if (!Step(j, count, last)) return stopped();
       a[j].weight = (float)(e - k);
     }
     k = e;
@@ -197,12 +196,5 @@ int AMakeWork::WeightingGrid(ABMakeParameters* p) {
   Status("Weighting.  Write to file...");
   std::vector<float> weights((size_t)count);
   for (int k = 0; k < count; ++k) weights[(size_t)k] = a[k].weight;
-  if (!WriteWeights(weights)) {
-    Status("");
-    AfxMessageBox(kCantWrite, MB_OK);
-    return 0;
-  }
-  Status("");
-  Progress(0);
-  return 1;
+  return WriteWeights(weights);
 }

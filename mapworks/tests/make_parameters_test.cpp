@@ -2,9 +2,7 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 
 #include <platcore/files.h>
@@ -17,18 +15,6 @@
 namespace {
 
 using zidsim::TempDir;
-
-std::string readFile(const std::string& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeFile(const std::string& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 template <class T>
 T at(const std::string& b, size_t off) {
@@ -135,7 +121,7 @@ TEST(MakeParameters, StoredRecordIs348BytesAtTheGivenOffsets) {
     ASSERT_TRUE(f.Open(path.c_str(), 0x8101));
     ASSERT_EQ(p.Store(f), 1);
   }
-  std::string b = readFile(path);
+  std::string b = readAll(path);
   ASSERT_EQ(b.size(), 348u);
   EXPECT_EQ(at<double>(b, 0), 1.25);
   EXPECT_EQ(at<double>(b, 8), 1.5);
@@ -167,7 +153,7 @@ TEST(MakeParameters, StoredRecordIs348BytesAtTheGivenOffsets) {
 
   // Read back into a record with other values; the padding may hold anything.
   b[64] = b[104] = b[152] = (char)0x5A;
-  writeFile(path, b);
+  writeAll(path, b);
   AUVXFile* marker = reinterpret_cast<AUVXFile*>(&p);
   ABMakeParameters q;
   q.SetZIDFile(marker);
@@ -181,7 +167,7 @@ TEST(MakeParameters, StoredRecordIs348BytesAtTheGivenOffsets) {
   ASSERT_TRUE(f.Open(path.c_str(), 0x8101));
   ASSERT_EQ(d.Store(f), 1);
   f.Close();
-  EXPECT_EQ(readFile(path).size(), 348u);
+  EXPECT_EQ(readAll(path).size(), 348u);
 }
 
 TEST(MakeParameters, ShortOrUnusableRecordsAreRefusedAndChangeNothing) {
@@ -192,7 +178,7 @@ TEST(MakeParameters, ShortOrUnusableRecordsAreRefusedAndChangeNothing) {
     ASSERT_TRUE(f.Open(path.c_str(), 0x8101));
     ASSERT_EQ(distinctRecord().Store(f), 1);
   }
-  const std::string good = readFile(path);
+  const std::string good = readAll(path);
   struct Case {
     const char* what;
     size_t length;
@@ -217,7 +203,7 @@ TEST(MakeParameters, ShortOrUnusableRecordsAreRefusedAndChangeNothing) {
   for (const Case& c : cases) {
     std::string b = good.substr(0, c.length);
     if (!c.bytes.empty()) b.replace(c.offset, c.bytes.size(), c.bytes);
-    writeFile(path, b);
+    writeAll(path, b);
     ABMakeParameters q;
     q.mapNX = 64;
     q.kernel.type = 3;

@@ -4,11 +4,8 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
-#include <mutex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +18,7 @@
 #include <platcore/threads.h>
 #include <platcore/window.h>
 
+#include "../../basecore/tests/progress_spy.h"
 #include "clean/AClean.h"
 #include "foundation/ABitArray.h"
 #include "imaging/ABMakeParameters.h"
@@ -36,13 +34,6 @@ namespace {
 typedef std::complex<float> cfloat;
 using zidsim::Point;
 using zidsim::TempDir;
-
-std::string readFile(const std::string& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::vector<std::string> filesIn(const TempDir& dir) {
   std::vector<std::string> v;
@@ -304,47 +295,15 @@ TEST(MakeWork, CleanRecoversBothPointsOfTheDirtyMap) {
   EXPECT_LE(largest, rec.threshold);
 }
 
-// Status and progress windows on the test's thread; the pipeline runs on a worker and its
-// messages are served while the test waits for it.
+// What the pipeline on a worker shows in its status and progress windows, which live on the
+// test's thread: their messages are served while the test waits for it.
 struct StatusSpy {
-  static StatusSpy*& current() {
-    static StatusSpy* s = nullptr;
-    return s;
-  }
-  std::mutex m;
   std::vector<std::string> texts;
   std::vector<int> positions;
   DWORD thread = 0;
   std::string stopAt;
   int stopOccurrence = 1;
   int* flag = nullptr;
-
-  static LRESULT proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    StatusSpy* s = current();
-    if (s && msg == WM_SETTEXT) {
-      std::lock_guard<std::mutex> g(s->m);
-      s->texts.push_back((const char*)lp);
-      s->thread = GetCurrentThreadId();
-      if (s->texts.back() == s->stopAt &&
-          std::count(s->texts.begin(), s->texts.end(), s->stopAt) == s->stopOccurrence)
-        RaiseStop(s->flag);
-    }
-    if (s && msg == PBM_SETPOS) {
-      std::lock_guard<std::mutex> g(s->m);
-      s->positions.push_back((int)wp);
-    }
-    return DefWindowProc(h, msg, wp, lp);
-  }
-  static HWND make() {
-    static bool registered = [] {
-      WNDCLASS wc{};
-      wc.lpfnWndProc = proc;
-      wc.lpszClassName = "MakeWorkSpy";
-      return RegisterClass(&wc) != 0;
-    }();
-    if (!registered) return nullptr;
-    return CreateWindowEx(0, "MakeWorkSpy", "", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr, nullptr, nullptr);
-  }
 };
 
 struct WorkerArgs {
@@ -362,19 +321,21 @@ unsigned runWorker(void* p) {
 }
 
 // Runs the pipeline on a plain thread, serving its status and progress messages meanwhile.
-int runOnWorker(AMakeWork& work, int* stop, StatusSpy& spy) {
-  StatusSpy::current() = &spy;
-  CWnd status;
-  CProgressCtrl bar;
-  status.Attach(StatusSpy::make());
-  bar.Attach(StatusSpy::make());
+int runOnWorker(AMakeWork& work, int* stop, StatusSpy& s) {
+  spy::Text status;
+  spy::Bar bar;
+  status.onMessage = [&s](const spy::Message& m) {
+    if (m.msg != WM_SETTEXT) return;
+    s.texts.push_back(m.text);
+    s.thread = GetCurrentThreadId();
+    if (s.texts.back() == s.stopAt && std::count(s.texts.begin(), s.texts.end(), s.stopAt) == s.stopOccurrence)
+      RaiseStop(s.flag);
+  };
   WorkerArgs a{&work, stop, &status, &bar};
   HANDLE t = (HANDLE)_beginthreadex(nullptr, 0, runWorker, &a, 0, nullptr);
   EXPECT_EQ(WaitForSingleObject(t, 120000), WAIT_OBJECT_0);
   CloseHandle(t);
-  status.DestroyWindow();
-  bar.DestroyWindow();
-  StatusSpy::current() = nullptr;
+  s.positions = bar.positions();
   return a.result;
 }
 
@@ -405,7 +366,7 @@ TEST(MakeWork, AStopAnywhereLeavesTheOldMaps) {
   im.p.useGridCorrector = 1;
   ASSERT_EQ(im.Run(), 1);
   std::vector<std::string> before;
-  for (const char* n : {"gb.amap", "gm.amap", "bm.amap", "dm.amap"}) before.push_back(readFile(im.dir.path(n)));
+  for (const char* n : {"gb.amap", "gm.amap", "bm.amap", "dm.amap"}) before.push_back(readAll(im.dir.path(n)));
   const std::vector<std::string> names = filesIn(im.dir);
 
   // Another sky, so that new maps would differ from the old ones.
@@ -430,17 +391,17 @@ TEST(MakeWork, AStopAnywhereLeavesTheOldMaps) {
     EXPECT_EQ(filesIn(im.dir), names) << s.at;
     int k = 0;
     for (const char* n : {"gb.amap", "gm.amap", "bm.amap", "dm.amap"})
-      EXPECT_TRUE(readFile(im.dir.path(n)) == before[(size_t)k++]) << n << " after a stop at " << s.at;
+      EXPECT_TRUE(readAll(im.dir.path(n)) == before[(size_t)k++]) << n << " after a stop at " << s.at;
   }
   ASSERT_EQ(im.Run(), 1);
-  EXPECT_FALSE(readFile(im.dir.path("dm.amap")) == before[3]);
+  EXPECT_FALSE(readAll(im.dir.path("dm.amap")) == before[3]);
 }
 
 TEST(MakeWork, AFailedWriteLeavesTheOldMapsAndFails) {
   Imaging<> im;
   ASSERT_TRUE(im.Prepare(64));
   ASSERT_EQ(im.Run(), 1);
-  const std::string dirty = readFile(im.dir.path("dm.amap")), beam = readFile(im.dir.path("bm.amap"));
+  const std::string dirty = readAll(im.dir.path("dm.amap")), beam = readAll(im.dir.path("bm.amap"));
   const std::vector<std::string> names = filesIn(im.dir);
   im.p.kernel.type = AGridPar::kGaussian;
   // Budgets that end inside the first grid, the beam map and the dirty map.
@@ -450,8 +411,8 @@ TEST(MakeWork, AFailedWriteLeavesTheOldMapsAndFails) {
     EXPECT_EQ(im.Run(), 0) << budget;
     plat::setWriteBudget(-1);
     EXPECT_EQ(filesIn(im.dir), names) << budget;
-    EXPECT_TRUE(readFile(im.dir.path("dm.amap")) == dirty) << budget;
-    EXPECT_TRUE(readFile(im.dir.path("bm.amap")) == beam) << budget;
+    EXPECT_TRUE(readAll(im.dir.path("dm.amap")) == dirty) << budget;
+    EXPECT_TRUE(readAll(im.dir.path("bm.amap")) == beam) << budget;
   }
 }
 
@@ -752,7 +713,7 @@ TEST(MakeWork, SnrWeightsTaperAndRegularisationChangeTheWeights) {
 
 // Weight files: one float per selected record.
 std::vector<float> readWeights(const std::string& path) {
-  std::string b = readFile(path);
+  std::string b = readAll(path);
   std::vector<float> w(b.size() / 4);
   std::memcpy(w.data(), b.data(), w.size() * 4);
   return w;

@@ -8,15 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "../../basecore/tests/test_util.h"
 #include "zid/AUVXAntenns.h"
 #include "zid/AUVXBaseLines.h"
 #include "zid/AUVXFile.h"
@@ -32,23 +30,10 @@ namespace zidsim {
 constexpr double kArcsec = 206264.80624709636;
 constexpr double kPi = 3.14159265358979323846;
 
-// A fresh folder removed with everything in it.
-class TempDir {
+// The tests' temporary folder; folder() is its path with the trailing separator.
+class TempDir : public ::TempDir {
 public:
-  TempDir() {
-    std::string t = (std::filesystem::temp_directory_path() / "mapworks-test-XXXXXX").string();
-    char* d = mkdtemp(t.data());
-    dir_ = d ? d : t;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
-  std::string folder() const { return dir_ + "/"; }
-
-private:
-  std::string dir_;
+  std::string folder() const { return dir() + "/"; }
 };
 
 struct Point {
