@@ -19,6 +19,7 @@
 #include "zid/AUVXTableHeader.h"
 #include "zid/AUVXVisibility.h"
 #include "zid/FITSCard.h"
+#include "zid/TableColumns.h"
 
 namespace {
 
@@ -31,13 +32,6 @@ void putBE(char* p, float v) {
 void reverse4(char* p) {
   std::swap(p[0], p[3]);
   std::swap(p[1], p[2]);
-}
-
-// A text field of the header: up to its terminator or the end of the field.
-CString fieldText(const char* p, int n) {
-  int len = 0;
-  while (len < n && p[len]) ++len;
-  return CString(p, len);
 }
 
 CString today() {
@@ -232,15 +226,15 @@ __int64 AUVXFile::ToFITSHeader(ABFile& out, CString* history, int histories, int
   c.push_back(Value("EXTEND", "T"));
   c.push_back(Value("BLOCKED", "T"));
   c.push_back(String("OBJECT", object));
-  CString telescope = fieldText(h.info.telescop, sizeof(h.info.telescop));
+  CString telescope = zid::FieldText(h.info.telescop, sizeof(h.info.telescop));
   c.push_back(String("TELESCOP", telescope));
   c.push_back(String("INSTRUME", telescope));
-  c.push_back(String("OBSERVER", fieldText(h.info.observer, sizeof(h.info.observer))));
+  c.push_back(String("OBSERVER", zid::FieldText(h.info.observer, sizeof(h.info.observer))));
   c.push_back(String("DATE-OBS", dateObs));
   c.push_back(String("DATE-MAP", today()));
   c.push_back(Value("BSCALE", one11));
   c.push_back(Value("BZERO", zero11));
-  c.push_back(String("BUNIT", fieldText(h.info.bunit, sizeof(h.info.bunit))));
+  c.push_back(String("BUNIT", zid::FieldText(h.info.bunit, sizeof(h.info.bunit))));
   c.push_back(Value("EPOCH", FormatE(epoch, 11)));
   axisCards(2, "COMPLEX", one11, one9);
   int s0 = h.stokes.codes[0], s1 = h.stokes.codes[1];
