@@ -101,3 +101,22 @@ void QuickSort(T** block, int first, int last, int (*compare)(const T*, const T*
   if (first < j) QuickSort(block, first, j, compare);
   if (i < last) QuickSort(block, i, last, compare);
 }
+
+// Binary search of count sorted elements; keyVsElement(i) is <0 when the key sorts before element i,
+// 0 when equal, >0 after. 1 with the index found, or 0 with the insertion index.
+template <class F>
+int BinarySearch(int count, F keyVsElement, int& index) {
+  int lo = 0, hi = count - 1;
+  while (lo <= hi) {
+    int mid = lo + (hi - lo) / 2;
+    int c = keyVsElement(mid);
+    if (c == 0) {
+      index = mid;
+      return 1;
+    }
+    if (c < 0) hi = mid - 1;
+    else lo = mid + 1;
+  }
+  index = lo;
+  return 0;
+}

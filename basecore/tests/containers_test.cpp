@@ -386,3 +386,16 @@ TEST(ABitMatrix, RowsAreBytePaddedAndStored) {
   EXPECT_EQ(storeToBytes([&](AFile& f) { return e.Store(f); }, &r).size(), 8u);
   EXPECT_EQ(r, 0);
 }
+
+TEST(BinarySearch, FoundOrInsertionIndex) {
+  int w[] = {1, 3, 5, 7};
+  struct { int key, found, index; } cases[] = {{4, 0, 2}, {5, 1, 2}, {9, 0, 4}, {0, 0, 0}, {7, 1, 3}};
+  for (auto c : cases) {
+    int idx = -1;
+    EXPECT_EQ(BinarySearch(4, [&](int i) { return c.key < w[i] ? -1 : (c.key > w[i] ? 1 : 0); }, idx), c.found) << c.key;
+    EXPECT_EQ(idx, c.index) << c.key;
+  }
+  int idx = -1;
+  EXPECT_EQ(BinarySearch(0, [](int) { return 0; }, idx), 0);
+  EXPECT_EQ(idx, 0);
+}

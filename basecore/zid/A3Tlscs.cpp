@@ -1,4 +1,5 @@
 #include "zid/A3Tlscs.h"
+#include "foundation/ASort.h"
 
 #include "foundation/AFile.h"
 #include "zid/ABaseLine.h"
@@ -71,19 +72,7 @@ int A3Tlscs::HasItem(const A3TlscsItem& item, int& index) const {
     index = -1;
     return 0;
   }
-  int lo = 0, hi = count_ - 1;
-  while (lo <= hi) {
-    int mid = (lo + hi) / 2;
-    int c = fn3TlscsCompare(item, data_[mid]);
-    if (c == 0) {
-      index = mid;
-      return 1;
-    }
-    if (c < 0) hi = mid - 1;
-    else lo = mid + 1;
-  }
-  index = lo;
-  return 0;
+  return BinarySearch(count_, [&](int i) { return fn3TlscsCompare(item, data_[i]); }, index);
 }
 
 int A3Tlscs::DeleteUnflagItem() {

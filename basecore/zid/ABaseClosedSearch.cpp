@@ -1,19 +1,17 @@
 #include "zid/ABaseClosedSearch.h"
+#include "foundation/ASort.h"
 
 #include <cstdlib>
 
 ABaseClosedSearch::ABaseClosedSearch() : m_Closed(0, 0, 64), m_Scopes(0, 0, 64), m_Path(0, 0, 16) {}
 
 int ABaseClosedSearch::Position(int antenna) const {
-  int lo = 0, hi = m_Scopes.count() - 1;
-  while (lo <= hi) {
-    int mid = (lo + hi) / 2;
-    int v = m_Scopes(mid);
-    if (v == antenna) return mid;
-    if (v < antenna) lo = mid + 1;
-    else hi = mid - 1;
-  }
-  return -1;
+  int index = 0;
+  auto keyVs = [&](int i) {
+    int v = m_Scopes(i);
+    return antenna == v ? 0 : (antenna < v ? -1 : 1);
+  };
+  return BinarySearch(m_Scopes.count(), keyVs, index) ? index : -1;
 }
 
 int ABaseClosedSearch::CaculateIndexes() {

@@ -1,4 +1,5 @@
 #include "zid/AClosePhaseArray.h"
+#include "foundation/ASort.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -11,19 +12,13 @@ AClosePhaseItem::AClosePhaseItem() : m_Values(0, 0, 256) {}
 AClosePhaseItem::AClosePhaseItem(const A3TlscsItem& key) : m_Key(key), m_Values(0, 0, 256) {}
 
 int AClosePhaseItem::HasTime(double time, int& index) const {
-  int lo = 0, hi = m_Values.count() - 1;
-  while (lo <= hi) {
-    int mid = (lo + hi) / 2;
-    double t = m_Values(mid).time;
-    if (t == time) {
-      index = mid;
-      return 1;
-    }
-    if (time < t) hi = mid - 1;
-    else lo = mid + 1;
-  }
-  index = lo;
-  return 0;
+  return BinarySearch(
+      m_Values.count(),
+      [&](int i) {
+        double t = m_Values(i).time;
+        return t == time ? 0 : (time < t ? -1 : 1);
+      },
+      index);
 }
 
 void AClosePhaseItem::AddValue(double phase, double time, int which) {
@@ -82,19 +77,7 @@ double AClosePhaseArray::Wrap(double s) {
 }
 
 int AClosePhaseArray::Find(const A3TlscsItem& key, int& index) const {
-  int lo = 0, hi = count_ - 1;
-  while (lo <= hi) {
-    int mid = (lo + hi) / 2;
-    int c = fn3TlscsCompare(key, data_[mid]->GetKey());
-    if (c == 0) {
-      index = mid;
-      return 1;
-    }
-    if (c < 0) hi = mid - 1;
-    else lo = mid + 1;
-  }
-  index = lo;
-  return 0;
+  return BinarySearch(count_, [&](int i) { return fn3TlscsCompare(key, data_[i]->GetKey()); }, index);
 }
 
 AClosePhaseItem* AClosePhaseArray::ForKey(const A3TlscsItem& key) const {

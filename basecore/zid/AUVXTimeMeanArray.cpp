@@ -1,4 +1,5 @@
 #include "zid/AUVXTimeMeanArray.h"
+#include "foundation/ASort.h"
 
 #include <climits>
 #include <cmath>
@@ -32,20 +33,13 @@ void AUVXTimeMeanArray::Add(AUVXVisibility* vis, AUVXGroup& group, int record, d
 }
 
 int AUVXTimeMeanArray::Find(int a1, int a2, int& index) const {
-  int lo = 0, hi = count_ - 1;
-  while (lo <= hi) {
-    int mid = (lo + hi) / 2;
-    const ABaseLineItem& b = data_[mid]->m_BL;
-    int c = a1 != b.ant1 ? (a1 < b.ant1 ? -1 : 1) : (a2 != b.ant2 ? (a2 < b.ant2 ? -1 : 1) : 0);
-    if (c == 0) {
-      index = mid;
-      return 1;
-    }
-    if (c < 0) hi = mid - 1;
-    else lo = mid + 1;
-  }
-  index = lo;
-  return 0;
+  return BinarySearch(
+      count_,
+      [&](int i) {
+        const ABaseLineItem& b = data_[i]->m_BL;
+        return a1 != b.ant1 ? (a1 < b.ant1 ? -1 : 1) : (a2 != b.ant2 ? (a2 < b.ant2 ? -1 : 1) : 0);
+      },
+      index);
 }
 
 void AUVXTimeMeanArray::Add(AUVXVisibility* vis, ABaseLineItem& baseline, int record, double start, double end) {

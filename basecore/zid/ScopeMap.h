@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/AArray.h"
+#include "foundation/ASort.h"
 
 namespace zid {
 
@@ -59,22 +60,7 @@ ScopeMap MapOf(const List& list) {
 // 1 and the index when the key is present, else 0 and the insertion index.
 template <class List, class Item, class Compare>
 int SearchBase(const List& list, const Item& item, Compare compare, int& index) {
-  int lo = 0, hi = list.count() - 1;
-  while (lo <= hi) {
-    int mid = (lo + hi) / 2;
-    int c = compare(item, list(mid));
-    if (c < 0) {
-      lo = mid + 1;
-    } else {
-      hi = mid - 1;
-      if (c == 0) {
-        index = mid;
-        return 1;
-      }
-    }
-  }
-  index = lo;
-  return 0;
+  return BinarySearch(list.count(), [&](int i) { return -compare(item, list(i)); }, index);
 }
 
 // Adds the item at its sorted place unless its key is there; a valid item clears the stored
