@@ -1,4 +1,5 @@
-// Resources of the drawing kit: the picture menus of the panes, the grid table's menus and indicator images.
+// Resources of the drawing kit: the picture menus of the panes, the grid table's menus and indicator images,
+// the cursors of the selection panes.
 #include <platgui/CMenu.h>
 #include <platgui/resources.h>
 
@@ -55,6 +56,46 @@ const plat::res::PixelLegend kIndicatorLegend[] = {
     {'.', RGB(255, 255, 255)}, {'X', RGB(0, 0, 0)}, {'g', RGB(128, 128, 128)}};
 const plat::res::ImageDef kBitmaps[] = {{IDB_TABLE_INDICATORS, kIndicators, kIndicatorLegend, {}, {0, 0}, -1}};
 
+// The selection panes' cursors, 15 x 15 with the hot spot in the middle: dragging, and waiting for a
+// rubber band.
+const char* const kDragCursor[] = {
+    ".......X.......",
+    ".......X.......",
+    ".......X.......",
+    ".......X.......",
+    ".......X.......",
+    ".......X.......",
+    "...............",
+    "XXXXXX.X.XXXXXX",
+    "...............",
+    ".......X.......",
+    ".......X.......",
+    ".......X.......",
+    ".......X.......",
+    ".......X.......",
+    ".......X.......",
+};
+const char* const kIdleCursor[] = {
+    ".......X.......",
+    ".......X.......",
+    ".......X.......",
+    ".......X.......",
+    ".......X.......",
+    ".......X.......",
+    "...............",
+    "XXXXXX.X.XXXXXX",
+    "...............",
+    ".......X.......",
+    ".......X..XXXXX",
+    ".......X..X...X",
+    ".......X..X...X",
+    ".......X..X...X",
+    ".......X..XXXXX",
+};
+const plat::res::PixelLegend kCursorLegend[] = {{'X', RGB(0, 0, 0)}};
+const plat::res::ImageDef kCursors[] = {{10000, kDragCursor, kCursorLegend, {}, {7, 7}, -1},
+                                         {10001, kIdleCursor, kCursorLegend, {}, {7, 7}, -1}};
+
 }  // namespace
 
-PLAT_RESOURCES(plotkit, plat::res::ModuleKind::Library, {.menus = kMenus, .bitmaps = kBitmaps})
+PLAT_RESOURCES(plotkit, plat::res::ModuleKind::Library, {.menus = kMenus, .cursors = kCursors, .bitmaps = kBitmaps})
