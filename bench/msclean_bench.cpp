@@ -43,10 +43,10 @@ void BM_RealFft2DPair(benchmark::State& st) {
   fillNoise(x, 3);
   RealFft2D fft;
   fft.Init(n, n);
-  AMatrix<std::complex<float>> spec(n, n / 2 + 1);
+  AMatrix<std::complex<float>> spectrum(n, n / 2 + 1);
   for (auto _ : st) {
-    fft.Forward(x.lpMatrix(), spec.lpMatrix());
-    fft.Backward(spec.lpMatrix(), y.lpMatrix());
+    fft.Forward(x.lpMatrix(), spectrum.lpMatrix());
+    fft.Backward(spectrum.lpMatrix(), y.lpMatrix());
     benchmark::ClobberMemory();
   }
 }
@@ -56,9 +56,9 @@ void BM_FftwPair(benchmark::State& st) {
   const int n = (int)st.range(0);
   float* x = fftwf_alloc_real((size_t)n * n);
   float* y = fftwf_alloc_real((size_t)n * n);
-  fftwf_complex* spec = fftwf_alloc_complex((size_t)n * (n / 2 + 1));
-  fftwf_plan fwd = fftwf_plan_dft_r2c_2d(n, n, x, spec, FFTW_ESTIMATE);
-  fftwf_plan bwd = fftwf_plan_dft_c2r_2d(n, n, spec, y, FFTW_ESTIMATE);
+  fftwf_complex* spectrum = fftwf_alloc_complex((size_t)n * (n / 2 + 1));
+  fftwf_plan fwd = fftwf_plan_dft_r2c_2d(n, n, x, spectrum, FFTW_ESTIMATE);
+  fftwf_plan bwd = fftwf_plan_dft_c2r_2d(n, n, spectrum, y, FFTW_ESTIMATE);
   std::mt19937 g(3);
   std::normal_distribution<float> d(0, 1);
   for (int i = 0; i < n * n; ++i) x[i] = d(g);
@@ -71,7 +71,7 @@ void BM_FftwPair(benchmark::State& st) {
   fftwf_destroy_plan(bwd);
   fftwf_free(x);
   fftwf_free(y);
-  fftwf_free(spec);
+  fftwf_free(spectrum);
 }
 
 const unsigned kMap = 1024;

@@ -378,7 +378,10 @@ void MultiClean::SubtractBeam() {
         if (restored) scaleKernels[s].Shifted(last.row, last.col).AddTo(*restored, last.flux);
       });
     }
-    batch.Wait();
+    if (!batch.Wait()) {
+      fail(kNoMemory);  // the images no longer agree: the run ends
+      return;
+    }
   }
   if (hasLast) ++applied;
 

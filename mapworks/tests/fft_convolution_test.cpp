@@ -68,19 +68,19 @@ TEST(RealFft2D, MatchesADirectTransformAndRoundTrips) {
     RealFft2D fft;
     ASSERT_TRUE(fft.Init((uint64_t)R, (uint64_t)C));
     const int H = C / 2 + 1;
-    std::vector<std::complex<float>> spec((size_t)R * H);
-    ASSERT_TRUE(fft.Forward(x.lpMatrix(), spec.data()));
+    std::vector<std::complex<float>> spectrum((size_t)R * H);
+    ASSERT_TRUE(fft.Forward(x.lpMatrix(), spectrum.data()));
     for (int u = 0; u < R; ++u)
       for (int v = 0; v < H; ++v) {
         std::complex<double> s = 0;
         for (int r = 0; r < R; ++r)
           for (int c = 0; c < C; ++c)
             s += (double)x((unsigned)r, (unsigned)c) * std::polar(1.0, -2 * M_PI * ((double)u * r / R + (double)v * c / C));
-        ASSERT_NEAR(spec[(size_t)(u * H + v)].real(), s.real(), 1e-4) << R << "x" << C;
-        ASSERT_NEAR(spec[(size_t)(u * H + v)].imag(), s.imag(), 1e-4) << R << "x" << C;
+        ASSERT_NEAR(spectrum[(size_t)(u * H + v)].real(), s.real(), 1e-4) << R << "x" << C;
+        ASSERT_NEAR(spectrum[(size_t)(u * H + v)].imag(), s.imag(), 1e-4) << R << "x" << C;
       }
     AMatrix<float> back((unsigned)R, (unsigned)C);
-    ASSERT_TRUE(fft.Backward(spec.data(), back.lpMatrix()));
+    ASSERT_TRUE(fft.Backward(spectrum.data(), back.lpMatrix()));
     for (uint64_t i = 0; i < x.size(); ++i) ASSERT_NEAR(back.lpMatrix()[i], x.lpMatrix()[i] * R * C, 1e-4);
   }
   RealFft2D idle;
