@@ -7,7 +7,7 @@
 #include <platgui/drawing.h>
 
 #include "drawing/ADIBase.h"
-#include "drawing/AxisTicks.h"
+#include "drawing/AxisDrawing.h"
 
 namespace {
 
@@ -16,34 +16,6 @@ const char kBullet[] = "\xE2\x80\xA2";  // the bullet of the power-of-ten text
 CString powerText(double factor) { return CString(" ") + kBullet + valToStr(factor); }
 
 bool allSet(int options, int bits) { return (options & bits) == bits; }
-
-// The clip region of a context, put back by restore().
-class SavedClip {
-public:
-  explicit SavedClip(CDC& dc) : dc_(dc), rgn_(CreateRectRgn(0, 0, 0, 0)) { had_ = GetClipRgn(dc.GetSafeHdc(), rgn_); }
-  ~SavedClip() { DeleteObject(rgn_); }
-  SavedClip(const SavedClip&) = delete;
-  SavedClip& operator=(const SavedClip&) = delete;
-  void restore() { SelectClipRgn(dc_.GetSafeHdc(), had_ == 1 ? rgn_ : nullptr); }
-
-private:
-  CDC& dc_;
-  HRGN rgn_;
-  int had_ = 0;
-};
-
-void frame(CDC& dc, const CRect& r) {
-  dc.MoveTo(r.left, r.top);
-  dc.LineTo(r.right, r.top);
-  dc.LineTo(r.right, r.bottom);
-  dc.LineTo(r.left, r.bottom);
-  dc.LineTo(r.left, r.top);
-}
-
-void mark(CDC& dc, int x1, int y1, int x2, int y2) {
-  dc.MoveTo(x1, y1);
-  dc.LineTo(x2, y2);
-}
 
 }  // namespace
 
@@ -219,11 +191,11 @@ void A2DAxis::draw(CDC& dc, CRect& rect) {
     const int gx = RPXtoGPX(v);
     const CString text = xs.label(i);
     dc.TextOut(gx - (int)dc.GetTextExtent(text).cx / 2, bottom + FH / 2, text);
-    mark(dc, gx, bottom, gx, bottom + FH / 2);
+    axisMark(dc, gx, bottom, gx, bottom + FH / 2);
     if (grid) {
       if (dib_ && !cached) dib_->Line(gx, top, gx, bottom);
       dc.SelectObject(&dotPen);
-      mark(dc, gx, top, gx, bottom);
+      axisMark(dc, gx, top, gx, bottom);
       dc.SelectObject(&framePen);
     }
     if (timeX || !(xs.step > 0)) continue;
@@ -231,7 +203,7 @@ void A2DAxis::draw(CDC& dc, CRect& rect) {
       const double w = v + j * xs.step / 10;
       if (w > MinMax.x.max) break;
       const int g = RPXtoGPX(w);
-      mark(dc, g, bottom, g, bottom + FH / 4);
+      axisMark(dc, g, bottom, g, bottom + FH / 4);
     }
   }
   if (!timeX && xs.count() > 0 && xs.step > 0)
@@ -239,7 +211,7 @@ void A2DAxis::draw(CDC& dc, CRect& rect) {
       const double w = xs.value(0) - j * xs.step / 10;
       if (w < MinMax.x.min) break;
       const int g = RPXtoGPX(w);
-      mark(dc, g, bottom, g, bottom + FH / 4);
+      axisMark(dc, g, bottom, g, bottom + FH / 4);
     }
 
   if (!xs.shown.IsEmpty()) {
@@ -257,11 +229,11 @@ void A2DAxis::draw(CDC& dc, CRect& rect) {
     const int gy = RPYtoGPY(v);
     const CString text = ys.label(i);
     dc.TextOut(left - FH / 2 - (int)dc.GetTextExtent(text).cx, gy - FH / 2, text);
-    mark(dc, left, gy, left - FH / 2, gy);
+    axisMark(dc, left, gy, left - FH / 2, gy);
     if (grid) {
       if (dib_ && !cached) dib_->Line(left, gy, right, gy);
       dc.SelectObject(&dotPen);
-      mark(dc, left, gy, right, gy);
+      axisMark(dc, left, gy, right, gy);
       dc.SelectObject(&framePen);
     }
     if (!(ys.step > 0)) continue;
@@ -269,7 +241,7 @@ void A2DAxis::draw(CDC& dc, CRect& rect) {
       const double w = v + j * ys.step / 10;
       if (w > MinMax.y.max) break;
       const int g = RPYtoGPY(w);
-      mark(dc, left, g, left - FH / 4, g);
+      axisMark(dc, left, g, left - FH / 4, g);
     }
   }
   if (ys.count() > 0 && ys.step > 0)
@@ -277,7 +249,7 @@ void A2DAxis::draw(CDC& dc, CRect& rect) {
       const double w = ys.value(0) - j * ys.step / 10;
       if (w < MinMax.y.min) break;
       const int g = RPYtoGPY(w);
-      mark(dc, left, g, left - FH / 4, g);
+      axisMark(dc, left, g, left - FH / 4, g);
     }
 
   if (!ys.shown.IsEmpty()) {
@@ -290,7 +262,7 @@ void A2DAxis::draw(CDC& dc, CRect& rect) {
   }
 
   dc.SelectObject(oldFont);
-  frame(dc, GraphRect);
+  axisFrame(dc, GraphRect);
   dc.SelectObject(oldPen);
 
   // The graphs, clipped to the plotting area with its right and bottom edge.
@@ -308,7 +280,7 @@ void A2DAxis::draw(CDC& dc, CRect& rect) {
   {
     CPen again(PS_SOLID, FH / 12, workColor(1));
     CPen* p = dc.SelectObject(&again);
-    frame(dc, GraphRect);
+    axisFrame(dc, GraphRect);
     dc.SelectObject(p);
   }
 

@@ -192,7 +192,11 @@ void ABAxis::fixDegenerate(TMnMx& r) {
       r.max += r.max * 0.5;
     }
   }
-  if (r.min > r.max) std::swap(r.min, r.max);
+  if (r.min > r.max) {  // the pairs are packed: no references into them
+    const double t = r.min;
+    r.min = r.max;
+    r.max = t;
+  }
 }
 
 TMinMax& ABAxis::createMinMax() {
@@ -207,8 +211,9 @@ TMinMax& ABAxis::createMinMax() {
       const TMnMx* src[3] = {&c.x, &c.y, &c.z};
       for (int k = 0; k < 3; ++k) {
         if (src[k]->isEmpty()) continue;  // a graph without values adds none
-        dst[k]->min = std::min(dst[k]->min, std::min(src[k]->min, src[k]->max));
-        dst[k]->max = std::max(dst[k]->max, std::max(src[k]->min, src[k]->max));
+        const double a = src[k]->min, b = src[k]->max;
+        dst[k]->check(a);
+        dst[k]->check(b);
       }
     }
   }

@@ -53,14 +53,14 @@ public:
     lastRange = r;
     if (axis) axisRects.push_back(axis->getGraphRect());
   }
-  int hasHeaderText(int phase) override { return header[phase].IsEmpty() ? 0 : 1; }
-  CString getHeaderText(int phase) override { return header[phase]; }
+  int hasHeaderText(int phase) override { return phase >= 0 && phase < 2 && !header[phase].IsEmpty() ? 1 : 0; }
+  CString getHeaderText(int phase) override { return phase >= 0 && phase < 2 ? header[phase] : CString(); }
 
-  TMinMax range;
+  alignas(8) TMinMax range;  // the pairs are packed: kept aligned so that tests can bind to their doubles
+  alignas(8) TMinMax lastRange;
   CString header[2];
   int draws = 0;
   CRect lastRect;
-  TMinMax lastRange;
   std::vector<CRect> axisRects;
 
 private:
