@@ -1,0 +1,196 @@
+#include "clean/MatrixView.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "clean/ACleanRow.h"
+
+namespace {
+
+// The stretches of one canvas row an image row covers, each with the image column of canvas
+// column c at c + off; the stretches between are not covered.
+struct Stretch {
+  int c0, c1, off, covered;
+};
+
+int columnStretches(uint64_t C, uint64_t imgCols, int64_t colOffset, Stretch st[3]) {
+  int s = (int)CanvasWrap(colOffset, C), L = (int)imgCols, n = (int)C;
+  if (s + L <= n) {
+    st[0] = {0, s, 0, 0};
+    st[1] = {s, s + L, -s, 1};
+    st[2] = {s + L, n, 0, 0};
+  } else {
+    st[0] = {0, s + L - n, n - s, 1};
+    st[1] = {s + L - n, s, 0, 0};
+    st[2] = {s, n, -s, 1};
+  }
+  return 3;
+}
+
+// The first pixel of a row whose candidate equals the row's best.
+int locate(const float* row, int cols, const unsigned char* w, int positiveOnly, float best) {
+  for (int c = 0; c < cols; ++c)
+    if (((w[c >> 3] >> (c & 7)) & 1) && cleanrow::Candidate(row[c], positiveOnly) == best) return c;
+  return -1;
+}
+
+// One canvas row: subtract f x the image row (null: none) and return the row's best candidate.
+float rowPass(float* t, const float* img, const Stretch* st, double f, const unsigned char* w, int positiveOnly,
+              float best, cleanrow::SegmentFn segment) {
+  for (int k = 0; k < 3; ++k)
+    if (st[k].c1 > st[k].c0) best = segment(t, st[k].covered ? img : nullptr, st[k].off, st[k].c0, st[k].c1, f, w,
+                                            positiveOnly, best);
+  return best;
+}
+
+}  // namespace
+
+MatrixView::MatrixView(const AMatrix<float>& m, uint64_t canvasRows, uint64_t canvasCols, int32_t offsetRow,
+                       int32_t offsetCol)
+    : image(std::make_shared<MatrixMemory<float>>(m, canvasRows, canvasCols, offsetRow, offsetCol)) {}
+
+MatrixView MatrixView::Scaled(float factor) const {
+  MatrixView v = *this;
+  v.scale *= factor;
+  return v;
+}
+
+MatrixView MatrixView::Shifted(int32_t rows, int32_t cols) const {
+  MatrixView v = *this;
+  v.shiftRow += rows;
+  v.shiftCol += cols;
+  return v;
+}
+
+float MatrixView::Sum() const {
+  if (!IsValid()) return 0;
+  double s = 0;
+  const uint64_t n = image->rows * image->cols;
+  for (uint64_t i = 0; i < n; ++i) s += (double)image->data[i];
+  return (float)(s * scale);
+}
+
+float MatrixView::Max() const {
+  if (!IsValid()) return 0;
+  float m = image->data[0];
+  const uint64_t n = image->rows * image->cols;
+  for (uint64_t i = 1; i < n; ++i)
+    if (image->data[i] > m) m = image->data[i];
+  return m;
+}
+
+void MatrixView::ApplyTo(float* target, double factor) const {
+  if (!IsValid() || !target) return;
+  const MatrixMemory<float>& m = *image;
+  const uint64_t R = m.canvasRows, C = m.canvasCols;
+  if (R == 0 || C == 0) return;
+  const double f = factor * scale;
+  if (m.FitsCanvas()) {
+    // Every canvas pixel gets at most one image pixel: stretches of rows with fixed offsets.
+    std::vector<unsigned char> none((C + 7) / 8, 0);
+    Stretch st[3];
+    columnStretches(C, m.cols, ColOffset(), st);
+    const cleanrow::SegmentFn segment = cleanrow::Segment();
+    const uint64_t r0 = CanvasWrap(RowOffset(), R);
+    for (uint64_t i = 0; i < m.rows; ++i) {
+      uint64_t r = r0 + i;
+      if (r >= R) r -= R;
+      rowPass(target + r * C, m.row(i), st, f, none.data(), 0, 0, segment);
+    }
+    return;
+  }
+  // An image larger than its canvas folds onto it.
+  for (uint64_t i = 0; i < m.rows; ++i) {
+    float* t = target + CanvasWrap(RowOffset() + (int64_t)i, R) * C;
+    const float* s = m.row(i);
+    uint64_t j = 0, c = CanvasWrap(ColOffset(), C);
+    while (j < m.cols) {
+      uint64_t len = std::min(m.cols - j, C - c);
+      for (uint64_t k = 0; k < len; ++k) t[c + k] = (float)((double)t[c + k] - (double)s[j + k] * f);
+      j += len;
+      c = 0;
+    }
+  }
+}
+
+int MatrixView::AddTo(AMatrix<float>& target, double factor) const {
+  if (!IsValid() || target.rows() != image->canvasRows || target.columns() != image->canvasCols) return 0;
+  ApplyTo(target.lpMatrix(), -factor);
+  return 1;
+}
+
+int MatrixView::SubtractFrom(AMatrix<float>& target, double factor) const {
+  if (!IsValid() || target.rows() != image->canvasRows || target.columns() != image->canvasCols) return 0;
+  ApplyTo(target.lpMatrix(), factor);
+  return 1;
+}
+
+CanvasPeak SearchCanvas(const float* target, uint64_t rows, uint64_t cols, const ABitMatrixWrapper& window,
+                        int positiveOnly) {
+  CanvasPeak p;
+  if (!target || (uint64_t)window.Rows() != rows || (uint64_t)window.Columns() != cols) return p;
+  const cleanrow::SegmentFn segment = cleanrow::Segment();
+  float best = 0;
+  for (uint64_t r = 0; r < rows; ++r) {
+    float* t = const_cast<float*>(target) + r * cols;  // read only: no image row is given
+    const unsigned char* w = window.Row((int)r);
+    float rowBest = segment(t, nullptr, 0, 0, (int)cols, 0, w, positiveOnly, 0);
+    if (rowBest > best) {
+      int c = locate(t, (int)cols, w, positiveOnly, rowBest);
+      if (c < 0) continue;
+      best = rowBest;
+      p.found = 1;
+      p.row = r;
+      p.col = (uint64_t)c;
+      p.value = t[c];
+    }
+  }
+  return p;
+}
+
+CanvasPeak MatrixView::SubtractAndSearch(float* target, double factor, const ABitMatrixWrapper& window,
+                                         int positiveOnly) const {
+  CanvasPeak p;
+  if (!IsValid() || !target) return p;
+  const MatrixMemory<float>& m = *image;
+  const uint64_t R = m.canvasRows, C = m.canvasCols;
+  if ((uint64_t)window.Rows() != R || (uint64_t)window.Columns() != C) return p;
+  if (!m.FitsCanvas()) {
+    ApplyTo(target, factor);
+    return SearchCanvas(target, R, C, window, positiveOnly);
+  }
+  const double f = factor * scale;
+  Stretch st[3], bare[3] = {{0, (int)C, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+  columnStretches(C, m.cols, ColOffset(), st);
+  const cleanrow::SegmentFn segment = cleanrow::Segment();
+  const uint64_t r0 = CanvasWrap(RowOffset(), R);
+  float best = 0;
+  for (uint64_t r = 0; r < R; ++r) {
+    uint64_t i = r >= r0 ? r - r0 : r + R - r0;  // image row on this canvas row
+    float* t = target + r * C;
+    const unsigned char* w = window.Row((int)r);
+    float rowBest = i < m.rows ? rowPass(t, m.row(i), st, f, w, positiveOnly, 0, segment)
+                               : rowPass(t, nullptr, bare, 0, w, positiveOnly, 0, segment);
+    if (rowBest > best) {
+      int c = locate(t, (int)C, w, positiveOnly, rowBest);
+      if (c < 0) continue;
+      best = rowBest;
+      p.found = 1;
+      p.row = r;
+      p.col = (uint64_t)c;
+      p.value = t[c];
+    }
+  }
+  return p;
+}
+
+CString MatrixView::ToText() const {
+  if (!IsValid()) return "0 0\n";
+  CString s;
+  s.Format("%llu %llu\n", (unsigned long long)image->rows, (unsigned long long)image->cols);
+  for (uint64_t i = 0; i < image->rows; ++i) {
+    for (uint64_t j = 0; j < image->cols; ++j) s.AppendFormat("%g ", (double)(scale * (*image)(i, j)));
+    s += "\n";
+  }
+  return s;
+}
