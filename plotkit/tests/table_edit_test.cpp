@@ -83,7 +83,12 @@ protected:
     Pump();
   }
   HWND Editor() { return FindById(t.m_hWnd, 1001); }
-  EditState& State(HWND h) { return edits()[h]; }
+  // The editor's selection and modified flag, as the edit control reports them.
+  static std::pair<int, int> Sel(HWND h) {
+    DWORD r = (DWORD)SendMessage(h, EM_GETSEL, 0, 0);
+    return {(int)LOWORD(r), (int)HIWORD(r)};
+  }
+  static bool Modified(HWND h) { return SendMessage(h, EM_GETMODIFY, 0, 0) != 0; }
   TestTable t;
 };
 
@@ -122,9 +127,8 @@ TEST_F(TableEditTest, ReturnAndDoubleClicksOpenTheEditorWithTheCellsText) {
   HWND e = Editor();
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(textOf(e), "old");
-  EXPECT_EQ(State(e).selStart, 0);
-  EXPECT_EQ(State(e).selEnd, 3);
-  EXPECT_FALSE(State(e).modified);
+  EXPECT_EQ(Sel(e), std::make_pair(0, 3));
+  EXPECT_FALSE(Modified(e));
   Key(e, VK_RETURN);  // not modified: the owner is not asked
   EXPECT_TRUE(t.edits.empty());
   EXPECT_EQ(Editor(), nullptr);
@@ -170,8 +174,8 @@ TEST_F(TableEditTest, EscapeRestoresTheTextAndKeepsTheEditorOpen) {
   Key(e, VK_ESCAPE);
   EXPECT_EQ(Editor(), e);
   EXPECT_EQ(textOf(e), "old");
-  EXPECT_FALSE(State(e).modified);
-  EXPECT_EQ(State(e).selEnd, 3);
+  EXPECT_FALSE(Modified(e));
+  EXPECT_EQ(Sel(e), std::make_pair(0, 3));
   Key(e, VK_RETURN);
   EXPECT_TRUE(t.edits.empty());
   EXPECT_EQ(Editor(), nullptr);
@@ -204,8 +208,8 @@ TEST_F(TableEditTest, ARefusedEditKeepsTheEditorOpenAndFocused) {
   EXPECT_EQ(t.edits.size(), 1u);
   EXPECT_EQ(Editor(), e);
   EXPECT_EQ(GetFocus(), e);
-  EXPECT_TRUE(State(e).modified);
-  EXPECT_EQ(State(e).selEnd, 2);
+  EXPECT_TRUE(Modified(e));
+  EXPECT_EQ(Sel(e), std::make_pair(0, 2));
 
   // a click elsewhere: the owner is asked once, the editor stays and keeps the focus
   CRect other = t.cellRect(5, 3);
