@@ -1,0 +1,81 @@
+// Format names: a prefix, then numbers joined by "-" and one optional number after "/".
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <strings.h>
+
+#include "streams/StreamCore.h"
+#include "streams/StreamFormats.h"
+
+namespace {
+
+using Build = mark5_format* (*)(const int32_t* v);
+
+struct NameRule {
+  const char* prefix;
+  int dashed;     // numbers joined by "-"; one more may follow a "/"
+  int atLeast;    // numbers that must be read
+  int32_t defaults[6];
+  Build build;
+};
+
+// The first matching prefix decides, so "VDIF_" comes before "VDIFB_" harmlessly: the
+// underscore tells them apart.
+const NameRule kRules[] = {
+    {"Mark5B-", 3, 3, {0, 0, 0, 1}, [](const int32_t* v) { return new_mark5_format_mark5b(v[0], v[1], v[2], v[3]); }},
+    {"K5_32-", 3, 3, {0, 0, 0, 1}, [](const int32_t* v) { return new_mark5_format_k5(v[0], v[1], v[2], v[3]); }},
+    {"K5-", 3, 3, {0, 0, 0, 1}, [](const int32_t* v) { return new_mark5_format_k5(v[0], v[1], v[2], v[3]); }},
+    {"VDIF_", 4, 4, {0, 0, 0, 0, 1}, [](const int32_t* v) { return new_mark5_format_vdif(v[1], v[2], v[3], v[4], v[0]); }},
+    {"VDIFB_", 4, 4, {0, 0, 0, 0, 1}, [](const int32_t* v) { return new_mark5_format_vdifb(v[1], v[2], v[3], v[4], v[0]); }},
+    {"ZPW_", 5, 3, {0, 0, 0, 4, 1, 1}, [](const int32_t* v) { return new_mark5_format_zpw(v[0], v[1], v[2], v[3], v[4], v[5]); }},
+    {"ZPV_", 3, 3, {0, 0, 0, 1}, [](const int32_t* v) { return new_mark5_format_zpv(v[0], v[1], v[2], v[3]); }},
+};
+
+// A decimal number as the C library's %d conversion reads it (leading blanks, an optional sign);
+// false for no digits or a value beyond 32 bits.
+bool readNumber(const char*& p, int32_t* out) {
+  const char* q = p;
+  while (isspace((unsigned char)*q)) ++q;
+  const char* digits = q + (*q == '+' || *q == '-');
+  if (!isdigit((unsigned char)*digits)) return false;
+  errno = 0;
+  char* end = nullptr;
+  long long v = strtoll(q, &end, 10);
+  if (errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
+  *out = (int32_t)v;
+  p = end;
+  return true;
+}
+
+// Numbers read in order, as a scan with the rule's pattern would read them.
+int readNumbers(const char* p, const NameRule& rule, int32_t* v) {
+  int count = 0;
+  for (int k = 0; k <= rule.dashed; ++k) {
+    if (k > 0) {
+      char sep = k < rule.dashed ? '-' : '/';
+      if (*p != sep) break;
+      ++p;
+    }
+    if (!readNumber(p, &v[k])) break;
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+mark5_format* new_mark5_format_from_name(const char* name) {
+  if (!name) return nullptr;
+  for (const NameRule& rule : kRules) {
+    size_t n = 0;
+    while (rule.prefix[n]) ++n;
+    if (strncasecmp(name, rule.prefix, n) != 0) continue;
+    int32_t v[6];
+    for (int k = 0; k < 6; ++k) v[k] = rule.defaults[k];
+    if (readNumbers(name + n, rule, v) < rule.atLeast) return nullptr;
+    return rule.build(v);
+  }
+  fprintf(stderr, "Unknown format : %s\n", name);
+  return nullptr;
+}
