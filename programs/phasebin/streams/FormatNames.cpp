@@ -23,11 +23,15 @@ struct NameRule {
 // The first matching prefix decides, so "VDIF_" comes before "VDIFB_" harmlessly: the
 // underscore tells them apart.
 const NameRule kRules[] = {
+    {"VLBA1_", 4, 4, {0, 0, 0, 0, 1}, [](const int32_t* v) { return new_mark5_format_vlba(v[1], v[2], v[3], v[0], v[4]); }},
+    {"MKIV1_", 4, 4, {0, 0, 0, 0, 1}, [](const int32_t* v) { return new_mark5_format_mark4(v[1], v[2], v[3], v[0], v[4]); }},
     {"Mark5B-", 3, 3, {0, 0, 0, 1}, [](const int32_t* v) { return new_mark5_format_mark5b(v[0], v[1], v[2], v[3]); }},
     {"K5_32-", 3, 3, {0, 0, 0, 1}, [](const int32_t* v) { return new_mark5_format_k5(v[0], v[1], v[2], v[3]); }},
     {"K5-", 3, 3, {0, 0, 0, 1}, [](const int32_t* v) { return new_mark5_format_k5(v[0], v[1], v[2], v[3]); }},
     {"VDIF_", 4, 4, {0, 0, 0, 0, 1}, [](const int32_t* v) { return new_mark5_format_vdif(v[1], v[2], v[3], v[4], v[0]); }},
     {"VDIFB_", 4, 4, {0, 0, 0, 0, 1}, [](const int32_t* v) { return new_mark5_format_vdifb(v[1], v[2], v[3], v[4], v[0]); }},
+    {"VLBN1_", 4, 4, {0, 0, 0, 0, 1},
+     [](const int32_t* v) { return new_mark5_format_vlba_nomod(v[1], v[2], v[3], v[0], v[4]); }},
     {"ZPW_", 5, 3, {0, 0, 0, 4, 1, 1}, [](const int32_t* v) { return new_mark5_format_zpw(v[0], v[1], v[2], v[3], v[4], v[5]); }},
     {"ZPV_", 3, 3, {0, 0, 0, 1}, [](const int32_t* v) { return new_mark5_format_zpv(v[0], v[1], v[2], v[3]); }},
 };

@@ -65,3 +65,42 @@ mark5_format* new_mark5_format_zpv(int32_t Mbps, int32_t nchan, int32_t nbit, in
 int32_t mark5_format_zpv_init(mark5_stream* ms);
 void zpv_read_header(zpv_header* h, const char* text);
 void zpv_write_header(const zpv_header* h, char block[ZPV_HEADER_SIZE]);
+
+// Mark4: track format, frames of 20000 bit-times with the header in the first 160.
+struct mark5_mark4_data {
+  int32_t ntrack;
+  int32_t fanout;
+  int32_t decade;  // years added to the one-digit year of the time code
+};
+mark5_format* new_mark5_format_mark4(int32_t Mbps, int32_t nchan, int32_t nbit, int32_t fanout,
+                                     int32_t decimation);
+int32_t mark5_format_mark4_init(mark5_stream* ms);
+int32_t mark5_format_mark4_validate(mark5_stream* ms);
+int32_t mark5_format_mark4_get_time(mark5_stream* ms, int32_t* mjd, int32_t* sec, double* ns);
+int32_t mark5_format_mark4_fix_mjd(mark5_stream* ms, int32_t refmjd);
+int32_t mark5_format_mark4_copy_payload(mark5_stream* ms, uint8_t* dst, int64_t from, int64_t n);
+int32_t mark5_format_mark4_find_frame(const uint8_t* data, int64_t length, int32_t W);
+void mark5_format_mark4_header_digits(const uint8_t* p, int32_t W, int32_t count, int32_t* digits);
+int32_t mark5_format_mark4_frame_time(mark5_stream* ms, int32_t* mjd, int32_t* sec, int32_t* ns);
+
+// VLBA and VLBA without modulation: track format, 20160 bit-times a frame, header first.
+struct mark5_vlba_data {
+  int32_t ntrack;
+  int32_t fanout;
+  int32_t mjdoffset;  // thousands of days completing the time code's day number
+};
+mark5_format* new_mark5_format_vlba(int32_t Mbps, int32_t nchan, int32_t nbit, int32_t fanout,
+                                    int32_t decimation);
+mark5_format* new_mark5_format_vlba_nomod(int32_t Mbps, int32_t nchan, int32_t nbit, int32_t fanout,
+                                          int32_t decimation);
+int32_t mark5_format_vlba_init(mark5_stream* ms);
+int32_t mark5_format_vlba_nomod_init(mark5_stream* ms);
+int32_t mark5_format_vlba_validate(mark5_stream* ms);
+int32_t mark5_format_vlba_nomod_validate(mark5_stream* ms);
+int32_t mark5_format_vlba_get_time(mark5_stream* ms, int32_t* mjd, int32_t* sec, double* ns);
+int32_t mark5_format_vlba_fix_mjd(mark5_stream* ms, int32_t refmjd);
+int32_t mark5_format_vlba_find_frame(const uint8_t* data, int64_t length, int32_t W);
+void mark5_format_vlba_header_digits(const uint8_t* p, int32_t W, int32_t* digits);
+int32_t mark5_format_vlba_frame_time(mark5_stream* ms, int32_t* mjd, int32_t* sec, int32_t* ns);
+// The modulation of VLBA data bits: 20000 values of 0 or 1, one per bit-time of a frame.
+const int32_t* mark5_format_vlba_modulation();

@@ -36,6 +36,15 @@ const NameCase kNames[] = {
     {"ZPW_32000000-3-8", 7, "ZPW-32000000-3-8-4-1", 32000000, 40000, 40000, 80000, 2, 4, 2500000.0, 1, 2500000},
     {"ZPW_32000000-8-2-16-2", 7, "ZPW-32000000-8-2-16-2", 32000000, 40000, 40000, 20000, 1, 16, 625000.0, 1, 625000},
     {"ZPV_64-4-2", 12, "ZPV-64-4-2", 8000000, 40000, 40000, 40000, 1, 8, 5000000.0, 1, 5000000},
+    {"MKIV1_4-512-8-2", 1, "MKIV1_4-512-8-2/1", 32000000, 160000, 160000, 80000, 4, 16, 2500000.0, 1, 2500000},
+    {"MKIV1_1-128-16-1/4", 1, "MKIV1_1-128-16-1/4", 8000000, 40000, 40000, 20000, 1, 16, 2500000.0, 1, 2500000},
+    {"MKIV1_1-8-1-1", 1, "MKIV1_1-8-1-1/1", 8000000, 20000, 20000, 20000, 1, 1, 2500000.0, 1, 2500000},
+    {"VLBA1_4-256-4-2", 0, "VLBA1_4-256-4-2/1", 32000000, 80000, 80000, 80000, 4, 8, 2500000.0, 1, 2500000},
+    {"VLBA1_1-8-1-1", 0, "VLBA1_1-8-1-1/1", 8000000, 20000, 20000, 20000, 1, 1, 2500000.0, 1, 2500000},
+    {"VLBN1_4-256-4-2", 6, "VLBN1_4-256-4-2/1", 32000000, 80000, 80000, 80000, 4, 8, 2500000.0, 1, 2500000},
+    // With decimation the frame still covers the time of its undecimated samples.
+    {"VLBA1_1-8-1-1/2", 0, "VLBA1_1-8-1-1/2", 8000000, 20000, 20000, 10000, 1, 1, 2500000.0, 1, 2500000},
+    {"VLBA1_4-256-4-2/12", 0, "VLBA1_4-256-4-2/12", 32000000, 80000, 80000, 6666, 1, 8, 2500000.0, 1, 2500000},
 };
 
 TEST(StreamNames, FormatsFromTheirNamesAlone) {
@@ -103,8 +112,18 @@ TEST(StreamNames, NumbersAndDefaultsReachTheConstructors) {
     free(f);
   }
 
-  // The payload size comes first in VDIF names.
-  mark5_format* f = new_mark5_format_from_name("VDIF_1000-64-2-1");
+  // Fanout comes first in the track names, the payload size first in VDIF names.
+  mark5_format* f = new_mark5_format_from_name("MKIV1_2-256-8-1/4");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->Mbps, 256);
+  EXPECT_EQ(f->nchan, 8);
+  EXPECT_EQ(f->nbit, 1);
+  EXPECT_EQ(f->decimation, 4);
+  EXPECT_EQ(static_cast<mark5_mark4_data*>(f->formatdata)->fanout, 2);
+  EXPECT_EQ(static_cast<mark5_mark4_data*>(f->formatdata)->ntrack, 16);
+  free(f->formatdata);
+  free(f);
+  f = new_mark5_format_from_name("VDIF_1000-64-2-1");
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(static_cast<mark5_vdif_data*>(f->formatdata)->databytesperpacket, 1000);
   EXPECT_EQ(f->Mbps, 64);
@@ -144,6 +163,19 @@ const RefusedName kRefused[] = {
     {"ZPV_64-4-2/2", "ZPV decimation must be 1 for now\n"},
     {"ZPV_64-3-2", "ZPV: Illegal combination of decimation, channels and bits\n"},
     {"ZPV_64-0-8", "ZPV: Illegal combination of decimation, channels and bits\n"},
+    {"MKIV1_1-128-16-1/3", "decimation must be 1, 2 or mult of 4\n"},
+    {"MKIV1_1-128-16-1/0", "decimation must be 1, 2 or mult of 4\n"},
+    {"MKIV1_1-128-16-1/-4", "decimation must be 1, 2 or mult of 4\n"},
+    {"MKIV1_1-128-8-3", "nbit must be 1 or 2\n"},
+    {"MKIV1_1-128-3-1", "ntrack must be 2^n : n = 0..6\n"},
+    {"MKIV1_8-128-1-1", "fanout must be 1, 2 or 4\n"},
+    {"MKIV1_8-128-3-1", "ntrack must be 2^n : n = 0..6\n"},
+    {"VLBA1_1-128-16-1/3", "decimation must be 1, 2 or a mult of 4\n"},
+    {"VLBA1_1-128-16-1/-4", "decimation must be 1, 2 or a mult of 4\n"},
+    {"VLBA1_1-128-8-3", "nbit must be 1 or 2\n"},
+    {"VLBA1_1-128-3-1", "ntrack must be 2^n : n = 0..6\n"},
+    {"VLBA1_8-128-1-1", "fanout must be 1, 2 or 4\n"},
+    {"VLBN1_1-128-8-3", "nbit must be 1 or 2\n"},
     {"VDIF_99999999999-256-4-2", ""},
 };
 
@@ -171,6 +203,8 @@ TEST(StreamNames, StreamsThatCannotStartWithoutData) {
       {"K5-64-1-2/-1", ""},
       {"ZPW_0-4-2", ""},
       {"ZPV_0-4-2", ""},
+      {"MKIV1_1-0-16-1", ""},
+      {"VLBA1_1-0-16-1", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
