@@ -105,7 +105,12 @@ std::vector<uint8_t> mark4Data(int ntrack, int frames) {
     for (int b = 0; b < 64; ++b) bitTime(f, b, S, false);
     for (int b = 64; b < 96; ++b) bitTime(f, b, S, true);
     int tenths = 25 * k, rest = tenths % 100;
-    digits(f, 96, S, {6, 0, 0, 1, 0, 0, 0, 0, 0, 0, tenths / 1000, tenths / 100 % 10, rest == 0 ? 0 : rest == 25 ? 2 : rest == 50 ? 5 : 7});
+    digits(f, 96, S,
+           {6, 0, 0, 1, 0, 0, 0, 0, 0, 0, tenths / 1000, tenths / 100 % 10,
+            rest == 0    ? 0
+            : rest == 25 ? 2
+            : rest == 50 ? 5
+                         : 7});
     out.insert(out.end(), f.begin(), f.end());
   }
   return out;
@@ -262,7 +267,8 @@ void BM_Unpack(benchmark::State& st, const Case* c) {
 }
 
 int registered = [] {
-  for (const Case& c : kCases) benchmark::RegisterBenchmark(("BM_Unpack/" + std::string(c.name)).c_str(), BM_Unpack, &c);
+  for (const Case& c : kCases)
+    benchmark::RegisterBenchmark(("BM_Unpack/" + std::string(c.name)).c_str(), BM_Unpack, &c);
   return 0;
 }();
 

@@ -19,11 +19,11 @@ enum class Blank {
 };
 
 struct ByteLayout {
-  int nbit = 1;       // bits of one sample code
-  int nout = 1;       // channels written
-  int q = 1;          // samples per channel per step
-  int read = 1;       // bytes read per step (1 to 4)
-  int stride = 1;     // bytes per step; 0: decimation * runBits / 8 at run time
+  int nbit = 1;    // bits of one sample code
+  int nout = 1;    // channels written
+  int q = 1;       // samples per channel per step
+  int read = 1;    // bytes read per step (1 to 4)
+  int stride = 1;  // bytes per step; 0: decimation * runBits / 8 at run time
   int runBits = 0;
   Blank blank = Blank::None;
   bool keepIfDone = false;  // an end of data right after the last requested step is no failure

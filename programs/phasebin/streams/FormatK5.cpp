@@ -17,8 +17,8 @@ struct Submode {
 };
 constexpr Submode kSubmodes[2] = {{8, 0x8B, "K5"}, {32, 0x8C, "K5_32"}};
 
-constexpr int32_t kRates[16] = {40000,   100000,  200000,   500000,   1000000,  2000000, 4000000, 8000000,
-                                16000000, 32000000, 64000000, 0,        0,        0,       0,       0};
+constexpr int32_t kRates[16] = {40000,    100000,   200000,   500000, 1000000, 2000000, 4000000, 8000000,
+                                16000000, 32000000, 64000000, 0,      0,       0,       0,       0};
 
 // By nbit code (1, 2, 4, 8 bits) plus 4 for four channels; 4- and 8-bit data are not unpacked.
 constexpr DecodeFn kDecoders[8] = {
@@ -109,8 +109,7 @@ int32_t format_k5_init(mark5_stream* ms) {
     uint8_t b6 = d->header[6];
     int32_t nbitH = 1 << (b6 >> 6), nchanH = (b6 & 2) ? 4 : 1;
     int32_t mbpsH = (int32_t)((int64_t)kRates[(b6 >> 2) & 15] * nchanH * nbitH / 1000000);
-    if (!agrees("nbit", nbitH, &ms->nbit) || !agrees("nchan", nchanH, &ms->nchan) ||
-        !agrees("Mbps", mbpsH, &ms->Mbps))
+    if (!agrees("nbit", nbitH, &ms->nbit) || !agrees("nchan", nchanH, &ms->nchan) || !agrees("Mbps", mbpsH, &ms->Mbps))
       return -1;
   }
   if (d->submode < 0 || d->submode > 1 || ms->Mbps <= 0) return -1;

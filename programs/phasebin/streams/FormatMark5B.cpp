@@ -47,7 +47,7 @@ constexpr DecodeFn mark5bDecoder() {
   if constexpr (N < NB)
     return nullptr;
   else
-    return &decodeBytes<mark5bLayout(NB, N, D), NB == 1 ? kSign1 : kSignMag2>;
+    return &decodeBytes < mark5bLayout(NB, N, D), NB == 1 ? kSign1 : kSignMag2 > ;
 }
 
 template <int NB, int D>
@@ -74,8 +74,8 @@ int32_t mark5bValidate(mark5_stream* ms) {
     int32_t m = 0, s = 0;
     double n = 0;
     mark5_format_mark5b_get_time(ms, &m, &s, &n);
-    double hole = (double)(m - ms->mjd) * 86400 + (s - ms->sec) + (n - ms->ns) * 1e-9 -
-                  ms->framens * 1e-9 * (double)ms->framenum;
+    double hole =
+        (double)(m - ms->mjd) * 86400 + (s - ms->sec) + (n - ms->ns) * 1e-9 - ms->framens * 1e-9 * (double)ms->framenum;
     if (hole > 300 || hole < -300) {
       printf("INVALID_HOLE_TIME = %.5f (ms->framenum = %d)\n", hole, (int)ms->framenum);
       return 0;
@@ -253,8 +253,7 @@ mark5_format* new_mark5_format_mark5b(int32_t Mbps, int32_t nchan, int32_t nbit,
   mark5_format* f = newFormat(d, Mbps, nchan, nbit, decimation);
   if (!f) return nullptr;
   DecodeFn decode = kDecoders[dclass][nbit - 1][ln];
-  if (dclass == 2 && nbitstream == 1)
-    decode = decimation == 4 ? kOneStreamBy4 : decimation % 8 == 0 ? decode : nullptr;
+  if (dclass == 2 && nbitstream == 1) decode = decimation == 4 ? kOneStreamBy4 : decimation % 8 == 0 ? decode : nullptr;
   if (!decode) {
     fprintf(stderr, "Illegal combination of decimation, bitstreams and bits\n");
     dropFormat(f);

@@ -1,9 +1,10 @@
 // Format names: a prefix, then numbers joined by "-" and one optional number after "/".
+#include <strings.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <strings.h>
 
 #include "streams/StreamCore.h"
 #include "streams/StreamFormats.h"
@@ -14,26 +15,36 @@ using Build = mark5_format* (*)(const int32_t* v);
 
 struct NameRule {
   const char* prefix;
-  int dashed;     // numbers joined by "-"; one more may follow a "/"
-  int atLeast;    // numbers that must be read
+  int dashed;   // numbers joined by "-"; one more may follow a "/"
+  int atLeast;  // numbers that must be read
   int32_t defaults[6];
   Build build;
 };
 
+// The numbers of a name, in name order, to the constructors' arguments.
+mark5_format* vlba(const int32_t* v) { return new_mark5_format_vlba(v[1], v[2], v[3], v[0], v[4]); }
+mark5_format* mark4(const int32_t* v) { return new_mark5_format_mark4(v[1], v[2], v[3], v[0], v[4]); }
+mark5_format* mark5b(const int32_t* v) { return new_mark5_format_mark5b(v[0], v[1], v[2], v[3]); }
+mark5_format* k5(const int32_t* v) { return new_mark5_format_k5(v[0], v[1], v[2], v[3]); }
+mark5_format* vdif(const int32_t* v) { return new_mark5_format_vdif(v[1], v[2], v[3], v[4], v[0]); }
+mark5_format* vdifb(const int32_t* v) { return new_mark5_format_vdifb(v[1], v[2], v[3], v[4], v[0]); }
+mark5_format* vlbn(const int32_t* v) { return new_mark5_format_vlba_nomod(v[1], v[2], v[3], v[0], v[4]); }
+mark5_format* zpw(const int32_t* v) { return new_mark5_format_zpw(v[0], v[1], v[2], v[3], v[4], v[5]); }
+mark5_format* zpv(const int32_t* v) { return new_mark5_format_zpv(v[0], v[1], v[2], v[3]); }
+
 // The first matching prefix decides, so "VDIF_" comes before "VDIFB_" harmlessly: the
 // underscore tells them apart.
 const NameRule kRules[] = {
-    {"VLBA1_", 4, 4, {0, 0, 0, 0, 1}, [](const int32_t* v) { return new_mark5_format_vlba(v[1], v[2], v[3], v[0], v[4]); }},
-    {"MKIV1_", 4, 4, {0, 0, 0, 0, 1}, [](const int32_t* v) { return new_mark5_format_mark4(v[1], v[2], v[3], v[0], v[4]); }},
-    {"Mark5B-", 3, 3, {0, 0, 0, 1}, [](const int32_t* v) { return new_mark5_format_mark5b(v[0], v[1], v[2], v[3]); }},
-    {"K5_32-", 3, 3, {0, 0, 0, 1}, [](const int32_t* v) { return new_mark5_format_k5(v[0], v[1], v[2], v[3]); }},
-    {"K5-", 3, 3, {0, 0, 0, 1}, [](const int32_t* v) { return new_mark5_format_k5(v[0], v[1], v[2], v[3]); }},
-    {"VDIF_", 4, 4, {0, 0, 0, 0, 1}, [](const int32_t* v) { return new_mark5_format_vdif(v[1], v[2], v[3], v[4], v[0]); }},
-    {"VDIFB_", 4, 4, {0, 0, 0, 0, 1}, [](const int32_t* v) { return new_mark5_format_vdifb(v[1], v[2], v[3], v[4], v[0]); }},
-    {"VLBN1_", 4, 4, {0, 0, 0, 0, 1},
-     [](const int32_t* v) { return new_mark5_format_vlba_nomod(v[1], v[2], v[3], v[0], v[4]); }},
-    {"ZPW_", 5, 3, {0, 0, 0, 4, 1, 1}, [](const int32_t* v) { return new_mark5_format_zpw(v[0], v[1], v[2], v[3], v[4], v[5]); }},
-    {"ZPV_", 3, 3, {0, 0, 0, 1}, [](const int32_t* v) { return new_mark5_format_zpv(v[0], v[1], v[2], v[3]); }},
+    {"VLBA1_", 4, 4, {0, 0, 0, 0, 1}, vlba},   // fanout-Mbps-nchan-nbit/decimation
+    {"MKIV1_", 4, 4, {0, 0, 0, 0, 1}, mark4},  // fanout-Mbps-nchan-nbit/decimation
+    {"Mark5B-", 3, 3, {0, 0, 0, 1}, mark5b},   // Mbps-nchan-nbit/decimation
+    {"K5_32-", 3, 3, {0, 0, 0, 1}, k5},        // Mbps-nchan-nbit/submode
+    {"K5-", 3, 3, {0, 0, 0, 1}, k5},           // Mbps-nchan-nbit/submode
+    {"VDIF_", 4, 4, {0, 0, 0, 0, 1}, vdif},    // payload-Mbps-nchan-nbit/decimation
+    {"VDIFB_", 4, 4, {0, 0, 0, 0, 1}, vdifb},  // payload-Mbps-nchan-nbit/decimation
+    {"VLBN1_", 4, 4, {0, 0, 0, 0, 1}, vlbn},   // fanout-Mbps-nchan-nbit/decimation
+    {"ZPW_", 5, 3, {0, 0, 0, 4, 1, 1}, zpw},   // rate-nchan-nbit-samplebits-levelmap/decimation
+    {"ZPV_", 3, 3, {0, 0, 0, 1}, zpv},         // Mbps-nchan-nbit/decimation
 };
 
 // A decimal number as the C library's %d conversion reads it (leading blanks, an optional sign);

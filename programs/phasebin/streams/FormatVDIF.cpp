@@ -43,10 +43,14 @@ constexpr VdifKind kVdifB = {"VDIFB", "mark5_format_vdifb_init", MK5_FORMAT_VDIF
 
 template <int NB>
 constexpr const LevelTable& offsetLevels() {
-  if constexpr (NB == 1) return kOffset1;
-  else if constexpr (NB == 2) return kOffset2;
-  else if constexpr (NB == 4) return kOffset4;
-  else return kLevels8;
+  if constexpr (NB == 1)
+    return kOffset1;
+  else if constexpr (NB == 2)
+    return kOffset2;
+  else if constexpr (NB == 4)
+    return kOffset4;
+  else
+    return kLevels8;
 }
 
 template <int NB, int NC>
@@ -73,7 +77,7 @@ constexpr ByteLayout bundleLayout() {
 
 template <int NB>
 constexpr std::array<DecodeFn, 6> decodersOfWidth() {
-  return {packedDecoder<NB, 1>(), packedDecoder<NB, 2>(), packedDecoder<NB, 4>(),
+  return {packedDecoder<NB, 1>(), packedDecoder<NB, 2>(),  packedDecoder<NB, 4>(),
           packedDecoder<NB, 8>(), packedDecoder<NB, 16>(), packedDecoder<NB, 32>()};
 }
 // By nbit code (1, 2, 4, 8 bits) and channel code (1 to 32 channels).
@@ -118,8 +122,8 @@ int32_t timeAgrees(mark5_stream* ms, const char* tag) {
   int64_t t = d / 1000000000 + ms->sec;
   int64_t em = t / 86400 + ms->mjd, es = t % 86400, ens = d - 1000000000LL * (d / 1000000000);
   if (em != hm || es != hs || std::fabs(hx - (double)ens) > 1e-6) {
-    printf("%s validate[%lld]: %d %d %f : %d %d %lld\n", tag, (long long)ms->framenum, hm, hs, hx, (int)em,
-           (int)es, (long long)ens);
+    printf("%s validate[%lld]: %d %d %f : %d %d %lld\n", tag, (long long)ms->framenum, hm, hs, hx, (int)em, (int)es,
+           (long long)ens);
     return 0;
   }
   return 1;

@@ -22,8 +22,8 @@ struct VlbaKind {
 };
 constexpr VlbaKind kVlba = {"mark5_format_vlba_init", "mark5_format_vlba_validate", "VLBA1_%d-%d-%d-%d/%d",
                             MK5_FORMAT_VLBA, true};
-constexpr VlbaKind kVlbn = {"mark5_format_vlba_nomod_init", "mark5_format_vlba_nomod_validate",
-                            "VLBN1_%d-%d-%d-%d/%d", MK5_FORMAT_VLBN, false};
+constexpr VlbaKind kVlbn = {"mark5_format_vlba_nomod_init", "mark5_format_vlba_nomod_validate", "VLBN1_%d-%d-%d-%d/%d",
+                            MK5_FORMAT_VLBN, false};
 
 mark5_vlba_data* vlbaData(mark5_stream* ms) { return static_cast<mark5_vlba_data*>(ms->formatdata); }
 int32_t trackWidth(const mark5_vlba_data* d) { return d->ntrack > 8 ? d->ntrack : 8; }

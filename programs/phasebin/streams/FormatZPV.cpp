@@ -1,10 +1,10 @@
 // ZPV: a 512-byte text header of KEY = VALUE items, then frames of 40000 payload bytes.
+#include <platcore/uihooks.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include <platcore/uihooks.h>
 
 #include "foundation/TimeFunc.h"
 #include "streams/ByteUnpack.h"
@@ -28,19 +28,29 @@ DecodeFn chooseDecoder(int32_t nchan, int32_t nbit) {
   if (nbit == 8) return zpvDecoder<oneByteLayout(8, 1), kLevels8>();
   if (nbit == 1) {
     switch (nchan) {
-      case 1: return zpvDecoder<oneByteLayout(1, 1), kSign1>();
-      case 2: return zpvDecoder<oneByteLayout(1, 2), kSign1>();
-      case 4: return zpvDecoder<twoInstantLayout(4), kSign1>();
-      case 8: return zpvDecoder<oneByteLayout(1, 8), kSign1>();
-      case 16: return zpvDecoder<swappedPairLayout(1, 16), kSign1>();
-      default: return nullptr;
+      case 1:
+        return zpvDecoder<oneByteLayout(1, 1), kSign1>();
+      case 2:
+        return zpvDecoder<oneByteLayout(1, 2), kSign1>();
+      case 4:
+        return zpvDecoder<twoInstantLayout(4), kSign1>();
+      case 8:
+        return zpvDecoder<oneByteLayout(1, 8), kSign1>();
+      case 16:
+        return zpvDecoder<swappedPairLayout(1, 16), kSign1>();
+      default:
+        return nullptr;
     }
   }
   switch (nchan) {
-    case 2: return zpvDecoder<oneByteLayout(2, 2), kSignMag2>();
-    case 4: return zpvDecoder<oneByteLayout(2, 4), kSignMag2>();
-    case 8: return zpvDecoder<swappedPairLayout(2, 8), kSignMag2>();
-    default: return nullptr;
+    case 2:
+      return zpvDecoder<oneByteLayout(2, 2), kSignMag2>();
+    case 4:
+      return zpvDecoder<oneByteLayout(2, 4), kSignMag2>();
+    case 8:
+      return zpvDecoder<swappedPairLayout(2, 8), kSignMag2>();
+    default:
+      return nullptr;
   }
 }
 

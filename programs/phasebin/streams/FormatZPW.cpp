@@ -108,8 +108,8 @@ int32_t mark5_format_ZPW_make_formatname(mark5_stream* ms) {
     return -1;
   }
   const mark5_zpw_data* d = zpwData(ms);
-  snprintf(ms->formatname, sizeof ms->formatname, "ZPW-%d-%d-%d-%d-%d", ms->Mbps, ms->nchan, ms->nbit,
-           d->samplebits, d->levelmap);
+  snprintf(ms->formatname, sizeof ms->formatname, "ZPW-%d-%d-%d-%d-%d", ms->Mbps, ms->nchan, ms->nbit, d->samplebits,
+           d->levelmap);
   return 0;
 }
 
@@ -157,8 +157,8 @@ int32_t mark5_format_zpw_init(mark5_stream* ms) {
   return 0;
 }
 
-mark5_format* new_mark5_format_zpw(int32_t rate, int32_t nchan, int32_t nbit, int32_t samplebits,
-                                   int32_t levelmap, int32_t decimation) {
+mark5_format* new_mark5_format_zpw(int32_t rate, int32_t nchan, int32_t nbit, int32_t samplebits, int32_t levelmap,
+                                   int32_t decimation) {
   DecodeFn decode = samplebits > 0 ? chooseDecoder(nchan, nbit, samplebits, levelmap) : nullptr;
   if (!decode) {
     fprintf(stderr, "ZPW: Illegal combination of decimation, channels and bits\n");

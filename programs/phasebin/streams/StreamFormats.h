@@ -46,8 +46,8 @@ struct mark5_zpw_data {
   int32_t samplebits;
   int32_t levelmap;
 };
-mark5_format* new_mark5_format_zpw(int32_t rate, int32_t nchan, int32_t nbit, int32_t samplebits,
-                                   int32_t levelmap, int32_t decimation);
+mark5_format* new_mark5_format_zpw(int32_t rate, int32_t nchan, int32_t nbit, int32_t samplebits, int32_t levelmap,
+                                   int32_t decimation);
 int32_t mark5_format_zpw_init(mark5_stream* ms);
 int32_t mark5_format_ZPW_make_formatname(mark5_stream* ms);
 
@@ -72,8 +72,7 @@ struct mark5_mark4_data {
   int32_t fanout;
   int32_t decade;  // years added to the one-digit year of the time code
 };
-mark5_format* new_mark5_format_mark4(int32_t Mbps, int32_t nchan, int32_t nbit, int32_t fanout,
-                                     int32_t decimation);
+mark5_format* new_mark5_format_mark4(int32_t Mbps, int32_t nchan, int32_t nbit, int32_t fanout, int32_t decimation);
 int32_t mark5_format_mark4_init(mark5_stream* ms);
 int32_t mark5_format_mark4_validate(mark5_stream* ms);
 int32_t mark5_format_mark4_get_time(mark5_stream* ms, int32_t* mjd, int32_t* sec, double* ns);
@@ -89,8 +88,7 @@ struct mark5_vlba_data {
   int32_t fanout;
   int32_t mjdoffset;  // thousands of days completing the time code's day number
 };
-mark5_format* new_mark5_format_vlba(int32_t Mbps, int32_t nchan, int32_t nbit, int32_t fanout,
-                                    int32_t decimation);
+mark5_format* new_mark5_format_vlba(int32_t Mbps, int32_t nchan, int32_t nbit, int32_t fanout, int32_t decimation);
 mark5_format* new_mark5_format_vlba_nomod(int32_t Mbps, int32_t nchan, int32_t nbit, int32_t fanout,
                                           int32_t decimation);
 int32_t mark5_format_vlba_init(mark5_stream* ms);

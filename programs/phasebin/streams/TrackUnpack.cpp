@@ -16,9 +16,9 @@ namespace {
 struct TrackLayout {
   int nbit = 1;
   int nchan = 1;
-  int q = 1;       // samples per channel taken from a bit-time
-  int bytes = 1;   // bytes of a bit-time
-  int step = 1;    // bit-times per iteration; 0: decimation / fanout at run time
+  int q = 1;      // samples per channel taken from a bit-time
+  int bytes = 1;  // bytes of a bit-time
+  int step = 1;   // bit-times per iteration; 0: decimation / fanout at run time
   int fanout = 1;
   int spos[64] = {};
   int mpos[64] = {};

@@ -29,8 +29,8 @@ std::vector<int> mark4Digits(const Mark4Time& t) {
   int h = t.second / 3600, m = t.second / 60 % 60, s = t.second % 60;
   int rest = t.tenths % 100;
   int code = t.code >= 0 ? t.code : rest == 0 ? 0 : rest == 25 ? 2 : rest == 50 ? 5 : 7;
-  return {t.yearDigit, t.day / 100, t.day / 10 % 10, t.day % 10, h / 10, h % 10, m / 10, m % 10,
-          s / 10,      s % 10,      t.tenths / 1000,  t.tenths / 100 % 10, code};
+  return {t.yearDigit, t.day / 100, t.day / 10 % 10, t.day % 10,          h / 10, h % 10, m / 10, m % 10,
+          s / 10,      s % 10,      t.tenths / 1000, t.tenths / 100 % 10, code};
 }
 
 using Codes = TrackCodes;
@@ -87,8 +87,16 @@ void checkLayouts(const std::vector<TrackSetup>& setups, uint32_t seed) {
 TEST(Mark4, EveryLayoutAgainstTheEncoder) { checkLayouts(allTrackSetups(1), 200); }
 
 TEST(Mark4, DecimatedLayouts) {
-  checkLayouts({{8, 1, 1, 2}, {16, 2, 4, 2}, {32, 1, 2, 2}, {32, 2, 2, 4}, {64, 1, 4, 8}, {8, 2, 1, 12},
-                {2, 1, 1, 12}, {4, 1, 2, 4}, {64, 2, 4, 12}, {16, 1, 1, 4}},
+  checkLayouts({{8, 1, 1, 2},
+                {16, 2, 4, 2},
+                {32, 1, 2, 2},
+                {32, 2, 2, 4},
+                {64, 1, 4, 8},
+                {8, 2, 1, 12},
+                {2, 1, 1, 12},
+                {4, 1, 2, 4},
+                {64, 2, 4, 12},
+                {16, 1, 1, 4}},
                300);
 }
 
@@ -120,7 +128,7 @@ TEST(Mark4, SyncSearch) {
   const int W = 8, F = 20000;
   EXPECT_EQ(mark5_format_mark4_find_frame(r.bytes.data(), (int64_t)r.bytes.size(), W), 64);
   std::vector<uint8_t> four = r.bytes;
-  four[64] ^= 0x03;  // two bits of the first sync word
+  four[64] ^= 0x03;      // two bits of the first sync word
   four[F + 70] ^= 0x10;  // one of the second
   four[F + 63] ^= 0x01;  // a 1 in the bit-time before the second
   EXPECT_EQ(mark5_format_mark4_find_frame(four.data(), (int64_t)four.size(), W), 64);
@@ -168,7 +176,7 @@ TEST(Mark4, TimeCodeDigitsAndBits) {
   mark5_format_mark4_header_digits(bits.data(), 8, 1, d);
   EXPECT_EQ(d[0], 8);
   std::vector<uint8_t> wide(4 * 64, 0);
-  wide[8] = 0x0F;  // four 1s in the second bit-time
+  wide[8] = 0x0F;   // four 1s in the second bit-time
   wide[24] = 0x1F;  // five in the fourth
   mark5_format_mark4_header_digits(wide.data(), 64, 1, d);
   EXPECT_EQ(d[0], 1);

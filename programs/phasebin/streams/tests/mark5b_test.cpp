@@ -10,10 +10,10 @@ namespace {
 constexpr int kFrame = 10016, kPayload = 10000;
 
 struct Mark5bHeader {
-  int number = 0;    // frame within the second
-  int day = 123;     // three BCD digits of the day number
+  int number = 0;     // frame within the second
+  int day = 123;      // three BCD digits of the day number
   int second = 1000;  // five BCD digits of the second of day
-  int fraction = 0;  // four BCD digits, 0.1 ms
+  int fraction = 0;   // four BCD digits, 0.1 ms
   bool sync = true;
 };
 
@@ -77,11 +77,10 @@ struct Layout {
   int nchan, nbit, decimation;
 };
 const Layout kLayouts[] = {
-    {1, 1, 1}, {1, 1, 2},  {1, 1, 4}, {1, 1, 8},  {1, 1, 24}, {2, 1, 1},  {2, 1, 2},  {2, 1, 4}, {2, 1, 12},
-    {4, 1, 1}, {4, 1, 2},  {4, 1, 4}, {8, 1, 1},  {8, 1, 2},  {8, 1, 8},  {16, 1, 1}, {16, 1, 2}, {16, 1, 4},
-    {32, 1, 1}, {32, 1, 2}, {32, 1, 8}, {1, 2, 1}, {1, 2, 2}, {1, 2, 4}, {1, 2, 12}, {2, 2, 1}, {2, 2, 2},
-    {2, 2, 4}, {4, 2, 1},  {4, 2, 2}, {4, 2, 8},  {8, 2, 1},  {8, 2, 2},  {8, 2, 4},  {16, 2, 1}, {16, 2, 2},
-    {16, 2, 4},
+    {1, 1, 1},  {1, 1, 2}, {1, 1, 4}, {1, 1, 8}, {1, 1, 24}, {2, 1, 1},  {2, 1, 2},  {2, 1, 4},  {2, 1, 12}, {4, 1, 1},
+    {4, 1, 2},  {4, 1, 4}, {8, 1, 1}, {8, 1, 2}, {8, 1, 8},  {16, 1, 1}, {16, 1, 2}, {16, 1, 4}, {32, 1, 1}, {32, 1, 2},
+    {32, 1, 8}, {1, 2, 1}, {1, 2, 2}, {1, 2, 4}, {1, 2, 12}, {2, 2, 1},  {2, 2, 2},  {2, 2, 4},  {4, 2, 1},  {4, 2, 2},
+    {4, 2, 8},  {8, 2, 1}, {8, 2, 2}, {8, 2, 4}, {16, 2, 1}, {16, 2, 2}, {16, 2, 4},
 };
 
 TEST(Mark5b, EveryLayoutAgainstTheEncoder) {
@@ -90,8 +89,8 @@ TEST(Mark5b, EveryLayoutAgainstTheEncoder) {
   for (const Layout& l : kLayouts) {
     SCOPED_TRACE(testing::Message() << l.nchan << " channels, " << l.nbit << " bits, decimation " << l.decimation);
     Recording r = mark5bRecording(frames + 1, l.nchan, l.nbit, l.decimation, seed++);
-    std::string name = "Mark5B-64-" + std::to_string(l.nchan) + "-" + std::to_string(l.nbit) + "/" +
-                       std::to_string(l.decimation);
+    std::string name =
+        "Mark5B-64-" + std::to_string(l.nchan) + "-" + std::to_string(l.nbit) + "/" + std::to_string(l.decimation);
     MemoryStream s(r.bytes, name.c_str());
     ASSERT_NE(s.get(), nullptr);
     EXPECT_EQ(s->mjd, 123);

@@ -256,9 +256,11 @@ TEST(StreamCore, TheSourceWithoutData) {
 TEST(StreamCore, FailedConstructionReleasesEverything) {
   // Leaks would show under the sanitizer.
   mark5_stream_source none = {unpacker_init_stream, nullptr, nullptr, nullptr, nullptr};
-  std::string err = stderrOf([&] { EXPECT_EQ(new_mark5_stream(&none, new_mark5_format_from_name("VDIF_8000-256-4-2")), nullptr); });
+  std::string err =
+      stderrOf([&] { EXPECT_EQ(new_mark5_stream(&none, new_mark5_format_from_name("VDIF_8000-256-4-2")), nullptr); });
   EXPECT_EQ(err, "new_mark5_stream: Incomplete stream.\n");
-  err = stderrOf([&] { EXPECT_EQ(new_mark5_stream(nullptr, new_mark5_format_from_name("Mark5B-1024-16-2")), nullptr); });
+  err =
+      stderrOf([&] { EXPECT_EQ(new_mark5_stream(nullptr, new_mark5_format_from_name("Mark5B-1024-16-2")), nullptr); });
   EXPECT_EQ(err, "new_mark5_stream: Incomplete stream.\n");
 
   mark5_stream_source src = {unpacker_init_stream, nullptr, unpacker_next_frame, nullptr, nullptr};

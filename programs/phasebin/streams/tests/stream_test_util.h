@@ -53,8 +53,9 @@ inline void append(std::vector<uint8_t>& to, const std::vector<uint8_t>& from) {
 
 // A stream of a named format over bytes held by this object.
 class MemoryStream {
-public:
-  MemoryStream(std::vector<uint8_t> bytes, const char* name) : MemoryStream(std::move(bytes), new_mark5_format_from_name(name)) {}
+ public:
+  MemoryStream(std::vector<uint8_t> bytes, const char* name)
+      : MemoryStream(std::move(bytes), new_mark5_format_from_name(name)) {}
   MemoryStream(std::vector<uint8_t> bytes, mark5_format* format) : bytes_(std::move(bytes)) {
     data_ = {bytes_.data(), (int64_t)bytes_.size()};
     mark5_stream_source src = {memory_init_stream, nullptr, memory_next_frame, nullptr, &data_};
@@ -67,7 +68,7 @@ public:
   mark5_stream* operator->() const { return ms_; }
   const std::vector<uint8_t>& bytes() const { return bytes_; }
 
-private:
+ private:
   std::vector<uint8_t> bytes_;
   memory_stream_data data_{};
   mark5_stream* ms_ = nullptr;
@@ -75,7 +76,7 @@ private:
 
 // A stream of a named format over the source without data.
 class UnpackerStream {
-public:
+ public:
   explicit UnpackerStream(const char* name) {
     mark5_stream_source src = {unpacker_init_stream, nullptr, unpacker_next_frame, nullptr, nullptr};
     ms_ = new_mark5_stream(&src, new_mark5_format_from_name(name));
@@ -86,7 +87,7 @@ public:
   mark5_stream* get() const { return ms_; }
   mark5_stream* operator->() const { return ms_; }
 
-private:
+ private:
   mark5_stream* ms_ = nullptr;
 };
 

@@ -77,8 +77,8 @@ inline TrackCodes putSamples(std::vector<uint8_t>& buf, size_t frameStart, int f
 
 // The decimated samples of a frame: undecimated sample n = s * F + u of a channel is kept when n
 // is a multiple of the decimation; bit-times below `blankedBelow` give blanked zeros.
-inline void expectFrame(std::vector<std::vector<float>>& want, const TrackCodes& codes,
-                        const TrackSetup& t, int blankedBelow, int64_t* blanked) {
+inline void expectFrame(std::vector<std::vector<float>>& want, const TrackCodes& codes, const TrackSetup& t,
+                        int blankedBelow, int64_t* blanked) {
   const int F = t.fanout;
   for (int64_t n = 0; n < 20000LL * F; n += t.decimation) {
     int s = (int)(n / F), u = (int)(n % F);

@@ -32,10 +32,14 @@ std::vector<uint8_t> vdifFrame(const VdifFrame& f, const std::vector<uint8_t>& p
 
 float vdifLevel(int nbit, int code) {
   switch (nbit) {
-    case 1: return ref::offset1(code);
-    case 2: return ref::offset2(code);
-    case 4: return ref::offset4(code);
-    default: return ref::eightBit(code);
+    case 1:
+      return ref::offset1(code);
+    case 2:
+      return ref::offset2(code);
+    case 4:
+      return ref::offset4(code);
+    default:
+      return ref::eightBit(code);
   }
 }
 
@@ -81,8 +85,8 @@ std::string vdifName(const char* stem, int payloadBytes, int Mbps, int nchan, in
 struct Layout {
   int nchan, nbit;
 };
-const Layout kLayouts[] = {{1, 1}, {2, 1}, {4, 1}, {8, 1}, {16, 1}, {32, 1}, {1, 2}, {2, 2}, {4, 2},
-                           {8, 2}, {16, 2}, {1, 4}, {2, 4}, {4, 4}, {8, 4}, {1, 8}, {2, 8}, {4, 8}};
+const Layout kLayouts[] = {{1, 1}, {2, 1},  {4, 1}, {8, 1}, {16, 1}, {32, 1}, {1, 2}, {2, 2}, {4, 2},
+                           {8, 2}, {16, 2}, {1, 4}, {2, 4}, {4, 4},  {8, 4},  {1, 8}, {2, 8}, {4, 8}};
 
 // Every decoder over five frames read in random pieces; the frame after them exists, so each call
 // ends in good data, and the frame times (1000 frames a second) pass validation.
@@ -240,6 +244,12 @@ TEST(Vdif, LegacyHeadersAndPayloadSizeFromTheHeader) {
   EXPECT_EQ(err, "VDIF Warning: Changing frameheadersize from 32 to 16\n");
 }
 
+VdifFrame lengthOf(int64_t bytes) {
+  VdifFrame f;
+  f.lengthBytes = bytes;
+  return f;
+}
+
 TEST(Vdif, TruncatedOrBrokenRecordingsAreRefused) {
   std::vector<uint8_t> frame = vdifFrame({}, std::vector<uint8_t>(1000, 0));
   struct Case {
@@ -248,8 +258,8 @@ TEST(Vdif, TruncatedOrBrokenRecordingsAreRefused) {
   } cases[] = {
       {"shorter than a header", std::vector<uint8_t>(frame.begin(), frame.begin() + 12)},
       {"shorter than a frame", std::vector<uint8_t>(frame.begin(), frame.begin() + 500)},
-      {"length below the header", vdifFrame([] { VdifFrame f; f.lengthBytes = 24; return f; }(), std::vector<uint8_t>(1000, 0))},
-      {"length beyond the data", vdifFrame([] { VdifFrame f; f.lengthBytes = 8 * 0xFFFFFF; return f; }(), std::vector<uint8_t>(1000, 0))},
+      {"length below the header", vdifFrame(lengthOf(24), std::vector<uint8_t>(1000, 0))},
+      {"length beyond the data", vdifFrame(lengthOf(8 * 0xFFFFFF), std::vector<uint8_t>(1000, 0))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

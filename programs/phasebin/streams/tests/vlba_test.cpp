@@ -45,8 +45,9 @@ VlbaTime later(VlbaTime t, int frames) {
 }
 
 std::vector<int> vlbaDigits(const VlbaTime& t) {
-  return {t.mjd / 100,          t.mjd / 10 % 10,     t.mjd % 10,         t.second / 10000, t.second / 1000 % 10, t.second / 100 % 10,
-          t.second / 10 % 10,   t.second % 10,       t.tenths / 1000,    t.tenths / 100 % 10, t.tenths / 10 % 10, t.tenths % 10};
+  return {t.mjd / 100,          t.mjd / 10 % 10,     t.mjd % 10,         t.second / 10000,
+          t.second / 1000 % 10, t.second / 100 % 10, t.second / 10 % 10, t.second % 10,
+          t.tenths / 1000,      t.tenths / 100 % 10, t.tenths / 10 % 10, t.tenths % 10};
 }
 
 using Codes = TrackCodes;

@@ -1,13 +1,12 @@
 // ZPW and ZPV streams: file headers, the text header of ZPV, and the sample layouts of their
 // 40000-byte frames against a small encoder.
 #include <gtest/gtest.h>
+#include <platcore/UiScript.h>
 
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <random>
-
-#include <platcore/UiScript.h>
 
 #include "stream_test_util.h"
 
@@ -131,15 +130,25 @@ TEST(Zpw, BadHeadersAreRefused) {
   });
   EXPECT_EQ(out, "ZPW: this file not ZPW-format\n");
 
+  // A header of `length` bytes with `data` bytes after it.
+  auto recording = [](int length, const char* stamp, int data) {
+    std::vector<uint8_t> b = zpwHeader("ZPW1", length, stamp);
+    b.resize((size_t)(length + data));
+    return b;
+  };
+  std::vector<uint8_t> longer = recording(64, "2000 1 0 0 0", kPayload);
+  longer[5] = 0xFF;
+  std::vector<uint8_t> shorter = recording(64, "2000 1 0 0 0", kPayload);
+  shorter[4] = 3;
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
   } cases[] = {
-      {"header longer than the data", [] { auto b = zpwHeader("ZPW1", 64, "2000 1 0 0 0"); b[5] = 0xFF; b.resize(64 + kPayload); return b; }()},
-      {"header too short", [] { auto b = zpwHeader("ZPW1", 64, "2000 1 0 0 0"); b[4] = 3; b.resize(64 + kPayload); return b; }()},
-      {"no time stamp", [] { auto b = zpwHeader("ZPW1", 64, "no time"); b.resize(64 + kPayload); return b; }()},
-      {"time stamp cut by the header length", [] { auto b = zpwHeader("ZPW1", 12, "2000 1 0 0 0"); b.resize(12 + kPayload); return b; }()},
-      {"no whole frame", [] { auto b = zpwHeader("ZPW1", 64, "2000 1 0 0 0"); b.resize(64 + 100); return b; }()},
+      {"header longer than the data", longer},
+      {"header too short", shorter},
+      {"no time stamp", recording(64, "no time", kPayload)},
+      {"time stamp cut by the header length", recording(12, "2000 1 0 0 0", kPayload)},
+      {"no whole frame", recording(64, "2000 1 0 0 0", 100)},
       {"four bytes", {'Z', 'P', 'W', '1'}},
   };
   for (const Case& c : cases) {
@@ -185,7 +194,8 @@ TEST(Zpv, HeaderTextBothWays) {
   for (const Case& c : cases) {
     zpv_header w = {1, c.jd, c.daysec, 16, 2, 2};
     zpv_write_header(&w, block);
-    std::string expect = std::string("VER = 1, DATE = ") + c.date + ", TIME = " + c.time + ", BW = 16, NCH = 2, SAMPLEBIT = 2";
+    std::string expect =
+        std::string("VER = 1, DATE = ") + c.date + ", TIME = " + c.time + ", BW = 16, NCH = 2, SAMPLEBIT = 2";
     EXPECT_EQ(std::string(block), expect);
     zpv_header back = {0, 0, 0, 0, 0, 0};
     zpv_read_header(&back, block);
@@ -235,9 +245,8 @@ TEST(Zpv, HeaderOfARecording) {
     EXPECT_EQ(s->firstframeoffset, 512);
     EXPECT_EQ(s->formatcode, 12);
   }
-  std::string err = stderrOf([&] {
-    EXPECT_EQ(MemoryStream(recording("VER = 1, BW = 8"), "ZPV_64-4-2").get(), nullptr);
-  });
+  std::string err =
+      stderrOf([&] { EXPECT_EQ(MemoryStream(recording("VER = 1, BW = 8"), "ZPV_64-4-2").get(), nullptr); });
   EXPECT_EQ(err, "ERROR! Bitrate invalid. Must be 128, but input 64.\nnew_mark5_stream: init_format() failed\n");
   err = stderrOf([&] { EXPECT_EQ(MemoryStream(recording("VER = 2, BW = 4"), "ZPV_64-4-2").get(), nullptr); });
   EXPECT_EQ(err, "ZPV: this file not ZPV or incorect versios\nnew_mark5_stream: init_format() failed\n");
@@ -263,14 +272,10 @@ struct ZpvCase {
 // All recordings say BW = 4, so the rate of each name is 8 * the bits of an instant.
 TEST(Zpv, EveryLayoutAgainstTheEncoder) {
   const ZpvCase cases[] = {
-      {"ZPV_8-1-1", {1, 1, 1, 1, lowBits1, ref::sign1}},
-      {"ZPV_16-2-1", {2, 1, 1, 1, lowBits1, ref::sign1}},
-      {"ZPV_32-4-1", {4, 1, 1, 2, twoInstants, ref::sign1}},
-      {"ZPV_64-8-1", {8, 1, 1, 1, lowBits1, ref::sign1}},
-      {"ZPV_128-16-1", {16, 1, 2, 1, pair1, ref::sign1}},
-      {"ZPV_32-2-2", {2, 2, 1, 1, lowBits2, ref::signMag2}},
-      {"ZPV_64-4-2", {4, 2, 1, 1, lowBits2, ref::signMag2}},
-      {"ZPV_128-8-2", {8, 2, 2, 1, pair2, ref::signMag2}},
+      {"ZPV_8-1-1", {1, 1, 1, 1, lowBits1, ref::sign1}},     {"ZPV_16-2-1", {2, 1, 1, 1, lowBits1, ref::sign1}},
+      {"ZPV_32-4-1", {4, 1, 1, 2, twoInstants, ref::sign1}}, {"ZPV_64-8-1", {8, 1, 1, 1, lowBits1, ref::sign1}},
+      {"ZPV_128-16-1", {16, 1, 2, 1, pair1, ref::sign1}},    {"ZPV_32-2-2", {2, 2, 1, 1, lowBits2, ref::signMag2}},
+      {"ZPV_64-4-2", {4, 2, 1, 1, lowBits2, ref::signMag2}}, {"ZPV_128-8-2", {8, 2, 2, 1, pair2, ref::signMag2}},
       {"ZPV_64-1-8", {1, 8, 1, 1, whole, ref::eightBit}},
   };
   uint32_t seed = 80;
