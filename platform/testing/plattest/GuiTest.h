@@ -82,7 +82,7 @@ public:
   void Wheel(HWND hwnd, int delta, POINT pt, UINT keys = 0);
   void Key(HWND hwnd, UINT vk, UINT keys = 0, int repeat = 1);  // WM_KEYDOWN, WM_CHAR when it types, WM_KEYUP
   void Type(HWND hwnd, const char* text);                      // WM_CHAR per byte
-  void SetText(HWND hwnd, const char* text);                   // WM_SETTEXT, then EN_CHANGE to the parent
+  void SetText(HWND hwnd, const char* text);                   // WM_SETTEXT; EN_CHANGE to the parent once
   void Select(HWND hwnd, int index);  // combo or list selection with its change notification
   void Command(HWND hwnd, UINT id);
   void FireTimer(HWND hwnd, UINT_PTR id);

@@ -330,7 +330,11 @@ void GuiTest::Type(HWND h, const char* text) {
 
 void GuiTest::SetText(HWND h, const char* text) {
   SendMessage(h, WM_SETTEXT, 0, (LPARAM)text);
-  if (HWND p = (GetWindowLong(h, GWL_STYLE) & WS_CHILD) ? GetParent(h) : nullptr)
+  // a single-line edit tells its parent itself
+  char cls[32];
+  GetClassName(h, cls, sizeof cls);
+  bool edit = strcasecmp(cls, "EDIT") == 0 && !(GetWindowLong(h, GWL_STYLE) & 0x0004 /* ES_MULTILINE */);
+  if (HWND p = (GetWindowLong(h, GWL_STYLE) & WS_CHILD) ? GetParent(h) : nullptr; p && !edit)
     SendMessage(p, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), EN_CHANGE), (LPARAM)h);
   Pump();
 }
