@@ -242,13 +242,32 @@ struct Registrar {
 };
 const Registrar g_registrar;
 
-// Runs fn on the GUI thread and waits for it; the calling worker serves its own messages meanwhile.
 template <class F>
 auto onGuiPumping(F fn) -> decltype(fn()) {
   using R = decltype(fn());
   R result{};
+  plat::win::runOnGuiPumping([&]() -> LRESULT {
+    result = fn();
+    return 0;
+  });
+  return result;
+}
+
+bool onWorker() { return plat::win::onWorkerThread(); }
+
+}  // namespace
+
+namespace plat::win {
+
+bool onWorkerThread() {
+  DWORD gui = plat::GuiThreadId();
+  return gui && gui != GetCurrentThreadId() && QCoreApplication::instance();
+}
+
+LRESULT runOnGuiPumping(const std::function<LRESULT()>& fn) {
+  LRESULT result = 0;
   HANDLE done = ::CreateEvent(nullptr, TRUE, FALSE, nullptr);
-  plat::win::onGui([&] {
+  onGui([&] {
     result = fn();
     ::SetEvent(done);
   });
@@ -273,12 +292,7 @@ auto onGuiPumping(F fn) -> decltype(fn()) {
   return result;
 }
 
-bool onWorker() {
-  DWORD gui = plat::GuiThreadId();
-  return gui && gui != GetCurrentThreadId() && QCoreApplication::instance();
-}
-
-}  // namespace
+}  // namespace plat::win
 
 // ---------------------------------------------------------------- the dialog window
 LRESULT DefDlgProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
