@@ -1,6 +1,6 @@
 #include "drawing/AColorShowEditWnd.h"
 
-#include <platcore/colordialog.h>
+#include <platgui/CColorDialog.h>
 #include <platgui/CPaintDC.h>
 #include <platgui/drawing.h>
 #include <platgui/winapi.h>
@@ -57,12 +57,9 @@ void AColorShowEditWnd::OnKillFocus(CWnd* next) {
 }
 
 void AColorShowEditWnd::edit() {
-  plat::ColorDialogCall call;
-  call.owner = m_hWnd;
-  call.initial = colour;
-  call.flags = CC_RGBINIT | CC_FULLOPEN;
-  if (!plat::ColorDialog(call) || call.chosen == colour) return;
-  colour = call.chosen;
+  CColorDialog dlg(colour, CC_RGBINIT | CC_FULLOPEN, this);
+  if (dlg.DoModal() != IDOK || dlg.GetColor() == colour) return;
+  colour = dlg.GetColor();
   modified = 1;
   Invalidate(FALSE);
   UpdateWindow();

@@ -1,6 +1,8 @@
 // In-place editing of the grid table's cells.
 #include "drawing/ATableEdit.h"
 
+#include <algorithm>
+
 #include <platgui/CFont.h>
 #include <platgui/winapi.h>
 
@@ -9,11 +11,13 @@
 namespace {
 // The editor asks itself to take the focus back once the focus change that took it away is over.
 constexpr UINT kTakeFocus = WM_APP + 0x2E1;
-constexpr UINT kEditorId = 1001;
+constexpr UINT kEditorId = 1001, kComboId = 1002;
+constexpr UINT kHideCombo = 30000;  // the list's request to its table
+constexpr int kDropHeight = 200;
 constexpr int kEditorChars = 128;  // with the terminating zero
 }  // namespace
 
-BEGIN_MESSAGE_MAP(ATableEdit, CWnd)
+BEGIN_MESSAGE_MAP(ATableEdit, CEdit)
   ON_WM_KILLFOCUS()
   ON_WM_KEYDOWN()
   ON_WM_CHAR()
@@ -24,7 +28,7 @@ END_MESSAGE_MAP()
 ATableWnd* ATableEdit::table() const { return dynamic_cast<ATableWnd*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd))); }
 
 void ATableEdit::OnKillFocus(CWnd* next) {
-  CWnd::OnKillFocus(next);
+  CEdit::OnKillFocus(next);
   ATableWnd* t = table();
   if (!t || t->editor != this || t->hidingEdit_) return;
   t->editorLosingFocus_ = true;
@@ -43,7 +47,7 @@ LRESULT ATableEdit::OnTakeFocus(WPARAM, LPARAM) {
 }
 
 void ATableEdit::OnKeyDown(UINT ch, UINT repeat, UINT keyFlags) {
-  CWnd::OnKeyDown(ch, repeat, keyFlags);
+  CEdit::OnKeyDown(ch, repeat, keyFlags);
   if (ch == VK_TAB || ch == VK_RETURN || ch == VK_UP || ch == VK_DOWN) {
     const MSG* m = GetCurrentMessage();
     HWND parent = ::GetParent(m_hWnd);
@@ -53,7 +57,7 @@ void ATableEdit::OnKeyDown(UINT ch, UINT repeat, UINT keyFlags) {
 }
 
 void ATableEdit::OnChar(UINT ch, UINT repeat, UINT keyFlags) {
-  CWnd::OnChar(ch, repeat, keyFlags);
+  CEdit::OnChar(ch, repeat, keyFlags);
   if (ch != VK_ESCAPE) return;
   ATableWnd* t = table();
   if (!t || t->editor != this) return;
@@ -145,12 +149,6 @@ int ATableWnd::hideEdit(int) {
   return 1;
 }
 
-int ATableWnd::showCombo(int, int) { return 0; }
-
-int ATableWnd::hideCombo(int) { return 1; }
-
-void ATableWnd::OnHideCombo() {}
-
 void ATableWnd::OnLButtonDblClk(UINT keys, CPoint point) {
   ABWindow::OnLButtonDblClk(keys, point);
   if (!closeControls() || rowCount < 1 || columnCount < 1) return;
@@ -166,4 +164,83 @@ void ATableWnd::OnLButtonDblClk(UINT keys, CPoint point) {
   }
   if (cellRect(selection.anchorRow, selection.anchorCol).PtInRect(point))
     showAuto(selection.anchorRow, selection.anchorCol, 0);
+}
+
+// ---------------------------------------------------------------- the drop-down list
+
+BEGIN_MESSAGE_MAP(ATableCombo, CComboBox)
+  ON_WM_KILLFOCUS()
+  ON_WM_KEYDOWN()
+  ON_WM_GETDLGCODE()
+END_MESSAGE_MAP()
+
+void ATableCombo::OnKillFocus(CWnd* next) {
+  CComboBox::OnKillFocus(next);
+  // The table closes the list once this focus change is over.
+  if (HWND parent = ::GetParent(m_hWnd)) ::PostMessage(parent, WM_COMMAND, MAKEWPARAM(kHideCombo, 0), 0);
+}
+
+void ATableCombo::OnKeyDown(UINT ch, UINT repeat, UINT keyFlags) {
+  CComboBox::OnKeyDown(ch, repeat, keyFlags);
+  if (ch == VK_TAB || ch == VK_RETURN) {
+    const MSG* m = GetCurrentMessage();
+    HWND parent = ::GetParent(m_hWnd);
+    // The table takes the choice and moves; this list may be closed when the call returns.
+    if (parent) ::SendMessage(parent, WM_KEYDOWN, ch, m ? m->lParam : (LPARAM)repeat);
+  }
+}
+
+UINT ATableCombo::OnGetDlgCode() { return DLGC_WANTALLKEYS; }
+
+int ATableWnd::showCombo(int row, int col) {
+  if (!(colDescs[col].flags & cfCombo) || !isEnableAutoComboBox(row, col)) return 0;
+  if (combo) {
+    hideCombo(0);
+    return 1;
+  }
+  dropRetired();
+  comboRow = row;
+  comboCol = col;
+  CRect cell = cellRect(row, col);
+  // The extra height is the dropped list's.
+  CRect r(cell.left, cell.top - 1, cell.right - 1, cell.bottom + kDropHeight);
+  auto* c = new ATableCombo;
+  if (!c->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST, r, this, kComboId)) {
+    delete c;
+    return 0;
+  }
+  combo = c;
+  c->SendMessage(WM_SETFONT, (WPARAM)tableFont(), FALSE);
+  ModifyStyleEx(WS_EX_WINDOWEDGE, 0);
+  c->SetItemHeight(-1, (UINT)std::max(cellHeight - 5, 1));
+  c->SetCurSel(FillComboBox(c, row, col));
+  c->SetFocus();
+  return 1;
+}
+
+int ATableWnd::hideCombo(int) {
+  if (!combo) return 1;
+  if (hidingCombo_) return 0;
+  ATableCombo* c = combo;
+  hidingCombo_ = true;
+  int ok = getFromComboBox(c, comboRow, comboCol);
+  hidingCombo_ = false;
+  if (combo != c) return 1;  // the owner closed it meanwhile
+  if (!ok) {
+    if (::GetFocus() != c->m_hWnd) c->SetFocus();
+    return 0;
+  }
+  combo = nullptr;
+  CRect cell = cellRect(comboRow, comboCol);
+  if (::GetFocus() == c->m_hWnd) SetFocus();
+  c->DestroyWindow();
+  retired_.push_back(c);
+  InvalidateRect(&cell, FALSE);
+  UpdateWindow();
+  return 1;
+}
+
+void ATableWnd::OnHideCombo() {
+  ATableCombo* c = combo;
+  if (c && !hideCombo(0) && combo == c) c->SetFocus();
 }

@@ -1,19 +1,12 @@
 // The in-place controls of the grid table: a one-line text editor and a drop-down list over a cell. The table
 // creates, closes and owns them; they hand focus loss and the keys that commit an edit back to the table.
 #pragma once
-#include <platcore/CWnd.h>
+#include <platgui/CComboBox.h>
+#include <platgui/CEdit.h>
 
 class ATableWnd;
 
-class ATableEdit : public CWnd {
-public:
-  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
-    return CWnd::CreateEx(0, "EDIT", "", style | WS_CHILD, rect, parent, id);
-  }
-  void SetSel(int start, int end) { SendMessage(EM_SETSEL, (WPARAM)start, (LPARAM)end); }
-  BOOL GetModify() const { return SendMessage(EM_GETMODIFY) != 0; }
-  void SetModify(BOOL modified) { SendMessage(EM_SETMODIFY, (WPARAM)modified); }
-
+class ATableEdit : public CEdit {
 protected:
   afx_msg void OnKillFocus(CWnd* next);
   afx_msg void OnKeyDown(UINT ch, UINT repeat, UINT keyFlags);
@@ -27,4 +20,10 @@ private:
   ATableWnd* table() const;
 };
 
-class ATableCombo : public CWnd {};
+class ATableCombo : public CComboBox {
+protected:
+  afx_msg void OnKillFocus(CWnd* next);
+  afx_msg void OnKeyDown(UINT ch, UINT repeat, UINT keyFlags);
+  afx_msg UINT OnGetDlgCode();
+  DECLARE_MESSAGE_MAP()
+};

@@ -114,7 +114,9 @@ TEST_F(SelRectTest, HoveringALineShowsItsSizingCursor) {
     EXPECT_EQ(p.Flags(Sel::wfEdgeHover), c.edges ? 1 : 0) << c.at.x << "," << c.at.y;
     for (int bit : {Sel::wfEdgeLeft, Sel::wfEdgeTop, Sel::wfEdgeRight, Sel::wfEdgeBottom})
       EXPECT_EQ(p.Flags(bit), (c.edges & bit) ? 1 : 0) << c.at.x << "," << c.at.y << " bit " << bit;
-    if (c.cursor) EXPECT_EQ(GetCursor(), LoadCursor(nullptr, c.cursor)) << c.at.x << "," << c.at.y;
+    if (c.cursor) {
+      EXPECT_EQ(GetCursor(), LoadCursor(nullptr, c.cursor)) << c.at.x << "," << c.at.y;
+    }
     EXPECT_EQ(p.Flags(all) == 1, false);
   }
   // hidden lines cannot be grabbed

@@ -2,12 +2,13 @@
 
 #include <vector>
 
-#include <platcore/colordialog.h>
 #include <platgui/framework.h>
 #include <plattest/GuiTest.h>
 
+#include "drawing/AColorComboBox.h"
 #include "drawing/AColorMenu.h"
 #include "drawing/AColorShowEditWnd.h"
+#include "drawing/ADrawListBox.h"
 #include "drawing/AImageListWnd.h"
 #include "drawing/AInfoTextWnd.h"
 #include "drawing/ALineWnd.h"
@@ -270,13 +271,6 @@ class SwatchTest : public SmallPaneTest {
 protected:
   void SetUp() override {
     SmallPaneTest::SetUp();
-    previous = plat::SetColorDialogHandler([this](plat::ColorDialogCall& call) {
-      calls.push_back(call);
-      if (answers.empty()) return false;
-      call.chosen = answers.front();
-      answers.erase(answers.begin());
-      return true;
-    });
     ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr,
                                nullptr));
     ASSERT_TRUE(s.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 40, 30, frame.m_hWnd,
@@ -284,13 +278,6 @@ protected:
     after = CreateWindowEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 100, 10, 20, 20, frame.m_hWnd,
                            (HMENU)11, nullptr, nullptr);
   }
-  void TearDown() override {
-    plat::SetColorDialogHandler(previous);
-    SmallPaneTest::TearDown();
-  }
-  plat::ColorDialogHandler previous;
-  std::vector<plat::ColorDialogCall> calls;
-  std::vector<COLORREF> answers;
   CWnd frame;
   AColorShowEditWnd s;
   HWND after = nullptr;
@@ -314,25 +301,25 @@ TEST_F(SwatchTest, ShowsItsColourAndTheFocus) {
 
 TEST_F(SwatchTest, ReturnSpaceAndDoubleClicksOpenTheColourDialog) {
   s.SetFocus();
-  answers = {RGB(0, 0, 255)};
+  AnswerColorDialog(RGB(0, 0, 255));
   Key(s.m_hWnd, VK_RETURN);
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].initial, RGB(255, 0, 0));
-  EXPECT_EQ(calls[0].flags & (CC_RGBINIT | CC_FULLOPEN), (DWORD)(CC_RGBINIT | CC_FULLOPEN));
-  EXPECT_EQ(calls[0].owner, s.m_hWnd);
+  ASSERT_EQ(ColorDialogs().size(), 1u);
+  EXPECT_EQ(ColorDialogs()[0].initial, RGB(255, 0, 0));
+  EXPECT_EQ(ColorDialogs()[0].flags & (CC_RGBINIT | CC_FULLOPEN), (DWORD)(CC_RGBINIT | CC_FULLOPEN));
+  EXPECT_EQ(ColorDialogs()[0].owner, s.m_hWnd);
   EXPECT_EQ(s.GetColor(), RGB(0, 0, 255));
   EXPECT_EQ(s.IsModify(), 1);
   EXPECT_EQ(Px(Capture(s.m_hWnd), 20, 15), RGB(0, 0, 255));
   s.ClearModify();
-  answers = {RGB(0, 0, 255)};  // the same colour: not a change
+  AnswerColorDialog(RGB(0, 0, 255));  // the same colour: not a change
   Key(s.m_hWnd, VK_SPACE);
   EXPECT_EQ(s.IsModify(), 0);
   Key(s.m_hWnd, VK_SPACE);  // cancelled
   EXPECT_EQ(s.GetColor(), RGB(0, 0, 255));
-  answers = {RGB(1, 2, 3)};
+  AnswerColorDialog(RGB(1, 2, 3));
   DoubleClick(s.m_hWnd, {5, 5});
   EXPECT_EQ(s.GetColor(), RGB(1, 2, 3));
-  EXPECT_EQ(calls.size(), 4u);
+  EXPECT_EQ(ColorDialogs().size(), 4u);
   s.SetColor(RGB(9, 9, 9));
   EXPECT_EQ(s.IsModify(), 0);
 
@@ -340,7 +327,7 @@ TEST_F(SwatchTest, ReturnSpaceAndDoubleClicksOpenTheColourDialog) {
   Key(s.m_hWnd, VK_RETURN);
   Key(s.m_hWnd, VK_SPACE);
   DoubleClick(s.m_hWnd, {5, 5});
-  EXPECT_EQ(calls.size(), 4u);
+  EXPECT_EQ(ColorDialogs().size(), 4u);
 }
 
 TEST_F(SwatchTest, TabAndAnUnfocusableSwatchPassTheFocusOn) {
@@ -385,6 +372,97 @@ TEST_F(SmallPaneTest, ColourMenuItemsAreNumberedSwatches) {
   }
   AColorMenu none;
   EXPECT_EQ(none.Create(), 0);
+}
+
+class ItemList : public ADrawListBox {
+public:
+  std::vector<CRect> drawn;
+  void DrawOneItem(CDC& dc, CRect r, DRAWITEMSTRUCT* dis) override {
+    drawn.push_back(r);
+    EXPECT_EQ(dc.GetBkMode(), TRANSPARENT);
+    EXPECT_EQ(dc.GetTextColor(), GetSysColor((dis->itemState & ODS_SELECTED) ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  }
+};
+
+TEST_F(SmallPaneTest, OwnerDrawnListItemsAreAFontHighOnTheirSelectionColours) {
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr));
+  CFont font;
+  ASSERT_TRUE(font.CreateFont(-17, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"));
+  frame.SetFont(&font, FALSE);
+  ItemList list;
+  ASSERT_TRUE(list.Create(WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_NOTIFY, CRect(10, 10, 150, 150), &frame, 20));
+  TEXTMETRIC tm{};
+  {
+    HDC dc = plat::CreateMeasuringDC();
+    HGDIOBJ old = SelectObject(dc, font.m_hObject);
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+  }
+  MEASUREITEMSTRUCT mis{ODT_LISTBOX, 20, 0, 0, 0, 0};
+  list.MeasureItem(&mis);
+  EXPECT_EQ(mis.itemHeight, (UINT)std::abs((int)tm.tmHeight));
+
+  kittest::Canvas canvas(100, 40);
+  DRAWITEMSTRUCT dis{ODT_LISTBOX, 20, 0, ODA_DRAWENTIRE, ODS_SELECTED | ODS_FOCUS, list.m_hWnd, canvas.dc.m_hDC,
+                     RECT{0, 0, 80, 20}, 0};
+  list.DrawItem(&dis);
+  EXPECT_EQ(canvas.At(40, 10), GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_NE(canvas.At(1, 0) == GetSysColor(COLOR_HIGHLIGHT) && canvas.At(2, 0) == GetSysColor(COLOR_HIGHLIGHT), true);
+  ASSERT_EQ(list.drawn.size(), 1u);
+  EXPECT_EQ(list.drawn[0], CRect(0, 0, 80, 20));
+  unsigned long long framed = canvas.surface.Hash(RECT{0, 0, 80, 20});
+  dis.itemAction = ODA_FOCUS;  // a focus change alone toggles the frame
+  list.DrawItem(&dis);
+  EXPECT_NE(canvas.surface.Hash(RECT{0, 0, 80, 20}), framed);
+  list.DrawItem(&dis);
+  EXPECT_EQ(canvas.surface.Hash(RECT{0, 0, 80, 20}), framed);
+  EXPECT_EQ(list.drawn.size(), 1u);
+  dis.itemAction = ODA_DRAWENTIRE;
+  dis.itemState = 0;
+  list.DrawItem(&dis);
+  EXPECT_EQ(canvas.At(40, 10), GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(canvas.At(0, 0), GetSysColor(COLOR_WINDOW));  // no frame
+
+  // through the control: items as high as measured, their content drawn by the derived list
+  list.drawn.clear();
+  list.AddString("a");
+  list.AddString("b");
+  list.SetCurSel(1);
+  QImage img = Capture(list.m_hWnd);
+  ASSERT_GE(list.drawn.size(), 2u);
+  EXPECT_EQ(list.GetItemHeight(0), (int)mis.itemHeight);
+  EXPECT_EQ(Px(img, 60, (int)mis.itemHeight + 3), GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(Px(img, 60, 3), GetSysColor(COLOR_WINDOW));
+}
+
+TEST_F(SmallPaneTest, ColourComboFillsItselfWithSwatchesWhenBound) {
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr));
+  HWND h = CreateWindowEx(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, 10, 10,
+                          120, 150, frame.m_hWnd, (HMENU)30, nullptr, nullptr);
+  ASSERT_NE(h, nullptr);
+  SendMessage(h, CB_ADDSTRING, 0, (LPARAM) "old");
+  int field = (int)SendMessage(h, CB_GETITEMHEIGHT, (WPARAM)-1, 0);
+  AArray<unsigned long> colours;
+  for (COLORREF c : {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(9, 9, 9)}) colours.Add(c);
+  AColorComboBox box(&colours);
+  ASSERT_TRUE(box.SubclassWindow(h));
+  EXPECT_EQ(box.GetCount(), 4);
+  EXPECT_EQ(box.GetItemHeight(-1), field * 5 / 6);
+  MEASUREITEMSTRUCT mis{ODT_COMBOBOX, 30, 1, 0, 0, 0};
+  box.MeasureItem(&mis);
+  EXPECT_EQ(mis.itemHeight, (UINT)(field * 5 / 6));
+  kittest::Canvas canvas(120, 30);
+  DRAWITEMSTRUCT dis{ODT_COMBOBOX, 30, 2, ODA_DRAWENTIRE, 0, h, canvas.dc.m_hDC, RECT{0, 0, 100, 16}, 0};
+  box.DrawItem(&dis);
+  EXPECT_EQ(canvas.At(16 + 4 + 10, 8), RGB(0, 0, 255));
+  EXPECT_EQ(canvas.At(100 - 4, 8), GetSysColor(COLOR_WINDOW));
+  dis.itemState = ODS_SELECTED;
+  box.DrawItem(&dis);
+  EXPECT_EQ(canvas.At(100 - 4, 8), GetSysColor(COLOR_HIGHLIGHT));
+  box.UnsubclassWindow();
 }
 
 }  // namespace

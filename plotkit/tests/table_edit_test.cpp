@@ -12,65 +12,16 @@ namespace {
 
 using namespace tabletest;
 
-// A one-line edit control standing in for the platform's: text, selection and modified flag.
-struct EditState {
-  int selStart = 0, selEnd = 0;
-  bool modified = false;
-};
-std::map<HWND, EditState>& edits() {
-  static std::map<HWND, EditState> m;
-  return m;
-}
 std::string textOf(HWND h) {
   char buf[512] = {0};
   GetWindowText(h, buf, sizeof buf);
   return buf;
-}
-LRESULT standInEdit(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  EditState& s = edits()[h];
-  switch (msg) {
-    case WM_NCDESTROY: edits().erase(h); break;
-    case WM_SETTEXT: {
-      LRESULT r = DefWindowProc(h, msg, wp, lp);
-      s = EditState{};
-      return r;
-    }
-    case EM_SETSEL: {
-      int n = (int)textOf(h).size();
-      s.selStart = std::min((int)wp, n);
-      s.selEnd = (int)lp < 0 ? n : std::min((int)lp, n);
-      return 0;
-    }
-    case EM_GETSEL: return MAKELONG(s.selStart, s.selEnd);
-    case EM_GETMODIFY: return s.modified ? 1 : 0;
-    case EM_SETMODIFY: s.modified = wp != 0; return 0;
-    case EM_SCROLLCARET: return 1;
-    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    case WM_CHAR: {
-      if (wp < 32) return 0;
-      std::string t = textOf(h);
-      int a = std::min(s.selStart, s.selEnd), b = std::max(s.selStart, s.selEnd);
-      t = t.substr(0, a) + (char)wp + t.substr(b);
-      DefWindowProc(h, WM_SETTEXT, 0, (LPARAM)t.c_str());
-      s.selStart = s.selEnd = a + 1;
-      s.modified = true;
-      return 0;
-    }
-  }
-  return DefWindowProc(h, msg, wp, lp);
 }
 
 class TableEditTest : public plat::test::GuiTest {
 protected:
   void SetUp() override {
     GuiTest::SetUp();
-    WNDCLASS wc{};
-    if (!GetClassInfo(nullptr, "EDIT", &wc)) {
-      wc.lpfnWndProc = standInEdit;
-      wc.lpszClassName = "EDIT";
-      wc.style = CS_GLOBALCLASS;
-      ASSERT_NE(RegisterClass(&wc), 0);
-    }
     std::vector<ATableColumn> cols{{40, 0}, {60, ATableWnd::cfEdit}, {60, ATableWnd::cfCombo}, {60, 0},
                                    {60, ATableWnd::cfEdit}};
     ASSERT_TRUE(t.Make(cols, 6, ATableWnd::optHeaderRow, 400, 300));
@@ -83,6 +34,7 @@ protected:
     Pump();
   }
   HWND Editor() { return FindById(t.m_hWnd, 1001); }
+  HWND List() { return FindById(t.m_hWnd, 1002); }
   // The editor's selection and modified flag, as the edit control reports them.
   static std::pair<int, int> Sel(HWND h) {
     DWORD r = (DWORD)SendMessage(h, EM_GETSEL, 0, 0);
@@ -278,6 +230,73 @@ TEST_F(TableEditTest, ATableGoesWithItsOpenEditor) {
   delete table;  // destroys the window with its editor; the edit is not handed to a table that is going
   EXPECT_FALSE(IsWindow(e));
   Pump();
+}
+
+TEST_F(TableEditTest, ReturnOpensTheDropDownListTheOwnerFills) {
+  Select(2, 2);
+  Key(t.m_hWnd, VK_RETURN);
+  HWND c = List();
+  ASSERT_NE(c, nullptr);
+  char cls[16] = {0};
+  GetClassName(c, cls, sizeof cls);
+  EXPECT_STREQ(cls, "COMBOBOX");
+  DWORD st = (DWORD)GetWindowLong(c, GWL_STYLE);
+  EXPECT_EQ(st & 0xF, (DWORD)CBS_DROPDOWNLIST);
+  EXPECT_NE(st & WS_TABSTOP, 0u);
+  CRect r, cell = t.cellRect(2, 2);
+  GetWindowRect(c, &r);
+  t.ScreenToClient(&r);
+  EXPECT_EQ(r.left, cell.left);
+  EXPECT_EQ(r.top, cell.top - 1);
+  EXPECT_EQ(r.right, cell.right - 1);
+  EXPECT_EQ(t.GetExStyle() & WS_EX_WINDOWEDGE, 0u);
+  EXPECT_EQ((int)SendMessage(c, CB_GETITEMHEIGHT, (WPARAM)-1, 0), t.GetCellHeight() - 5);
+  EXPECT_EQ(t.filled, (std::vector<std::pair<int, int>>{{2, 2}}));
+  EXPECT_EQ(SendMessage(c, CB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 1);  // the index FillComboBox returned
+  EXPECT_EQ(GetFocus(), c);
+
+  SendMessage(c, CB_SETCURSEL, 2, 0);
+  Key(c, VK_RETURN);
+  EXPECT_EQ(t.taken, std::vector<int>{2});
+  EXPECT_EQ(List(), nullptr);
+  EXPECT_EQ(GetFocus(), t.m_hWnd);
+  DoubleClick(t.m_hWnd, {cell.left + 5, cell.top + 5});  // a double click opens it too
+  ASSERT_NE(List(), nullptr);
+  Key(List(), VK_TAB);  // Tab takes the choice as well
+  EXPECT_EQ(t.taken.size(), 2u);
+  EXPECT_EQ(List(), nullptr);
+}
+
+TEST_F(TableEditTest, ARefusedChoiceKeepsTheListOpenAndFocused) {
+  CWnd other;
+  ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, 300, 200, 20, 20, t.m_hWnd,
+                             (HMENU)55));
+  Select(2, 2);
+  Key(t.m_hWnd, VK_RETURN);
+  HWND c = List();
+  ASSERT_NE(c, nullptr);
+  t.acceptChoice = 0;
+  Key(c, VK_RETURN);
+  EXPECT_EQ(List(), c);
+  EXPECT_EQ(GetFocus(), c);
+  other.SetFocus();  // the list asks its table to close it (command 30000) once the focus has gone
+  Pump();
+  EXPECT_EQ(t.taken.size(), 2u);
+  EXPECT_EQ(List(), c);
+  EXPECT_EQ(GetFocus(), c);
+  Key(c, VK_DOWN);  // keys of the table stop at the open list
+  EXPECT_EQ(t.getSelectRect(), (ASelectRect{2, 2, 2, 2}));
+  t.acceptChoice = 1;
+  other.SetFocus();
+  Pump();
+  EXPECT_EQ(List(), nullptr);
+  EXPECT_EQ(GetFocus(), other.m_hWnd);
+  Command(t.m_hWnd, ID_TABLE_HIDE_COMBO);  // a late request finds nothing open
+  t.noCombo = true;
+  t.SetFocus();
+  Key(t.m_hWnd, VK_RETURN);
+  EXPECT_EQ(List(), nullptr);
 }
 
 }  // namespace

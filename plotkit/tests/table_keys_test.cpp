@@ -288,7 +288,9 @@ TEST_F(TableKeysTest, TheTableMenuOffersBothExports) {
   ASSERT_EQ(items.size(), expect.size());
   for (size_t i = 0; i < expect.size(); ++i) {
     EXPECT_STREQ(items[i].first, expect[i].first) << i;
-    if (expect[i].second) EXPECT_EQ(items[i].second, expect[i].second) << i;
+    if (expect[i].second) {
+      EXPECT_EQ(items[i].second, expect[i].second) << i;
+    }
   }
   CString clip;
   ASSERT_TRUE(plat::ClipboardGetText(clip));

@@ -1,5 +1,4 @@
-// A grid table for tests: its state made visible, its hooks recorded, and windows that stand in for the edit
-// control the in-place editor is made of.
+// A grid table for tests: its state made visible and its hooks recorded.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <platgui/CComboBox.h>
 #include <platgui/framework.h>
 
 #include "drawing/ATableWnd.h"
@@ -59,6 +59,9 @@ public:
   std::map<std::pair<int, int>, std::string> cells;   // strCell texts
   bool noEdit = false, noCombo = false;                // isEnableAutoEdit / isEnableAutoComboBox
   int menuId = 0;
+  std::vector<std::pair<int, int>> filled;  // FillComboBox
+  std::vector<int> taken;                   // the list's selection getFromComboBox saw
+  int acceptChoice = 1;
 
   void drawCell(CDC& dc, CRect& r, int row, int col, int state) override {
     if (recordDraws) drawn.push_back({row, col, state});
@@ -100,6 +103,15 @@ public:
     return s;
   }
   int GetMenuID() override { return menuId; }
+  int FillComboBox(CComboBox* list, int row, int col) override {
+    filled.emplace_back(row, col);
+    for (const char* s : {"one", "two", "three"}) list->AddString(s);
+    return 1;
+  }
+  int getFromComboBox(CComboBox* list, int, int) override {
+    taken.push_back(list->GetCurSel());
+    return acceptChoice;
+  }
 
   // A popup table with the given descriptions, rows and options, shown at (0, 0) in a window of w x h.
   BOOL Make(std::vector<ATableColumn> cols, int rowCount, int opts, int w, int h, CWnd* parent = nullptr,
