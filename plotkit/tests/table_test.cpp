@@ -413,15 +413,21 @@ TEST_F(TableTest, PageStepsOfTheBars) {
 }
 
 // A table of 30 rows and 6 columns of 50 beside a row-header column of 40, 10 data rows under a header row.
+// The selection timers are driven by the test alone, so a slow machine cannot add ticks of its own.
 class SelectTest : public TableTest {
 protected:
   void SetUp() override {
+    plat::SetManualTimers(true);
     TableTest::SetUp();
     ASSERT_TRUE(t.Make(Columns(40, 6, 50), 30, ATableWnd::optHeaderRow, 300, 200));
     ch = t.GetCellHeight();
     t.MoveWindow(0, 0, 40 + 300 + kBar, 11 * ch);
     t.SetFocus();
     Pump();
+  }
+  void TearDown() override {
+    TableTest::TearDown();
+    plat::SetManualTimers(false);
   }
   // The middle of a cell as shown now.
   POINT At(int row, int col) {

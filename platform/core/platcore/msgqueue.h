@@ -81,4 +81,6 @@ LRESULT InvokeOnThread(DWORD threadId, F&& f) {
 int ServeSentMessages();
 // A point where a cooperative suspension of the calling thread takes effect.
 void SafePoint();
+// Test hook: while set, timers never come due on their own (a test posts WM_TIMER itself).
+void SetManualTimers(bool manual);
 }  // namespace plat

@@ -93,7 +93,10 @@ bool matches(const MSG& m, HWND hwnd, UINT lo, UINT hi) {
 
 bool rangeHas(UINT msg, UINT lo, UINT hi) { return (!lo && !hi) || (msg >= lo && msg <= hi); }
 
+std::atomic<bool> g_manualTimers{false};
+
 const TimerRec* dueTimer(ThreadState& ts, HWND hwnd, uint64_t now) {
+  if (g_manualTimers.load(std::memory_order_relaxed)) return nullptr;
   const TimerRec* best = nullptr;
   for (auto& t : ts.timers) {
     if (t.due > now) continue;
@@ -145,6 +148,7 @@ bool takeMessage(ThreadState& ts, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT fl
 
 uint64_t nextTimerDue(const ThreadState& ts) {
   uint64_t d = kForever;
+  if (g_manualTimers.load(std::memory_order_relaxed)) return d;
   for (auto& t : ts.timers) d = std::min(d, t.due);
   return d;
 }
@@ -563,6 +567,8 @@ bool DispatchPendingMessages(int* quitCode) {
   }
   return true;
 }
+
+void SetManualTimers(bool manual) { g_manualTimers.store(manual); }
 
 DWORD MillisToNextTimer() {
   ThreadState& me = current();
