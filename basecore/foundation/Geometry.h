@@ -1,8 +1,24 @@
-// Integer plane geometry: line and ellipse walks and a point-near-segment test.
+// Plane geometry: a point of any coordinate type, line and ellipse walks and a point-near-segment test.
 #pragma once
 #include <cstdint>
 
 #include <platcore/wintypes.h>
+
+// A point (x, y); plain data, so arrays of points can be stored and copied as bytes.
+template <class T>
+struct APoint {
+  T x{}, y{};
+  APoint() = default;
+  APoint(T px, T py) : x(px), y(py) {}
+  APoint operator+(const APoint& o) const { return APoint(x + o.x, y + o.y); }
+  APoint operator-(const APoint& o) const { return APoint(x - o.x, y - o.y); }
+  APoint& operator+=(const APoint& o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  bool operator==(const APoint& o) const { return x == o.x && y == o.y; }
+};
 
 // Visits every integer point of a segment (Bresenham), both ends included, from the first end.
 class ALine {

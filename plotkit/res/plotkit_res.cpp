@@ -3,6 +3,7 @@
 #include <platgui/resources.h>
 
 #include "drawing/A2DAxis.h"
+#include "drawing/A2_3DAxis.h"
 #include "drawing/ABWindow.h"
 
 namespace {
@@ -22,6 +23,7 @@ const plat::res::MenuDef kMenus[] = {{IDR_PANE_COPY_MENU, kCopyMenu}, {IDR_PANE_
 // Scale names with an engineering prefix, the prefixes of the powers -30 to 30 in steps of 3 (10020, power 0,
 // is a blank that the axes show as nothing), and the units of time scales by level.
 const plat::res::StringDef kStrings[] = {
+    {IDS_AXIS_LEVELS, "Levels"},
     {IDS_AXIS_DECLINATION, "Declination [%sas]"},
     {IDS_AXIS_RIGHT_ASCENSION, "Right ascension [%sas]"},
     {IDS_AXIS_PREFIX_FIRST + 0, "1e-30"},
