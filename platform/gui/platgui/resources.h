@@ -72,13 +72,90 @@ struct ImageDef {
   int standardShape = -1;                  // cursors: a standard shape (an IDC_* number) instead of a picture
 };
 
-// Dialog templates, accelerators and the rest join here as further tables.
+// A dialog template: the dialog's caption, style and size, its font, and its controls in tab order. Places and
+// sizes are in dialog units (x in quarters, y in eighths of the font's base units; the 8-point template fonts have
+// fixed base units of 6 x 13 pixels, so 4 x 8 units are 6 x 13 pixels). A control's class is a registered window
+// class name ("BUTTON", "EDIT", "STATIC", "COMBOBOX", "LISTBOX", "msctls_progress32", "msctls_updown32",
+// "msctls_trackbar32", "SysTabControl32", "SysTreeView32", "SysListView32" or the suite's own); WS_CHILD and
+// WS_VISIBLE are added to its style unless noVisible is set. As in a resource script, WS_BORDER on edits, list
+// boxes and views becomes a sunken client edge.
+//
+//   static const plat::res::DialogItemDef kProgressItems[] = {
+//       plat::res::PushButton("Cancel", IDCANCEL, 195, 31, 50, 14),
+//       plat::res::Control("", 1000, "msctls_progress32", PBS_SMOOTH | WS_BORDER, 7, 17, 238, 12),
+//       plat::res::LText("", 1001, 7, 5, 238, 12, SS_CENTERIMAGE),
+//   };
+//   static const plat::res::DialogDef kDialogs[] = {
+//       {10000, "Progress", 0, 0, 252, 52, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, kProgressItems},
+//   };
+//   PLAT_RESOURCES(plotkit, plat::res::ModuleKind::Library, {..., .dialogs = kDialogs})
+struct DialogItemDef {
+  const char* className;
+  const char* text;
+  UINT id;
+  short x, y, cx, cy;
+  DWORD style;
+  DWORD exStyle = 0;
+  bool noVisible = false;  // created hidden (WS_VISIBLE is not added)
+};
+struct DialogDef {
+  UINT id;
+  const char* caption;
+  short x, y, cx, cy;
+  DWORD style;
+  std::span<const DialogItemDef> items;
+  const char* font = "MS Sans Serif";
+  int pointSize = 8;
+  DWORD exStyle = 0;
+};
+
+// The controls of a resource script with their usual styles; extra styles are added.
+constexpr DialogItemDef Control(const char* text, UINT id, const char* cls, DWORD style, short x, short y, short cx,
+                                short cy, DWORD exStyle = 0) {
+  return DialogItemDef{cls, text, id, x, y, cx, cy, style, exStyle};
+}
+constexpr DialogItemDef PushButton(const char* text, UINT id, short x, short y, short cx, short cy, DWORD extra = 0) {
+  return Control(text, id, "BUTTON", 0x0000u | 0x00010000u | extra, x, y, cx, cy);
+}
+constexpr DialogItemDef DefPushButton(const char* text, UINT id, short x, short y, short cx, short cy, DWORD extra = 0) {
+  return Control(text, id, "BUTTON", 0x0001u | 0x00010000u | extra, x, y, cx, cy);
+}
+constexpr DialogItemDef CheckBox(const char* text, UINT id, short x, short y, short cx, short cy, DWORD extra = 0) {
+  return Control(text, id, "BUTTON", 0x0003u | 0x00010000u | extra, x, y, cx, cy);  // automatic
+}
+constexpr DialogItemDef RadioButton(const char* text, UINT id, short x, short y, short cx, short cy, DWORD extra = 0) {
+  return Control(text, id, "BUTTON", 0x0009u | extra, x, y, cx, cy);  // automatic
+}
+constexpr DialogItemDef GroupBox(const char* text, UINT id, short x, short y, short cx, short cy, DWORD extra = 0) {
+  return Control(text, id, "BUTTON", 0x0007u | extra, x, y, cx, cy);
+}
+constexpr DialogItemDef LText(const char* text, UINT id, short x, short y, short cx, short cy, DWORD extra = 0) {
+  return Control(text, id, "STATIC", 0x0000u | 0x00020000u | extra, x, y, cx, cy);
+}
+constexpr DialogItemDef CText(const char* text, UINT id, short x, short y, short cx, short cy, DWORD extra = 0) {
+  return Control(text, id, "STATIC", 0x0001u | 0x00020000u | extra, x, y, cx, cy);
+}
+constexpr DialogItemDef RText(const char* text, UINT id, short x, short y, short cx, short cy, DWORD extra = 0) {
+  return Control(text, id, "STATIC", 0x0002u | 0x00020000u | extra, x, y, cx, cy);
+}
+constexpr DialogItemDef EditText(UINT id, short x, short y, short cx, short cy, DWORD extra = 0x0080u /* ES_AUTOHSCROLL */) {
+  return Control("", id, "EDIT", 0x00800000u | 0x00010000u | extra, x, y, cx, cy);
+}
+// extra names the kind (CBS_DROPDOWNLIST, CBS_DROPDOWN); cy includes the dropped list.
+constexpr DialogItemDef ComboBox(UINT id, short x, short y, short cx, short cy, DWORD extra) {
+  return Control("", id, "COMBOBOX", 0x00010000u | extra, x, y, cx, cy);
+}
+constexpr DialogItemDef ListBox(UINT id, short x, short y, short cx, short cy, DWORD extra = 0) {
+  return Control("", id, "LISTBOX", 0x0001u /* LBS_NOTIFY */ | 0x00800000u | 0x00010000u | extra, x, y, cx, cy);
+}
+
 struct Tables {
   std::span<const StringDef> strings{};
   std::span<const MenuDef> menus{};
   std::span<const ImageDef> cursors{};
   std::span<const ImageDef> bitmaps{};
   std::span<const ImageDef> icons{};
+  std::span<const DialogDef> dialogs{};
 };
 
 // Registers a module's tables (they must outlive the registration); the handle stands for the module.
@@ -93,6 +170,7 @@ const MenuDef* FindMenu(UINT id, HINSTANCE module = nullptr);
 const ImageDef* FindCursor(UINT id, HINSTANCE module = nullptr);
 const ImageDef* FindBitmap(UINT id, HINSTANCE module = nullptr);
 const ImageDef* FindIcon(UINT id, HINSTANCE module = nullptr);
+const DialogDef* FindDialog(UINT id, HINSTANCE module = nullptr);
 
 // The module that holds a resource of the type (RT_*), or null.
 HINSTANCE FindResourceModule(LPCSTR type, UINT id);

@@ -191,7 +191,8 @@ HWND ChildWindowFromPoint(HWND parent, POINT clientPoint);
 // ---- window classes, dialog navigation, message bookkeeping
 // Registers the class unless one of that name exists; TRUE when the class is there afterwards.
 BOOL AfxRegisterClass(WNDCLASS* wc);
-// The next (or previous) visible, enabled WS_TABSTOP child of the dialog after ctl, wrapping around.
+// The next (or previous) WS_TABSTOP child of the dialog after ctl, wrapping around: shown and enabled by its own
+// styles; child dialogs marked WS_EX_CONTROLPARENT (property pages) are entered.
 HWND GetNextDlgTabItem(HWND dialog, HWND ctl, BOOL previous);
 // Temporary wrappers are kept until the next idle time anyway: the lock is a counter.
 void AfxLockTempMaps();

@@ -1,5 +1,6 @@
 // The standard control classes drawn on their surfaces: static texts and frames, scroll-bar controls and
-// progress bars. Their state lives in the window's extra values, so subclasses see every message first.
+// progress bars; the other classes live in ctl_*.cpp. State lives in the window, so subclasses see every message.
+#include "ctlutil.h"
 #include "platgui/CPaintDC.h"
 #include "wininternal.h"
 
@@ -234,5 +235,11 @@ void registerControlClasses() {
   reg("STATIC", staticProc, 0);
   reg("SCROLLBAR", scrollBarProc, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS);
   reg("msctls_progress32", progressProc, CS_HREDRAW | CS_VREDRAW);
+  plat::ctl::registerButton();
+  plat::ctl::registerEdit();
+  plat::ctl::registerLists();
+  plat::ctl::registerCommon();
+  plat::ctl::registerTree();
+  plat::ctl::registerListView();
 }
 }  // namespace plat::win

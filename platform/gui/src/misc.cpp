@@ -279,11 +279,22 @@ BOOL AfxRegisterClass(WNDCLASS* wc) {
   return ::RegisterClass(wc) != 0 ? TRUE : FALSE;
 }
 
+namespace {
+// Tab stops in order, descending into child dialogs that hold controls (WS_EX_CONTROLPARENT). A control counts
+// by its own styles, so a dialog not yet shown has its tab order.
+void tabStops(HWND parent, std::vector<HWND>& out) {
+  for (HWND k = ::GetWindow(parent, GW_CHILD); k; k = ::GetWindow(k, GW_HWNDNEXT)) {
+    DWORD st = (DWORD)::GetWindowLong(k, GWL_STYLE), ex = (DWORD)::GetWindowLong(k, GWL_EXSTYLE);
+    if (!(st & WS_VISIBLE) || (st & WS_DISABLED)) continue;
+    if (ex & WS_EX_CONTROLPARENT) tabStops(k, out);
+    else if (st & WS_TABSTOP) out.push_back(k);
+  }
+}
+}  // namespace
+
 HWND GetNextDlgTabItem(HWND dialog, HWND ctl, BOOL previous) {
   std::vector<HWND> stops;
-  for (HWND k = ::GetWindow(dialog, GW_CHILD); k; k = ::GetWindow(k, GW_HWNDNEXT))
-    if ((::GetWindowLong(k, GWL_STYLE) & (LONG)WS_TABSTOP) && ::IsWindowVisible(k) && ::IsWindowEnabled(k))
-      stops.push_back(k);
+  tabStops(dialog, stops);
   if (stops.empty()) return nullptr;
   auto it = std::find(stops.begin(), stops.end(), ctl);
   if (it == stops.end()) return previous ? stops.back() : stops.front();

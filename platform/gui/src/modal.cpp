@@ -4,6 +4,7 @@
 
 #include "platcore/backend.h"
 #include "platcore/msgqueue.h"
+#include "platcore/threads.h"
 #include "platcore/window.h"
 #include "platgui/modal.h"
 
@@ -13,6 +14,7 @@ struct Loop {
   plat::ModalInfo info;
   bool ended = false;
   int code = 0;
+  HANDLE endEvent = nullptr;  // set by EndModalLoop: a pump nested in the loop may take any message meanwhile
 };
 
 std::mutex& loopMutex() {
@@ -41,6 +43,7 @@ int RunModalLoop(HWND hwnd, UINT templateId) {
   if (!::IsWindow(hwnd)) return -1;
   Loop loop;
   loop.info = ModalInfo{hwnd, templateId};
+  loop.endEvent = ::CreateEvent(nullptr, TRUE, FALSE, nullptr);
   ModalHook h;
   {
     std::lock_guard<std::mutex> g(loopMutex());
@@ -56,12 +59,14 @@ int RunModalLoop(HWND hwnd, UINT templateId) {
       break;
     }
     if (!::IsWindow(hwnd)) break;
-    BOOL r = ::GetMessage(&m, nullptr, 0, 0);
-    if (r == 0) {
+    if (!::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+      ::MsgWaitForMultipleObjects(1, &loop.endEvent, FALSE, INFINITE, QS_ALLINPUT);
+      continue;
+    }
+    if (m.message == WM_QUIT) {
       ::PostQuitMessage((int)m.wParam);
       break;
     }
-    if (r < 0) break;
     if (!plat::PreTranslate(&m)) {
       ::TranslateMessage(&m);
       ::DispatchMessage(&m);
@@ -70,6 +75,7 @@ int RunModalLoop(HWND hwnd, UINT templateId) {
   std::lock_guard<std::mutex> g(loopMutex());
   auto& v = loops();
   v.erase(std::remove(v.begin(), v.end(), &loop), v.end());
+  ::CloseHandle(loop.endEvent);
   return result;
 }
 
@@ -81,6 +87,7 @@ void EndModalLoop(HWND hwnd, int code) {
       if (l->info.hwnd == hwnd && !l->ended) {
         l->ended = true;
         l->code = code;
+        ::SetEvent(l->endEvent);
         found = true;
         break;
       }

@@ -106,6 +106,7 @@ const MenuDef* FindMenu(UINT id, HINSTANCE module) { return find(id, module, &Ta
 const ImageDef* FindCursor(UINT id, HINSTANCE module) { return find(id, module, &Tables::cursors); }
 const ImageDef* FindBitmap(UINT id, HINSTANCE module) { return find(id, module, &Tables::bitmaps); }
 const ImageDef* FindIcon(UINT id, HINSTANCE module) { return find(id, module, &Tables::icons); }
+const DialogDef* FindDialog(UINT id, HINSTANCE module) { return find(id, module, &Tables::dialogs); }
 
 HINSTANCE FindResourceModule(LPCSTR type, UINT id) {
   const Module* where = nullptr;
@@ -117,6 +118,7 @@ HINSTANCE FindResourceModule(LPCSTR type, UINT id) {
     case 2: find(id, nullptr, &Tables::bitmaps, &where); break;
     case 3:
     case 14: find(id, nullptr, &Tables::icons, &where); break;
+    case 5: find(id, nullptr, &Tables::dialogs, &where); break;
   }
   return (HINSTANCE)where;
 }
@@ -225,6 +227,7 @@ HRSRC FindResource(HINSTANCE module, LPCSTR name, LPCSTR type) {
     case 2: e = plat::res::FindBitmap(id, module); break;
     case 3:
     case 14: e = plat::res::FindIcon(id, module); break;
+    case 5: e = plat::res::FindDialog(id, module); break;
   }
   return (HRSRC)e;
 }

@@ -75,6 +75,10 @@ void notePointerWindow(HWND hwnd);
 QWidget* widgetOf(const WinData& d);
 // A picture of the resource tables as an image (ASCII art or an embedded file); null when it cannot be read.
 QImage imageFromDef(const plat::res::ImageDef& def);
+// Runs fn on the GUI thread and waits for its result; the calling worker serves its own messages meanwhile.
+LRESULT runOnGuiPumping(const std::function<LRESULT()>& fn);
+// True on a thread other than the GUI thread while a GUI thread runs.
+bool onWorkerThread();
 // The Qt presenters of the UI hooks.
 void installQtHooks();
 void removeQtHooks();

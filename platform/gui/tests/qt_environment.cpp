@@ -17,7 +17,7 @@ public:
   }
   void TearDown() override {
     plat::StopGui();  // the window tests start the backend
-    delete app_;
+    if (QCoreApplication::instance() == app_) delete app_;  // the dialog fixture's environment may have gone first
     app_ = nullptr;
   }
 

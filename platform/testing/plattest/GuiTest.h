@@ -22,7 +22,9 @@
 #include <vector>
 
 #include "platcore/UiScript.h"
+#include "platgui/CColorDialog.h"
 #include "platgui/CMenu.h"
+#include "platgui/CPrintDialog.h"
 #include "platgui/framework.h"
 
 class QWidget;
@@ -52,6 +54,11 @@ public:
   std::vector<plat::StartProgramCall> ProgramStarts() const { return script_.programStarts(); }
   std::vector<CString> UrlOpens() const { return script_.urlOpens(); }
   plat::UiScript& Script() { return script_; }
+  // colour and print dialogs answer in order with these; unscripted ones are cancelled (and recorded)
+  void AnswerColorDialog(COLORREF c) { colorAnswers_.push_back(c); }
+  void AnswerPrintDialog(const plat::PrintDialogCall& answer) { printAnswers_.push_back(answer); }
+  const std::vector<plat::ColorDialogCall>& ColorDialogs() const { return colorCalls_; }
+  const std::vector<plat::PrintDialogCall>& PrintDialogs() const { return printCalls_; }
 
   // ---- popup menus: the next one chooses id (0 dismisses it); an unexpected menu fails the test
   void ChooseInNextMenu(UINT id);
@@ -82,7 +89,7 @@ public:
   void Wheel(HWND hwnd, int delta, POINT pt, UINT keys = 0);
   void Key(HWND hwnd, UINT vk, UINT keys = 0, int repeat = 1);  // WM_KEYDOWN, WM_CHAR when it types, WM_KEYUP
   void Type(HWND hwnd, const char* text);                      // WM_CHAR per byte
-  void SetText(HWND hwnd, const char* text);                   // WM_SETTEXT, then EN_CHANGE to the parent
+  void SetText(HWND hwnd, const char* text);                   // WM_SETTEXT; EN_CHANGE to the parent once
   void Select(HWND hwnd, int index);  // combo or list selection with its change notification
   void Command(HWND hwnd, UINT id);
   void FireTimer(HWND hwnd, UINT_PTR id);
@@ -115,6 +122,10 @@ private:
   };
   std::deque<ExpectedBox> boxes_;
   std::deque<UINT> menuAnswers_;
+  std::deque<COLORREF> colorAnswers_;
+  std::deque<plat::PrintDialogCall> printAnswers_;
+  std::vector<plat::ColorDialogCall> colorCalls_;
+  std::vector<plat::PrintDialogCall> printCalls_;
   std::vector<MenuShown> menus_;
   struct ExpectedDialog {
     UINT id;

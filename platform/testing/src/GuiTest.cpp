@@ -127,10 +127,28 @@ void GuiTest::SetUp() {
   });
   plat::SetPopupMenuHandler([this](const plat::PopupMenuCall& call) { return onMenu(call); });
   plat::SetModalStartHook([this](const ModalInfo& info) { onModalStart(info); });
+  plat::SetColorDialogHandler([this](plat::ColorDialogCall& call) {
+    colorCalls_.push_back(call);
+    if (colorAnswers_.empty()) return false;
+    call.chosen = colorAnswers_.front();
+    colorAnswers_.pop_front();
+    return true;
+  });
+  plat::SetPrintDialogHandler([this](plat::PrintDialogCall& call) {
+    printCalls_.push_back(call);
+    if (printAnswers_.empty()) return false;
+    plat::PrintDialogCall a = printAnswers_.front();
+    printAnswers_.pop_front();
+    a.owner = call.owner;
+    call = a;
+    return true;
+  });
 }
 
 void GuiTest::TearDown() {
   plat::SetModalStartHook(nullptr);
+  plat::SetColorDialogHandler(nullptr);
+  plat::SetPrintDialogHandler(nullptr);
   plat::SetPopupMenuHandler(nullptr);
   for (auto& e : boxes_) ADD_FAILURE() << "expected message box did not appear: \"" << e.text.GetString() << "\"";
   for (auto& d : dialogs_) ADD_FAILURE() << "expected dialog did not appear: " << d.id << " " << d.caption.GetString();
@@ -330,7 +348,11 @@ void GuiTest::Type(HWND h, const char* text) {
 
 void GuiTest::SetText(HWND h, const char* text) {
   SendMessage(h, WM_SETTEXT, 0, (LPARAM)text);
-  if (HWND p = (GetWindowLong(h, GWL_STYLE) & WS_CHILD) ? GetParent(h) : nullptr)
+  // a single-line edit tells its parent itself
+  char cls[32];
+  GetClassName(h, cls, sizeof cls);
+  bool edit = strcasecmp(cls, "EDIT") == 0 && !(GetWindowLong(h, GWL_STYLE) & 0x0004 /* ES_MULTILINE */);
+  if (HWND p = (GetWindowLong(h, GWL_STYLE) & WS_CHILD) ? GetParent(h) : nullptr; p && !edit)
     SendMessage(p, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), EN_CHANGE), (LPARAM)h);
   Pump();
 }

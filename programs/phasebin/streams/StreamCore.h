@@ -1,0 +1,142 @@
+// Decoder streams over raw VLBI recordings: the stream record, the format record and the
+// description of a data source, the calls that join them, and the shared operations of the
+// format modules. Plain records of operations; every call returns 0 (or a count) on success and
+// a negative value on failure, constructors return null.
+#pragma once
+#include <cstdint>
+
+struct mark5_stream;
+
+// A format object, made by a format constructor and consumed by new_mark5_stream.
+struct mark5_format {
+  int32_t (*init_format)(mark5_stream* ms);
+  int32_t (*final_format)(mark5_stream* ms);
+  int32_t (*decode)(mark5_stream* ms, int32_t nsamp, float** data);
+  int32_t (*validate)(mark5_stream* ms);
+  int32_t (*get_time)(mark5_stream* ms, int32_t* mjd, int32_t* sec, double* ns);
+  int32_t (*fix_mjd)(mark5_stream* ms, int32_t refmjd);
+  int32_t (*copy_payload)(mark5_stream* ms, uint8_t* dst, int64_t from, int64_t n);
+  void* formatdata;
+  int32_t Mbps;
+  int32_t nchan;
+  int32_t nbit;
+  int32_t decimation;
+};
+
+// What a data source supplies; new_mark5_stream copies it, the caller keeps the original.
+struct mark5_stream_source {
+  int32_t (*init_stream)(mark5_stream* ms);
+  int32_t (*final_stream)(mark5_stream* ms);
+  int32_t (*next_frame)(mark5_stream* ms);
+  int32_t (*seek)(mark5_stream* ms, int64_t offset);
+  void* streamdata;
+};
+
+enum {
+  MK5_FORMAT_NONE = -1,
+  MK5_FORMAT_VLBA = 0,
+  MK5_FORMAT_MARK4 = 1,
+  MK5_FORMAT_MARK5B = 2,
+  MK5_FORMAT_VDIF = 3,
+  MK5_FORMAT_VDIFL = 4,
+  MK5_FORMAT_K5 = 5,
+  MK5_FORMAT_VLBN = 6,
+  MK5_FORMAT_ZPW = 7,
+  MK5_FORMAT_VDIFB = 8,
+  MK5_FORMAT_ZPV = 12,
+};
+
+constexpr int32_t MK5_VALID_TO_END = 1 << 30;  // validend of a zone that is valid to its end
+constexpr int MK5_ZONES = 32;
+
+struct mark5_stream {
+  char streamname[80];
+  char formatname[80];
+  int32_t formatcode;
+  int32_t Mbps;
+  int32_t nchan;
+  int32_t nbit;
+  int32_t samplebits;
+  int32_t samplegranule;
+  int32_t framegranule;
+  int32_t mjd;
+  int32_t sec;
+  int32_t ns;
+  int64_t samplerate;
+  int32_t firstframeoffset;
+  int32_t samplesperframe;
+  double framens;
+  int32_t gframens;
+  int32_t framesize;
+  int32_t payloadsize;
+  int64_t framenum;
+  int32_t decimation;
+  int32_t badframes;
+  int32_t goodframes;
+  int32_t failrun;
+  uint8_t* frame;
+  uint8_t* payload;
+  int32_t payloadoffset;
+  int64_t windowsize;
+  uint8_t* window;
+  int32_t readpos;
+  int32_t blankzoneshift;
+  int32_t validstart[MK5_ZONES];
+  int32_t validend[MK5_ZONES];
+  int32_t (*blanker)(mark5_stream* ms);
+  int32_t (*init_stream)(mark5_stream* ms);
+  int32_t (*final_stream)(mark5_stream* ms);
+  int32_t (*next_frame)(mark5_stream* ms);
+  int32_t (*seek)(mark5_stream* ms, int64_t offset);
+  void* streamdata;
+  int32_t (*init_format)(mark5_stream* ms);
+  int32_t (*final_format)(mark5_stream* ms);
+  int32_t (*decode)(mark5_stream* ms, int32_t nsamp, float** data);
+  int32_t (*validate)(mark5_stream* ms);
+  int32_t (*get_time)(mark5_stream* ms, int32_t* mjd, int32_t* sec, double* ns);
+  int32_t (*fix_mjd)(mark5_stream* ms, int32_t refmjd);
+  int32_t (*copy_payload)(mark5_stream* ms, uint8_t* dst, int64_t from, int64_t n);
+  void* formatdata;
+};
+
+// A format object from a name such as "VDIF_8000-256-4-2"; null for an unknown or refused name.
+mark5_format* new_mark5_format_from_name(const char* name);
+
+// A stream of the format over the source, initialised; null on failure. The format is consumed
+// in every case.
+mark5_stream* new_mark5_stream(const mark5_stream_source* source, mark5_format* format);
+void free_mark5_stream(mark5_stream* ms);
+
+int32_t set_stream_format(mark5_stream* ms, mark5_format* format);
+int32_t start_format(mark5_stream* ms);
+
+// Moves to the next frame: 0, the source's negative result, or -2 for a frame that fails validate.
+int32_t advance_frame(mark5_stream* ms);
+
+// Copies payload bytes from..from+n-1 (limited to the payload) to dst; the count copied.
+int32_t copy_payload(mark5_stream* ms, uint8_t* dst, int64_t from, int64_t n);
+
+// Finalisers of formatdata: free it and clear the reference, or free it only.
+int32_t format_free_data_clear(mark5_stream* ms);
+int32_t format_free_data(mark5_stream* ms);
+
+// Blankers: mark which payload bytes of the current frame hold valid data.
+int32_t blank_nothing(mark5_stream* ms);
+int32_t blank_vdif(mark5_stream* ms);
+int32_t blank_mark5b(mark5_stream* ms);
+int32_t blank_mark4(mark5_stream* ms);
+
+// The source without data, used to set a format up from its name alone:
+// {unpacker_init_stream, null, unpacker_next_frame, null, null}.
+int32_t unpacker_init_stream(mark5_stream* ms);
+int32_t unpacker_next_frame(mark5_stream* ms);
+
+// A source over bytes in memory that the caller keeps alive while the stream lives:
+// {memory_init_stream, null, memory_next_frame, null, &data}. Frames follow one another at
+// framesize; the source ends where the next frame would not fit in the bytes.
+struct memory_stream_data {
+  const uint8_t* bytes;
+  int64_t size;
+};
+int32_t memory_init_stream(mark5_stream* ms);
+int32_t memory_next_frame(mark5_stream* ms);
