@@ -25,6 +25,7 @@ public:
   int colors() const;
 
   APoint<double>* GetFunc() { return func; }
+  const APoint<double>* GetFunc() const { return func; }
   int GetFuncPts() const { return nFunc; }
   // Copies n breakpoints (at most 64; fewer than 1 leaves the function as it is).
   void SetFunc(APoint<double>* pts, int n);
@@ -32,10 +33,12 @@ public:
   double getfnValue(int i) const { return i >= 0 && i < kMaxColors ? fnValue[i] : 0.0; }
 
   APoint<double>* GetPlayFunc() { return playFunc; }
+  const APoint<double>* GetPlayFunc() const { return playFunc; }
   int GetPlayFuncPts() const { return nPlayFunc; }
   void SetPlayFunc(APoint<double>* pts, int n);
   // 226 palette indexes: entry c shows the class picture's index c.
   short* GetPlayMap() { return playMap; }
+  const short* GetPlayMap() const { return playMap; }
   int GetInvert() const { return invert; }
   void SetInvert(int on) { invert = on ? 1 : 0; }
 

@@ -15,6 +15,7 @@ public:
 
   void SetFunc(APoint<double>* pts, int n);  // at most 64 points; fewer than 1 leaves the function
   APoint<double>* GetFunc() { return func; }
+  const APoint<double>* GetFunc() const { return func; }
   int GetFuncPts() const { return nFunc; }
   void SetPlusLevels(int n) { plusLevels = n < 0 ? 0 : n > kMaxPlus ? kMaxPlus : n; }
   int GetPlusLevels() const { return plusLevels; }
