@@ -227,6 +227,26 @@ TEST_F(MapFrame, ZeroGetsALongerMarkOnTheLevelBar) {
   EXPECT_EQ(canvas.At(area.left + FH / 3 + 1, y), kWhite);
 }
 
+TEST_F(MapFrame, ALevelBarOfAFewLinesPutsItsLevelsOnOneLine) {
+  Canvas canvas(600, 400);
+  std::unique_ptr<BarAxis> a(make(rangeOf(0, 10, 0, 10, -1, 1), 0));
+  new StripeGraph(a.get(), a->getMinMax(), 0, 8);
+  a->setUpParameters();
+  ASSERT_EQ(a->nLevels(), 16);
+  const int FH = 12;
+  struct {
+    int lines, perLine;
+  } cases[] = {{2, 16}, {3, 16}, {4, 16}, {7, 4}, {19, 1}};
+  for (auto& c : cases) {
+    CRect area(300, 10, 600, 10 + c.lines * FH);
+    int perLine = -1;
+    a->VertLevelsBar(canvas.dc, area, FH, A2_3DAxis::bfMeasure, perLine);
+    // one more per line when the name is longer than a level: here the name is empty
+    EXPECT_EQ(perLine, c.perLine) << c.lines;
+    EXPECT_GT(area.right, 300 + 2 * FH / 3) << c.lines;
+  }
+}
+
 TEST_F(MapFrame, TheYNameTakesItsRoomAtTheLeft) {
   Canvas canvas(600, 400);
   CRect rect(0, 0, 600, 400);
