@@ -432,7 +432,7 @@ ADIBase* ABAxis::loadCachedDIB(const CRect& rect) {
   return dib;
 }
 
-void ABAxis::storeCachedDIB(ADIBase& dib) {
+int ABAxis::openCacheFile(AFile& f) {
   if (cacheFile.IsEmpty()) {
     CString folder = gCacheFolder.IsEmpty() ? getExePath() : gCacheFolder;
     CString path = folder + GetTempFileNameA();
@@ -442,17 +442,22 @@ void ABAxis::storeCachedDIB(ADIBase& dib) {
     }
     cacheFile = path;
   }
+  if (f.Open(cacheFile, 0x8101)) return 1;
+  cacheFile.Empty();
+  return 0;
+}
+
+void ABAxis::failCacheFile(AFile& f) {
+  // A partial picture would be read back as damaged: no cache for this pass.
+  f.Close();
+  plat::removeFile(cacheFile);
+  cacheFile.Empty();
+}
+
+void ABAxis::storeCachedDIB(ADIBase& dib) {
   AFile f;
-  if (!f.Open(cacheFile, 0x8101)) {
-    cacheFile.Empty();
-    return;
-  }
-  if (!dib.Store(f)) {
-    // A partial picture would be read back as damaged: no cache for this pass.
-    f.Close();
-    plat::removeFile(cacheFile);
-    cacheFile.Empty();
-  }
+  if (!openCacheFile(f)) return;
+  if (!dib.Store(f)) failCacheFile(f);
 }
 
 void ABAxis::dropCacheFile() {

@@ -14,6 +14,7 @@
 #include "drawing/AGraph.h"
 
 class ABFile;
+class AFile;
 class ADIBase;
 class CDC;
 class CFont;
@@ -185,6 +186,11 @@ protected:
   ADIBase* loadCachedDIB(const CRect& rect);
   // Stores dib into cacheFile (choosing a fresh name first when there is none); on failure the name is dropped.
   void storeCachedDIB(ADIBase& dib);
+  // Creates cacheFile for writing (choosing a fresh name first when there is none); 0, with the name dropped,
+  // when it cannot be created.
+  int openCacheFile(AFile& f);
+  // A cache that could not be written whole: closed, removed, the name dropped.
+  void failCacheFile(AFile& f);
   // Deletes the cache file and forgets its name.
   void dropCacheFile();
 

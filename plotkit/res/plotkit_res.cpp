@@ -1,9 +1,12 @@
-// Resources of the drawing kit: the picture menus of the panes, the texts of the axes, the grid table's menus
-// and indicator images, the cursors of the selection panes.
+// Resources of the drawing kit: the picture menus of the panes, the axis window's menu, the texts of the axes,
+// the grid table's menus and indicator images, the cursors of the selection panes, the colour play dialog.
 #include <platgui/CMenu.h>
 #include <platgui/resources.h>
 
 #include "drawing/A2DAxis.h"
+#include "drawing/A2_3DAxis.h"
+#include "drawing/AAxisWnd.h"
+#include "drawing/APlayColorWnd.h"
 #include "drawing/ABWindow.h"
 #include "drawing/ATableWnd.h"
 
@@ -14,10 +17,19 @@ const plat::res::MenuItemDef kCopyMenu[] = {
     {MF_STRING, ID_COPY_TO_CLIPBOARD, "into Clipboard"},
     {MF_STRING | MF_END, ID_COPY_TO_BMP, "into PNG..."},
 };
-const plat::res::MenuItemDef kCopyBmpMenu[] = {
-    {MF_POPUP | MF_END, 0, "Copy"},
+// The axis window's menu; panes use its two picture commands.
+const plat::res::MenuItemDef kAxisMenu[] = {
+    {MF_POPUP | MF_END, 0, "Axis"},
+    {MF_POPUP, 0, "&Cut region"},
+    {MF_STRING, ID_AXIS_SEL_RECT, "Precision"},
+    {MF_STRING | MF_END, ID_AXIS_SEL_RECT_ALT, "Fast"},
+    {MF_STRING, ID_AXIS_PLAY_COLORS, "Play colors..."},
+    {MF_STRING, ID_AXIS_INVERT_COLORS, "Invert colors"},
     {MF_STRING, ID_COPY_TO_CLIPBOARD, "Copy to Clipboard"},
-    {MF_STRING | MF_END, ID_COPY_TO_BMP, "Copy to BMP..."},
+    {MF_STRING, ID_COPY_TO_BMP, "Copy to BMP..."},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING, ID_AXIS_EXECUTE, "Execute"},
+    {MF_STRING | MF_END, ID_AXIS_CANCEL, "Cancel"},
 };
 const plat::res::MenuItemDef kTableMenu[] = {
     {MF_POPUP | MF_END, 0, "Table"},
@@ -34,7 +46,7 @@ const plat::res::MenuItemDef kTableClipboardMenu[] = {
     {MF_STRING | MF_END, ID_TABLE_COPY_CLBR_SEL, "Selected cells"},
 };
 const plat::res::MenuDef kMenus[] = {{IDR_PANE_COPY_MENU, kCopyMenu},
-                                     {IDR_PANE_COPY_BMP_MENU, kCopyBmpMenu},
+                                     {IDR_AXIS_MENU, kAxisMenu},
                                      {IDR_TABLE_MENU, kTableMenu},
                                      {IDR_TABLE_CLBR_MENU, kTableClipboardMenu}};
 
@@ -97,9 +109,37 @@ const plat::res::PixelLegend kCursorLegend[] = {{'X', RGB(0, 0, 0)}};
 const plat::res::ImageDef kCursors[] = {{10000, kDragCursor, kCursorLegend, {}, {7, 7}, -1},
                                          {10001, kIdleCursor, kCursorLegend, {}, {7, 7}, -1}};
 
+// The colour play dialog: the line function in place of the placeholder, OK and Cancel as icons.
+const plat::res::DialogItemDef kPlayItems[] = {
+    plat::res::LText("", APlayColorDlg::IDC_PLAY_LINE, 4, 4, 164, 112),
+    plat::res::DefPushButton("", IDOK, 172, 4, 24, 20, BS_ICON),
+    plat::res::PushButton("", IDCANCEL, 172, 28, 24, 20, BS_ICON),
+};
+const plat::res::DialogDef kDialogs[] = {
+    {APlayColorDlg::IDD, "Play palette", 0, 0, 200, 120, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+     kPlayItems},
+};
+
+// The play dialog's button icons, 15 x 15: a tick and a cross.
+const char* const kTickIcon[] = {
+    "...............", "...............", "............XX.", "...........XX..", "..........XX...",
+    ".........XX....", "XX......XX.....", ".XX....XX......", "..XX..XX.......", "...XXXX........",
+    "....XX.........", "...............", "...............", "...............", "...............",
+};
+const char* const kCrossIcon[] = {
+    "...............", ".XX.........XX.", "..XX.......XX..", "...XX.....XX...", "....XX...XX....",
+    ".....XX.XX.....", "......XXX......", ".....XX.XX.....", "....XX...XX....", "...XX.....XX...",
+    "..XX.......XX..", ".XX.........XX.", "...............", "...............", "...............",
+};
+const plat::res::PixelLegend kTickLegend[] = {{'X', RGB(0, 128, 0)}};
+const plat::res::PixelLegend kCrossLegend[] = {{'X', RGB(192, 0, 0)}};
+const plat::res::ImageDef kIcons[] = {{IDI_PLAY_OK, kTickIcon, kTickLegend, {}, {0, 0}, -1},
+                                      {IDI_PLAY_CANCEL, kCrossIcon, kCrossLegend, {}, {0, 0}, -1}};
+
 // Scale names with an engineering prefix, the prefixes of the powers -30 to 30 in steps of 3 (10020, power 0,
 // is a blank that the axes show as nothing), and the units of time scales by level.
 const plat::res::StringDef kStrings[] = {
+    {IDS_AXIS_LEVELS, "Levels"},
     {IDS_AXIS_DECLINATION, "Declination [%sas]"},
     {IDS_AXIS_RIGHT_ASCENSION, "Right ascension [%sas]"},
     {IDS_AXIS_PREFIX_FIRST + 0, "1e-30"},
@@ -133,4 +173,9 @@ const plat::res::StringDef kStrings[] = {
 }  // namespace
 
 PLAT_RESOURCES(plotkit, plat::res::ModuleKind::Library,
-               {.strings = kStrings, .menus = kMenus, .cursors = kCursors, .bitmaps = kBitmaps})
+               {.strings = kStrings,
+                .menus = kMenus,
+                .cursors = kCursors,
+                .bitmaps = kBitmaps,
+                .icons = kIcons,
+                .dialogs = kDialogs})

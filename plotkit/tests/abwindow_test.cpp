@@ -203,19 +203,27 @@ TEST_F(ABWindowTest, ContextMenuComesFromTheResourceNamedByGetMenuID) {
     ChooseInNextMenu(0);
     RightClick(pane.m_hWnd, {30, 30});
     ASSERT_EQ(Menus().size(), shown + 1) << c.id;
+    // the picture commands, with the menu's labels (menu 10004 is the axis window's, which has more)
     const auto& items = Menus().back().items;
-    ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0].id, (UINT)ID_COPY_TO_CLIPBOARD);
-    EXPECT_STREQ(items[0].text, c.clip);
-    EXPECT_EQ(items[1].id, (UINT)ID_COPY_TO_BMP);
-    EXPECT_STREQ(items[1].text, c.file);
+    const plat::MenuItemInfo* clip = nullptr;
+    const plat::MenuItemInfo* file = nullptr;
+    for (auto& it : items) {
+      if (it.id == (UINT)ID_COPY_TO_CLIPBOARD) clip = &it;
+      if (it.id == (UINT)ID_COPY_TO_BMP) file = &it;
+    }
+    if (c.id == IDR_PANE_COPY_MENU) EXPECT_EQ(items.size(), 2u);
+    ASSERT_NE(clip, nullptr) << c.id;
+    ASSERT_NE(file, nullptr) << c.id;
+    EXPECT_STREQ(clip->text, c.clip);
+    EXPECT_STREQ(file->text, c.file);
     EXPECT_EQ(Menus().back().call.owner, pane.m_hWnd);
     POINT s{30, 30};
     ClientToScreen(pane.m_hWnd, &s);
     EXPECT_EQ(Menus().back().call.point.x, s.x);
     EXPECT_EQ(Menus().back().call.point.y, s.y);
   }
-  EXPECT_EQ(pane.parsedItems, (std::vector<int>{2, 2}));
+  ASSERT_EQ(pane.parsedItems.size(), 2u);
+  EXPECT_EQ(pane.parsedItems[0], 2);
 }
 
 TEST_F(ABWindowTest, CopyToClipboardPutsThePanesPixelsThere) {
