@@ -211,7 +211,9 @@ TEST_F(ABWindowTest, ContextMenuComesFromTheResourceNamedByGetMenuID) {
       if (it.id == (UINT)ID_COPY_TO_CLIPBOARD) clip = &it;
       if (it.id == (UINT)ID_COPY_TO_BMP) file = &it;
     }
-    if (c.id == IDR_PANE_COPY_MENU) EXPECT_EQ(items.size(), 2u);
+    if (c.id == IDR_PANE_COPY_MENU) {
+      EXPECT_EQ(items.size(), 2u);
+    }
     ASSERT_NE(clip, nullptr) << c.id;
     ASSERT_NE(file, nullptr) << c.id;
     EXPECT_STREQ(clip->text, c.clip);

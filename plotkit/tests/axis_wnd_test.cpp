@@ -22,7 +22,6 @@ using namespace axistest;
 
 namespace {
 
-COLORREF ramp(int i) { return RGB(i, 255 - i, 100); }
 QRgb qramp(int i) { return qRgb(i, 255 - i, 100); }
 
 // An x/y axis that records its options at every pass and its destruction.
