@@ -41,7 +41,7 @@ double shapeFactor(int shape, double x, double s, double w) {
     case ACompItem::kDisk:
       return jinc(x);
     case ACompItem::kThinRing:
-      return std::cyl_bessel_j(0.0, std::fabs(x));
+      return std::cyl_bessel_j(0.0, x);
     case ACompItem::kSphere: {
       double x2 = x * x;
       if (std::fabs(x) < 0.1) return 1 - x2 / 10 * (1 - x2 / 28 * (1 - x2 / 54));
@@ -157,7 +157,7 @@ std::complex<double> ACompItem::VfromUV(double u, double v) const {
     const double ci = std::cos(inc), si = std::sin(inc);
     const double along = ci * u - si * v;
     const double a = axisRatio * along, b = si * u + ci * v;
-    const double x = kPi * theta * std::sqrt(a * a + b * b);
+    const double x = kPi * std::fabs(theta) * std::sqrt(a * a + b * b);  // the factors are even
     f = shapeFactor(shape, x, kPi * theta * along, w);
   }
   const double r = flux * f;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "test_util.h"
+#include "kit_test_util.h"
 #include "foundation/AFile.h"
 #include "interaction/dialogs/AComponents.h"
 
@@ -287,6 +287,18 @@ TEST(ComponentsVisibility, ZeroSpacingIsTheFluxForEveryShape) {
   }
   // A code beyond the shapes is a point.
   EXPECT_EQ(comp(9, 1, 5, 0.5, 0, 0, 0).VfromUV(1e5, 2e5), std::complex<double>(1, 0));
+}
+
+TEST(ComponentsVisibility, NegativeSizesActAsTheirMagnitudes) {
+  for (int type = 2; type <= 7; ++type) {
+    const std::complex<double> want = comp(type, 1, 2, 0.5, 30, 40, 1).VfromUV(4e4, -7e4);
+    EXPECT_EQ(comp(type, 1, -2, 0.5, 30, 40, 1).VfromUV(4e4, -7e4), want) << type;
+    EXPECT_EQ(comp(type, 1, 2, -0.5, 30, 40, 1).VfromUV(4e4, -7e4), want) << type;
+    Sky a(64, 0.2), b(64, 0.2);
+    comp(type, 1, 4, 0.5, 30, 40, 1).ToMap(a.map, a.range);
+    comp(type, 1, -4, -0.5, 30, 40, 1).ToMap(b.map, b.range);
+    EXPECT_EQ(std::memcmp(a.map.lpMatrix(), b.map.lpMatrix(), a.map.size() * sizeof(float)), 0) << type;
+  }
 }
 
 TEST(ComponentsVisibility, ThickRingSpansDiskAndThinRing) {
