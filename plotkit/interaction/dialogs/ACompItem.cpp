@@ -82,8 +82,16 @@ bool readDouble(const char*& p, double& out) {
   return true;
 }
 
-void putLE(unsigned char* b, const void* v, int n) {
-  std::memcpy(b, v, (size_t)n);  // the suite's hosts are little-endian
+// The fields after the type, in record order.
+void set(ACompItem& c, int type, const double d[7]) {
+  c.type = type;
+  c.flux = d[0];
+  c.largeAxis = d[1];
+  c.axisRatio = d[2];
+  c.inclination = d[3];
+  c.angle = d[4];
+  c.distance = d[5];
+  c.width = d[6];
 }
 
 }  // namespace
@@ -102,14 +110,7 @@ int ACompItem::Load(const char* line) {
   if (!readInt(p, t)) return 0;
   for (double& x : d)
     if (!readDouble(p, x)) return 0;
-  type = t;
-  flux = d[0];
-  largeAxis = d[1];
-  axisRatio = d[2];
-  inclination = d[3];
-  angle = d[4];
-  distance = d[5];
-  width = d[6];
+  set(*this, t, d);
   return 1;
 }
 
@@ -126,14 +127,7 @@ int ACompItem::Load(ABFile& file) {
   double d[7];
   std::memcpy(&t, b, 4);
   std::memcpy(d, b + 8, sizeof d);
-  type = t;
-  flux = d[0];
-  largeAxis = d[1];
-  axisRatio = d[2];
-  inclination = d[3];
-  angle = d[4];
-  distance = d[5];
-  width = d[6];
+  set(*this, t, d);
   return 1;
 }
 
@@ -141,8 +135,8 @@ int ACompItem::Store(ABFile& file) const {
   unsigned char b[64] = {};
   int32_t t = type;
   const double d[7] = {flux, largeAxis, axisRatio, inclination, angle, distance, width};
-  putLE(b, &t, 4);
-  putLE(b + 8, d, sizeof d);
+  std::memcpy(b, &t, 4);  // the suite's hosts are little-endian
+  std::memcpy(b + 8, d, sizeof d);
   return file.WriteL(b, sizeof b) ? 1 : 0;
 }
 
