@@ -746,6 +746,14 @@ bool QtBackend::defWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT* r
       }
       return false;
     case kMsgActivate:
+      // A disabled window (the owner of a modal dialog) is not activated: the active window keeps it.
+      if (!::IsWindowEnabled(h)) {
+        HWND active = ::GetActiveWindow();
+        if (active && active != h)
+          if (auto a = data(active); a && a->widget && a->widget->isVisible()) a->widget->activateWindow();
+        *res = 0;
+        return true;
+      }
       if (::IsWindow(h) && ::GetActiveWindow() != h && ::IsWindowVisible(h)) ::SetActiveWindow(h);
       *res = 0;
       return true;

@@ -183,7 +183,7 @@ struct Installer {
 };
 const Installer g_installer;
 
-// The framework's own resources: its tracking cursors.
+// The framework's own resources: its tracking cursors, and the dialogs and texts of printing.
 const plat::res::ImageDef kFrameworkCursors[] = {
     {30983, {}, {}, {}, {0, 0}, 32642},  // north-west / south-east
     {30984, {}, {}, {}, {0, 0}, 32643},  // north-east / south-west
@@ -193,7 +193,9 @@ const plat::res::ImageDef kFrameworkCursors[] = {
     {30988, {}, {}, {}, {0, 0}, 32646},  // four-way track
 };
 const plat::res::Registration g_framework("platgui", plat::res::ModuleKind::Library,
-                                          plat::res::Tables{.cursors = kFrameworkCursors});
+                                          plat::res::Tables{.strings = plat::win::printStrings(),
+                                                            .cursors = kFrameworkCursors,
+                                                            .dialogs = plat::win::printDialogs()});
 
 }  // namespace
 

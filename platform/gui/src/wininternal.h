@@ -55,6 +55,10 @@ struct WinData {
   bool flushQueued = false;
 };
 
+// The layer's print dialogs and texts (printres.cpp), for its resource module.
+std::span<const plat::res::DialogDef> printDialogs();
+std::span<const plat::res::StringDef> printStrings();
+
 std::shared_ptr<WinData> data(HWND hwnd);
 // Runs fn on the GUI thread: at once when called there, else queued.
 void onGui(std::function<void()> fn);
