@@ -3,12 +3,12 @@
 #include <platgui/CMenu.h>
 #include <platgui/resources.h>
 
-#include "drawing/A2DAxis.h"
-#include "drawing/A2_3DAxis.h"
-#include "drawing/AAxisWnd.h"
-#include "drawing/APlayColorWnd.h"
-#include "drawing/ABWindow.h"
-#include "drawing/ATableWnd.h"
+#include "axes/A2DAxis.h"
+#include "axes/A2_3DAxis.h"
+#include "tables/ATableWnd.h"
+#include "windows/AAxisWnd.h"
+#include "windows/ABWindow.h"
+#include "windows/APlayColorWnd.h"
 
 namespace {
 
