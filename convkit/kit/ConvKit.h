@@ -2,7 +2,7 @@
 // EXM map file, and the texts of their results.
 #pragma once
 #include "foundation/AMatrix.h"
-#include "zid/AMapHeader.h"
+#include "maps/AMapHeader.h"
 #include "zid/TMnMx.h"
 
 class CProgressCtrl;

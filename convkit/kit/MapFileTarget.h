@@ -1,8 +1,8 @@
 // The suite's EXM map classes on either side of the FITS image conversions.
 #pragma once
 #include "fitsimage/FitsImage.h"
-#include "zid/AMapFile.h"
-#include "zid/AMapHeader.h"
+#include "maps/AMapFile.h"
+#include "maps/AMapHeader.h"
 
 // Writes a converted image through AMapFile and AMapHeader. A header without a STOKES axis keeps the
 // Stokes combination of AMapHeader's constructor.

@@ -11,7 +11,7 @@
 #include "fitsimage/FitsImage.h"
 #include "kit/ConvKit.h"
 #include "kit/MapFileTarget.h"
-#include "zid/AMapFile.h"
+#include "maps/AMapFile.h"
 
 using namespace convtest;
 
