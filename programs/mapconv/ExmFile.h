@@ -64,7 +64,7 @@ public:
 
   // ncols, nrows from 160; false when they cannot be read or are negative.
   bool GetSize(int& ncols, int& nrows);
-  // True when the file holds all nrows x ncols pixels.
+  // True when the file is long enough for nrows rows of ncols pixels.
   bool HasPixels(int ncols, int nrows);
   bool GetMinMax(CExmMinMax& r);  // (1e38, -1e38) pairs when the block is short
   bool PutMinMax(const CExmMinMax& r);
