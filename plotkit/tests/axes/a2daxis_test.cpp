@@ -197,7 +197,12 @@ TEST_F(Frame2D, BitmapModeDrawsTheSamePicture) {
 }
 
 TEST_F(Frame2D, BitmapModeWithoutAnyPaletteDrawsOnTheContext) {
-  if (IsFileExists(getExePath() + "defpal.pal")) GTEST_SKIP() << "a default palette lies beside the tests";
+  // the default palette beside the tests is hidden: the axis finds no palette at all
+  TempDir empty;
+  SetDefaultPaletteFolder(CString(empty.dir().c_str()) + "/");
+  struct Unhide {
+    ~Unhide() { SetDefaultPaletteFolder(""); }
+  } unhide;
   DeleteGlobalPalette();
   unsigned long long hashes[2];
   for (int i = 0; i < 2; ++i) {
