@@ -36,9 +36,13 @@ void AAreaBitFill::Cross(AMatrix<short>& table, int y) {
     if ((y1 > y2 && y1 > yPrev) || (y1 < y2 && y1 < yPrev)) Insert(table, x1, y);
     return;
   }
-  // Wide enough for vertices anywhere in 32 bits.
-  const __int128 x = (__int128)x1 + ((__int128)((int64_t)x2 - x1) * ((int64_t)y - y1)) / ((int64_t)y2 - y1);
-  Insert(table, (int)(x < xLow_ ? xLow_ : (x > xHigh_ ? xHigh_ : (int64_t)x)), y);
+  const int64_t dx = (int64_t)x2 - x1, dy = (int64_t)y - y1, h = (int64_t)y2 - y1;
+  int64_t x;
+  if (dx > -2147483648LL && dx < 2147483648LL && dy > -2147483648LL && dy < 2147483648LL)
+    x = x1 + dx * dy / h;
+  else  // vertices far apart: the product needs more than 64 bits
+    x = (int64_t)((__int128)x1 + (__int128)dx * dy / h);
+  Insert(table, (int)(x < xLow_ ? xLow_ : (x > xHigh_ ? xHigh_ : x)), y);
 }
 
 void AAreaBitFill::FillLine(ABitMatrix& mask, int xa, int xb, int y) {

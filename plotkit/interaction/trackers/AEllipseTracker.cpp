@@ -39,15 +39,19 @@ void GetEllipseOutline(AArray<APoint<double>>& out, double a, double b, int n) {
   out.GrowBy(4 * q - 4);
   if (out.count() != 4 * q - 4) return;
   const double step = (M_PI / 2) / (q - 1);
-  auto p = [&](int i) {
+  // The first quarter, from (0, b) to (a, 0); the others mirror it.
+  AArray<APoint<double>> quarter;
+  quarter.GrowBy(q);
+  if (quarter.count() != q) return;
+  for (int i = 0; i < q; ++i) {
     const double s = std::sin(i * step);
-    return APoint<double>(a * s, std::sqrt(std::max(0.0, b * b - b * b * s * s)));
-  };
+    quarter(i) = APoint<double>(a * s, std::sqrt(std::max(0.0, b * b - b * b * s * s)));
+  }
   int k = 0;
-  for (int i = 0; i <= q - 1; ++i) out(k++) = p(i);
-  for (int i = q - 2; i >= 0; --i) out(k++) = APoint<double>(p(i).x, -p(i).y);
-  for (int i = 1; i <= q - 1; ++i) out(k++) = APoint<double>(-p(i).x, -p(i).y);
-  for (int i = q - 2; i >= 1; --i) out(k++) = APoint<double>(-p(i).x, p(i).y);
+  for (int i = 0; i <= q - 1; ++i) out(k++) = quarter(i);
+  for (int i = q - 2; i >= 0; --i) out(k++) = APoint<double>(quarter(i).x, -quarter(i).y);
+  for (int i = 1; i <= q - 1; ++i) out(k++) = APoint<double>(-quarter(i).x, -quarter(i).y);
+  for (int i = q - 2; i >= 1; --i) out(k++) = APoint<double>(-quarter(i).x, quarter(i).y);
 }
 
 void AEllipseTracker::GetEllipsePoints(AArray<CPoint>& out, const CRect& r, double a) {

@@ -13,17 +13,15 @@
 IMPLEMENT_SERIAL(ARPEllipseTracker, ARPRotateRectTracker, 1)
 
 void ARPEllipseTracker::GetRPEllipsePoints(AArray<APoint<double>>& points, ARect<double>& r, double a, int n) {
-  const double sa = std::fabs(r.right - r.left) / 2, sb = std::fabs(r.bottom - r.top) / 2;
+  const double semiA = std::fabs(r.right - r.left) / 2, semiB = std::fabs(r.bottom - r.top) / 2;
   if (n < 0) {
     const CRect p = RPtoGP(r);
     n = std::max(std::abs(p.Width()), std::abs(p.Height()));
   }
-  GetEllipseOutline(points, sa, sb, n);
-  APoint<double> c = r.CenterPoint();
-  for (int i = 0; i < points.count(); ++i) {
-    APoint<double> p = points(i) + c;
-    points(i) = PointTransform(p, c, -a);
-  }
+  GetEllipseOutline(points, semiA, semiB, n);
+  const APoint<double> c = r.CenterPoint();
+  const double ca = std::cos(a), sa = std::sin(a);
+  for (int i = 0; i < points.count(); ++i) points(i) = Turn(points(i) + c, c, ca, sa);
 }
 
 void ARPEllipseTracker::GetEllipsePoints(AArray<CPoint>& points, ARect<double>& r, double a) {

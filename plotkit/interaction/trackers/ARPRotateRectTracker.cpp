@@ -31,7 +31,11 @@ int ARPRotateRectTracker::Store(ABFile& f) {
 }
 
 APoint<double> ARPRotateRectTracker::PointTransform(APoint<double>& p, APoint<double>& c, double a) {
-  const double dx = p.x - c.x, dy = p.y - c.y, ca = std::cos(-a), sa = std::sin(-a);
+  return Turn(p, c, std::cos(-a), std::sin(-a));
+}
+
+APoint<double> ARPRotateRectTracker::Turn(const APoint<double>& p, const APoint<double>& c, double ca, double sa) {
+  const double dx = p.x - c.x, dy = p.y - c.y;
   return APoint<double>(c.x + dx * ca - dy * sa, c.y + dx * sa + dy * ca);
 }
 
@@ -54,21 +58,17 @@ APoint<double> ARPRotateRectTracker::GetRectPoint(int i, ARect<double>& r) {
 void ARPRotateRectTracker::GetHandlePoints(AArray<CPoint>& out, ARect<double>& r, double a) {
   out.GrowBy(9);
   if (out.count() < 9) return;
-  APoint<double> c = r.CenterPoint();
-  for (int i = 0; i < 9; ++i) {
-    APoint<double> p = GetRectPoint(i, r);
-    out(i) = ToPixel(PointTransform(p, c, -a));
-  }
+  const APoint<double> c = r.CenterPoint();
+  const double ca = std::cos(a), sa = std::sin(a);
+  for (int i = 0; i < 9; ++i) out(i) = ToPixel(Turn(GetRectPoint(i, r), c, ca, sa));
 }
 
 void ARPRotateRectTracker::GetAreaPoints(AArray<APoint<double>>& points, int) {
   points.GrowBy(4);
   if (points.count() < 4) return;
-  APoint<double> c = rect.CenterPoint();
-  for (int i = 0; i < 4; ++i) {
-    APoint<double> p = GetRectPoint(i, rect);
-    points(i) = PointTransform(p, c, -angle);
-  }
+  const APoint<double> c = rect.CenterPoint();
+  const double ca = std::cos(angle), sa = std::sin(angle);
+  for (int i = 0; i < 4; ++i) points(i) = Turn(GetRectPoint(i, rect), c, ca, sa);
 }
 
 CRect ARPRotateRectTracker::RPtoGP(ARect<double>& r) {

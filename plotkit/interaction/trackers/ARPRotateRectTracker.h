@@ -53,6 +53,8 @@ protected:
 
   // c + R(-a)(p - c): turns by -a; the shapes are shown with -angle.
   APoint<double> PointTransform(APoint<double>& p, APoint<double>& c, double a);
+  // p turned about c by the angle of the given cosine and sine.
+  static APoint<double> Turn(const APoint<double>& p, const APoint<double>& c, double ca, double sa);
   // The nine handle points in window pixels: corners, sides, the turn handle.
   void GetHandlePoints(AArray<CPoint>& out, ARect<double>& r, double a);
   APoint<double> GetRectPoint(int i, ARect<double>& r);
