@@ -38,15 +38,11 @@ void AAreaTracker::GetHandleRect(int i, CRect* out, AArray<CPoint>& pts) {
 }
 
 int AAreaTracker::HitTestHandles(CPoint point) {
-  for (int i = 0; i < points.count(); ++i) {
+  return trk::HitHandlesThenInside(point, 0, points.count() - 1, [&](int i) {
     CRect h;
     GetHandleRect(i, &h, points);
-    if (h.PtInRect(point)) return 2 + i;
-  }
-  if (points.count() < 1) return -1;
-  CRgn rgn;
-  if (!rgn.CreatePolygonRgn(points.lpArray(), points.count(), ALTERNATE)) return -1;
-  return rgn.PtInRegion(point) ? 1 : -1;
+    return h;
+  }, points.lpArray(), points.count());
 }
 
 int AAreaTracker::HitTest(CPoint point, CWnd*) {
@@ -59,16 +55,11 @@ int AAreaTracker::HitTest(CPoint point, CWnd*) {
 
 int AAreaTracker::SetCursor(CWnd* wnd, UINT hitTest) {
   if (hitTest != HTCLIENT || !IsActive() || !wnd) return 0;
-  CPoint p;
-  ::GetCursorPos(&p);
-  wnd->ScreenToClient(&p);
+  const CPoint p = trk::CursorInClient(wnd);
   const int hit = HitTest(p, wnd);
-  if (hit >= 2)
-    ::SetCursor(trk::Cursor(10));
-  else if (hit == 1)
-    ::SetCursor(trk::Cursor(9));
-  else
-    return 0;
+  const int cursor = trk::AreaCursor(hit);
+  if (cursor < 0) return 0;
+  ::SetCursor(trk::Cursor(cursor));
   return 1;
 }
 
@@ -122,10 +113,7 @@ int AAreaTracker::TrackHandle(int hit, CWnd* wnd, CPoint point, CWnd* clipTo) {
       CRect b;
       GetAroundRect(points, &b);
       int dx = m.x - lastPos.x, dy = m.y - lastPos.y;
-      if (b.left + dx < validRect.left) dx = validRect.left - b.left;
-      if (b.right + dx > validRect.right) dx = validRect.right - b.right;
-      if (b.top + dy < validRect.top) dy = validRect.top - b.top;
-      if (b.bottom + dy > validRect.bottom) dy = validRect.bottom - b.bottom;
+      trk::LimitStep(b, validRect, dx, dy);
       if (dx || dy) {
         AArray<CPoint> before = points;
         for (int i = 0; i < points.count(); ++i) points(i).Offset(dx, dy);
@@ -181,12 +169,6 @@ void AAreaTracker::DrawNotActive(CDC* dc, AArray<CPoint>& pts, UINT st) {
 }
 
 void AAreaTracker::Draw(CDC* dc, CWnd* wnd) {
-  const int saved = dc->SaveDC();
   GetClipRect(&clipRect, wnd);
-  dc->IntersectClipRect(&clipRect);
-  if (IsActive())
-    DrawActive(dc, points, style);
-  else
-    DrawNotActive(dc, points, style);
-  dc->RestoreDC(saved);
+  trk::DrawClipped(dc, clipRect, IsActive(), [&] { DrawActive(dc, points, style); }, [&] { DrawNotActive(dc, points, style); });
 }

@@ -35,26 +35,12 @@ void ABTracker::Construct() {
 
 int ABTracker::Load(ABFile& f) {
   axis = nullptr;
-  TrackerBaseRecord r;
-  if (!ReadRecord(f, r)) return 0;
-  style = r.style;
-  handleSize = r.handleSize;
-  validRect = r.validAgain;
-  clipRect = r.clip;
-  return 1;
+  return ReadTrackerHead(f, *this);
 }
 
-int ABTracker::Store(ABFile& f) {
-  const TrackerBaseRecord r{style, handleSize, validRect, validRect, clipRect};
-  return WriteRecord(f, r);
-}
+int ABTracker::Store(ABFile& f) { return WriteTrackerHead(f, *this); }
 
-void ABTracker::SetActive(int active) {
-  if (active)
-    style |= TRK_ACTIVE;
-  else
-    style &= ~(UINT)TRK_ACTIVE;
-}
+void ABTracker::SetActive(int active) { trk::SetStyleBit(style, TRK_ACTIVE, active != 0); }
 
 void ABTracker::GetAreaPoints(AArray<APoint<double>>& points, int) { points.Free(); }
 int ABTracker::Track(CWnd*, CPoint, int, CWnd*) { return 0; }
@@ -86,13 +72,7 @@ APoint<double> ABTracker::GPtoRP(APoint<int>& p) {
   return APoint<double>(p.x, p.y);
 }
 
-void ABTracker::GetValidRect(RECT* r, CWnd* wnd) {
-  if (!wnd) {
-    AfxMessageBox("NULL", MB_OK);
-    return;
-  }
-  if (r) wnd->GetClientRect(r);
-}
+void ABTracker::GetValidRect(RECT* r, CWnd* wnd) { trk::ClientRectOf(r, wnd); }
 
 void ABTracker::GetClipRect(RECT* r, CWnd* wnd) {
   if (!r) return;

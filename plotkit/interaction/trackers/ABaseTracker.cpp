@@ -29,27 +29,11 @@ void ABaseTracker::Construct() {
   finalStep = 0;
 }
 
-int ABaseTracker::Load(ABFile& f) {
-  TrackerBaseRecord r;
-  if (!ReadRecord(f, r)) return 0;
-  style = r.style;
-  handleSize = r.handleSize;
-  validRect = r.validAgain;
-  clipRect = r.clip;
-  return 1;
-}
+int ABaseTracker::Load(ABFile& f) { return ReadTrackerHead(f, *this); }
 
-int ABaseTracker::Store(ABFile& f) {
-  const TrackerBaseRecord r{style, handleSize, validRect, validRect, clipRect};
-  return WriteRecord(f, r);
-}
+int ABaseTracker::Store(ABFile& f) { return WriteTrackerHead(f, *this); }
 
-void ABaseTracker::SetActive(int active) {
-  if (active)
-    style |= TRK_ACTIVE;
-  else
-    style &= ~(UINT)TRK_ACTIVE;
-}
+void ABaseTracker::SetActive(int active) { trk::SetStyleBit(style, TRK_ACTIVE, active != 0); }
 
 void ABaseTracker::GetAreaPoints(AArray<CPoint>& points) { points.Free(); }
 int ABaseTracker::Track(CWnd*, CPoint, int, CWnd*) { return 0; }
@@ -63,13 +47,7 @@ void ABaseTracker::Draw(CDC*, CWnd*) {}
 void ABaseTracker::GetTrueRect(RECT*) {}
 void ABaseTracker::Scale(CRect&, TMinMax&, CRect&, TMinMax&, int, int) {}
 
-void ABaseTracker::GetValidRect(RECT* r, CWnd* wnd) {
-  if (!wnd) {
-    AfxMessageBox("NULL", MB_OK);
-    return;
-  }
-  if (r) wnd->GetClientRect(r);
-}
+void ABaseTracker::GetValidRect(RECT* r, CWnd* wnd) { trk::ClientRectOf(r, wnd); }
 
 void ABaseTracker::GetClipRect(RECT* r, CWnd* wnd) {
   GetValidRect(r, wnd);

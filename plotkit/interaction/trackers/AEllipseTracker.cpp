@@ -64,17 +64,13 @@ int AEllipseTracker::HitTestHandles(CPoint point) {
   AArray<CPoint> pts;
   GetHandlePoints(pts, rect, angle);
   if (pts.count() < 9) return -1;
-  for (int i = 4; i <= 8; ++i) {
-    CRect h;
-    GetHandleRect(i, &h, pts, rect);
-    if (h.PtInRect(point)) return 2 + i;
-  }
   AArray<CPoint> outline;
   GetEllipsePoints(outline, rect, angle);
-  if (outline.count() < 1) return -1;
-  CRgn rgn;
-  if (!rgn.CreatePolygonRgn(outline.lpArray(), outline.count(), ALTERNATE)) return -1;
-  return rgn.PtInRegion(point) ? 1 : -1;
+  return trk::HitHandlesThenInside(point, 4, 8, [&](int i) {
+    CRect h;
+    GetHandleRect(i, &h, pts, rect);
+    return h;
+  }, outline.lpArray(), outline.count());
 }
 
 void AEllipseTracker::DrawActive(CDC* dc, AArray<CPoint>& pts, const CRect& r, double a) {

@@ -63,15 +63,11 @@ void ARPAreaTracker::GetHandleRect(int k, CRect* out, AArray<CPoint>& pts) {
 int ARPAreaTracker::HitTestHandles(CPoint point) {
   AArray<CPoint> pts;
   GetGPAreaPoints(pts);
-  for (int k = 0; k < pts.count(); ++k) {
+  return trk::HitHandlesThenInside(point, 0, pts.count() - 1, [&](int k) {
     CRect h;
     GetHandleRect(k, &h, pts);
-    if (h.PtInRect(point)) return k + 2;
-  }
-  if (pts.count() < 1) return -1;
-  CRgn rgn;
-  if (!rgn.CreatePolygonRgn(pts.lpArray(), pts.count(), ALTERNATE)) return -1;
-  return rgn.PtInRegion(point) ? 1 : -1;
+    return h;
+  }, pts.lpArray(), pts.count());
 }
 
 int ARPAreaTracker::HitTest(CPoint point, CWnd*) {
@@ -84,16 +80,11 @@ int ARPAreaTracker::HitTest(CPoint point, CWnd*) {
 
 int ARPAreaTracker::SetCursor(CWnd* wnd, unsigned int hitTest) {
   if (hitTest != HTCLIENT || !IsActive() || !wnd) return 0;
-  CPoint p;
-  ::GetCursorPos(&p);
-  wnd->ScreenToClient(&p);
+  const CPoint p = trk::CursorInClient(wnd);
   const int hit = HitTest(p, wnd);
-  if (hit > 1)
-    ::SetCursor(trk::Cursor(10));
-  else if (hit == 1)
-    ::SetCursor(trk::Cursor(9));
-  else
-    return 0;
+  const int cursor = trk::AreaCursor(hit);
+  if (cursor < 0) return 0;
+  ::SetCursor(trk::Cursor(cursor));
   return 1;
 }
 
@@ -154,10 +145,7 @@ int ARPAreaTracker::TrackHandle(int hit, CWnd* wnd, CPoint point, CWnd* clipTo) 
       CRect b;
       GetAroundRect(pts, &b);
       int dx = m.x - lastPos.x, dy = m.y - lastPos.y;
-      if (b.left + dx < validRect.left) dx = validRect.left - b.left;
-      if (b.right + dx > validRect.right) dx = validRect.right - b.right;
-      if (b.top + dy < validRect.top) dy = validRect.top - b.top;
-      if (b.bottom + dy > validRect.bottom) dy = validRect.bottom - b.bottom;
+      trk::LimitStep(b, validRect, dx, dy);
       if (dx || dy) {
         AArray<APoint<double>> before = corners;
         for (int i = 0; i < pts.count(); ++i) pts(i).Offset(dx, dy);
@@ -213,14 +201,8 @@ void ARPAreaTracker::DrawNotActive(CDC* dc, AArray<CPoint>& pts, unsigned int st
 }
 
 void ARPAreaTracker::Draw(CDC* dc, CWnd* wnd) {
-  const int saved = dc->SaveDC();
-  GetClipRect(&clipRect, wnd);
-  dc->IntersectClipRect(&clipRect);
   AArray<CPoint> pts;
   GetGPAreaPoints(pts);
-  if (IsActive())
-    DrawActive(dc, pts, style);
-  else
-    DrawNotActive(dc, pts, style);
-  dc->RestoreDC(saved);
+  GetClipRect(&clipRect, wnd);
+  trk::DrawClipped(dc, clipRect, IsActive(), [&] { DrawActive(dc, pts, style); }, [&] { DrawNotActive(dc, pts, style); });
 }

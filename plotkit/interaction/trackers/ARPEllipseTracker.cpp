@@ -41,17 +41,13 @@ int ARPEllipseTracker::HitTestHandles(CPoint point) {
   GetHandlePoints(pts, rect, angle);
   if (pts.count() < 9) return -1;
   CRect r = RPtoGP(rect);
-  for (int i = 4; i <= 8; ++i) {
-    CRect h;
-    GetHandleRect(i, &h, pts, r);
-    if (h.PtInRect(point)) return i + 2;
-  }
   AArray<CPoint> outline;
   GetEllipsePoints(outline, rect, angle);
-  if (outline.count() < 1) return -1;
-  CRgn rgn;
-  if (!rgn.CreatePolygonRgn(outline.lpArray(), outline.count(), ALTERNATE)) return -1;
-  return rgn.PtInRegion(point) ? 1 : -1;
+  return trk::HitHandlesThenInside(point, 4, 8, [&](int i) {
+    CRect h;
+    GetHandleRect(i, &h, pts, r);
+    return h;
+  }, outline.lpArray(), outline.count());
 }
 
 void ARPEllipseTracker::DrawActive(CDC* dc, AArray<CPoint>& pts, const CPoint& offset, ARect<double>& r, double a) {

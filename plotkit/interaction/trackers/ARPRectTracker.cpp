@@ -89,9 +89,7 @@ int ARPRectTracker::HitTest(CPoint point, CWnd*) {
 
 int ARPRectTracker::SetCursor(CWnd* wnd, unsigned int hitTest) {
   if (hitTest != HTCLIENT || !IsActive() || !wnd) return 0;
-  CPoint p;
-  ::GetCursorPos(&p);
-  wnd->ScreenToClient(&p);
+  const CPoint p = trk::CursorInClient(wnd);
   int hit = HitTestHandles(p);
   if (hit < 0) return 0;
   hit = NormalizeHit(hit);
@@ -213,15 +211,9 @@ void ARPRectTracker::DrawTrackRect(CDC* dc, ARect<double>& now, ARect<double>& o
 }
 
 void ARPRectTracker::Draw(CDC* dc, CWnd* wnd) {
-  const int saved = dc->SaveDC();
-  GetClipRect(&clipRect, wnd);
-  dc->IntersectClipRect(&clipRect);
   const CRect r = RPtoGP(rect);
-  if (IsActive())
-    DrawActive(dc, r);
-  else
-    DrawNotActive(dc, r);
-  dc->RestoreDC(saved);
+  GetClipRect(&clipRect, wnd);
+  trk::DrawClipped(dc, clipRect, IsActive(), [&] { DrawActive(dc, r); }, [&] { DrawNotActive(dc, r); });
 }
 
 void ARPRectTracker::DrawActive(CDC* dc, const CRect& r) {

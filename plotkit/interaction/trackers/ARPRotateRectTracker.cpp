@@ -110,14 +110,11 @@ int ARPRotateRectTracker::HitTestHandles(CPoint point) {
   GetHandlePoints(pts, rect, angle);
   if (pts.count() < 9) return -1;
   CRect r = RPtoGP(rect);
-  for (int i = 0; i < 9; ++i) {
+  return trk::HitHandlesThenInside(point, 0, 8, [&](int i) {
     CRect h;
     GetHandleRect(i, &h, pts, r);
-    if (h.PtInRect(point)) return i + 2;
-  }
-  CRgn rgn;
-  if (!rgn.CreatePolygonRgn(pts.lpArray(), 4, ALTERNATE)) return -1;
-  return rgn.PtInRegion(point) ? 1 : -1;
+    return h;
+  }, pts.lpArray(), 4);
 }
 
 int ARPRotateRectTracker::HitTest(CPoint point, CWnd* wnd) {
@@ -130,17 +127,9 @@ int ARPRotateRectTracker::HitTest(CPoint point, CWnd* wnd) {
 
 int ARPRotateRectTracker::SetCursor(CWnd* wnd, unsigned int hitTest) {
   if (hitTest != HTCLIENT || !IsActive() || !wnd) return 0;
-  CPoint p;
-  ::GetCursorPos(&p);
-  wnd->ScreenToClient(&p);
+  const CPoint p = trk::CursorInClient(wnd);
   const int hit = HitTest(p, wnd);
-  int cursor = -1;
-  if (hit == 1)
-    cursor = 9;
-  else if (hit >= 2 && hit <= 9)
-    cursor = 10;
-  else if (hit == 10)
-    cursor = 11;
+  const int cursor = trk::TurnableCursor(hit);
   if (cursor < 0) return 0;
   ::SetCursor(trk::Cursor(cursor));
   return 1;
@@ -239,16 +228,7 @@ int ARPRotateRectTracker::TrackHandle(int hit, CWnd* wnd, CPoint point, CWnd* cl
         APoint<double> c = rect.CenterPoint();
         const APoint<double> u = PointTransform(p, c, oldAngle);
         double dx = u.x - q.x, dy = u.y - q.y;
-        switch (hit - 2) {
-          case 0: dx = -dx; dy = -dy; break;
-          case 1: dy = -dy; break;
-          case 2: break;
-          case 3: dx = -dx; break;
-          case 4: dy = -dy; dx = 0; break;
-          case 5: dy = 0; break;
-          case 6: dx = 0; break;
-          case 7: dx = -dx; dy = 0; break;
-        }
+        trk::MirrorDrag(hit, dx, dy);
         rect.left -= dx;
         rect.right += dx;
         rect.top -= dy;
@@ -282,17 +262,11 @@ void ARPRotateRectTracker::DrawTrack(CDC* dc, ARect<double>& old, double oldAngl
 }
 
 void ARPRotateRectTracker::Draw(CDC* dc, CWnd* wnd) {
-  const int saved = dc->SaveDC();
   AArray<CPoint> pts;
   GetHandlePoints(pts, rect, angle);
-  GetClipRect(&clipRect, wnd);
-  dc->IntersectClipRect(&clipRect);
   const CPoint zero(0, 0);
-  if (IsActive())
-    DrawActive(dc, pts, zero, rect, angle);
-  else
-    DrawNotActive(dc, pts, zero, rect, angle);
-  dc->RestoreDC(saved);
+  GetClipRect(&clipRect, wnd);
+  trk::DrawClipped(dc, clipRect, IsActive(), [&] { DrawActive(dc, pts, zero, rect, angle); }, [&] { DrawNotActive(dc, pts, zero, rect, angle); });
 }
 
 void ARPRotateRectTracker::DrawCentreLines(CDC* dc, AArray<CPoint>& pts, double a, COLORREF dashColour,

@@ -4,46 +4,12 @@
 
 #include "axes/ABAxis.h"
 #include "axes/AMatrixAccess.h"
-#include "colour/Pictures.h"
 #include "interaction/trackers/AAreaBitFill.h"
 #include "interaction/trackers/ARPAreaTracker.h"
 #include "interaction/trackers/ARPEllipseTracker.h"
 #include "interaction/trackers/ARPRectTracker.h"
 #include "interaction/trackers/ARPRotateRectTracker.h"
 #include "interaction/trackers/TrackerArrayOps.h"
-
-ARPTrackerArray::ARPTrackerArray() : APtrArray<ABTracker*>(0, 0, 256), zoomHistory(0, 0, 256) {
-  zoomCursor = ALoadCursor(IDC_TRK_ZOOM);
-  drawCursor = ALoadCursor(IDC_TRK_DRAW);
-}
-
-ARPTrackerArray::ARPTrackerArray(const ARPTrackerArray& o) : APtrArray<ABTracker*>(0, 0, 256) { copyFrom(o); }
-
-ARPTrackerArray& ARPTrackerArray::operator=(const ARPTrackerArray& o) {
-  if (this == &o) return *this;
-  delete building;
-  building = nullptr;
-  Free();
-  copyFrom(o);
-  return *this;
-}
-
-void ARPTrackerArray::copyFrom(const ARPTrackerArray& o) {
-  trk::ArrayCopyItems(*this, o);
-  zoomScale = o.zoomScale;
-  axis = o.axis;
-  current = o.current;
-  mode = o.mode;
-  zoomHistory = o.zoomHistory;
-  zoomCursor = o.zoomCursor;
-  drawCursor = o.drawCursor;
-}
-
-ARPTrackerArray::~ARPTrackerArray() {
-  delete building;
-  building = nullptr;
-  zoomHistory.Free();
-}
 
 ABTracker* ARPTrackerArray::LoadObject(const CString& className, ABFile& f) {
   ABTracker* t = CreateTrackerByName<ABTracker>(className, f);
@@ -69,22 +35,6 @@ int ARPTrackerArray::Add(ABTracker* t, int makeCurrent) {
   const int i = APtrArray<ABTracker*>::Add(t);
   if (i >= 0 && makeCurrent) current = i;
   return i;
-}
-
-ABTracker* ARPTrackerArray::GetCurItem() { return current >= 0 && current < count() ? (*this)(current) : nullptr; }
-
-void ARPTrackerArray::SetCurItemNo(int index) { current = index >= 0 && index < count() ? index : -1; }
-
-void ARPTrackerArray::SetZoomScaleNo(int position) {
-  if (const int f = trk::ZoomFactorAt(position)) zoomScale = f;
-}
-
-int ARPTrackerArray::GetZoomScaleNo() const { return trk::ZoomPositionOf(zoomScale); }
-
-void ARPTrackerArray::Draw(CDC* dc, CWnd* wnd) {
-  for (int i = 0; i < count(); ++i)
-    if ((*this)(i)) (*this)(i)->Draw(dc, wnd);
-  if (building) building->Draw(dc, wnd);
 }
 
 ABTracker* ARPTrackerArray::GetNewTracker(int m) {
@@ -121,9 +71,7 @@ void ARPTrackerArray::OnLButtonDblClk(CWnd* wnd, unsigned int, CPoint point) {
 
 int ARPTrackerArray::OnSetCursor(CWnd* wnd, unsigned int hitTest, unsigned int) {
   if (!axis || !wnd) return 0;
-  CPoint p;
-  ::GetCursorPos(&p);
-  wnd->ScreenToClient(&p);
+  const CPoint p = trk::CursorInClient(wnd);
   if (!axis->getGraphRect().PtInRect(p)) return 0;
   return trk::ArraySetCursor(*this, wnd, hitTest);
 }
@@ -201,9 +149,7 @@ int ARPTrackerArray::Load(ABFile& f) {
   return 1;
 }
 
-void ARPTrackerArray::fillItem(int index, ABitMatrix& mask, int rows, int columns, TMinMax& range) {
-  ABTracker* t = (*this)(index);
-  if (!t) return;
+void ARPTrackerArray::fillItem(ABTracker* t, ABitMatrix& mask, int rows, int columns, TMinMax& range) {
   AArray<APoint<double>> outline;
   t->GetAreaPoints(outline, -1);
   const AMnMxMCTransform toCell(range, rows, columns);
@@ -216,14 +162,9 @@ void ARPTrackerArray::fillItem(int index, ABitMatrix& mask, int rows, int column
 }
 
 void ARPTrackerArray::FillMatrixForItem(int index, ABitMatrix& mask, int rows, int columns, TMinMax& range) {
-  if (index >= 0 && index < count()) fillItem(index, mask, rows, columns, range);
+  if (index >= 0 && index < count() && (*this)(index)) fillItem((*this)(index), mask, rows, columns, range);
 }
 
 void ARPTrackerArray::FillMatrix(ABitMatrix& mask, int rows, int columns, TMinMax& range) {
-  if (count() == 0) {
-    mask = 1;
-    return;
-  }
-  mask = 0;
-  for (int i = 0; i < count(); ++i) fillItem(i, mask, rows, columns, range);
+  trk::ArrayFillMatrix(*this, mask, [&](auto* t) { fillItem(t, mask, rows, columns, range); });
 }

@@ -9,16 +9,17 @@
 #include <zid/TMnMx.h>
 
 #include "interaction/trackers/ABTracker.h"
+#include "interaction/trackers/ATrackerList.h"
 
 class ABAxis;
 class CComboBox;
 
-class ARPTrackerArray : public APtrArray<ABTracker*> {
+class ARPTrackerArray : public ATrackerList<ABTracker> {
 public:
-  ARPTrackerArray();
-  ARPTrackerArray(const ARPTrackerArray& o);
-  ARPTrackerArray& operator=(const ARPTrackerArray& o);
-  ~ARPTrackerArray() override;
+  ARPTrackerArray() = default;
+  ARPTrackerArray(const ARPTrackerArray& o) = default;
+  ARPTrackerArray& operator=(const ARPTrackerArray& o) = default;
+  ~ARPTrackerArray() override = default;
 
   // A tracker of the named class that read its record whole, bound to the axis; null for an unknown class, a
   // class that is not a world tracker, or a record cut short.
@@ -47,12 +48,6 @@ public:
   void SetAxisItems(ABAxis* a);
   ABAxis* GetAxis() const { return axis; }
   int Add(ABTracker* t, int makeCurrent);
-  ABTracker* GetCurItem();
-  // Indexes outside the array become -1.
-  void SetCurItemNo(int index);
-  void SetZoomScaleNo(int position);
-  int GetZoomScaleNo() const;
-  void Draw(CDC* dc, CWnd* wnd);
   // The current shape's copy lies over it and becomes current; 0 without a current shape.
   int CopyTracker(CWnd* wnd);
   // A failed load leaves the array as it was.
@@ -63,16 +58,8 @@ public:
   // Shape index alone, added to what the mask holds.
   void FillMatrixForItem(int index, ABitMatrix& mask, int rows, int columns, TMinMax& range);
 
-  int zoomScale = 2;
   ABAxis* axis = nullptr;  // not owned
-  int current = -1;
-  ABTracker* building = nullptr;  // the polygon being built, owned
-  int mode = TRK_MODE_EDIT;
-  AArray<TMinMax> zoomHistory;
-  HCURSOR zoomCursor = nullptr;
-  HCURSOR drawCursor = nullptr;
 
 private:
-  void copyFrom(const ARPTrackerArray& o);
-  void fillItem(int index, ABitMatrix& mask, int rows, int columns, TMinMax& range);
+  void fillItem(ABTracker* t, ABitMatrix& mask, int rows, int columns, TMinMax& range);
 };

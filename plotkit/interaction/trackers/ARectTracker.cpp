@@ -201,14 +201,8 @@ void ARectTracker::DrawTrackRect(CDC* dc, CRect& now, CRect& old, CWnd* wnd) {
 }
 
 void ARectTracker::Draw(CDC* dc, CWnd* wnd) {
-  const int saved = dc->SaveDC();
   GetClipRect(&clipRect, wnd);
-  dc->IntersectClipRect(&clipRect);
-  if (IsActive())
-    DrawActive(dc, rect);
-  else
-    DrawNotActive(dc, rect);
-  dc->RestoreDC(saved);
+  trk::DrawClipped(dc, clipRect, IsActive(), [&] { DrawActive(dc, rect); }, [&] { DrawNotActive(dc, rect); });
 }
 
 void ARectTracker::DrawActive(CDC* dc, const CRect& r) {
@@ -223,9 +217,7 @@ void ARectTracker::DrawNotActive(CDC* dc, const CRect& r) { trk::DrawRectPlain(d
 
 int ARectTracker::SetCursor(CWnd* wnd, UINT hitTest) {
   if (hitTest != HTCLIENT || !IsActive() || !wnd) return 0;
-  CPoint p;
-  ::GetCursorPos(&p);
-  wnd->ScreenToClient(&p);
+  const CPoint p = trk::CursorInClient(wnd);
   int hit = HitTestHandles(p);
   if (hit < 0) return 0;
   hit = NormalizeHit(hit);

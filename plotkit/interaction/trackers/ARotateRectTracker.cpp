@@ -95,14 +95,11 @@ int ARotateRectTracker::HitTestHandles(CPoint point) {
   AArray<CPoint> pts;
   GetHandlePoints(pts, rect, angle);
   if (pts.count() < 9) return -1;
-  for (int i = 0; i < 9; ++i) {
+  return trk::HitHandlesThenInside(point, 0, 8, [&](int i) {
     CRect h;
     GetHandleRect(i, &h, pts, rect);
-    if (h.PtInRect(point)) return 2 + i;
-  }
-  CRgn rgn;
-  if (!rgn.CreatePolygonRgn(pts.lpArray(), 4, ALTERNATE)) return -1;
-  return rgn.PtInRegion(point) ? 1 : -1;
+    return h;
+  }, pts.lpArray(), 4);
 }
 
 int ARotateRectTracker::HitTest(CPoint point, CWnd* wnd) {
@@ -115,17 +112,9 @@ int ARotateRectTracker::HitTest(CPoint point, CWnd* wnd) {
 
 int ARotateRectTracker::SetCursor(CWnd* wnd, UINT hitTest) {
   if (hitTest != HTCLIENT || !IsActive() || !wnd) return 0;
-  CPoint p;
-  ::GetCursorPos(&p);
-  wnd->ScreenToClient(&p);
+  const CPoint p = trk::CursorInClient(wnd);
   const int hit = HitTest(p, wnd);
-  int cursor = -1;
-  if (hit == 1)
-    cursor = 9;
-  else if (hit >= 2 && hit <= 9)
-    cursor = 10;
-  else if (hit == 10)
-    cursor = 11;
+  const int cursor = trk::TurnableCursor(hit);
   if (cursor < 0) return 0;
   ::SetCursor(trk::Cursor(cursor));
   return 1;
@@ -215,16 +204,7 @@ int ARotateRectTracker::TrackHandle(int hit, CWnd* wnd, CPoint point, CWnd* clip
         angle = a;
         DrawTrack(loop.DC(), old, oldAngle, rect, angle, wnd);
       } else if (hit >= 2 && hit <= 9) {
-        switch (hit - 2) {
-          case 0: dx = -dx; dy = -dy; break;
-          case 1: dy = -dy; break;
-          case 2: break;
-          case 3: dx = -dx; break;
-          case 4: dy = -dy; dx = 0; break;
-          case 5: dy = 0; break;
-          case 6: dx = 0; break;
-          case 7: dx = -dx; dy = 0; break;
-        }
+        trk::MirrorDrag(hit, dx, dy);
         rect.left -= dx;
         rect.right += dx;
         rect.top -= dy;
@@ -257,16 +237,10 @@ void ARotateRectTracker::DrawTrack(CDC* dc, CRect& old, double oldAngle, CRect& 
 }
 
 void ARotateRectTracker::Draw(CDC* dc, CWnd* wnd) {
-  const int saved = dc->SaveDC();
   AArray<CPoint> pts;
   GetHandlePoints(pts, rect, angle);
   GetClipRect(&clipRect, wnd);
-  dc->IntersectClipRect(&clipRect);
-  if (IsActive())
-    DrawActive(dc, pts, rect, angle);
-  else
-    DrawNotActive(dc, pts, rect, angle);
-  dc->RestoreDC(saved);
+  trk::DrawClipped(dc, clipRect, IsActive(), [&] { DrawActive(dc, pts, rect, angle); }, [&] { DrawNotActive(dc, pts, rect, angle); });
 }
 
 void ARotateRectTracker::DrawCentreLines(CDC* dc, AArray<CPoint>& pts, double a, COLORREF dashColour,

@@ -3,7 +3,6 @@
 #include <platgui/winapi.h>
 
 #include "axes/AMatrixAccess.h"
-#include "colour/Pictures.h"
 #include "interaction/trackers/AAreaBitFill.h"
 #include "interaction/trackers/AAreaTracker.h"
 #include "interaction/trackers/AEllipseTracker.h"
@@ -11,69 +10,16 @@
 #include "interaction/trackers/ARotateRectTracker.h"
 #include "interaction/trackers/TrackerArrayOps.h"
 
-ATrackerArray::ATrackerArray() : APtrArray<ABaseTracker*>(0, 0, 256), zoomHistory(0, 0, 256) {
-  range.init();
-  zoomCursor = ALoadCursor(IDC_TRK_ZOOM);
-  drawCursor = ALoadCursor(IDC_TRK_DRAW);
-}
-
-ATrackerArray::ATrackerArray(const ATrackerArray& o) : APtrArray<ABaseTracker*>(0, 0, 256) { copyFrom(o); }
-
-ATrackerArray& ATrackerArray::operator=(const ATrackerArray& o) {
-  if (this == &o) return *this;
-  delete building;
-  building = nullptr;
-  Free();
-  copyFrom(o);
-  return *this;
-}
-
-void ATrackerArray::copyFrom(const ATrackerArray& o) {
-  trk::ArrayCopyItems(*this, o);
-  zoomFactor = o.zoomFactor;
-  current = o.current;
-  xDirection = o.xDirection;
-  yDirection = o.yDirection;
-  range = o.range;
-  plotRect = o.plotRect;
-  mode = o.mode;
-  zoomHistory = o.zoomHistory;
-  zoomCursor = o.zoomCursor;
-  drawCursor = o.drawCursor;
-}
-
-ATrackerArray::~ATrackerArray() {
-  delete building;
-  building = nullptr;
-  zoomHistory.Free();
-}
-
 ABaseTracker* ATrackerArray::LoadObject(const CString& className, ABFile& f) {
   return CreateTrackerByName<ABaseTracker>(className, f);
 }
 
 void ATrackerArray::EndWorking() { trk::ArrayEndWorking(*this); }
 
-void ATrackerArray::SetZoomScaleNo(int position) {
-  if (const int f = trk::ZoomFactorAt(position)) zoomFactor = f;
-}
-
-int ATrackerArray::GetZoomScaleNo() const { return trk::ZoomPositionOf(zoomFactor); }
-
-ABaseTracker* ATrackerArray::GetCurItem() { return current >= 0 && current < count() ? (*this)(current) : nullptr; }
-
 int ATrackerArray::Add(ABaseTracker* t, int makeCurrent) {
   const int i = APtrArray<ABaseTracker*>::Add(t);
   if (i >= 0 && makeCurrent) current = i;
   return i;
-}
-
-void ATrackerArray::SetCurItemNo(int index) { current = index >= 0 && index < count() ? index : -1; }
-
-void ATrackerArray::Draw(CDC* dc, CWnd* wnd) {
-  for (int i = 0; i < count(); ++i)
-    if ((*this)(i)) (*this)(i)->Draw(dc, wnd);
-  if (building) building->Draw(dc, wnd);
 }
 
 void ATrackerArray::CheckMinMax(CRect& rect, TMinMax& r, int xDir, int yDir) {
@@ -99,7 +45,7 @@ void ATrackerArray::OnLButtonDown(CWnd* wnd, UINT, CPoint point) {
   }
   if (!(range.x.max > range.x.min)) return;
   const RectMinMaxTransform t(plotRect, range, xDirection, yDirection);
-  const TMinMax zoomed = trk::ZoomedRange(range, t.GPXtoRPX(point.x), t.GPYtoRPY(point.y), zoomFactor);
+  const TMinMax zoomed = trk::ZoomedRange(range, t.GPXtoRPX(point.x), t.GPYtoRPY(point.y), zoomScale);
   zoomHistory.Add(range);
   TMinMax next = zoomed;
   SetNewMinMax(wnd, next);
@@ -112,9 +58,7 @@ void ATrackerArray::OnLButtonDblClk(CWnd* wnd, UINT, CPoint point) {
 
 int ATrackerArray::OnSetCursor(CWnd* wnd, UINT hitTest, UINT) {
   if (!wnd) return 0;
-  CPoint p;
-  ::GetCursorPos(&p);
-  wnd->ScreenToClient(&p);
+  const CPoint p = trk::CursorInClient(wnd);
   if (!plotRect.PtInRect(p)) return 0;
   return trk::ArraySetCursor(*this, wnd, hitTest);
 }
@@ -165,9 +109,7 @@ void ATrackerArray::FillAreasCB(CWnd* wnd) { trk::ArrayFillAreasCB(*this, wnd); 
 
 void ATrackerArray::ChangeActiveTrack(CWnd* wnd, int index) { trk::ArrayChangeActiveTrack(*this, wnd, index); }
 
-void ATrackerArray::fillItem(int index, ABitMatrix& mask, int rows, int columns, TMinMax& cells) {
-  ABaseTracker* t = (*this)(index);
-  if (!t) return;
+void ATrackerArray::fillItem(ABaseTracker* t, ABitMatrix& mask, int rows, int columns, TMinMax& cells) {
   AArray<CPoint> pts;
   t->GetAreaPoints(pts);
   const RectMinMaxTransform toWorld(plotRect, range, xDirection, yDirection);
@@ -178,16 +120,11 @@ void ATrackerArray::fillItem(int index, ABitMatrix& mask, int rows, int columns,
 }
 
 void ATrackerArray::FillMatrixForItem(int index, ABitMatrix& mask, int rows, int columns, TMinMax& cells) {
-  if (index >= 0 && index < count()) fillItem(index, mask, rows, columns, cells);
+  if (index >= 0 && index < count() && (*this)(index)) fillItem((*this)(index), mask, rows, columns, cells);
 }
 
 void ATrackerArray::FillMatrix(ABitMatrix& mask, int rows, int columns, TMinMax& cells) {
-  if (count() == 0) {
-    mask = 1;
-    return;
-  }
-  mask = 0;
-  for (int i = 0; i < count(); ++i) fillItem(i, mask, rows, columns, cells);
+  trk::ArrayFillMatrix(*this, mask, [&](auto* t) { fillItem(t, mask, rows, columns, cells); });
 }
 
 int ATrackerArray::Load(ABFile& f) {

@@ -8,15 +8,16 @@
 #include <zid/TMnMx.h>
 
 #include "interaction/trackers/ABaseTracker.h"
+#include "interaction/trackers/ATrackerList.h"
 
 class CComboBox;
 
-class ATrackerArray : public APtrArray<ABaseTracker*> {
+class ATrackerArray : public ATrackerList<ABaseTracker> {
 public:
-  ATrackerArray();
-  ATrackerArray(const ATrackerArray& o);
-  ATrackerArray& operator=(const ATrackerArray& o);
-  ~ATrackerArray() override;
+  ATrackerArray() { range.init(); }
+  ATrackerArray(const ATrackerArray& o) = default;
+  ATrackerArray& operator=(const ATrackerArray& o) = default;
+  ~ATrackerArray() override = default;
 
   // Creates a tracker of the named class and lets it read its record; null unless it is a screen tracker
   // whose record reads whole.
@@ -45,32 +46,18 @@ public:
   // A failed load leaves the array as it was.
   int Load(ABFile& f);
   int Store(ABFile& f);
-  void SetZoomScaleNo(int position);
-  int GetZoomScaleNo() const;
-  ABaseTracker* GetCurItem();
   int Add(ABaseTracker* t, int makeCurrent);
-  // Indexes outside the array become -1.
-  void SetCurItemNo(int index);
-  void Draw(CDC* dc, CWnd* wnd);
   // The plot as the host laid it out; the shapes are rescaled when it changed.
   void CheckMinMax(CRect& rect, TMinMax& newRange, int xDir, int yDir);
   void FillMatrixForItem(int index, ABitMatrix& mask, int rows, int columns, TMinMax& cells);
   // The union of all shapes over a map of rows x columns covering cells; every bit without shapes.
   void FillMatrix(ABitMatrix& mask, int rows, int columns, TMinMax& cells);
 
-  int zoomFactor = 2;
-  int current = -1;
   int xDirection = 0;
   int yDirection = 0;
   alignas(8) TMinMax range;  // world range of the plot rectangle
   CRect plotRect{-1, -1, -1, -1};
-  ABaseTracker* building = nullptr;  // the polygon being built, owned
-  int mode = TRK_MODE_EDIT;
-  AArray<TMinMax> zoomHistory;
-  HCURSOR zoomCursor = nullptr;
-  HCURSOR drawCursor = nullptr;
 
 private:
-  void fillItem(int index, ABitMatrix& mask, int rows, int columns, TMinMax& cells);
-  void copyFrom(const ATrackerArray& o);
+  void fillItem(ABaseTracker* t, ABitMatrix& mask, int rows, int columns, TMinMax& cells);
 };

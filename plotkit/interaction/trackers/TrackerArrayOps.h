@@ -201,6 +201,18 @@ int ArraySetCursor(A& a, CWnd* wnd, UINT hitTest) {
   return 0;
 }
 
+// The mask of the array: every bit without trackers, else the union of fillItem(i) for all trackers.
+template <class A, class F>
+void ArrayFillMatrix(A& a, ABitMatrix& mask, F&& fillItem) {
+  if (a.count() == 0) {
+    mask = 1;
+    return;
+  }
+  mask = 0;
+  for (int i = 0; i < a.count(); ++i)
+    if (a(i)) fillItem(a(i));
+}
+
 // Every tracker under its class name, then its record.
 template <class A>
 int ArrayStoreItems(A& a, ABFile& f) {
@@ -233,14 +245,6 @@ void ArrayTakeItems(A& a, List& list) {
   a.Free();
   for (int i = 0; i < list.count(); ++i) a.Add(list(i), 0);
   list.SetItemAutoDelete(0);
-}
-
-template <class A>
-void ArrayCopyItems(A& a, const A& o) {
-  for (int i = 0; i < o.count(); ++i)
-    if (o.lpArray()[i])
-      if (auto* t = o.lpArray()[i]->Duplicate()) a.Add(t, 0);
-  a.building = o.building ? o.building->Duplicate() : nullptr;
 }
 
 }  // namespace trk

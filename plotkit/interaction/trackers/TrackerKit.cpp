@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <platcore/CString.h>
+#include <platcore/uihooks.h>
 #include <platgui/CRgn.h>
 #include <platgui/resources.h>
 #include <platgui/winapi.h>
@@ -35,7 +36,25 @@ const CursorTable& cursors() {
 
 void LoadCursors() { (void)cursors(); }
 
+HCURSOR ZoomCursor() { return LoadCursor(nullptr, MAKEINTRESOURCE(IDC_TRK_ZOOM)); }
+HCURSOR DrawCursor() { return LoadCursor(nullptr, MAKEINTRESOURCE(IDC_TRK_DRAW)); }
+
 HCURSOR Cursor(int index) { return index >= 0 && index < 12 ? cursors().c[index] : nullptr; }
+
+CPoint CursorInClient(CWnd* wnd) {
+  CPoint p;
+  ::GetCursorPos(&p);
+  if (wnd) wnd->ScreenToClient(&p);
+  return p;
+}
+
+void ClientRectOf(RECT* r, CWnd* wnd) {
+  if (!wnd) {
+    AfxMessageBox("NULL", MB_OK);
+    return;
+  }
+  if (r) wnd->GetClientRect(r);
+}
 
 // ---- handles
 
@@ -86,6 +105,28 @@ CRect HandleRect(int hit, const RECT& r, const RECT& own, int s) {
   const int left = Member(t, h.xMember) + h.sizeX * s + (h.centreX * (t.Width() - s)) / 2;
   const int top = Member(t, h.yMember) + h.sizeY * s + (h.centreY * (t.Height() - s)) / 2;
   return CRect(left, top, left + s, top + s);
+}
+
+bool PointInPolygon(POINT p, const POINT* pts, int n) {
+  if (!pts || n < 1) return false;
+  CRgn rgn;
+  return rgn.CreatePolygonRgn(pts, n, ALTERNATE) && rgn.PtInRegion(p);
+}
+
+int TurnableCursor(int hit) {
+  if (hit == 1) return 9;
+  if (hit >= 2 && hit <= 9) return 10;
+  if (hit == 10) return 11;
+  return -1;
+}
+
+int AreaCursor(int hit) { return hit >= 2 ? 10 : (hit == 1 ? 9 : -1); }
+
+void LimitStep(const CRect& b, const CRect& valid, int& dx, int& dy) {
+  if (b.left + dx < valid.left) dx = valid.left - b.left;
+  if (b.right + dx > valid.right) dx = valid.right - b.right;
+  if (b.top + dy < valid.top) dy = valid.top - b.top;
+  if (b.bottom + dy > valid.bottom) dy = valid.bottom - b.bottom;
 }
 
 void KeepInside(LONG& a, LONG& b, int len, int lo, int hi) {

@@ -18,6 +18,15 @@ namespace trk {
 // ---- cursors: 0-7 sizing by handle, 8 and 9 moving, 10 the small cross, 11 turning
 HCURSOR Cursor(int index);
 void LoadCursors();
+// The cursors of the arrays' zoom and drawing tools.
+HCURSOR ZoomCursor();
+HCURSOR DrawCursor();
+
+inline void SetStyleBit(UINT& style, UINT bit, bool on) { style = on ? (style | bit) : (style & ~bit); }
+// The mouse position in the client coordinates of wnd.
+CPoint CursorInClient(CWnd* wnd);
+// The client rectangle of wnd; without a window "NULL" is shown and r is left as it is.
+void ClientRectOf(RECT* r, CWnd* wnd);
 
 // ---- the eight handles of a rectangle, clockwise from the top-left corner, then the four sides
 struct Handle {
@@ -53,6 +62,33 @@ int HitRectTracker(POINT p, const CRect& r, const CRect& trueRect, UINT mask, in
   n.InflateRect(lineSize, lineSize);
   return n.PtInRect(p) ? kHitMiddle : -1;
 }
+// Hit code (1 inside, 2 + i a handle) of the first handle square holding p among first..last, else of the polygon
+// outline's inside (even-odd), else -1.
+template <class H>
+int HitHandlesThenInside(POINT p, int first, int last, H&& handleRect, const POINT* outline, int n);
+// The point lies inside the polygon by the even-odd rule.
+bool PointInPolygon(POINT p, const POINT* pts, int n);
+// Shared cursor for a hit of the turnable trackers (1 move, 2 to 9 resize, 10 turn), or -1.
+int TurnableCursor(int hit);
+// Shared cursor for a hit of the polygon trackers (1 move, 2 + k a corner), or -1.
+int AreaCursor(int hit);
+// The motion of a resize handle (hit 2 to 9) as the change of the right and bottom half-sides: the dragged
+// side follows the mouse and the opposite one mirrors it.
+template <class T>
+void MirrorDrag(int hit, T& dx, T& dy) {
+  switch (hit - 2) {
+    case 0: dx = -dx; dy = -dy; break;
+    case 1: dy = -dy; break;
+    case 3: dx = -dx; break;
+    case 4: dy = -dy; dx = 0; break;
+    case 5: dy = 0; break;
+    case 6: dx = 0; break;
+    case 7: dx = -dx; dy = 0; break;
+    default: break;
+  }
+}
+// Cuts a step (dx, dy) of a shape with bounds b so that b stays inside valid.
+void LimitStep(const CRect& b, const CRect& valid, int& dx, int& dy);
 // Keeps a span [a, b] of length len inside [lo, hi], moving it as a whole.
 void KeepInside(LONG& a, LONG& b, int len, int lo, int hi);
 
@@ -116,6 +152,23 @@ void DrawPolygonInverted(CDC* dc, const POINT* pts, int n, UINT style, int lineS
     DrawPolyOutline(dc, pts, n, style);
   }
   dc->SelectClipRgn(nullptr);
+}
+template <class H>
+int HitHandlesThenInside(POINT p, int first, int last, H&& handleRect, const POINT* outline, int n) {
+  for (int i = first; i <= last; ++i)
+    if (handleRect(i).PtInRect(p)) return 2 + i;
+  return PointInPolygon(p, outline, n) ? 1 : -1;
+}
+// The state of a tracker drawing: dc clipped to clip, active or plain, the context restored afterwards.
+template <class A, class P>
+void DrawClipped(CDC* dc, const CRect& clip, bool active, A&& drawActive, P&& drawPlain) {
+  const int saved = dc->SaveDC();
+  dc->IntersectClipRect(&clip);
+  if (active)
+    drawActive();
+  else
+    drawPlain();
+  dc->RestoreDC(saved);
 }
 // The smallest rectangle holding the points; (2147483647, 2147483647, -1, -1) for none.
 CRect PointsBounds(const POINT* p, int n);

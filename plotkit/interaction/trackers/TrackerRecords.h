@@ -82,6 +82,23 @@ int WriteRecord(ABFile& f, const T& r) {
   return f.WriteL(&r, (int64_t)sizeof(T)) ? 1 : 0;
 }
 
+// The head of a tracker of either family (t has style, handleSize, validRect and clipRect).
+template <class T>
+int ReadTrackerHead(ABFile& f, T& t) {
+  TrackerBaseRecord r;
+  if (!ReadRecord(f, r)) return 0;
+  t.style = r.style;
+  t.handleSize = r.handleSize;
+  t.validRect = r.validAgain;
+  t.clipRect = r.clip;
+  return 1;
+}
+template <class T>
+int WriteTrackerHead(ABFile& f, const T& t) {
+  const TrackerBaseRecord r{t.style, t.handleSize, t.validRect, t.validRect, t.clipRect};
+  return WriteRecord(f, r);
+}
+
 #include <platcore/CObject.h>
 #include <platcore/CString.h>
 

@@ -168,8 +168,12 @@ TEST(WorldMask, EmptyArrayRectangleAndEllipse) {
       const double u = x * std::cos(M_PI / 6) + y * std::sin(M_PI / 6), v = -x * std::sin(M_PI / 6) + y * std::cos(M_PI / 6);
       const double inner = std::hypot(u / 19.0, v / 9.0), outer = std::hypot(u / 21.0, v / 11.0);
       const bool set = got.count({r, c}) > 0;
-      if (inner <= 1) EXPECT_TRUE(set) << r << "," << c;
-      if (outer > 1) EXPECT_FALSE(set) << r << "," << c;
+      if (inner <= 1) {
+        EXPECT_TRUE(set) << r << "," << c;
+      }
+      if (outer > 1) {
+        EXPECT_FALSE(set) << r << "," << c;
+      }
       if (inner > 1 && outer <= 1) ++rim;
     }
   EXPECT_GT(rim, 0);

@@ -151,7 +151,9 @@ TEST_F(TrackerPictureTest, InactiveBoxesShowAsTheInverseOfTheMapInsideThePlot) {
   // Nothing of the shapes outside the plotting area.
   for (int y = 0; y < shot.height(); ++y)
     for (int x = 0; x < shot.width(); ++x)
-      if (!plot.PtInRect(CPoint(x, y))) ASSERT_EQ(shot.pixel(x, y), plain.pixel(x, y)) << x << "," << y;
+      if (!plot.PtInRect(CPoint(x, y))) {
+        ASSERT_EQ(shot.pixel(x, y), plain.pixel(x, y)) << x << "," << y;
+      }
   wnd.DestroyWindow();
 }
 
