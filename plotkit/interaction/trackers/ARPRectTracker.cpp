@@ -185,8 +185,9 @@ int ARPRectTracker::TrackHandle(int hit, CWnd* wnd, CPoint point, CWnd* clipTo) 
         OnChangedRect(oldWorld);
         if (!finalErase) moved = true;
       }
+      // The release's own step is drawn too, so that the feedback left is the rectangle kept.
+      if (r != old && moved) DrawTrackRect(loop.DC(), rect, oldWorld, wnd);
       if (finalErase) break;
-      if (r != old) DrawTrackRect(loop.DC(), rect, oldWorld, wnd);
     }
     if (cancelled) {
       if (moved) {

@@ -175,8 +175,9 @@ int ARectTracker::TrackHandle(int hit, CWnd* wnd, CPoint point, CWnd* clipTo) {
         OnChangedRect(old);
         if (!finalStep) moved = true;
       }
+      // The release's own step is drawn too, so that the feedback left is the rectangle kept.
+      if (rect != old && moved) DrawTrackRect(loop.DC(), rect, old, wnd);
       if (finalStep) break;
-      if (rect != old) DrawTrackRect(loop.DC(), rect, old, wnd);
     }
     if (cancelled) {
       if (moved) {

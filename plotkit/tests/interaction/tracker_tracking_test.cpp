@@ -297,8 +297,8 @@ TEST_F(TrackingTest, ATrackingStepRedrawsOnlyWhatChanged) {
         CClientDC dc(&pane);
         k.draw(&dc);
       }
-      moves({{72, 60}, {85, 68}, {90, 75}});
-      release({90, 75});
+      moves({{72, 60}, {85, 68}});
+      release({90, 75});  // away from the last move
       ASSERT_EQ(k.track(), 1) << k.what;
       const QImage feedback = Capture(pane.m_hWnd);
       pane.Invalidate();
