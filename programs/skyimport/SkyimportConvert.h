@@ -8,7 +8,7 @@ class SkyimportReport {
 public:
   virtual ~SkyimportReport() = default;
   virtual void AppendMessage(const std::string& text) = 0;
-  virtual void MessageBox(const std::string& text) = 0;
+  virtual void SystemBox(const std::string& text) = 0;
   virtual void SetProgress(int percent) = 0;
   // Appends "FITS ERROR:\r\n", the library's text and "\r\n".
   void ReportFitsError(int status);
@@ -21,6 +21,8 @@ namespace skyimport {
 std::string WithExtension(const std::string& path, const std::string& ext);
 // The file name (after the last separator) has a '.'.
 bool HasExtension(const std::string& path);
+// The first argument of a command line (quoted with "\"" escapes, or up to the first blank); empty when none.
+std::string FirstArgument(const std::string& commandLine);
 
 // The conversion of the Convert button: empties the message text first (through clear), checks both paths,
 // converts, and leaves the progress bar at 0. True when the map was written.

@@ -17,7 +17,7 @@ struct Recorder : SkyimportReport {
   std::vector<std::string> boxes;
   std::vector<int> progress;
   void AppendMessage(const std::string& t) override { text += t; }
-  void MessageBox(const std::string& t) override { boxes.push_back(t); }
+  void SystemBox(const std::string& t) override { boxes.push_back(t); }
   void SetProgress(int p) override { progress.push_back(p); }
 };
 
