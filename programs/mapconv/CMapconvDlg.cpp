@@ -120,10 +120,7 @@ void CMapconvDlg::ShowHeader(int index) {
   } else if (mode_ != mapconv::kNoInput) {
     ReportFitsStatus(mapconv::FitsHeaderText(input_, index, header_));
   }
-  {
-    std::lock_guard<std::mutex> g(logLock_);
-    SetDlgItemText(IDC_MESSAGE, log_.c_str());
-  }
+  showLog(logText());
   SetDlgItemText(IDC_HEADER, header_.c_str());
 }
 
@@ -216,6 +213,10 @@ void CMapconvDlg::AppendLog(const std::string& text) {
     log_ += text;
     all = log_;
   }
+  showLog(all);
+}
+
+void CMapconvDlg::showLog(const std::string& all) {
   SetDlgItemText(IDC_MESSAGE, all.c_str());
   // The newest line in view.
   ::SendDlgItemMessage(m_hWnd, IDC_MESSAGE, EM_SETSEL, (WPARAM)all.size(), (LPARAM)all.size());

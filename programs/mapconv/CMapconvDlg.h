@@ -60,6 +60,7 @@ private:
   std::string outputPath() const;
   void setConvertMode(bool on);
   void waitForWorker();
+  void showLog(const std::string& all);
 
   std::string input_;
   int mode_ = mapconv::kNoInput;

@@ -19,7 +19,7 @@ const r::DialogItemDef kMainItems[] = {
     r::LText("HEADER:", 0xFFFF, 104, 5, 100, 9),
     r::EditText(IDC_HEADER, 104, 15, 305, 141, kReadOnlyBox | WS_HSCROLL | ES_AUTOHSCROLL),
     r::LText("NO CONVERTER MODE", IDC_MODE_LABEL, 7, 161, 402, 9),
-    r::EditText(IDC_MESSAGE, 7, 172, 402, 48, kReadOnlyBox),
+    r::EditText(IDC_MESSAGE, 7, 172, 402, 50, kReadOnlyBox),
     r::Control("", IDC_PROGRESS, PROGRESS_CLASS, PBS_SMOOTH | WS_BORDER, 7, 224, 402, 9),
     r::LText("Output File:", 0xFFFF, 7, 240, 44, 9),
     r::EditText(IDC_OUTPUT, 52, 238, 243, 13, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),

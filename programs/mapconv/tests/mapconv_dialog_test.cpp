@@ -84,7 +84,7 @@ TEST_F(MapconvDialogTest, FitsIdiConversionWithItsLog) {
     // Choosing a part shows the log again.
     Select(GetDlgItem(h, IDC_PARTS), 0);
     EXPECT_TRUE(text(h, IDC_MESSAGE).ends_with("END"));
-    convtest::shot(Capture(h), "mapconv-idi");
+    convtest::shot(Grab(h), "mapconv-idi");
     click(h, IDCANCEL);
   });
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);

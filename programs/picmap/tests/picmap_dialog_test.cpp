@@ -56,7 +56,7 @@ TEST_F(PicmapDialogTest, ConvertsAndEnds) {
     EXPECT_EQ(std::stod(text(h, IDC_ZMAX)), 1.0);
     EXPECT_EQ(std::stod(text(h, IDC_XMIN)), 0.0);
     SetText(GetDlgItem(h, IDC_ZMAX), "5");
-    convtest::shot(Capture(h), "picmap");
+    convtest::shot(Grab(h), "picmap");
     click(h, IDOK);
     // The dialog ends by itself once the map is written.
   });

@@ -49,7 +49,7 @@ TEST_F(SkyimportDialogTest, ConvertsWithItsMessagesAndRemembersThePaths) {
     EXPECT_EQ(text(h, IDC_MESSAGES), "Not found Date!\r\nFITS File :\r\n" + in + "\r\nconverted to EXM File :\r\n" +
                                          TempPath("m87.exm").GetString());
     EXPECT_EQ(SendDlgItemMessage(h, IDC_PROGRESS, PBM_GETPOS, 0, 0), 0);
-    convtest::shot(Capture(h), "skyimport");
+    convtest::shot(Grab(h), "skyimport");
     Command(h, IDCANCEL);
   });
   theApp.InitInstance();
