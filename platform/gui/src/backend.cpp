@@ -103,7 +103,7 @@ protected:
         e->accept();
         return true;
       case QEvent::ActivationChange:
-        if (isWindow() && isActiveWindow()) ::PostMessage(hwnd_, kMsgActivate, 0, 0);
+        if (isWindow() && isActiveWindow()) ::PostMessage(hwnd_, kMsgActivate, 1, 0);
         break;
       default: break;
     }
@@ -801,10 +801,17 @@ bool QtBackend::defWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT* r
         return true;
       }
       return false;
-    case kMsgActivate:
-      if (::IsWindow(h) && ::GetActiveWindow() != h && ::IsWindowVisible(h)) ::SetActiveWindow(h);
+    case kMsgActivate: {
+      // wParam 1: the window system activated the window, which is followed only while that still holds (two
+      // windows would otherwise take the activation from each other for ever); a window disabled by a modal
+      // dialog is not activated.
+      auto d = data(h);
+      bool follow = wp == 0 || (d && d->widget && d->widget->isActiveWindow());
+      if (follow && ::IsWindow(h) && ::GetActiveWindow() != h && ::IsWindowVisible(h) && ::IsWindowEnabled(h))
+        ::SetActiveWindow(h);
       *res = 0;
       return true;
+    }
     case kMsgGeometry: {
       auto d = data(h);
       *res = 0;
