@@ -15,17 +15,17 @@ namespace {
 using namespace plat::res;
 
 constexpr DWORD kModal = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
-constexpr short kDecorationsCy = 30;
+constexpr short kDecorationsCy = 34;
 
 // The print dialog: the standard one with a band for the caption, the page numbers, the set-up and the preview.
 constexpr DialogItemDef kDecorations[] = {
-    GroupBox("Page layout", 0xffff, 7, 153, 286, 24),
-    CheckBox("", IDC_APRINT_SUBSCRIPT_ON, 14, 163, 10, 10, WS_GROUP),
-    PushButton("Subscript...", IDC_APRINT_SUBSCRIPT, 26, 161, 58, 14),
-    CheckBox("", IDC_APRINT_PGNUMBER_ON, 92, 163, 10, 10, WS_GROUP),
-    PushButton("Page number...", IDC_APRINT_PGNUMBER, 104, 161, 58, 14),
-    PushButton("Page setup...", IDC_APRINT_PAGE_SETUP, 170, 161, 56, 14, WS_GROUP),
-    PushButton("Preview...", IDC_APRINT_PREVIEW, 232, 161, 56, 14),
+    GroupBox("Page layout", 0xffff, 7, 152, 286, 32),
+    CheckBox("", IDC_APRINT_SUBSCRIPT_ON, 14, 167, 10, 10, WS_GROUP),
+    PushButton("Subscript...", IDC_APRINT_SUBSCRIPT, 26, 165, 58, 14),
+    CheckBox("", IDC_APRINT_PGNUMBER_ON, 92, 167, 10, 10, WS_GROUP),
+    PushButton("Page number...", IDC_APRINT_PGNUMBER, 104, 165, 58, 14),
+    PushButton("Page setup...", IDC_APRINT_PAGE_SETUP, 170, 165, 56, 14, WS_GROUP),
+    PushButton("Preview...", IDC_APRINT_PREVIEW, 232, 165, 56, 14),
 };
 constexpr auto kPrintItems = ExtendPrintDialog(kDecorations, kDecorationsCy);
 

@@ -20,6 +20,10 @@
 
 namespace printtest {
 
+// The modal guard of the printing tests: a job's dialogs stay until its worker reports, which a loaded machine
+// may take a while to do.
+constexpr DWORD kJobGuardMs = 60000;
+
 // A pane of a fixed number of pages (or a number that depends on the paper's height) that draws a frame on each
 // page and records every page it was asked for.
 class PagedPane : public ABWindow {

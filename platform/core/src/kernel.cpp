@@ -3,6 +3,7 @@
 #include <map>
 #include <thread>
 
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -173,6 +174,38 @@ struct StartInfo {
   void* arg;
 };
 
+// A thread's handle is signalled once the thread has left nothing behind: its thread-local objects and the
+// per-thread data of the libraries it used (their key destructors, which may take several rounds) are gone.
+struct Finisher {
+  std::shared_ptr<ThreadObj> obj;
+  int rounds = 0;
+};
+
+void finishThread(void* p);
+
+pthread_key_t finishKey() {
+  static pthread_key_t key = [] {
+    pthread_key_t k;
+    pthread_key_create(&k, finishThread);
+    return k;
+  }();
+  return key;
+}
+
+void finishThread(void* p) {
+  auto* f = static_cast<Finisher*>(p);
+  if (++f->rounds < PTHREAD_DESTRUCTOR_ITERATIONS) {
+    pthread_setspecific(finishKey(), f);  // after the other keys' destructors
+    return;
+  }
+  {
+    Lock lk(mtx());
+    f->obj->finished = true;
+    f->obj->wakeWaiters();
+  }
+  delete f;
+}
+
 void runThread(StartInfo si) {
   auto me = currentShared();
   {
@@ -194,10 +227,9 @@ void runThread(StartInfo si) {
   retireCurrent();
   Lock lk(mtx());
   si.obj->exitCode = code;
-  si.obj->finished = true;
   si.obj->state.reset();
   me->obj.reset();
-  si.obj->wakeWaiters();
+  pthread_setspecific(finishKey(), new Finisher{si.obj});
 }
 
 HANDLE startThread(DWORD (*start)(LPVOID), unsigned (*startx)(void*), void* arg, DWORD flags, DWORD* tidOut) {

@@ -376,14 +376,15 @@ void CPageSetupDialog::PaintSample(HDC dc, SIZE size, const DEVMODE& dm, const R
     c->SelectObject(oldBrush);
     c->SelectObject(oldPen);
   }
-  if (!OnDrawPage(c, WM_PSD_GREEKTEXTRECT, &text)) {
+  RECT greek{text.left + 1, text.top + 1, text.right - 1, text.bottom - 1};  // inside the margin's frame
+  if (!OnDrawPage(c, WM_PSD_GREEKTEXTRECT, &greek)) {
     // lines of sample text: grey bars, the last of each paragraph shorter
     int lineH = std::max(2, (int)std::lround(4.5 * perMM * sy)), barH = std::max(1, lineH / 2);
     int n = 0;
-    for (int y = text.top + 2; y + barH <= text.bottom - 1; y += lineH, ++n) {
-      int right = n % 6 == 5 ? text.left + (text.right - text.left) / 2 : text.right - 2;
+    for (int y = greek.top + 1; y + barH <= greek.bottom - 1; y += lineH, ++n) {
+      int right = n % 6 == 5 ? greek.left + (greek.right - greek.left) / 2 : greek.right - 1;
       if (n % 6 == 5) y += lineH / 2;
-      c->FillSolidRect(text.left + 2, y, std::max(0, right - text.left - 2), barH, RGB(192, 192, 192));
+      c->FillSolidRect(greek.left + 1, y, std::max(0, right - greek.left - 1), barH, RGB(192, 192, 192));
     }
   }
 }

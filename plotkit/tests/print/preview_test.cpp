@@ -53,6 +53,7 @@ class PreviewTest : public plat::test::GuiTest {
 protected:
   void SetUp() override {
     GuiTest::SetUp();
+    ModalGuardMs = printtest::kJobGuardMs;
     printer = plat::CreatePrinterDC(plat::DefaultDevMode());
     ASSERT_NE(printer, nullptr);
     pane.pages = 5;

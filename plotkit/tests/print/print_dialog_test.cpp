@@ -36,6 +36,7 @@ protected:
   }
   void SetUp() override {
     GuiTest::SetUp();
+    ModalGuardMs = printtest::kJobGuardMs;
     main = std::make_unique<MainWindow>();
   }
   void TearDown() override {

@@ -55,6 +55,7 @@ class PrintJobTest : public plat::test::GuiTest {
 protected:
   void SetUp() override {
     GuiTest::SetUp();
+    ModalGuardMs = printtest::kJobGuardMs;
     missing = plat::test::PdfToolsMissing();
   }
   // Prints out to path, answering the print dialog with answer.
@@ -178,7 +179,7 @@ TEST_F(PrintJobTest, CancelDuringALongPageEndsTheJobAfterItAndLeavesTheOlderFile
   out.SetPrintWindow(&main.pane);
   int abortSeen = -1;
   OnNextDialog(AFX_IDD_PRINTDLG, [&](HWND dlg) {
-    EXPECT_TRUE(PumpUntil([&] { return WaitForSingleObject(started, 0) == WAIT_OBJECT_0; }));
+    EXPECT_TRUE(PumpUntil([&] { return WaitForSingleObject(started, 0) == WAIT_OBJECT_0; }, printtest::kJobGuardMs));
     char doc[64] = {0};
     GetDlgItemText(dlg, AFX_IDC_PRINT_DOCNAME, doc, sizeof doc);
     EXPECT_STREQ(doc, "Cancelled");

@@ -40,7 +40,7 @@ class PrintLookTest : public plat::test::GuiTest {
 protected:
   void SetUp() override {
     GuiTest::SetUp();
-    ModalGuardMs = 20000;
+    ModalGuardMs = printtest::kJobGuardMs;
     main = std::make_unique<MainWindow>();
   }
   void TearDown() override {
@@ -104,13 +104,25 @@ TEST_F(PrintLookTest, ThePrintDialogAndItsDialogs) {
   APrinter(AfxGetApp()).Printing(&out);
 }
 
+TEST_F(PrintLookTest, ThePrintDialogOfAJobOfFivePages) {
+  APrintOut out("Five pages");
+  out.SetPrintWindow(&main->pane);
+  OnNextDialog(IDD_APRINT_DIALOG, [&](HWND dlg) {
+    SetDlgItemInt(dlg, IDC_PRINT_FROM, 2, FALSE);
+    SetDlgItemInt(dlg, IDC_PRINT_TO, 4, FALSE);
+    look(dlg, "print-dialog-5-pages");
+    click(dlg, IDCANCEL);
+  });
+  APrinter(AfxGetApp()).Printing(&out);
+}
+
 TEST_F(PrintLookTest, ThePrintingDialog) {
   APrintOut out("Amplitude of 3C 345");
   out.SetPrintWindow(&main->pane);
   HANDLE release = CreateEvent(nullptr, TRUE, FALSE, nullptr);
   main->pane.onPage = [&](int) { WaitForSingleObject(release, 20000); };
   OnNextDialog(AFX_IDD_PRINTDLG, [&](HWND dlg) {
-    PumpUntil([&] { return !main->pane.Pages().empty(); });
+    PumpUntil([&] { return !main->pane.Pages().empty(); }, printtest::kJobGuardMs);
     look(dlg, "printing-dialog");
     click(dlg, IDCANCEL);
     SetEvent(release);
