@@ -180,6 +180,11 @@ struct Finisher {
   std::shared_ptr<ThreadObj> obj;
   int rounds = 0;
 };
+// Threads between their end and their signal (a process may end meanwhile).
+std::vector<Finisher*>& pendingFinishers() {
+  static auto* v = new std::vector<Finisher*>;
+  return *v;
+}
 
 void finishThread(void* p);
 
@@ -202,6 +207,8 @@ void finishThread(void* p) {
     Lock lk(mtx());
     f->obj->finished = true;
     f->obj->wakeWaiters();
+    auto& v = pendingFinishers();
+    v.erase(std::remove(v.begin(), v.end(), f), v.end());
   }
   delete f;
 }
@@ -229,7 +236,9 @@ void runThread(StartInfo si) {
   si.obj->exitCode = code;
   si.obj->state.reset();
   me->obj.reset();
-  pthread_setspecific(finishKey(), new Finisher{si.obj});
+  auto* f = new Finisher{si.obj};
+  pendingFinishers().push_back(f);
+  pthread_setspecific(finishKey(), f);
 }
 
 HANDLE startThread(DWORD (*start)(LPVOID), unsigned (*startx)(void*), void* arg, DWORD flags, DWORD* tidOut) {
