@@ -5,12 +5,14 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include <platcore/CWinApp.h>
 #include <platgui/framework.h>
+#include <plattest/GuiTest.h>
 
 #include "axes/A2DAxis.h"
 #include "axes/AGraph.h"
@@ -93,6 +95,21 @@ public:
   }
   CWnd wnd;
   PagedPane pane;
+};
+
+// Window tests of printing: the main window with its pane, and a modal guard as long as a job.
+class PrintTest : public plat::test::GuiTest {
+protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    ModalGuardMs = kJobGuardMs;
+    main = std::make_unique<MainWindow>();
+  }
+  void TearDown() override {
+    main.reset();
+    GuiTest::TearDown();
+  }
+  std::unique_ptr<MainWindow> main;
 };
 
 // An axis window with a damped sine curve over a day, a child of parent.

@@ -155,37 +155,24 @@ TEST(Printers, AFileIsWrittenThroughAScratchFileAndReplacedOnlyWhenTheDocumentEn
   WriteFile(target, "an older file");
   DOCINFO di{sizeof(DOCINFO), "Visibility amplitudes", target.c_str(), nullptr, 0};
 
-  // aborted: the older file stays as it was and nothing else is left
-  {
+  // The document's two pages, then how it ends: aborted, left open when the context goes, or ended.
+  enum class End { Abort, Leave, End };
+  auto job = [&](End end) {
     CDC dc;
     ASSERT_TRUE(dc.Attach(plat::CreatePrinterDC(PdfMode())));
     ASSERT_GT(dc.StartDoc(&di), 0);
     ASSERT_TRUE(PrintTwoPages(dc));
     EXPECT_EQ(FilesIn(tmp.path("")).size(), 2u);  // the target and the scratch file
     EXPECT_EQ(ReadFile(target), "an older file");
-    EXPECT_GT(dc.AbortDoc(), 0);
+    if (end == End::Abort) EXPECT_GT(dc.AbortDoc(), 0);
+    if (end == End::End) EXPECT_GT(dc.EndDoc(), 0);
+  };
+  for (End end : {End::Abort, End::Leave}) {
+    job(end);
+    EXPECT_EQ(FilesIn(tmp.path("")), std::vector<std::string>{"job.pdf"});
+    EXPECT_EQ(ReadFile(target), "an older file");
   }
-  EXPECT_EQ(FilesIn(tmp.path("")), std::vector<std::string>{"job.pdf"});
-  EXPECT_EQ(ReadFile(target), "an older file");
-
-  // a context deleted with its document open leaves nothing either
-  {
-    CDC dc;
-    ASSERT_TRUE(dc.Attach(plat::CreatePrinterDC(PdfMode())));
-    ASSERT_GT(dc.StartDoc(&di), 0);
-    ASSERT_TRUE(PrintTwoPages(dc));
-  }
-  EXPECT_EQ(FilesIn(tmp.path("")), std::vector<std::string>{"job.pdf"});
-  EXPECT_EQ(ReadFile(target), "an older file");
-
-  // ended: the file is the document
-  {
-    CDC dc;
-    ASSERT_TRUE(dc.Attach(plat::CreatePrinterDC(PdfMode())));
-    ASSERT_GT(dc.StartDoc(&di), 0);
-    ASSERT_TRUE(PrintTwoPages(dc));
-    EXPECT_GT(dc.EndDoc(), 0);
-  }
+  job(End::End);
   EXPECT_EQ(FilesIn(tmp.path("")), std::vector<std::string>{"job.pdf"});
   EXPECT_EQ(ReadFile(target).substr(0, 5), "%PDF-");
   std::string missing = plat::test::PdfToolsMissing();

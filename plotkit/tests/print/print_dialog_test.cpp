@@ -12,8 +12,6 @@
 
 namespace {
 
-using printtest::MainWindow;
-
 void click(HWND dlg, int id) { SendMessage(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dlg, id)); }
 
 CString itemText(HWND dlg, int id) {
@@ -24,7 +22,7 @@ CString itemText(HWND dlg, int id) {
 
 bool enabled(HWND dlg, int id) { return IsWindowEnabled(GetDlgItem(dlg, id)) != FALSE; }
 
-class PrintDialogTest : public plat::test::GuiTest {
+class PrintDialogTest : public printtest::PrintTest {
 protected:
   // Runs the kit's print dialog for out (a job that stops there) with fn inside it.
   void inPrintDialog(APrintOut& out, std::function<void(HWND)> fn) {
@@ -34,16 +32,6 @@ protected:
     });
     APrinter(AfxGetApp()).Printing(&out);
   }
-  void SetUp() override {
-    GuiTest::SetUp();
-    ModalGuardMs = printtest::kJobGuardMs;
-    main = std::make_unique<MainWindow>();
-  }
-  void TearDown() override {
-    main.reset();
-    GuiTest::TearDown();
-  }
-  std::unique_ptr<MainWindow> main;
 };
 
 TEST_F(PrintDialogTest, ARangeOutsideThePagesIsRefusedWithTheFocusOnTheWrongField) {

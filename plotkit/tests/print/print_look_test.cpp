@@ -24,8 +24,6 @@
 
 namespace {
 
-using printtest::MainWindow;
-
 void shot(QWidget* w, const char* name) {
   const char* dir = getenv("PLAT_SHOTS");
   if (!dir || !*dir || !w) return;
@@ -36,17 +34,8 @@ void shot(QWidget* w, const char* name) {
 
 void click(HWND dlg, int id) { SendMessage(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dlg, id)); }
 
-class PrintLookTest : public plat::test::GuiTest {
+class PrintLookTest : public printtest::PrintTest {
 protected:
-  void SetUp() override {
-    GuiTest::SetUp();
-    ModalGuardMs = printtest::kJobGuardMs;
-    main = std::make_unique<MainWindow>();
-  }
-  void TearDown() override {
-    main.reset();
-    GuiTest::TearDown();
-  }
   // Every visible control of the dialog lies inside its client area, and the shot is taken.
   void look(HWND dlg, const char* name) {
     Pump();
@@ -65,7 +54,6 @@ protected:
     }
     shot(Widget(dlg), name);
   }
-  std::unique_ptr<MainWindow> main;
 };
 
 TEST_F(PrintLookTest, ThePrintDialogAndItsDialogs) {
