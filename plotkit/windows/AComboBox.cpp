@@ -10,16 +10,7 @@ namespace {
 const UINT_PTR kTipTimer = 1;
 const UINT kTipPeriod = 200;
 
-bool HidesTip(UINT m) {
-  if (m >= WM_KEYFIRST && m <= WM_KEYLAST) return true;
-  switch (m) {
-    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK:
-      return true;
-  }
-  return false;
-}
+bool HidesTip(UINT m) { return (m >= WM_KEYFIRST && m <= WM_KEYLAST) || AToolTip::IsButtonMessage(m); }
 
 int Frame() { return 2 * GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXVSCROLL); }
 }  // namespace

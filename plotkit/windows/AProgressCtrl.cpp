@@ -10,6 +10,7 @@
 #include <platgui/winapi.h>
 
 #include "colour/HLS.h"
+#include "windows/ABWindow.h"
 
 namespace {
 
@@ -164,16 +165,7 @@ void AProgressCtrl::OnPaint() {
     if (corners.CreateRoundRectRgn(client.left + 1, client.top + 1, client.right - 1, client.bottom - 1, 3, 3))
       dc.SelectClipRgn(&corners, RGN_AND);
   }
-  CDC mem;
-  CBitmap bmp;
-  if (mem.CreateCompatibleDC(&dc) && bmp.CreateCompatibleBitmap(&dc, client.Width(), client.Height())) {
-    CBitmap* old = mem.SelectObject(&bmp);
-    DrawWindow(mem, client, update);
-    dc.BitBlt(update.left, update.top, update.Width(), update.Height(), &mem, update.left, update.top, SRCCOPY);
-    mem.SelectObject(old);
-  } else {
-    DrawWindow(dc, client, update);
-  }
+  ABWindow::DrawBuffered(dc, client, update, [&](CDC& to) { DrawWindow(to, client, update); });
 }
 
 // ---------------------------------------------------------------- drawing

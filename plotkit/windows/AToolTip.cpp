@@ -5,17 +5,9 @@
 #include <platgui/drawing.h>
 #include <platgui/winapi.h>
 
-namespace {
+#include "windows/ABWindow.h"
 
-bool IsButtonMessage(UINT m) {
-  switch (m) {
-    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK:
-      return true;
-  }
-  return false;
-}
+namespace {
 
 // The point of a mouse message of from in the client coordinates of to.
 LPARAM MovePoint(HWND from, HWND to, LPARAM lp) {
@@ -33,6 +25,16 @@ void Frame(CDC& dc, const CRect& r, COLORREF c) {
 }  // namespace
 
 // ---------------------------------------------------------------- AToolTip
+
+bool AToolTip::IsButtonMessage(UINT m) {
+  switch (m) {
+    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK:
+      return true;
+  }
+  return false;
+}
 
 BEGIN_MESSAGE_MAP(AToolTip, CWnd)
   ON_WM_PAINT()
@@ -152,18 +154,8 @@ void AToolTip::OnPaint() {
   CPaintDC dc(this);
   CRect client;
   GetClientRect(&client);
-  if (buffered && client.Width() > 0 && client.Height() > 0) {
-    CDC mem;
-    CBitmap bmp;
-    if (mem.CreateCompatibleDC(&dc) && bmp.CreateCompatibleBitmap(&dc, client.Width(), client.Height())) {
-      CBitmap* old = mem.SelectObject(&bmp);
-      Draw(mem, client);
-      dc.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
-      mem.SelectObject(old);
-      return;
-    }
-  }
-  Draw(dc, client);
+  if (buffered) ABWindow::DrawBuffered(dc, client, client, [&](CDC& to) { Draw(to, client); });
+  else Draw(dc, client);
 }
 
 BOOL AToolTip::OnEraseBkgnd(CDC*) { return TRUE; }

@@ -24,6 +24,8 @@ public:
   BOOL PreTranslateMessage(MSG* msg) override;
 
   void Hide();
+  // The mouse button messages a tip passes on: presses, releases and double clicks but the right button's release.
+  static bool IsButtonMessage(UINT message);
   int GetTextFormat() const { return textFormat; }
   void SetTextFormat(int format) { textFormat = format; }
   CRect GetTextOffset() const { return textOffset; }

@@ -14,6 +14,7 @@
 #include <platgui/qtbridge.h>
 #include <plattest/GuiTest.h>
 
+#include "kit_test_util.h"
 #include "windows/AComboBox.h"
 #include "windows/AProgressCtrl.h"
 #include "windows/ASplash.h"
@@ -181,15 +182,7 @@ TEST_F(GalleryTest, DialogControlsShowTheirOwnPaintingInEachStyle) {
 
   dlg.combo.ShowDropDown(TRUE);
   Pump();
-  HWND list = nullptr;
-  EnumWindows(
-      [](HWND h, LPARAM lp) -> BOOL {
-        char cls[32] = {0};
-        GetClassName(h, cls, sizeof cls);
-        if (strcasecmp(cls, "LISTBOX") == 0 && IsWindowVisible(h)) *(HWND*)lp = h;
-        return TRUE;
-      },
-      (LPARAM)&list);
+  HWND list = kittest::VisibleTopWindow("LISTBOX");
   ASSERT_TRUE(list);
   CRect lr;
   ::GetWindowRect(list, &lr);

@@ -7,6 +7,7 @@
 #include <plattest/GuiTest.h>
 
 #include "colour/HLS.h"
+#include "kit_test_util.h"
 #include "windows/AComboBox.h"
 #include "windows/AListBox.h"
 #include "windows/AProgressCtrl.h"
@@ -289,18 +290,7 @@ protected:
     dc.SelectObject(old);
     return s;
   }
-  static HWND DroppedList() {
-    HWND found = nullptr;
-    EnumWindows(
-        [](HWND h, LPARAM lp) -> BOOL {
-          char cls[32] = {0};
-          GetClassName(h, cls, sizeof cls);
-          if (strcasecmp(cls, "LISTBOX") == 0 && IsWindowVisible(h)) *(HWND*)lp = h;
-          return TRUE;
-        },
-        (LPARAM)&found);
-    return found;
-  }
+  static HWND DroppedList() { return kittest::VisibleTopWindow("LISTBOX"); }
 };
 
 TEST_F(ComboTest, DroppedListIsAsWideAsTheWidestItem) {
