@@ -174,6 +174,8 @@ TEST(K5, RefusedRecordings) {
   EXPECT_EQ(MemoryStream(other, "K5_32-1-1-1").get(), nullptr);
 }
 
+// 4- and 8-bit samples are not unpacked: every call fails and says so, so that a caller decoding
+// until a failure stops.
 TEST(K5, WideSamplesAreNotUnpacked) {
   K5Header h;
   h.log2bits = 3;
@@ -182,7 +184,8 @@ TEST(K5, WideSamplesAreNotUnpacked) {
   ASSERT_NE(s.get(), nullptr);
   std::vector<float> out(8, 3.0f);
   float* data[1] = {out.data()};
-  EXPECT_EQ(s->decode(s.get(), 8, data), 0);
+  std::string err = stderrOf([&] { EXPECT_EQ(s->decode(s.get(), 8, data), -1); });
+  EXPECT_EQ(err, "K5: 8-bit samples cannot be unpacked\n");
   EXPECT_EQ(out, std::vector<float>(8, 3.0f));
 }
 

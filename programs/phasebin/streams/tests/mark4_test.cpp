@@ -232,16 +232,21 @@ TEST(Mark4, Validation) {
   std::string out = stdoutOf([&] { EXPECT_EQ(advance_frame(s.get()), -2); });
   EXPECT_EQ(out, "Invalid Memory: invalid frames=1000\n");
 
-  // A time code off by one frame is bad; with no start time only the sync word counts.
+  // A time code that the next frame does not bear out is bad, and the next frame is good; one
+  // that it does is a lost frame, decoded as a blank one.
   std::vector<uint8_t> shifted;
   std::mt19937 rng(15);
-  for (int k : {0, 1, 3, 4}) appendMark4Frame(shifted, t, later({}, k), rng);
+  for (int k : {0, 1, 5, 3, 5, 6}) appendMark4Frame(shifted, t, later({}, k), rng);
   MemoryStream v(shifted, "MKIV1_2-256-8-2");
   ASSERT_NE(v.get(), nullptr);
   EXPECT_EQ(advance_frame(v.get()), 0);
   EXPECT_EQ(advance_frame(v.get()), -2);
-  v->mjd = 0;
-  EXPECT_EQ(v->validate(v.get()), 1);
+  EXPECT_EQ(advance_frame(v.get()), 0);
+  EXPECT_EQ(advance_frame(v.get()), -2);
+  EXPECT_EQ(advance_frame(v.get()), 0);
+  EXPECT_EQ(v->framenum, 5);
+  EXPECT_EQ(v->badframes, 1);
+  EXPECT_EQ(v->lostframes, 1);
   EXPECT_EQ(mark5_format_mark4_validate(nullptr), 0);
 }
 

@@ -154,15 +154,24 @@ TEST(Mark5b, FirstFrameIsFoundAfterJunk) {
   EXPECT_EQ(MemoryStream(none, "Mark5B-64-4-2").get(), nullptr);
 }
 
+// A frame without its sync word is passed over to the next sync word and decoded as a blank
+// frame; a time hole that the next frame does not bear out makes the frame bad.
 TEST(Mark5b, BrokenSyncAndTimeHolesFailValidation) {
-  Recording r = mark5bRecording(4, 8, 1, 1, 13);
+  Recording r = mark5bRecording(5, 8, 1, 1, 13);
   std::vector<uint8_t> bytes = r.bytes;
   putLE32(bytes, 2 * kFrame, 0);  // frame 2 loses its sync word
   MemoryStream s(bytes, "Mark5B-64-8-1");
   ASSERT_NE(s.get(), nullptr);
   EXPECT_EQ(advance_frame(s.get()), 0);
-  std::string err = stderrOf([&] { EXPECT_EQ(advance_frame(s.get()), -2); });
-  EXPECT_EQ(err, "SYNC ERROR <Memory  frame# = 2>\n");
+  EXPECT_EQ(advance_frame(s.get()), -2);
+  EXPECT_EQ(s->skippedbytes, kFrame);
+  EXPECT_EQ(advance_frame(s.get()), 0);
+  EXPECT_EQ(s->framenum, 3);
+  std::string err = stderrOf([&] {
+    s->frame = s->window + 2 * kFrame;
+    EXPECT_EQ(s->validate(s.get()), 0);
+  });
+  EXPECT_EQ(err, "SYNC ERROR <Memory  frame# = 3>\n");
 
   std::vector<uint8_t> holes;
   for (int k = 0; k < 3; ++k) {

@@ -200,7 +200,7 @@ TEST(Vlba, Validation) {
     ASSERT_NE(s.get(), nullptr);
     EXPECT_EQ(advance_frame(s.get()), -2);
   }
-  // Without a start day the time code is not compared.
+  // Day 000 of the time code is a day like the others: times the frames do not bear out are bad.
   VlbaTime zero;
   zero.mjd = 0;
   std::vector<uint8_t> jumps;
@@ -210,9 +210,9 @@ TEST(Vlba, Validation) {
   ASSERT_NE(s.get(), nullptr);
   EXPECT_EQ(s->mjd, 0);
   EXPECT_EQ(advance_frame(s.get()), 0);
-  EXPECT_EQ(advance_frame(s.get()), 0);
-  s->mjd = 5;
   EXPECT_EQ(advance_frame(s.get()), -2);
+  EXPECT_EQ(advance_frame(s.get()), -2);
+  EXPECT_EQ(s->badframes, 2);
   EXPECT_EQ(mark5_format_vlba_validate(nullptr), 0);
   std::string out = stdoutOf([] { mark5_format_vlba_nomod_validate(nullptr); });
   EXPECT_EQ(out, "mark5_format_vlba_nomod_validate: ms=0\n");

@@ -101,23 +101,27 @@ TEST(Zpw, EveryLayoutAgainstTheEncoder) {
   }
 }
 
+// One byte holds an instant of the four 2-bit channels: a frame is 40000 samples, 1.25 ms at
+// 32e6 samples a second. The header's fraction of a second is kept.
 TEST(Zpw, TimeFollowsTheFrameCount) {
-  std::vector<uint8_t> bytes = zpwHeader("ZPW1", 64, "2000-1-0-0-10");
+  std::vector<uint8_t> bytes = zpwHeader("ZPW1", 64, "2000-1-0-0-10.25");
   bytes.resize(bytes.size() + kPayload);
   MemoryStream s(bytes, "ZPW_32000000-4-2");
   ASSERT_NE(s.get(), nullptr);
   EXPECT_STREQ(s->formatname, "ZPW-32000000-4-2-4-1");
+  EXPECT_EQ(s->samplesperframe, 40000);
+  EXPECT_EQ(s->ns, 250000000);
   s->framenum = 10;
   int32_t mjd = 0, sec = 0;
   double ns = 0;
   EXPECT_EQ(s->get_time(s.get(), &mjd, &sec, &ns), 0);
   EXPECT_EQ(mjd, 51544);
   EXPECT_EQ(sec, 10);
-  EXPECT_DOUBLE_EQ(ns, 25e6);
-  s->framenum = 400;  // one second on
+  EXPECT_DOUBLE_EQ(ns, 262.5e6);
+  s->framenum = 800;  // one second on
   s->get_time(s.get(), &mjd, &sec, &ns);
   EXPECT_EQ(sec, 11);
-  EXPECT_DOUBLE_EQ(ns, 0.0);
+  EXPECT_DOUBLE_EQ(ns, 250e6);
   EXPECT_EQ(s->fix_mjd(s.get(), 60000), 1);
   EXPECT_EQ(s->mjd, 51544);
 }
