@@ -389,7 +389,8 @@ bool layoutAgrees(mark5_stream* ms, const VdifKind& kind, const VdifHeader& h) {
     return false;
   }
   if ((1 << h.log2Channels()) == ms->nchan && h.bits() == ms->nbit && !h.complex()) return true;
-  fprintf(stderr, "VDIF: the frames hold %d channels of %d-bit %s samples, the format %d channels of %d-bit real samples\n",
+  fprintf(stderr,
+          "VDIF: the frames hold %d channels of %d-bit %s samples, the format %d channels of %d-bit real samples\n",
           1 << h.log2Channels(), h.bits(), kindOfSample, ms->nchan, ms->nbit);
   return false;
 }
@@ -467,8 +468,7 @@ int32_t vdifInit(mark5_stream* ms, const VdifKind& kind) {
   }
   const int32_t threads = kind.bundle ? ms->nchan : 1;
   if (!ms->window) {
-    if (!setSizes(ms, d->databytesperpacket, threads) || !setRates(ms, kind, d->databytesperpacket, threads))
-      return -1;
+    if (!setSizes(ms, d->databytesperpacket, threads) || !setRates(ms, kind, d->databytesperpacket, threads)) return -1;
     ms->framesize = ms->payloadsize;
     ms->payloadoffset = 0;
     return finishInit(ms, kind);
@@ -499,8 +499,7 @@ int32_t vdifInit(mark5_stream* ms, const VdifKind& kind) {
       d->threads[k] = readHeader(ms->window + first + (int64_t)k * d->framebytes).thread();
     std::sort(d->threads, d->threads + ms->nchan);
   }
-  if (!setSizes(ms, d->databytesperpacket, threads) || !setRates(ms, kind, d->databytesperpacket, threads))
-    return -1;
+  if (!setSizes(ms, d->databytesperpacket, threads) || !setRates(ms, kind, d->databytesperpacket, threads)) return -1;
   if (first + ms->framesize > ms->windowsize || !fitsInt32(first)) return -1;
   ms->firstframeoffset = (int32_t)first;
   ms->frame = ms->window + first;

@@ -11,7 +11,6 @@ using namespace streams;
 
 namespace {
 
-
 // What tells the two formats apart.
 struct VlbaKind {
   const char* initName;

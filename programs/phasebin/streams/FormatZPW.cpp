@@ -90,8 +90,8 @@ bool readTimeStamp(mark5_stream* ms, int32_t headerBytes) {
   if (sscanf(text, "%d%*c%d%*c%d%*c%d%*c%lf", &year, &day, &hour, &minute, &seconds) != 5) return false;
   int32_t mjd = 0, s = 0, ns = 0;
   if (!truncInt32((year - 1901) / 4 + day + (year - 1900) * 365.0 - 0.5 + 15019.50001, &mjd) ||
-      !truncInt32(seconds, &s) || !truncInt32((seconds - s) * 1e9 + 0.5, &ns) || hour < 0 || hour > 23 ||
-      minute < 0 || minute > 59)
+      !truncInt32(seconds, &s) || !truncInt32((seconds - s) * 1e9 + 0.5, &ns) || hour < 0 || hour > 23 || minute < 0 ||
+      minute > 59)
     return false;
   if (ns >= 1000000000) {
     ns -= 1000000000;

@@ -110,15 +110,15 @@ struct mark5_stream {
   int32_t (*frame_ns)(mark5_stream* ms, int64_t* t);
   // The format's own get_time; get_time answers for blank frames standing in for lost ones.
   int32_t (*format_get_time)(mark5_stream* ms, int32_t* mjd, int32_t* sec, double* ns);
-  int64_t framensnum;   // a frame lasts framensnum / framensden ns exactly
+  int64_t framensnum;  // a frame lasts framensnum / framensden ns exactly
   int64_t framensden;
-  int64_t frametol;     // ns by which a frame's time code may miss its exact time
-  int64_t refframe;     // the frame whose time mjd, sec and ns are
-  int32_t timeset;      // frames are checked against the time of refframe
-  int32_t heldvalid;    // whether the frame behind the blank frames passed validate
-  int64_t fillframes;   // blank frames still to come before the current frame
-  int64_t lostframes;   // frames missing from the data, decoded as blanks
-  int64_t skippedbytes; // junk bytes passed over between frames
+  int64_t frametol;      // ns by which a frame's time code may miss its exact time
+  int64_t refframe;      // the frame whose time mjd, sec and ns are
+  int32_t timeset;       // frames are checked against the time of refframe
+  int32_t heldvalid;     // whether the frame behind the blank frames passed validate
+  int64_t fillframes;    // blank frames still to come before the current frame
+  int64_t lostframes;    // frames missing from the data, decoded as blanks
+  int64_t skippedbytes;  // junk bytes passed over between frames
 };
 
 // A format object from a name such as "VDIF_8000-256-4-2"; null for an unknown or refused name.

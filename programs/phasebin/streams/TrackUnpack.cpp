@@ -146,7 +146,8 @@ void tableBitTimes(const uint8_t* p, int32_t s, int32_t a, int64_t n, float* con
     }
     const int h = Modulated && modulation[s] ? 1 : 0;
     for (int cb = 0; cb < cbytes; ++cb) {
-      const float* e = L.nbit == 1 ? kSlotLevels.one[h][(w >> (8 * cb)) & 255] : kSlotLevels.two[h][(w >> (8 * cb)) & 255];
+      const float* e =
+          L.nbit == 1 ? kSlotLevels.one[h][(w >> (8 * cb)) & 255] : kSlotLevels.two[h][(w >> (8 * cb)) & 255];
       for (int m = 0; m < per; ++m) {
         const int slot = cb * per + m;
         if (slot < L.slots()) out[slot / L.q][o + slot % L.q] = e[m];
@@ -163,7 +164,7 @@ template <TrackLayout L>
 struct TrackShifts {
   int32_t s[L.nchan][8];
   int32_t m[L.nchan][8];
-  int group[L.nchan];  // 1: the channel's tracks lie in the upper 32 of 64
+  int group[L.nchan];    // 1: the channel's tracks lie in the upper 32 of 64
   int32_t word[L.q][8];  // bit-time of each lane of block g
 };
 template <TrackLayout L>

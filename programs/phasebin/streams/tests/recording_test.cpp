@@ -128,23 +128,33 @@ std::vector<Case> damageCases() {
   const int m4Frame = 20000 * 4, vnFrame = 20160 * 8;
   return {
       {"VDIF, lost frame", kVdif4, v4(), 8, lost(3), {0, 1, 0}},
-      {"VDIF, two frames lost", kVdif1, v1(), 8, [] {
+      {"VDIF, two frames lost",
+       kVdif1,
+       v1(),
+       8,
+       [] {
          rec::Plan p;
          p.lost = {2, 3};
          return p;
-       }(), {0, 2, 0}},
+       }(),
+       {0, 2, 0}},
       {"VDIF, frame marked invalid", kVdif4, v4(), 8, invalid(3), {0, 0, 1}},
       {"VDIF, first frame marked invalid", kVdif4, v4(), 8, invalid(0), {0, 0, 1}},
       {"VDIF, wrong time", kVdif4, v4(), 8, wrongTime(4), {0, 0, 1}},
       {"VDIF, broken header", kVdif1, v1(), 8, badSync(3), {1032, 1, 0}},
       {"VDIF, fill pattern", kVdif4, v4(), 8, fill(2), {1032, 1, 0}},
       {"VDIF, junk", kVdif4, v4(), 8, junk({{1, 1}, {3, 7}, {5, 20000}}), {20008, 0, 0}},
-      {"VDIF, junk and a lost frame", kVdif1, v1(), 8, [] {
+      {"VDIF, junk and a lost frame",
+       kVdif1,
+       v1(),
+       8,
+       [] {
          rec::Plan p;
          p.junkBefore = {{4, 333}};
          p.lost = {3};
          return p;
-       }(), {333, 1, 0}},
+       }(),
+       {333, 1, 0}},
       {"VDIF, start inside a frame", kVdif4, v4(), 8, cut(500), {0, 0, 0}},
       {"Mark5B, lost frame", kMark5b, m5(), 7, lost(2), {0, 1, 0}},
       {"Mark5B, broken sync word", kMark5b, m5(), 7, badSync(3), {10016, 1, 0}},

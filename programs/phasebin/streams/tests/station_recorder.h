@@ -49,16 +49,16 @@ struct Frame {
 
 // What a frame should carry besides good data.
 struct FrameFault {
-  bool invalid = false;    // VDIF: the invalid-data flag
-  bool badSync = false;    // sync word broken
-  int64_t timeShift = 0;   // frames by which the time code is wrong
+  bool invalid = false;   // VDIF: the invalid-data flag
+  bool badSync = false;   // sync word broken
+  int64_t timeShift = 0;  // frames by which the time code is wrong
 };
 
 using FrameMaker = std::function<Frame(int k, const FrameFault&)>;
 
 // Random sample codes packed from the lowest bit up, channel 0 lowest within an instant.
-inline std::vector<std::vector<float>> packInstants(std::vector<uint8_t>& payload, size_t at, int64_t bytes,
-                                                    int nchan, int nbit, float (*level)(int), std::mt19937& rng) {
+inline std::vector<std::vector<float>> packInstants(std::vector<uint8_t>& payload, size_t at, int64_t bytes, int nchan,
+                                                    int nbit, float (*level)(int), std::mt19937& rng) {
   std::vector<std::vector<float>> want((size_t)nchan);
   int64_t instants = bytes * 8 / (nchan * nbit);
   for (int64_t t = 0; t < instants; ++t)
@@ -88,7 +88,7 @@ struct Vdif {
   int nbit = 2;
   int framesPerSecond = 1000;
   int threads = 1;  // a frame index gives one frame of each thread, of nchan / threads channels
-  int epoch = 38;           // 1 January 2019
+  int epoch = 38;   // 1 January 2019
   int64_t startSecond = 86400 * 3 + 100;
   std::vector<std::vector<int>> order;  // thread order within each frame index, if not ascending
   uint32_t seed = 1;
@@ -120,9 +120,8 @@ struct Vdif {
       f.want.assign((size_t)v.nchan, {});
       std::vector<std::vector<uint8_t>> frames((size_t)v.threads);
       for (int th = 0; th < v.threads; ++th) {
-        std::vector<uint8_t> fr =
-            header(v.startSecond + kk / v.framesPerSecond, kk % v.framesPerSecond, v.epoch, 32 + v.payload, log2chan,
-                   v.nbit, th, fault.invalid);
+        std::vector<uint8_t> fr = header(v.startSecond + kk / v.framesPerSecond, kk % v.framesPerSecond, v.epoch,
+                                         32 + v.payload, log2chan, v.nbit, th, fault.invalid);
         fr.resize(32 + (size_t)v.payload, 0);
         auto w = packInstants(fr, 32, v.payload, per, v.nbit, vdifLevel(v.nbit), *rng);
         for (int c = 0; c < per; ++c) f.want[(size_t)(th * per + c)] = w[(size_t)c];
@@ -229,17 +228,18 @@ struct Tracks {
     const int64_t mjd = t / kDay, sec = t % kDay / kSec, ns = t % kSec;
     if (vlba) {
       const int64_t tenths = ns / 100000, m = mjd % 1000;
-      return {(int)(m / 100),        (int)(m / 10 % 10),    (int)(m % 10),      (int)(sec / 10000),
-              (int)(sec / 1000 % 10), (int)(sec / 100 % 10), (int)(sec / 10 % 10), (int)(sec % 10),
-              (int)(tenths / 1000),  (int)(tenths / 100 % 10), (int)(tenths / 10 % 10), (int)(tenths % 10)};
+      return {(int)(m / 100),         (int)(m / 10 % 10),       (int)(m % 10),           (int)(sec / 10000),
+              (int)(sec / 1000 % 10), (int)(sec / 100 % 10),    (int)(sec / 10 % 10),    (int)(sec % 10),
+              (int)(tenths / 1000),   (int)(tenths / 100 % 10), (int)(tenths / 10 % 10), (int)(tenths % 10)};
     }
     const Date d = dateOf(mjd);
     const int64_t h = sec / 3600, mi = sec / 60 % 60, s = sec % 60, ms10 = ns / 10000000;
     static const int code[8] = {0, 1, 2, 3, 5, 6, 7, 8};  // 1.25 ms steps within 10 ms
     const int rest = code[(ns % 10000000) / 1250000];
-    return {d.year % 10,        d.dayOfYear / 100, d.dayOfYear / 10 % 10, d.dayOfYear % 10, (int)(h / 10),
-            (int)(h % 10),      (int)(mi / 10),    (int)(mi % 10),        (int)(s / 10),     (int)(s % 10),
-            (int)(ms10 / 10),   (int)(ms10 % 10),  rest};
+    return {d.year % 10,   d.dayOfYear / 100, d.dayOfYear / 10 % 10, d.dayOfYear % 10,
+            (int)(h / 10), (int)(h % 10),     (int)(mi / 10),        (int)(mi % 10),
+            (int)(s / 10), (int)(s % 10),     (int)(ms10 / 10),      (int)(ms10 % 10),
+            rest};
   }
   FrameMaker maker() const {
     Tracks v = *this;
@@ -266,13 +266,13 @@ struct Tracks {
 
 // What is done to the frames of a recording.
 struct Plan {
-  std::set<int> lost;       // left out
-  std::set<int> fill;       // overwritten with the fill pattern 0x11223344
-  std::set<int> invalid;    // marked invalid
-  std::set<int> badSync;    // sync word broken
-  std::set<int> wrongTime;  // time code of a frame seven on
+  std::set<int> lost;                 // left out
+  std::set<int> fill;                 // overwritten with the fill pattern 0x11223344
+  std::set<int> invalid;              // marked invalid
+  std::set<int> badSync;              // sync word broken
+  std::set<int> wrongTime;            // time code of a frame seven on
   std::map<int, int64_t> junkBefore;  // random bytes before the frame
-  int64_t cut = 0;          // bytes cut from the start of the recording
+  int64_t cut = 0;                    // bytes cut from the start of the recording
 };
 
 // A recording of `frames` frames after the plan; `want` the samples a sound decoder gives for the
@@ -282,8 +282,8 @@ struct Recording {
   std::vector<std::vector<float>> want;
   std::vector<int64_t> times;    // of each frame from the first whole one
   std::vector<int64_t> blanked;  // samples per channel the decoder reports as blanked, by frame
-  int64_t perFrame = 0;        // samples per channel of a frame
-  int first = 0;               // index of the first whole frame
+  int64_t perFrame = 0;          // samples per channel of a frame
+  int first = 0;                 // index of the first whole frame
 };
 
 inline Recording record(const FrameMaker& make, int frames, const Plan& plan, uint32_t seed = 99) {

@@ -102,26 +102,28 @@ const Layout kLayouts[] = {{1, 1}, {2, 1},  {4, 1}, {8, 1}, {16, 1}, {32, 1}, {1
 // Every decoder over five frames read in random pieces; the frame after them exists, so each call
 // ends in good data, and the frame times (1000 frames a second) pass validation.
 TEST(Vdif, EveryLayoutAgainstTheEncoder) {
-  const int payloadBytes = 1000, frames = 5;
-  uint32_t seed = 11;
-  for (const Layout& l : kLayouts) {
-    SCOPED_TRACE(testing::Message() << l.nchan << " channels, " << l.nbit << " bits");
-    Recording r = vdifRecording(frames + 1, payloadBytes, l.nchan, l.nbit, seed++);
-    MemoryStream s(r.bytes, vdifName("VDIF_", payloadBytes, 8, l.nchan, l.nbit).c_str());
-    ASSERT_NE(s.get(), nullptr);
-    EXPECT_EQ(s->formatcode, 3);
-    EXPECT_EQ(s->mjd, 58484);
-    EXPECT_EQ(s->sec, 1000);
-    int64_t perFrame = payloadBytes * 8 / (l.nchan * l.nbit);
-    ASSERT_EQ(s->samplesperframe, perFrame);
-    int64_t total = frames * perFrame;
-    Decoded got = decodeInChunks(s.get(), l.nchan, total, s->samplegranule, seed, 300);
-    EXPECT_EQ(got.good, total);
-    for (auto& v : r.levels) v.resize((size_t)total);
-    expectSamples(got, r.levels);
-    EXPECT_EQ(s->framenum, frames);
-    EXPECT_EQ(s->badframes, 0);
-  }
+  onBothPaths([&] {
+    const int payloadBytes = 1000, frames = 5;
+    uint32_t seed = 11;
+    for (const Layout& l : kLayouts) {
+      SCOPED_TRACE(testing::Message() << l.nchan << " channels, " << l.nbit << " bits");
+      Recording r = vdifRecording(frames + 1, payloadBytes, l.nchan, l.nbit, seed++);
+      MemoryStream s(r.bytes, vdifName("VDIF_", payloadBytes, 8, l.nchan, l.nbit).c_str());
+      ASSERT_NE(s.get(), nullptr);
+      EXPECT_EQ(s->formatcode, 3);
+      EXPECT_EQ(s->mjd, 58484);
+      EXPECT_EQ(s->sec, 1000);
+      int64_t perFrame = payloadBytes * 8 / (l.nchan * l.nbit);
+      ASSERT_EQ(s->samplesperframe, perFrame);
+      int64_t total = frames * perFrame;
+      Decoded got = decodeInChunks(s.get(), l.nchan, total, s->samplegranule, seed, 300);
+      EXPECT_EQ(got.good, total);
+      for (auto& v : r.levels) v.resize((size_t)total);
+      expectSamples(got, r.levels);
+      EXPECT_EQ(s->framenum, frames);
+      EXPECT_EQ(s->badframes, 0);
+    }
+  });
 }
 
 TEST(Vdif, LevelsOfSingleBytes) {
@@ -391,36 +393,38 @@ TEST(Vdifb, MoreThanOneChannelPerThreadIsRefused) {
 // Channel k is the one channel of thread k, wherever its frame lies in the bundle: four 2-bit
 // samples a byte, lowest pair first. A later validstart blanks the bytes before it in every thread.
 TEST(Vdifb, EachChannelFromItsOwnThread) {
-  const int F = 232;
-  std::vector<uint8_t> bytes = bundleRecording(4, 200, 1, 0, 4, 23);
-  // The threads of the second bundle come in the order 2, 0, 3, 1.
-  std::vector<uint8_t> second(bytes.begin() + 4 * F, bytes.begin() + 8 * F);
-  const int order[4] = {2, 0, 3, 1};
-  for (int k = 0; k < 4; ++k) std::copy_n(second.begin() + order[k] * F, F, bytes.begin() + 4 * F + k * F);
-  MemoryStream s(bytes, "VDIFB_200-8-4-2");
-  ASSERT_NE(s.get(), nullptr);
-  std::vector<std::vector<float>> want(4);
-  for (int b = 0; b < 3; ++b)
-    for (int c = 0; c < 4; ++c) {
-      const std::vector<uint8_t>& src = b == 1 ? second : bytes;
-      const uint8_t* p = src.data() + (b == 1 ? 0 : b * 4 * F) + c * F + 32;
-      for (int i = 0; i < 200; ++i)
-        for (int j = 0; j < 4; ++j) want[c].push_back(ref::offset2((p[i] >> (2 * j)) & 3));
-    }
-  Decoded got = decodeInChunks(s.get(), 4, 3 * 800, 4, 24, 50);
-  EXPECT_EQ(got.good, 3 * 800);
-  expectSamples(got, want);
-  EXPECT_EQ(s->badframes, 0);
+  onBothPaths([&] {
+    const int F = 232;
+    std::vector<uint8_t> bytes = bundleRecording(4, 200, 1, 0, 4, 23);
+    // The threads of the second bundle come in the order 2, 0, 3, 1.
+    std::vector<uint8_t> second(bytes.begin() + 4 * F, bytes.begin() + 8 * F);
+    const int order[4] = {2, 0, 3, 1};
+    for (int k = 0; k < 4; ++k) std::copy_n(second.begin() + order[k] * F, F, bytes.begin() + 4 * F + k * F);
+    MemoryStream s(bytes, "VDIFB_200-8-4-2");
+    ASSERT_NE(s.get(), nullptr);
+    std::vector<std::vector<float>> want(4);
+    for (int b = 0; b < 3; ++b)
+      for (int c = 0; c < 4; ++c) {
+        const std::vector<uint8_t>& src = b == 1 ? second : bytes;
+        const uint8_t* p = src.data() + (b == 1 ? 0 : b * 4 * F) + c * F + 32;
+        for (int i = 0; i < 200; ++i)
+          for (int j = 0; j < 4; ++j) want[c].push_back(ref::offset2((p[i] >> (2 * j)) & 3));
+      }
+    Decoded got = decodeInChunks(s.get(), 4, 3 * 800, 4, 24, 50);
+    EXPECT_EQ(got.good, 3 * 800);
+    expectSamples(got, want);
+    EXPECT_EQ(s->badframes, 0);
 
-  s->readpos = 0;
-  s->validstart[0] = 2;
-  std::vector<float> out(4 * 16);
-  float* data[4] = {&out[0], &out[16], &out[32], &out[48]};
-  EXPECT_EQ(s->decode(s.get(), 16, data), 8);
-  for (int c = 0; c < 4; ++c) {
-    EXPECT_EQ(out[16 * c + 7], 0.0f);
-    EXPECT_NE(out[16 * c + 8], 0.0f);
-  }
+    s->readpos = 0;
+    s->validstart[0] = 2;
+    std::vector<float> out(4 * 16);
+    float* data[4] = {&out[0], &out[16], &out[32], &out[48]};
+    EXPECT_EQ(s->decode(s.get(), 16, data), 8);
+    for (int c = 0; c < 4; ++c) {
+      EXPECT_EQ(out[16 * c + 7], 0.0f);
+      EXPECT_NE(out[16 * c + 8], 0.0f);
+    }
+  });
 }
 
 TEST(Vdifb, DamagedRecordingsFailCleanly) {
