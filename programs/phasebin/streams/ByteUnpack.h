@@ -147,20 +147,35 @@ constexpr ByteTables<L, T> makeByteTables() {
 template <ByteLayout L, const LevelTable& T>
 inline constexpr ByteTables<L, T> kByteTables = makeByteTables<L, T>();
 
+// Table path: the samples of byte K of a step, slot M on, copied from the byte's table entry.
+template <ByteLayout L, const LevelTable& T, int K, int M>
+__attribute__((always_inline)) inline void copySlots(const uint8_t* b, float* const* out, int64_t o) {
+  constexpr const ByteSlots& S = kSlots<L>;
+  if constexpr (K < L.read) {
+    if constexpr (M < S.count[K]) {
+      out[S.chan[K][M]][o + S.idx[K][M]] = kByteTables<L, T>.v[K][b[K]][M];
+      copySlots<L, T, K, M + 1>(b, out, o);
+    } else {
+      copySlots<L, T, K + 1, 0>(b, out, o);
+    }
+  }
+}
+
 // Table path: n steps from p, stride bytes apart; outputs from o on.
 template <ByteLayout L, const LevelTable& T>
 inline void tableSteps(const uint8_t* p, int32_t stride, int64_t n, float* const* out, int64_t o) {
   static_assert(fieldsInBytes(L), "every sample lies within one byte");
-  constexpr const ByteSlots& S = kSlots<L>;
   constexpr const auto& tb = kByteTables<L, T>;
+  float* oc[L.nout];
+  for (int c = 0; c < L.nout; ++c) oc[c] = out[c];
   for (int64_t s = 0; s < n; ++s, p += stride, o += L.q) {
     if constexpr (L.nout == 1 && L.read == 1) {
-      memcpy(out[0] + o, tb.v[0][p[0]], sizeof(float) * L.q);
+      memcpy(oc[0] + o, tb.v[0][p[0]], sizeof(float) * L.q);
     } else {
-      for (int k = 0; k < L.read; ++k) {
-        const float* e = tb.v[k][p[k]];
-        for (int m = 0; m < S.count[k]; ++m) out[S.chan[k][m]][o + S.idx[k][m]] = e[m];
-      }
+      // The bytes first: a float store might otherwise be taken to change them.
+      uint8_t b[L.read];
+      memcpy(b, p, L.read);
+      copySlots<L, T, 0, 0>(b, oc, o);
     }
   }
 }
@@ -208,8 +223,10 @@ inline constexpr VectorShifts<L> kShifts = makeShifts<L>();
 
 #if STREAMS_VECTOR
 
+#define STREAMS_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+
 template <int NB, const LevelTable& T>
-STREAMS_AVX2 inline __m256 levelsOf(__m256i code) {
+STREAMS_AVX2_INLINE __m256 levelsOf(__m256i code) {
   if constexpr (NB <= 3) {
     return _mm256_permutevar8x32_ps(_mm256_loadu_ps(T.v), code);
   } else if constexpr (affineLevels<T, NB>()) {
@@ -220,59 +237,90 @@ STREAMS_AVX2 inline __m256 levelsOf(__m256i code) {
   }
 }
 
+// Block B of eight samples of channels C on from the broadcast word v.
+template <ByteLayout L, const LevelTable& T, int B, int C>
+STREAMS_AVX2_INLINE void wordBlocks(__m256i v, float* const* out, int64_t o) {
+  if constexpr (B < L.q / 2) {
+    if constexpr (C < L.nout) {
+      const __m256i sh = _mm256_loadu_si256((const __m256i*)kShifts<L>.v[B][C]);
+      const __m256i code = _mm256_and_si256(_mm256_srlv_epi32(v, sh), _mm256_set1_epi32((1 << L.nbit) - 1));
+      _mm256_storeu_ps(out[C] + o + 8 * B, levelsOf<L.nbit, T>(code));
+      wordBlocks<L, T, B, C + 1>(v, out, o);
+    } else {
+      wordBlocks<L, T, B + 1, 0>(v, out, o);
+    }
+  }
+}
+
+// Eight samples of channels C on from eight instants, one in each lane of v.
+template <ByteLayout L, const LevelTable& T, int C>
+STREAMS_AVX2_INLINE void laneChannels(__m256i v, float* const* out, int64_t o) {
+  if constexpr (C < L.nout) {
+    const __m256i code = _mm256_and_si256(_mm256_srli_epi32(v, L.pos[C]), _mm256_set1_epi32((1 << L.nbit) - 1));
+    _mm256_storeu_ps(out[C] + o, levelsOf<L.nbit, T>(code));
+    laneChannels<L, T, C + 1>(v, out, o);
+  }
+}
+
+// Eight instants from p, `stride` bytes apart, one in each lane; reads 8 * read bytes, or
+// 7 * stride + 4 when the steps leave bytes out.
+template <ByteLayout L, bool Packed>
+STREAMS_AVX2_INLINE __m256i loadInstants(const uint8_t* p, __m256i at) {
+  if constexpr (Packed && L.read == 1)
+    return _mm256_cvtepu8_epi32(_mm_loadl_epi64((const __m128i*)p));
+  else if constexpr (Packed && L.read == 2)
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128((const __m128i*)p));
+  else if constexpr (Packed)
+    return _mm256_loadu_si256((const __m256i*)p);
+  else
+    return _mm256_i32gather_epi32((const int*)p, at, 1);
+}
+
+template <ByteLayout L, const LevelTable& T, bool Packed>
+__attribute__((target("avx2"))) int64_t laneSteps(const uint8_t* p, int32_t stride, int64_t n, float* const* out,
+                                                  int64_t o, int64_t room) {
+  float* oc[L.nout];
+  for (int c = 0; c < L.nout; ++c) oc[c] = out[c];
+  const int64_t need = Packed ? 8 * L.read : 7 * (int64_t)stride + 4;
+  const __m256i at = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(stride));
+  int64_t done = 0;
+  for (; done + 8 <= n && need <= room; done += 8) {
+    if (((done * stride) & 63) < 8 * stride) _mm_prefetch((const char*)p + 1024, _MM_HINT_T0);
+    laneChannels<L, T, 0>(loadInstants<L, Packed>(p, at), oc, o);
+    p += 8 * (int64_t)stride;
+    room -= 8 * (int64_t)stride;
+    o += 8;
+  }
+  return done;
+}
+
 // Vector path: as many of the n steps as whole blocks of eight samples a channel allow, reading
 // no byte at or past p + room. Returns the steps done; the table path does the rest.
 template <ByteLayout L, const LevelTable& T>
-STREAMS_AVX2 int64_t vectorSteps(const uint8_t* p, int32_t stride, int64_t n, float* const* out, int64_t o,
-                                 int64_t room) {
+__attribute__((target("avx2"))) int64_t vectorSteps(const uint8_t* p, int32_t stride, int64_t n, float* const* out,
+                                                    int64_t o, int64_t room) {
   if constexpr (!regularBytes(L)) {
     return 0;
-  } else {
-    const __m256i mask = _mm256_set1_epi32((1 << L.nbit) - 1);
-    if constexpr (L.q > 1) {
-      // One 32-bit word holds q / 2 blocks of eight samples of every channel.
-      constexpr int blocks = L.q / 2;
-      int64_t done = 0;
-      for (; done + 4 <= n && 4 <= room; done += 4) {
-        uint32_t w;
-        memcpy(&w, p, 4);
-        const __m256i v = _mm256_set1_epi32((int)w);
-        for (int b = 0; b < blocks; ++b)
-          for (int c = 0; c < L.nout; ++c) {
-            const __m256i sh = _mm256_loadu_si256((const __m256i*)kShifts<L>.v[b][c]);
-            const __m256i code = _mm256_and_si256(_mm256_srlv_epi32(v, sh), mask);
-            _mm256_storeu_ps(out[c] + o + 8 * b, levelsOf<L.nbit, T>(code));
-          }
-        p += 4;
-        room -= 4;
-        o += 8 * blocks;
-      }
-      return done;
-    } else {
-      const bool packed = stride == L.read;
-      const int64_t need = packed ? 8 * L.read : 7 * (int64_t)stride + 4;
-      const __m256i at = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(stride));
-      int64_t done = 0;
-      for (; done + 8 <= n && need <= room; done += 8) {
-        __m256i v;
-        if (packed && L.read == 1)
-          v = _mm256_cvtepu8_epi32(_mm_loadl_epi64((const __m128i*)p));
-        else if (packed && L.read == 2)
-          v = _mm256_cvtepu16_epi32(_mm_loadu_si128((const __m128i*)p));
-        else if (packed)
-          v = _mm256_loadu_si256((const __m256i*)p);
-        else
-          v = _mm256_i32gather_epi32((const int*)p, at, 1);
-        for (int c = 0; c < L.nout; ++c) {
-          const __m256i code = _mm256_and_si256(_mm256_srli_epi32(v, L.pos[c]), mask);
-          _mm256_storeu_ps(out[c] + o, levelsOf<L.nbit, T>(code));
-        }
-        p += 8 * (int64_t)stride;
-        room -= 8 * (int64_t)stride;
-        o += 8;
-      }
-      return done;
+  } else if constexpr (L.q > 1) {
+    // One 32-bit word holds q / 2 blocks of eight samples of every channel.
+    float* oc[L.nout];
+    for (int c = 0; c < L.nout; ++c) oc[c] = out[c];
+    int64_t done = 0;
+    for (; done + 4 <= n && 4 <= room; done += 4) {
+      if ((done & 63) == 0) _mm_prefetch((const char*)p + 1024, _MM_HINT_T0);
+      uint32_t w;
+      memcpy(&w, p, 4);
+      wordBlocks<L, T, 0, 0>(_mm256_set1_epi32((int)w), oc, o);
+      p += 4;
+      room -= 4;
+      o += 4 * L.q;
     }
+    return done;
+  } else if constexpr (L.stride != 0) {
+    return laneSteps<L, T, L.stride == L.read>(p, stride, n, out, o, room);
+  } else {
+    return stride == L.read ? laneSteps<L, T, true>(p, stride, n, out, o, room)
+                            : laneSteps<L, T, false>(p, stride, n, out, o, room);
   }
 }
 

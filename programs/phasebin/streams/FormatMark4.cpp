@@ -123,7 +123,7 @@ int32_t mark5_format_mark4_fix_mjd(mark5_stream* ms, int32_t refmjd) {
 
 int32_t mark5_format_mark4_copy_payload(mark5_stream* ms, uint8_t* dst, int64_t from, int64_t n) {
   if (!ms || !ms->payload || !ms->window || !dst) return -1;
-  if (from < 0 || n <= 0 || from >= ms->payloadsize) return 0;
+  if (from < 0 || n <= 0 || from >= ms->payloadsize || frame_blanked(ms)) return 0;
   if (n > ms->payloadsize - from) n = ms->payloadsize - from;
   const uint8_t* src = ms->payload + from;
   int64_t k = src - ms->window;

@@ -263,7 +263,7 @@ int32_t vdifbCopyPayload(mark5_stream* ms, uint8_t* dst, int64_t from, int64_t n
   const int64_t nchan = ms->nchan;
   int64_t perThread = d->databytesperpacket;
   int64_t m = n / nchan, f = from / nchan;
-  if (m <= 0 || f < 0 || f >= perThread) return 0;
+  if (m <= 0 || f < 0 || f >= perThread || frame_blanked(ms)) return 0;
   if (m > perThread - f) m = perThread - f;
   uint8_t* out = dst;
   for (int64_t j = 0; j < m; ++j)

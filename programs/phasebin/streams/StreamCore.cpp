@@ -91,7 +91,7 @@ int32_t countValidity(mark5_stream* ms) {
 // time code may be what is wrong), is the running time.
 int32_t streamGetTime(mark5_stream* ms, int32_t* mjd, int32_t* sec, double* ns) {
   if (!ms || !ms->format_get_time) return -1;
-  if ((ms->fillframes <= 0 && ms->failrun <= 0) || !hasFrameTimes(ms)) return ms->format_get_time(ms, mjd, sec, ns);
+  if (!frame_blanked(ms) || !hasFrameTimes(ms)) return ms->format_get_time(ms, mjd, sec, ns);
   int64_t t = expected_frame_ns(ms, ms->framenum);
   int64_t day = floorDiv(t, kDayNs), rest = t - day * kDayNs;
   if (mjd) *mjd = (int32_t)day;
@@ -304,9 +304,11 @@ int32_t advance_frame(mark5_stream* ms) {
   return 0;
 }
 
+bool frame_blanked(const mark5_stream* ms) { return ms && (ms->fillframes > 0 || ms->failrun > 0); }
+
 int32_t copy_payload(mark5_stream* ms, uint8_t* dst, int64_t from, int64_t n) {
   if (!ms || !ms->payload || !dst) return -1;
-  if (from < 0 || n <= 0 || from >= ms->payloadsize) return 0;
+  if (from < 0 || n <= 0 || from >= ms->payloadsize || frame_blanked(ms)) return 0;
   int64_t count = ms->payloadsize - from;
   if (n < count) count = n;
   memcpy(dst, ms->payload + from, (size_t)count);

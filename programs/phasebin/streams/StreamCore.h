@@ -138,8 +138,11 @@ int32_t start_format(mark5_stream* ms);
 int32_t advance_frame(mark5_stream* ms);
 constexpr int32_t MK5_BLANKED = -2;
 
-// Copies payload bytes from..from+n-1 (limited to the payload) to dst; the count copied.
+// Copies payload bytes from..from+n-1 (limited to the payload) to dst; the count copied. A blanked
+// frame (lost, or failing validate) has no bytes to give: 0.
 int32_t copy_payload(mark5_stream* ms, uint8_t* dst, int64_t from, int64_t n);
+// Whether the current frame is decoded as blanks: it stands in for a lost one or failed validate.
+bool frame_blanked(const mark5_stream* ms);
 
 // Finalisers of formatdata: free it and clear the reference, or free it only.
 int32_t format_free_data_clear(mark5_stream* ms);

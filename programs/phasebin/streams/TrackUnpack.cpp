@@ -158,32 +158,68 @@ void tableBitTimes(const uint8_t* p, int32_t s, int32_t a, int64_t n, float* con
 
 #if STREAMS_VECTOR
 
-// Vector path for consecutive bit-times: eight bit-times at a time, each channel's samples of
-// them unpacked eight at a time through per-lane shifts.
+// Vector path for consecutive bit-times, eight at a time. The bit-times' words are first turned
+// into a few words in which the two bits of every sample sit side by side (sign bit in place, the
+// magnitude bit shifted down next to it), one word for each group of channels whose bits do not
+// meet; each channel's codes then take one shift and one mask, eight samples at a time. Where the
+// sign tracks of one channel's samples lie next to one another (fanout on up to 16 tracks) each
+// bit is taken by a shift of its own.
 template <TrackLayout L>
-struct TrackShifts {
-  int32_t s[L.nchan][8];
-  int32_t m[L.nchan][8];
-  int group[L.nchan];    // 1: the channel's tracks lie in the upper 32 of 64
-  int32_t word[L.q][8];  // bit-time of each lane of block g
+struct TrackVector {
+  int d = 1;           // magnitude track less sign track
+  bool apart = false;  // the two bits of a sample are taken apart
+  int words = 0;       // words built for each block
+  int half[8] = {};    // of the bit-time (tracks 0-31 or 32-63) a word comes from
+  uint32_t signs[8] = {}, mags[8] = {};
+  int word[64] = {};           // of each channel
+  int32_t shift[64][8] = {};   // of each lane of a channel's vector
+  int32_t mshift[64][8] = {};  // of the magnitude bits, taken apart, to bit 1
+  int32_t lane[4][8] = {};     // bit-time of each lane of a channel's vector g
 };
 template <TrackLayout L>
-constexpr TrackShifts<L> makeTrackShifts() {
-  TrackShifts<L> t{};
+constexpr TrackVector<L> makeTrackVector() {
+  TrackVector<L> t;
+  if (L.nbit == 2) t.d = L.mpos[0] - L.spos[0];
   for (int c = 0; c < L.nchan; ++c) {
-    t.group[c] = L.spos[c * L.q] >= 32 ? 1 : 0;
+    uint32_t s = 0;
+    for (int k = 0; k < L.q; ++k) s |= 1u << (L.spos[c * L.q + k] % 32);
+    if (L.nbit == 2 && (s & (s << 1))) t.apart = true;
+  }
+  for (int c = 0; c < L.nchan; ++c) {
+    const int h = L.spos[c * L.q] >= 32 ? 1 : 0;
+    uint32_t bits = 0;
+    for (int k = 0; k < L.q; ++k) {
+      const int sp = L.spos[c * L.q + k] - 32 * h;
+      bits |= 1u << sp;
+      if (L.nbit == 2) bits |= 2u << sp;
+    }
+    int w = 0;
+    while (w < t.words && (t.half[w] != h || ((t.signs[w] | t.mags[w]) & bits))) ++w;
+    if (w == t.words) t.half[t.words++] = h;
+    for (int k = 0; k < L.q; ++k) {
+      const int sp = L.spos[c * L.q + k] - 32 * h;
+      t.signs[w] |= 1u << sp;
+      if (L.nbit == 2) t.mags[w] |= 2u << sp;
+    }
+    if (L.nbit == 1 || t.apart) t.signs[w] = t.mags[w] = 0;  // then the words are the bit-times' own
+    t.word[c] = w;
     for (int l = 0; l < 8; ++l) {
-      const int k = l % L.q;
-      t.s[c][l] = L.spos[c * L.q + k] - 32 * t.group[c];
-      t.m[c][l] = L.mpos[c * L.q + k] - 32 * t.group[c];
+      t.shift[c][l] = L.spos[c * L.q + l % L.q] - 32 * h;
+      t.mshift[c][l] = L.mpos[c * L.q + l % L.q] - 32 * h - 1;
     }
   }
   for (int g = 0; g < L.q; ++g)
-    for (int l = 0; l < 8; ++l) t.word[g][l] = g * (8 / L.q) + l / L.q;
+    for (int l = 0; l < 8; ++l) t.lane[g][l] = g * (8 / L.q) + l / L.q;
   return t;
 }
 template <TrackLayout L>
-inline constexpr TrackShifts<L> kTrackShifts = makeTrackShifts<L>();
+inline constexpr TrackVector<L> kTrackVector = makeTrackVector<L>();
+
+constexpr bool constantPairDistance(const TrackLayout& L) {
+  for (int n = 0; n < L.slots(); ++n)
+    if (L.nbit == 2 && L.mpos[n] - L.spos[n] != L.mpos[0] - L.spos[0]) return false;
+  return L.nbit == 1 || L.mpos[0] > L.spos[0];
+}
 
 // Sign masks of the modulation, one per bit-time.
 const uint32_t* modulationSigns() {
@@ -196,48 +232,78 @@ const uint32_t* modulationSigns() {
   return signs.data();
 }
 
+#define STREAMS_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+
+// Vector g of eight samples of channels C on from the words z.
+template <TrackLayout L, bool Modulated, int C>
+STREAMS_AVX2_INLINE void trackChannels(const __m256i* z, __m256i sign, int g, float* const* out, int64_t o) {
+  if constexpr (C < L.nchan) {
+    constexpr const TrackVector<L>& T = kTrackVector<L>;
+    const __m256i w = z[T.word[C]];
+    __m256i code;
+    if constexpr (T.apart) {
+      const __m256i s = _mm256_srlv_epi32(w, _mm256_loadu_si256((const __m256i*)T.shift[C]));
+      const __m256i m = _mm256_srlv_epi32(w, _mm256_loadu_si256((const __m256i*)T.mshift[C]));
+      code = _mm256_or_si256(_mm256_and_si256(s, _mm256_set1_epi32(1)), _mm256_and_si256(m, _mm256_set1_epi32(2)));
+    } else {
+      __m256i sh;
+      if constexpr (L.q == 1)
+        sh = _mm256_srli_epi32(w, T.shift[C][0]);
+      else
+        sh = _mm256_srlv_epi32(w, _mm256_loadu_si256((const __m256i*)T.shift[C]));
+      code = _mm256_and_si256(sh, _mm256_set1_epi32((1 << L.nbit) - 1));
+    }
+    __m256 v = _mm256_permutevar8x32_ps(_mm256_loadu_ps(L.nbit == 1 ? kSign1.v : kSignMag2.v), code);
+    if constexpr (Modulated) v = _mm256_xor_ps(v, _mm256_castsi256_ps(sign));
+    _mm256_storeu_ps(out[C] + o + 8 * g, v);
+    trackChannels<L, Modulated, C + 1>(z, sign, g, out, o);
+  }
+}
+
 template <TrackLayout L, bool Modulated>
-STREAMS_AVX2 int64_t vectorBitTimes(const uint8_t* p, int32_t s, int64_t n, float* const* out, int64_t o) {
-  constexpr const TrackShifts<L>& T = kTrackShifts<L>;
-  const __m256i one = _mm256_set1_epi32(1);
-  const __m256 levels = _mm256_loadu_ps(L.nbit == 1 ? kSign1.v : kSignMag2.v);
+__attribute__((target("avx2"))) int64_t vectorBitTimes(const uint8_t* p, int32_t s, int64_t n, float* const* out,
+                                                       int64_t o) {
+  static_assert(constantPairDistance(L));
+  constexpr const TrackVector<L>& T = kTrackVector<L>;
+  float* oc[L.nchan];
+  for (int c = 0; c < L.nchan; ++c) oc[c] = out[c];
   const uint32_t* signs = Modulated ? modulationSigns() : nullptr;
   int64_t done = 0;
   for (; done + 8 <= n && s + 8 <= kBitTimes; done += 8, s += 8, o += 8 * L.q) {
     const uint8_t* bt = p + (int64_t)s * L.bytes;
-    __m256i lo, hi = _mm256_setzero_si256();
+    if (L.bytes >= 8 || (s & (64 / L.bytes - 1)) < 8) _mm_prefetch((const char*)bt + 1024, _MM_HINT_T0);
+    __m256i half[2];
     if constexpr (L.bytes == 1) {
-      lo = _mm256_cvtepu8_epi32(_mm_loadl_epi64((const __m128i*)bt));
+      half[0] = _mm256_cvtepu8_epi32(_mm_loadl_epi64((const __m128i*)bt));
     } else if constexpr (L.bytes == 2) {
-      lo = _mm256_cvtepu16_epi32(_mm_loadu_si128((const __m128i*)bt));
+      half[0] = _mm256_cvtepu16_epi32(_mm_loadu_si128((const __m128i*)bt));
     } else if constexpr (L.bytes == 4) {
-      lo = _mm256_loadu_si256((const __m256i*)bt);
+      half[0] = _mm256_loadu_si256((const __m256i*)bt);
     } else {
       const __m256i split = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
       const __m256i a = _mm256_permutevar8x32_epi32(_mm256_loadu_si256((const __m256i*)bt), split);
       const __m256i b = _mm256_permutevar8x32_epi32(_mm256_loadu_si256((const __m256i*)(bt + 32)), split);
-      lo = _mm256_permute2x128_si256(a, b, 0x20);
-      hi = _mm256_permute2x128_si256(a, b, 0x31);
+      half[0] = _mm256_permute2x128_si256(a, b, 0x20);
+      half[1] = _mm256_permute2x128_si256(a, b, 0x31);
+    }
+    __m256i z[T.words];
+    for (int w = 0; w < T.words; ++w) {
+      const __m256i h = half[T.half[w]];
+      if constexpr (L.nbit == 1 || T.apart)
+        z[w] = h;
+      else
+        z[w] = _mm256_or_si256(_mm256_and_si256(h, _mm256_set1_epi32((int)T.signs[w])),
+                               _mm256_and_si256(_mm256_srli_epi32(h, T.d - 1), _mm256_set1_epi32((int)T.mags[w])));
     }
     const __m256i sign = Modulated ? _mm256_loadu_si256((const __m256i*)(signs + s)) : _mm256_setzero_si256();
-    for (int g = 0; g < L.q; ++g) {
-      __m256i wl = lo, wh = hi, sg = sign;
-      if constexpr (L.q > 1) {
-        const __m256i idx = _mm256_loadu_si256((const __m256i*)T.word[g]);
-        wl = _mm256_permutevar8x32_epi32(lo, idx);
-        if constexpr (L.bytes == 8) wh = _mm256_permutevar8x32_epi32(hi, idx);
-        if constexpr (Modulated) sg = _mm256_permutevar8x32_epi32(sign, idx);
-      }
-      for (int c = 0; c < L.nchan; ++c) {
-        const __m256i w = T.group[c] ? wh : wl;
-        __m256i code = _mm256_and_si256(_mm256_srlv_epi32(w, _mm256_loadu_si256((const __m256i*)T.s[c])), one);
-        if constexpr (L.nbit == 2) {
-          const __m256i m = _mm256_and_si256(_mm256_srlv_epi32(w, _mm256_loadu_si256((const __m256i*)T.m[c])), one);
-          code = _mm256_or_si256(code, _mm256_slli_epi32(m, 1));
-        }
-        __m256 v = _mm256_permutevar8x32_ps(levels, code);
-        if constexpr (Modulated) v = _mm256_xor_ps(v, _mm256_castsi256_ps(sg));
-        _mm256_storeu_ps(out[c] + o + 8 * g, v);
+    if constexpr (L.q == 1) {
+      trackChannels<L, Modulated, 0>(z, sign, 0, oc, o);
+    } else {
+      for (int g = 0; g < L.q; ++g) {
+        const __m256i idx = _mm256_loadu_si256((const __m256i*)T.lane[g]);
+        __m256i zg[T.words];
+        for (int w = 0; w < T.words; ++w) zg[w] = _mm256_permutevar8x32_epi32(z[w], idx);
+        trackChannels<L, Modulated, 0>(zg, Modulated ? _mm256_permutevar8x32_epi32(sign, idx) : sign, g, oc, o);
       }
     }
   }

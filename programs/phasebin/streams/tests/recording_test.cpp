@@ -56,10 +56,15 @@ void checkRecording(const char* name, const rec::Recording& r, const Counts& wan
   std::vector<std::vector<float>> buf((size_t)nchan, std::vector<float>((size_t)r.perFrame));
   std::vector<float*> out;
   for (auto& b : buf) out.push_back(b.data());
+  std::vector<uint8_t> copy(64);
   for (int64_t k = 0; k < frames; ++k) {
     int32_t mjd = 0, sec = 0;
     double ns = 0;
     ASSERT_EQ(s->get_time(s.get(), &mjd, &sec, &ns), 0);
+    // A blanked frame gives no bytes either.
+    if (s->copy_payload && r.blanked[(size_t)k] == r.perFrame) {
+      EXPECT_EQ(s->copy_payload(s.get(), copy.data(), 0, 64), 0) << "frame " << k;
+    }
     EXPECT_EQ((int64_t)mjd * rec::kDay + (int64_t)sec * rec::kSec + (int64_t)ns, r.times[(size_t)k]) << "frame " << k;
     ASSERT_GE(s->decode(s.get(), (int32_t)r.perFrame, out.data()), 0) << "frame " << k;
   }
