@@ -7,8 +7,8 @@
 #include <cstring>
 #include <random>
 
+#include "numerics/MT_FFT.h"
 #include "platcore/threads.h"
-#include "zid/MT_FFT.h"
 
 namespace {
 

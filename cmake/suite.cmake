@@ -13,18 +13,20 @@ function(suite_library name)
 endfunction()
 
 # suite_tests(<name> DIR <dir> LINKS <libs...>)
-# One test program from every *_test.cpp in DIR, each test run by CTest in its own process.
+# One test program from every .cpp in DIR and its subfolders, each test run by CTest in its own process.
+# Tests in subfolders include the shared helpers at the top of DIR by their bare names.
 function(suite_tests name)
   cmake_parse_arguments(A "" "DIR" "LINKS" ${ARGN})
   if(NOT SUITE_TESTS)
     return()
   endif()
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${A_DIR}/*.cpp)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${A_DIR}/*.cpp)
   if(NOT srcs)
     return()
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${A_LINKS} GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${A_DIR})
   target_compile_definitions(${name} PRIVATE
     SUITE_TESTDATA="${PROJECT_SOURCE_DIR}/testdata"
     SUITE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

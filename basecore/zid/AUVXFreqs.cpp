@@ -5,7 +5,7 @@
 
 #include <platcore/CString.h>
 
-#include "zid/AFITS.h"
+#include "fits/AFITS.h"
 #include "zid/AUVXFile.h"
 #include "zid/AUVXHeader.h"
 #include "zid/AUVXTable.h"

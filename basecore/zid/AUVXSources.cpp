@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "zid/AFITS.h"
+#include "fits/AFITS.h"
 #include "zid/AUVXBaseLines.h"
 #include "zid/AUVXTable.h"
 #include "zid/TableColumns.h"

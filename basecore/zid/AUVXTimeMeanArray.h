@@ -1,7 +1,7 @@
 // The records of one time interval accumulated per baseline, and their means.
 #pragma once
 #include "foundation/AArray.h"
-#include "foundation/APhJustify.h"
+#include "numerics/APhJustify.h"
 #include "zid/AClosePhItem.h"
 #include "zid/AUVXBaseLines.h"
 #include "zid/AUVXVisibility.h"

@@ -7,7 +7,7 @@
 
 #include <platcore/CString.h>
 
-#include "foundation/APhJustify.h"
+#include "numerics/APhJustify.h"
 
 class AUVXBaseLines;
 class AUVXFile;

@@ -10,7 +10,6 @@
 #include <platcore/files.h>
 #include <platcore/uihooks.h>
 
-#include "drawing/AProgress.h"
 #include "foundation/ABitArray.h"
 #include "foundation/AFile.h"
 #include "foundation/FilePath.h"
@@ -18,9 +17,10 @@
 #include "imaging/ABMakeParameters.h"
 #include "imaging/AGridFFT.h"
 #include "imaging/AStopFlag.h"
+#include "maps/ACMapFile.h"
+#include "maps/AMapFile.h"
+#include "windows/AProgress.h"
 #include "zid/ABaseLine.h"
-#include "zid/ACMapFile.h"
-#include "zid/AMapFile.h"
 #include "zid/AUVXFile.h"
 #include "zid/AUVXGroup.h"
 #include "zid/AUVXHeader.h"

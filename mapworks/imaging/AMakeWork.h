@@ -14,8 +14,8 @@
 
 #include "foundation/AArray.h"
 #include "foundation/AMatrix.h"
-#include "foundation/AUVBeamMoments.h"
-#include "zid/AMapHeader.h"
+#include "maps/AMapHeader.h"
+#include "numerics/AUVBeamMoments.h"
 #include "zid/AStokesMix.h"
 #include "zid/AUVXFqTbl.h"
 #include "zid/TMnMx.h"

@@ -24,9 +24,9 @@
 #include "imaging/ABMakeParameters.h"
 #include "imaging/AMakeWork.h"
 #include "imaging/AStopFlag.h"
+#include "maps/ACMapFile.h"
+#include "maps/AMapFile.h"
 #include "zid/ABaseLine.h"
-#include "zid/ACMapFile.h"
-#include "zid/AMapFile.h"
 #include "zid_sim.h"
 
 namespace {

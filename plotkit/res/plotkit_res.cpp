@@ -3,12 +3,12 @@
 #include <platgui/CMenu.h>
 #include <platgui/resources.h>
 
-#include "drawing/A2DAxis.h"
-#include "drawing/A2_3DAxis.h"
-#include "drawing/AAxisWnd.h"
-#include "drawing/APlayColorWnd.h"
-#include "drawing/ABWindow.h"
-#include "drawing/ATableWnd.h"
+#include "axes/A2DAxis.h"
+#include "axes/A2_3DAxis.h"
+#include "tables/ATableWnd.h"
+#include "windows/AAxisWnd.h"
+#include "windows/ABWindow.h"
+#include "windows/APlayColorWnd.h"
 
 namespace {
 
@@ -40,15 +40,9 @@ const plat::res::MenuItemDef kTableMenu[] = {
     {MF_STRING, ID_TABLE_COPY_FILE_ALL, "All cells..."},
     {MF_STRING | MF_END, ID_TABLE_COPY_FILE_SEL, "Selected cells..."},
 };
-const plat::res::MenuItemDef kTableClipboardMenu[] = {
-    {MF_POPUP | MF_END, 0, "Copy to clipboard as text"},
-    {MF_STRING, ID_TABLE_COPY_CLBR_ALL, "All cells"},
-    {MF_STRING | MF_END, ID_TABLE_COPY_CLBR_SEL, "Selected cells"},
-};
 const plat::res::MenuDef kMenus[] = {{IDR_PANE_COPY_MENU, kCopyMenu},
                                      {IDR_AXIS_MENU, kAxisMenu},
-                                     {IDR_TABLE_MENU, kTableMenu},
-                                     {IDR_TABLE_CLBR_MENU, kTableClipboardMenu}};
+                                     {IDR_TABLE_MENU, kTableMenu}};
 
 // The table's cell indicators, 13 x 11 each on white: a black and a grey drop-down arrow, a black and a grey
 // text cursor.

@@ -5,8 +5,8 @@
 
 #include <platgui/drawing.h>
 
-#include "drawing/ABAxis.h"
-#include "drawing/AGraph.h"
+#include "axes/ABAxis.h"
+#include "axes/AGraph.h"
 #include "kit_test_util.h"
 
 namespace axistest {

@@ -9,7 +9,7 @@
 #include <platgui/CComboBox.h>
 #include <platgui/framework.h>
 
-#include "drawing/ATableWnd.h"
+#include "tables/ATableWnd.h"
 
 namespace tabletest {
 

@@ -1,0 +1,79 @@
+#include "fits/AFITSRead.h"
+
+#include <new>
+
+#include <platcore/CProgressCtrl.h>
+
+#include "fits/AFITS.h"
+#include "zid/AUVXGroup.h"
+#include "zid/AUVXVisibility.h"
+
+namespace {
+constexpr int kBlockBytes = 8192;
+}  // namespace
+
+int ABaseFITSRead::GetUVGVis(AUVXGroup&, AUVXVisibility&, int&) { return 1; }
+
+AFITSRead::AFITSRead(AFITS* fits, CProgressCtrl* progress)
+    : ABaseFITSRead(fits, progress), m_file(fits), m_bar(progress) {
+  if (m_bar) m_bar->SetRange(0, 100);
+  const AFITSmain* m = fits ? fits->GetMain() : nullptr;
+  if (!m) {
+    m_failed = 1;
+    return;
+  }
+  m_total = m->GetGCOUNT() > 0 ? m->GetGCOUNT() : 0;
+  m_groupSize = m->GetGroupSize();
+  int bitpix = m->GetBITPIX();
+  int size = bitpix == 16 ? 2 : 4;
+  // The group must be the parameters and then COMPLEX 3 x STOKES x FREQ x IF values, as the
+  // values are read; anything else would be read out of step or past the group.
+  AUVXVisibility shape(*fits);
+  int64_t need = (int64_t)size * (m->GetPCOUNT() + 3 * (int64_t)shape.count());
+  if ((bitpix != -32 && bitpix != 16 && bitpix != 32) || m_groupSize <= 0 || need != m_groupSize) {
+    m_failed = 1;
+    return;
+  }
+  if (m_total == 0) return;
+  int per = kBlockBytes / m_groupSize;
+  if (per < 1) per = 1;
+  m_perBlock = per < m_total ? per : m_total;
+  m_buffer = new (std::nothrow) char[(size_t)m_groupSize * (size_t)m_perBlock];
+  if (!m_buffer || !fits->SeekToGroup(0)) {
+    m_failed = 1;
+    return;
+  }
+  m_left = m_total;
+}
+
+AFITSRead::~AFITSRead() { delete[] m_buffer; }
+
+int AFITSRead::GetUVGVis(AUVXGroup& group, AUVXVisibility& vis, int& number) {
+  if (m_failed) return 0;
+  if (m_delivered == m_loaded) {
+    if (m_left <= 0) return 0;
+    if (m_left < m_perBlock) m_perBlock = m_left;
+    int64_t bytes = (int64_t)m_groupSize * m_perBlock;
+    if (!m_file->SeekToGroup(m_loaded) || !m_file->GetFile()->ReadL(m_buffer, bytes)) {
+      m_failed = 1;
+      m_left = 0;
+      return 0;
+    }
+    m_left -= m_perBlock;
+    m_loaded += m_perBlock;
+    m_pos = m_buffer;
+  }
+  if (vis.IFs() != m_file->IFs() || vis.channels() != m_file->Channels() || vis.stokes() != m_file->Stokes())
+    vis.GrowBy(m_file->IFs(), m_file->Channels(), m_file->Stokes());
+  char* next = m_pos + m_groupSize;
+  vis.load(*m_file, group.load(*m_file, m_pos));
+  m_pos = next;
+  ++m_delivered;
+  int percent = (int)((double)m_delivered * 100.0 / m_total + 0.5);
+  if (m_bar && percent != m_lastPercent) {
+    m_lastPercent = percent;
+    m_bar->SetPos(percent);
+  }
+  number = m_delivered - 1;
+  return 1;
+}
