@@ -3,15 +3,20 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QProcess>
+#include <QWidget>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <foundation/AFile.h>
+#include <platgui/qtbridge.h>
 #include <plattest/GuiTest.h>
 #include <zid/AUVXFqTbl.h>
 
@@ -133,6 +138,21 @@ inline bool HasPureBlue(const QImage& img) {
     for (int x = 0; x < img.width(); ++x)
       if (Px(img, x, y) == RGB(0, 0, 255)) return true;
   return false;
+}
+
+// A window with its children, as on screen (after the pending paints).
+inline QImage Grab(HWND h) {
+  QWidget* w = plat::WindowWidget(h);
+  return w ? w->grab().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+// With MARK_SHOTS naming a folder the picture is kept there, and under a display (xvfb-run) the whole screen.
+inline void KeepShot(const QImage& img, const char* name) {
+  const char* dir = std::getenv("MARK_SHOTS");
+  if (!dir || !*dir) return;
+  img.save(QString("%1/%2-grab.png").arg(dir, name));
+  if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+    QProcess::execute("import", {"-window", "root", QString("%1/%2-screen.png").arg(dir, name)});
 }
 
 // Presses at from, holds the button over to while the selection timer ticks, releases.

@@ -36,7 +36,9 @@ int ABLSelectCmnWnd::IsValidClose(int showMessages) {
   return 0;
 }
 
-void ABLSelectCmnWnd::DrawWindow(CDC& dc, CRect& client, CRect&) { dc.FillSolidRect(&client, GetSysColor(COLOR_3DFACE)); }
+void ABLSelectCmnWnd::DrawWindow(CDC& dc, CRect& client, CRect&) {
+  dc.FillSolidRect(&client, GetSysColor(COLOR_3DFACE));
+}
 
 int ABLSelectCmnWnd::OnCreate(LPCREATESTRUCT cs) {
   if (ABWindow::OnCreate(cs) == -1) return -1;

@@ -39,7 +39,9 @@ void AFreqGroupInfoTbl::amMenuParse(CMenu* popup) {
   popup->EnableMenuItem(ID_FREQ_GROUP_DELETE_ALL, MF_BYCOMMAND | MF_ENABLED);
 }
 
-CString AFreqGroupInfoTbl::hdrCellAsStr(int row, int col, void* spare) { return ATableWnd::hdrCellAsStr(row, col, spare); }
+CString AFreqGroupInfoTbl::hdrCellAsStr(int row, int col, void* spare) {
+  return ATableWnd::hdrCellAsStr(row, col, spare);
+}
 
 CString AFreqGroupInfoTbl::cellAsStr(int row, int col, void* spare) { return ATableWnd::cellAsStr(row, col, spare); }
 

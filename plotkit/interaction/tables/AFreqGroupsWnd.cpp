@@ -60,7 +60,9 @@ int AFreqGroupsWnd::IsValidClose(int showMessages) {
   return 1;
 }
 
-void AFreqGroupsWnd::DrawWindow(CDC& dc, CRect& client, CRect&) { dc.FillSolidRect(&client, GetSysColor(COLOR_3DFACE)); }
+void AFreqGroupsWnd::DrawWindow(CDC& dc, CRect& client, CRect&) {
+  dc.FillSolidRect(&client, GetSysColor(COLOR_3DFACE));
+}
 
 int AFreqGroupsWnd::OnCreate(LPCREATESTRUCT cs) {
   if (ABWindow::OnCreate(cs) == -1) return -1;

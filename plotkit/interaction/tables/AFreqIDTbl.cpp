@@ -68,7 +68,8 @@ CString AFreqIDTbl::cellAsStr(int row, int col, void* spare) {
   int entry = EntryOf(row, col);
   if (spare) *(int*)spare = IsMarked(entry);
   CString s;
-  if (fqTbl && entry >= 0 && entry < Setups()) s.Format(horizontal ? "Freq. ID #%d" : "#%d", fqTbl->GetFreqSelID(entry));
+  if (fqTbl && entry >= 0 && entry < Setups())
+    s.Format(horizontal ? "Freq. ID #%d" : "#%d", fqTbl->GetFreqSelID(entry));
   return s;
 }
 

@@ -50,7 +50,9 @@ long AFreqTable::Selection() const { return freqgrid::FlatOf(freqs, selection); 
 
 int AFreqTable::GetMenuID() { return IDR_TABLE_MENU; }
 
-CString AFreqTable::hdrCellAsStr(int row, int col, void*) { return FreqGridHeader(row, col, freqs && freqs->IFs() > 0); }
+CString AFreqTable::hdrCellAsStr(int row, int col, void*) {
+  return FreqGridHeader(row, col, freqs && freqs->IFs() > 0);
+}
 
 CString AFreqTable::cellAsStr(int row, int col, void*) { return freqgrid::CellText(freqs, row, col); }
 

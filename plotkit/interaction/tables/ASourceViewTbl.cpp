@@ -19,9 +19,8 @@ void ASourceViewTbl::SetParameters(int rows, int flags, int mark) {
 
 ASourceViewTbl::Kind ASourceViewTbl::KindOf(int col) const {
   if (col == 1 && (columnFlags & colName)) return kName;
-  if ((col == 1 && !(columnFlags & colName) && (columnFlags & colID)) || (col == 2 && (columnFlags & colName) && (columnFlags & colID)))
-    return kID;
-  return kNone;
+  int idColumn = (columnFlags & colName) ? 2 : 1;
+  return col == idColumn && (columnFlags & colID) ? kID : kNone;
 }
 
 int ASourceViewTbl::nSelected() {

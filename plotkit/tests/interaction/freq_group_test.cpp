@@ -319,7 +319,8 @@ TEST_F(EditorTest, AGroupOfNeighbouringIFsGoesBetweenItsNeighbours) {
   // deleting {2, 3} while IF 0 is picked: their ground goes, IF 0 stays picked
   Pick(0);
   ChooseInNextMenu(10121);
-  RightClick(wnd.InfoTable().m_hWnd, POINT{20, wnd.InfoTable().GetCellHeight() * 3 / 2 + wnd.InfoTable().GetCellHeight()});
+  int listRow = wnd.InfoTable().GetCellHeight();
+  RightClick(wnd.InfoTable().m_hWnd, POINT{20, listRow * 3 / 2});  // deletes the selected row, the new group
   EXPECT_EQ(Groups(groups), (G{{1}, {4}}));
   EXPECT_EQ(Bits(table().Grouped()), (std::vector<int>{1, 4}));
   EXPECT_EQ(Bits(table().Picked()), (std::vector<int>{0}));

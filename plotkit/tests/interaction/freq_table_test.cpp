@@ -2,15 +2,18 @@
 // rules, the flat index of the frequency list, the setup chooser of a source, the setup table and the IF and
 // setup selection table.
 #include <QImage>
+#include <QWidget>
 
 #include <memory>
 
 #include <foundation/ABitArray.h>
 #include <platgui/clipboard.h>
 #include <platgui/framework.h>
+#include <platgui/qtbridge.h>
 #include <plattest/GuiTest.h>
 #include <zid/AUVXFreqs.h>
 #include <zid/AUVXPosition.h>
+#include <zid/AUVXRead.h>
 
 #include "../../basecore/tests/zid_tables_test_util.h"
 #include "interaction/tables/AFreqTable.h"
@@ -205,12 +208,16 @@ TEST_F(SourceSetupsTest, TheChooserOffersTheSetupsOfTheSourceAndKeepsTheMarks) {
   EXPECT_STREQ(item, "Fq.sel. 3");
   EXPECT_EQ(box->GetCurSel(), 1);
   EXPECT_TRUE(::IsWindowEnabled(combo));
+  EXPECT_EQ(plat::WindowWidget(combo)->toolTip(), QString("Frequency selector"));
   CRect r, corner = t.cellRect(0, 0);
   ::GetWindowRect(combo, &r);
   t.ScreenToClient(&r);
   EXPECT_EQ(r.left, corner.left);
   EXPECT_EQ(r.top, corner.top - 1);
   EXPECT_EQ(r.right, corner.right - 1);
+
+  Pump();
+  KeepShot(Grab(t.m_hWnd), "setup-chooser");
 
   t.cmMarkAll(0);
   t.changeCell(2, 1);
@@ -245,6 +252,22 @@ TEST_F(SourceSetupsTest, ASourceOfOneSetupShowsADisabledChooser) {
   EXPECT_EQ(sel, 0);
   EXPECT_EQ(::SendMessage(combo, CB_GETCOUNT, 0, 0), 3);
   EXPECT_TRUE(::IsWindowEnabled(combo));
+}
+
+TEST_F(SourceSetupsTest, AReadersFrequenciesStayTheReaders) {
+  AUVXRead reader(&file, 2, nullptr);
+  AUVXFreqs* freqs = reader.GetFreqs();
+  ASSERT_NE(freqs, nullptr);
+  const double first = (*freqs)(0);
+  {
+    ABitArray marks;
+    Shown<AMarkFreqTable> t;
+    t.SetParameters(freqs, &marks);
+    ASSERT_TRUE(t.Make(300, 150));
+    Capture(t.m_hWnd);
+  }
+  EXPECT_EQ(reader.GetFreqs(), freqs);
+  EXPECT_EQ((*freqs)(0), first) << "the list outlives the table";
 }
 
 // ---------------------------------------------------------------- setups and IFs

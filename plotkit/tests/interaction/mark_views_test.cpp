@@ -1,30 +1,32 @@
 // The dialogs and panes of the mark tables as a user sees them, children included: no blue of the picture
-// strip on screen, placeholders replaced by their tables. With MARK_SHOTS naming a folder the pictures are
-// kept there, and under a display (xvfb-run) the whole screen too.
-#include <QGuiApplication>
+// strip on screen, the lists' fields clear of their tables. With MARK_SHOTS naming a folder the pictures are
+// kept there (KeepShot).
 #include <QImage>
-#include <QProcess>
-#include <QWidget>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include <foundation/ABitArray.h>
 #include <platgui/framework.h>
-#include <platgui/qtbridge.h>
 #include <plattest/GuiTest.h>
 #include <zid/A3Tlscs.h>
 #include <zid/ABaseLine.h>
 #include <zid/AUVXAntenns.h>
+#include <zid/AUVXStokes.h>
 
 #include "interaction/dialogs/ACPhaseSelDlg.h"
 #include "interaction/dialogs/ATlscDlg.h"
 #include "interaction/tables/AFreqGroupArray.h"
+#include "interaction/tables/AFreqGroupFixedStepDlg.h"
 #include "interaction/tables/AFreqGroupsWnd.h"
 #include "interaction/tables/AMarkBLTable.h"
 #include "interaction/tables/AMarkIFFqSelTbl.h"
+#include "interaction/tables/A3TlscCmnWnd.h"
+#include "interaction/tables/ABLSelectCmnWnd.h"
+#include "interaction/tables/AMCLTable.h"
+#include "interaction/tables/AStokesSelectCmnWnd.h"
 #include "interaction/tables/ATelescopes.h"
+#include "windows/ABWindow.h"
 #include "mark_test_util.h"
 
 using namespace marktest;
@@ -54,25 +56,13 @@ ABaseLine Network(bool autos) {
 
 class MarkViewsTest : public plat::test::GuiTest {
 protected:
-  // The window with its children, as on screen.
-  QImage Grab(HWND h) {
-    Pump();
-    QWidget* w = plat::WindowWidget(h);
-    return w ? w->grab().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
-  }
-  void Keep(const QImage& img, const char* name) {
-    const char* dir = std::getenv("MARK_SHOTS");
-    if (!dir || !*dir) return;
-    img.save(QString("%1/%2-grab.png").arg(dir, name));
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-      QProcess::execute("import", {"-window", "root", QString("%1/%2-screen.png").arg(dir, name)});
-  }
   // Checks a picture and keeps it.
   void Look(HWND h, const char* name) {
+    Pump();
     QImage img = Grab(h);
     ASSERT_FALSE(img.isNull()) << name;
     EXPECT_FALSE(HasPureBlue(img)) << name;
-    Keep(img, name);
+    KeepShot(img, name);
   }
 };
 
@@ -128,6 +118,11 @@ TEST_F(MarkViewsTest, FrequencyGroupEditor) {
   wnd.GroupTable().changeHeader(0, 6);  // IF 5 picked
   Look(wnd.m_hWnd, "freq-groups");
   EXPECT_EQ(wnd.FreqIdTable().IsHorizontal(), 1);
+  OnNextDialog(AFreqGroupFixedStepDlg::IDD, [&](HWND h) {
+    Look(h, "fixed-step-dialog");
+    ::SendMessage(h, WM_COMMAND, IDCANCEL, 0);
+  });
+  Command(wnd.GroupTable().m_hWnd, ID_FREQ_GROUP_FIXED_STEP);
 }
 
 TEST_F(MarkViewsTest, BaselineTables) {
@@ -157,6 +152,48 @@ TEST_F(MarkViewsTest, IFAndSetupTable) {
   r.SetParameters(&fq, &view, 0);
   ASSERT_TRUE(r.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE | WS_BORDER, 20, 200, 420, 130, nullptr, nullptr));
   Look(r.m_hWnd, "if-setup-table-readonly");
+}
+
+// The three selection panes side by side in one window, each list's field right above its table.
+TEST_F(MarkViewsTest, SelectionPanes) {
+  ABaseLine bl = Network(false);
+  AUVXAntenns ants = Stations();
+  A3Tlscs triangles(bl, 1);
+  int ref = 1;
+  AUVXStokes stokes;
+  stokes.nStokes = 4;
+  for (int k = 0; k < 4; ++k) stokes.codes[k] = (int16_t)(-1 - k);
+  std::unique_ptr<AArray<AStokesMix>> all(toListMix(stokes));
+  AArray<AStokesMix> chosen;
+  chosen.Add((*all)(0));
+  ABWindow frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 20, 20, 560, 320, nullptr, nullptr));
+  ABLSelectCmnWnd blPane;
+  A3TlscCmnWnd triPane;
+  AStokesSelectCmnWnd stokesPane;
+  blPane.SetParameters(&bl, &ants);
+  triPane.SetParameters(triangles, ref, &bl, &ants);
+  stokesPane.SetParameters(chosen, stokes);
+  ASSERT_TRUE(blPane.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, CRect(5, 5, 175, 315), &frame, 1));
+  ASSERT_TRUE(triPane.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, CRect(190, 5, 360, 315), &frame, 2));
+  ASSERT_TRUE(stokesPane.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, CRect(375, 5, 545, 315), &frame, 3));
+  for (CWnd* list : {(CWnd*)&triPane.RefCombo(), (CWnd*)&stokesPane.AsCombo()}) {
+    CRect field, table;
+    list->GetWindowRect(&field);
+    (list == &triPane.RefCombo() ? (CWnd&)triPane.Table() : (CWnd&)stokesPane.Table()).GetWindowRect(&table);
+    EXPECT_LE(field.bottom, table.top) << "the list's field does not cover its table";
+    EXPECT_GE(field.Height(), 15);
+  }
+  Look(frame.m_hWnd, "selection-panes");
+}
+
+// A newspaper grid of 23 items.
+TEST_F(MarkViewsTest, NewspaperGrid) {
+  Shown<AMCLTable> grid;
+  grid.SetParameters(23, 6);
+  ASSERT_TRUE(grid.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE | WS_BORDER, 20, 20, 300, 150, nullptr, nullptr));
+  grid.ReConstruct(ASelectRect{2, 2, 2, 2});
+  Look(grid.m_hWnd, "newspaper-grid");
 }
 
 }  // namespace

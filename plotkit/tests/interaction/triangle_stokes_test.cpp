@@ -167,6 +167,28 @@ TEST_F(TriangleTest, TheDialogMakesTheListWhenGivenNoneAndLeavesItToTheCaller) {
   EXPECT_EQ(map->count(), 4);
 }
 
+TEST_F(TriangleTest, AnotherReferenceInTheDialogRebuildsItsTriangles) {
+  A3Tlscs mine(bl, 2);
+  mine(0).flag = 1;
+  ACPhaseSelDlg dlg;
+  dlg.baselines = &bl;
+  dlg.antennas = &ants;
+  dlg.refTlsc = 2;
+  dlg.triangles = &mine;
+  OnNextDialog(ACPhaseSelDlg::IDD, [&](HWND h) {
+    HWND combo = FindById(h, ACPhaseSelDlg::IDC_REF_TLSC);
+    Select(combo, 1);  // the current one
+    EXPECT_EQ(mine(0).flag, 1);
+    Select(combo, 3);
+    ::SendMessage(h, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.refTlsc, 4);
+  EXPECT_EQ(dlg.triangles, &mine);
+  EXPECT_EQ(Texts(mine), Texts(A3Tlscs(bl, 4)));
+  EXPECT_EQ(dlg.table.nSelected(), mine.count());
+}
+
 // ---------------------------------------------------------------- Stokes
 
 AUVXStokes Products(std::initializer_list<int> codes) {
@@ -234,6 +256,19 @@ TEST_F(StokesTest, OpensOnTheKindOfTheFirstChoiceAndSwitchesKeepingTheTickedRows
   pane.Table().cmMarkAll(0);
   ExpectBox(IDOK, "No Stokes or polarizations selected.");
   EXPECT_EQ(pane.IsValidClose(1), 0);
+}
+
+TEST_F(StokesTest, WithNoChoiceThePolarisationListShows) {
+  AArray<AStokesMix> none;
+  AStokesTbl t;
+  t.SetParameters(none, four);
+  EXPECT_EQ(t.Kind(), AStokesTbl::kPolarisation);
+  EXPECT_EQ(t.rows(), 4);
+  EXPECT_EQ(t.nSelected(), 0);
+  AStokesTbl onlyStokes;
+  AUVXStokes iv = Products({1});  // I alone: nothing to list as polarisation
+  onlyStokes.SetParameters(none, iv);
+  EXPECT_EQ(onlyStokes.Kind(), AStokesTbl::kStokes);
 }
 
 TEST_F(StokesTest, ASingleEntryIsFixed) {
