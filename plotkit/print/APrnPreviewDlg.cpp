@@ -1,32 +1,10 @@
 #include "print/APrnPreviewDlg.h"
 
 #include <platcore/CWinApp.h>
-#include <platgui/CBrush.h>
 #include <platgui/CDC.h>
 #include <platgui/winapi.h>
 
 #include "colour/HLS.h"
-
-BEGIN_MESSAGE_MAP(APrnCountStatic, CStatic)
-  ON_WM_CTLCOLOR_REFLECT()
-END_MESSAGE_MAP()
-
-APrnCountStatic::~APrnCountStatic() {
-  if (brush) DeleteObject(brush);
-}
-
-void APrnCountStatic::SetBkColor(COLORREF colour) {
-  bk = colour;
-  if (brush) DeleteObject(brush);
-  brush = CreateSolidBrush(colour);
-  if (m_hWnd) Invalidate();
-}
-
-HBRUSH APrnCountStatic::CtlColor(CDC* dc, UINT) {
-  if (!brush) return nullptr;
-  dc->SetBkColor(bk);
-  return brush;
-}
 
 BEGIN_MESSAGE_MAP(APrnPreviewDlg, CDialog)
   ON_BN_CLICKED(IDC_ZOOM_IN, OnZoomIn)

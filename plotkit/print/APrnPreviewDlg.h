@@ -1,26 +1,10 @@
 // The print preview dialog: the page in the preview window (in place of control 1008), the page list, the page
 // count, zooming and the copy to the clipboard; resizing moves the controls with the dialog's edges.
 #pragma once
-#include <platcore/CStatic.h>
 #include <platgui/CDialog.h>
 
 #include "print/APrnPreviewWnd.h"
-
-// A static text with its own background colour, standing for the kit's static control in the page count.
-class APrnCountStatic : public CStatic {
-public:
-  ~APrnCountStatic() override;
-  void SetBkColor(COLORREF colour);
-
-protected:
-  afx_msg HBRUSH CtlColor(CDC* dc, UINT ctlColor);
-  DECLARE_MESSAGE_MAP()
-
-private:
-  COLORREF bk = 0;
-  HBRUSH brush = nullptr;
-};
-using APrnPageCount = APrnCountStatic;  // the page count's control class
+#include "windows/AStatic.h"
 
 class APrnPreviewDlg : public CDialog {
 public:
@@ -40,7 +24,7 @@ public:
   APrnPreviewDlg(const APrnPreviewPar& par, CWnd* parent = nullptr);
 
   APrnPreviewWnd preview;
-  APrnPageCount pageCount;
+  AStatic pageCount;
 
 protected:
   BOOL OnInitDialog() override;
