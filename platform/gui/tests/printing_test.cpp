@@ -164,8 +164,11 @@ TEST(Printers, AFileIsWrittenThroughAScratchFileAndReplacedOnlyWhenTheDocumentEn
     ASSERT_TRUE(PrintTwoPages(dc));
     EXPECT_EQ(FilesIn(tmp.path("")).size(), 2u);  // the target and the scratch file
     EXPECT_EQ(ReadFile(target), "an older file");
-    if (end == End::Abort) EXPECT_GT(dc.AbortDoc(), 0);
-    if (end == End::End) EXPECT_GT(dc.EndDoc(), 0);
+    if (end == End::Abort) {
+      EXPECT_GT(dc.AbortDoc(), 0);
+    } else if (end == End::End) {
+      EXPECT_GT(dc.EndDoc(), 0);
+    }
   };
   for (End end : {End::Abort, End::Leave}) {
     job(end);
