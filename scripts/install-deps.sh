@@ -9,6 +9,7 @@ pkgs=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   fitsverify python3 python3-astropy python3-erfa python3-numpy
+  libcfitsio-bin qt6-image-formats-plugins desktop-file-utils
 )
 missing=()
 for p in "${pkgs[@]}"; do

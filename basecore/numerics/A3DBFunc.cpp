@@ -1,8 +1,9 @@
 #include "numerics/A3DBFunc.h"
 
-#include <algorithm>
-#include <cmath>
+#include <cstdint>
 #include <new>
+
+#include "numerics/Func2D.h"
 
 namespace {
 
@@ -10,15 +11,6 @@ const double kFwhmToSigma = 0.42466090014400953;
 // Largest half-count of samples per axis and largest matrix; beyond them the matrix is refused.
 const double kMaxHalf = 1 << 20;
 const uint64_t kMaxElements = uint64_t(1) << 28;
-
-// (num / sigma)^2 with a zero width taken as the limit: 0 on the axis, huge off it.
-double scaledSquare(double num, double sigma) {
-  if (sigma != 0) {
-    double t = num / sigma;
-    return t * t;
-  }
-  return num == 0 ? 0 : 1e300;
-}
 
 AMatrix<float>* sample(A3DBFunc& f, int nx, int ny, double dx, double dy) {
   if ((uint64_t)nx * (uint64_t)ny > kMaxElements) return nullptr;
@@ -63,25 +55,12 @@ AMatrix<float>* A3DBFunc::SampleMatrixW(double dx, double dy) {
 A3DGaussFunc::A3DGaussFunc(double fwhmX, double fwhmY, double angle)
     : sigmaX(kFwhmToSigma * fwhmX), sigmaY(kFwhmToSigma * fwhmY), theta(-angle) {}
 
-double A3DGaussFunc::ValidXWorld() {
-  return std::max(std::fabs(4 * sigmaX * std::cos(theta)), std::fabs(4 * sigmaY * std::sin(theta)));
-}
+double A3DGaussFunc::ValidXWorld() { return func2d::extentX(4, sigmaX, sigmaY, theta); }
 
-double A3DGaussFunc::ValidYWorld() {
-  return std::max(std::fabs(4 * sigmaX * std::sin(theta)), std::fabs(4 * sigmaY * std::cos(theta)));
-}
+double A3DGaussFunc::ValidYWorld() { return func2d::extentY(4, sigmaX, sigmaY, theta); }
 
-double A3DGaussFunc::GetValue(double x, double y) {
-  double c = std::cos(theta), s = std::sin(theta);
-  double r2 = scaledSquare(c * x - s * y, sigmaX) + scaledSquare(s * x + c * y, sigmaY);
-  return std::exp(std::max(-r2 / 2, -600.0));
-}
+double A3DGaussFunc::GetValue(double x, double y) { return func2d::gauss(sigmaX, sigmaY, theta, x, y); }
 
-double A3DGaussFunc::GetFValue(double u, double v) {
-  return std::exp(std::max(-(sigmaX * sigmaX * u * u + sigmaY * sigmaY * v * v) / 4, -600.0));
-}
+double A3DGaussFunc::GetFValue(double u, double v) { return func2d::gaussTransform(sigmaX, sigmaY, u, v); }
 
-double A3DPillBoxFunc::GetFValue(double u, double v) {
-  auto sinc = [](double t) { return t == 0 ? 1.0 : std::sin(t) / t; };
-  return sinc(u) * sinc(v);
-}
+double A3DPillBoxFunc::GetFValue(double u, double v) { return func2d::sinc(u) * func2d::sinc(v); }

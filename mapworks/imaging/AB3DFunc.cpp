@@ -2,19 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+
+#include <numerics/Func2D.h>
 
 namespace {
 
 const double kPi = 3.14159265358979323846;
-
-// x / s, with a zero width giving a line: 0 on the axis, infinite off it (never NaN).
-double ratio(double x, double s) {
-  if (s != 0) return x / s;
-  return x == 0 ? 0 : std::numeric_limits<double>::infinity();
-}
-
-double sinc(double t) { return t == 0 ? 1 : std::sin(t) / t; }
 
 // One axis of the flat-top function, normalised to 1 at the centre. Degenerate widths take
 // the limit: a sharp box for edge width 0, a sech^2 bump for half-width 0.
@@ -33,44 +26,30 @@ double flatTop(double x, double a, double b) {
 
 }  // namespace
 
-double APillBox3DFunc::GetFValue(double X, double Y) { return sinc(X) * sinc(Y); }
+double APillBox3DFunc::GetFValue(double X, double Y) { return func2d::sinc(X) * func2d::sinc(Y); }
 
 AGauss3DFunc::AGauss3DFunc(double fwhm1, double fwhm2, double angle)
     : sigma1(fwhm1 * 0.5 / std::sqrt(1.3862943611198906)),
       sigma2(fwhm2 * 0.5 / std::sqrt(1.3862943611198906)),
       theta(-angle) {}
 
-double AGauss3DFunc::ValidXWorld() {
-  return std::max(std::fabs(7.5 * sigma1 * std::cos(theta)), std::fabs(7.5 * sigma2 * std::sin(theta)));
-}
+double AGauss3DFunc::ValidXWorld() { return func2d::extentX(7.5, sigma1, sigma2, theta); }
 
-double AGauss3DFunc::ValidYWorld() {
-  return std::max(std::fabs(7.5 * sigma1 * std::sin(theta)), std::fabs(7.5 * sigma2 * std::cos(theta)));
-}
+double AGauss3DFunc::ValidYWorld() { return func2d::extentY(7.5, sigma1, sigma2, theta); }
 
-double AGauss3DFunc::GetValue(double x, double y) {
-  double c = std::cos(theta), s = std::sin(theta);
-  double p = ratio(c * x - s * y, sigma1), q = ratio(s * x + c * y, sigma2);
-  return std::exp(std::max(-600.0, -0.5 * (p * p + q * q)));
-}
+double AGauss3DFunc::GetValue(double x, double y) { return func2d::gauss(sigma1, sigma2, theta, x, y); }
 
-double AGauss3DFunc::GetFValue(double X, double Y) {
-  return std::exp(std::max(-600.0, -0.25 * (sigma1 * sigma1 * X * X + sigma2 * sigma2 * Y * Y)));
-}
+double AGauss3DFunc::GetFValue(double X, double Y) { return func2d::gaussTransform(sigma1, sigma2, X, Y); }
 
 ALorentz3DFunc::ALorentz3DFunc(double w1, double w2, double angle) : theta(-angle), gamma1(w1 / 2), gamma2(w2 / 2) {}
 
-double ALorentz3DFunc::ValidXWorld() {
-  return std::max(std::fabs(12 * gamma1 * std::cos(theta)), std::fabs(12 * gamma2 * std::sin(theta)));
-}
+double ALorentz3DFunc::ValidXWorld() { return func2d::extentX(12, gamma1, gamma2, theta); }
 
-double ALorentz3DFunc::ValidYWorld() {
-  return std::max(std::fabs(12 * gamma1 * std::sin(theta)), std::fabs(12 * gamma2 * std::cos(theta)));
-}
+double ALorentz3DFunc::ValidYWorld() { return func2d::extentY(12, gamma1, gamma2, theta); }
 
 double ALorentz3DFunc::GetValue(double x, double y) {
-  double c = std::cos(theta), s = std::sin(theta);
-  double p = ratio(c * x - s * y, gamma1), q = ratio(s * x + c * y, gamma2);
+  func2d::Turned t = func2d::turn(theta, x, y);
+  double p = func2d::ratio(t.x, gamma1), q = func2d::ratio(t.y, gamma2);
   return 2.828427 / std::pow(2 + p * p + q * q, 1.5);
 }
 
@@ -91,17 +70,13 @@ double ATH3DFunc::GetValue(double x, double y) {
 
 AHat3DFunc::AHat3DFunc(double a_, double b_, double angle) : a(a_), b(b_), theta(-angle) {}
 
-double AHat3DFunc::ValidXWorld() {
-  return std::max(std::fabs(5 * a * std::cos(theta)), std::fabs(5 * b * std::sin(theta)));
-}
+double AHat3DFunc::ValidXWorld() { return func2d::extentX(5, a, b, theta); }
 
-double AHat3DFunc::ValidYWorld() {
-  return std::max(std::fabs(5 * a * std::sin(theta)), std::fabs(5 * b * std::cos(theta)));
-}
+double AHat3DFunc::ValidYWorld() { return func2d::extentY(5, a, b, theta); }
 
 double AHat3DFunc::GetValue(double x, double y) {
-  double c = std::cos(theta), s = std::sin(theta);
-  double xr = c * x - s * y, yr = s * x + c * y;
+  func2d::Turned t = func2d::turn(theta, x, y);
+  double xr = t.x, yr = t.y;
   if (std::fabs(xr) >= 0.78147 * a) return 0;
   if (std::fabs(yr) >= 0.78147 * b) return 0;
   double x2 = xr * xr, y2 = yr * yr;

@@ -155,64 +155,22 @@ void A2DAxis::draw(CDC& dc, CRect& rect) {
     dc.SelectObject(&labelFont);
   }
 
-  // The picture of the plotting area: from the cache over an unchanged frame, else a new bitmap. A cache that
-  // cannot be read is reported once and drawn again, so that it is rebuilt.
-  delete dib_;
-  dib_ = nullptr;
-  bool cached = false;
-  const bool bitmap = isFlagSet(afDIB) && hasPalette();
-  if (bitmap && allSet(Options, afSameFrame | afCache)) {
-    dib_ = loadCachedDIB(GraphRect);
-    cached = dib_ != nullptr;
-  }
-  if (bitmap && !dib_) {
-    dib_ = new ADIBase(GraphRect);
-    if (dib_->IsEmpty()) {  // no room for it: the graphs draw straight into the context
-      delete dib_;
-      dib_ = nullptr;
-    } else {
-      *dib_ = (short)(workColor(0) & 0xFFFF);
-    }
-  }
-  if (dib_) {
-    dib_->SetColor((int)(workColor(1) & 0xFFFF));
-    dib_->Rectangle(GraphRect);
-    dib_->SetLinePattern(0x0F0F0F0F);
-  }
+  const bool cached = beginPlotDIB();
 
   CPen framePen(PS_SOLID, FH / 12, workColor(1));
   CPen dotPen(PS_DOT, 0, workColor(1));
   CPen* oldPen = dc.SelectObject(&framePen);
   const bool grid = isFlagSet(afGrid);
 
+  TickPainter ticks{dc, framePen, dotPen, CRect(left, top, right, bottom), FH, grid, cached ? nullptr : dib_};
+
   // x ticks.
-  for (int i = 0; i < xs.count(); ++i) {
-    const double v = xs.value(i);
-    const int gx = RPXtoGPX(v);
-    const CString text = xs.label(i);
-    dc.TextOut(gx - (int)dc.GetTextExtent(text).cx / 2, bottom + FH / 2, text);
-    axisMark(dc, gx, bottom, gx, bottom + FH / 2);
-    if (grid) {
-      if (dib_ && !cached) dib_->Line(gx, top, gx, bottom);
-      dc.SelectObject(&dotPen);
-      axisMark(dc, gx, top, gx, bottom);
-      dc.SelectObject(&framePen);
-    }
-    if (timeX || !(xs.step > 0)) continue;
-    for (int j = 1; j <= 10; ++j) {
-      const double w = v + j * xs.step / 10;
-      if (w > MinMax.x.max) break;
+  for (int i = 0; i < xs.count(); ++i) ticks.x(RPXtoGPX(xs.value(i)), xs.label(i), FH / 2);
+  if (!timeX)
+    minorTicks(xs, MinMax.x.min, MinMax.x.max, [&](double w) {
       const int g = RPXtoGPX(w);
       axisMark(dc, g, bottom, g, bottom + FH / 4);
-    }
-  }
-  if (!timeX && xs.count() > 0 && xs.step > 0)
-    for (int j = 1; j <= 10; ++j) {
-      const double w = xs.value(0) - j * xs.step / 10;
-      if (w < MinMax.x.min) break;
-      const int g = RPXtoGPX(w);
-      axisMark(dc, g, bottom, g, bottom + FH / 4);
-    }
+    });
 
   if (!xs.shown.IsEmpty()) {
     CFont nameFont;
@@ -224,33 +182,11 @@ void A2DAxis::draw(CDC& dc, CRect& rect) {
   }
 
   // y ticks.
-  for (int i = 0; i < ys.count(); ++i) {
-    const double v = ys.value(i);
-    const int gy = RPYtoGPY(v);
-    const CString text = ys.label(i);
-    dc.TextOut(left - FH / 2 - (int)dc.GetTextExtent(text).cx, gy - FH / 2, text);
-    axisMark(dc, left, gy, left - FH / 2, gy);
-    if (grid) {
-      if (dib_ && !cached) dib_->Line(left, gy, right, gy);
-      dc.SelectObject(&dotPen);
-      axisMark(dc, left, gy, right, gy);
-      dc.SelectObject(&framePen);
-    }
-    if (!(ys.step > 0)) continue;
-    for (int j = 1; j <= 10; ++j) {
-      const double w = v + j * ys.step / 10;
-      if (w > MinMax.y.max) break;
-      const int g = RPYtoGPY(w);
-      axisMark(dc, left, g, left - FH / 4, g);
-    }
-  }
-  if (ys.count() > 0 && ys.step > 0)
-    for (int j = 1; j <= 10; ++j) {
-      const double w = ys.value(0) - j * ys.step / 10;
-      if (w < MinMax.y.min) break;
-      const int g = RPYtoGPY(w);
-      axisMark(dc, left, g, left - FH / 4, g);
-    }
+  for (int i = 0; i < ys.count(); ++i) ticks.y(RPYtoGPY(ys.value(i)), ys.label(i), FH / 2);
+  minorTicks(ys, MinMax.y.min, MinMax.y.max, [&](double w) {
+    const int g = RPYtoGPY(w);
+    axisMark(dc, left, g, left - FH / 4, g);
+  });
 
   if (!ys.shown.IsEmpty()) {
     CFont nameFont;

@@ -221,30 +221,7 @@ void A2_3DAxis::draw(CDC& dc, CRect& rect) {
 
   GraphRect = CRect(left, top, right, bottom);
 
-  // The picture of the plot: from the cache over an unchanged frame, else a new bitmap. A cache that cannot be
-  // read is reported once and drawn again, which rebuilds it.
-  delete dib_;
-  dib_ = nullptr;
-  bool cached = false;
-  const bool bitmap = isFlagSet(afDIB) && hasPalette();
-  if (bitmap && allSet(Options, afSameFrame | afCache)) {
-    dib_ = loadCachedDIB(GraphRect);
-    cached = dib_ != nullptr;
-  }
-  if (bitmap && !dib_) {
-    dib_ = new ADIBase(GraphRect);
-    if (dib_->IsEmpty()) {
-      delete dib_;
-      dib_ = nullptr;
-    } else {
-      *dib_ = (short)(workColor(0) & 0xFFFF);
-    }
-  }
-  if (dib_) {
-    dib_->SetColor((int)(workColor(1) & 0xFFFF));
-    dib_->Rectangle(GraphRect);
-    dib_->SetLinePattern(0x0F0F0F0F);
-  }
+  const bool cached = beginPlotDIB();
 
   CPen framePen(PS_SOLID, FH / 12, workColor(1));
   CPen dotPen(PS_DOT, 0, workColor(1));
@@ -253,34 +230,14 @@ void A2_3DAxis::draw(CDC& dc, CRect& rect) {
   const bool grid = isFlagSet(afGrid);
   dc.SelectObject(&labelFont);
 
+  TickPainter ticks{dc, framePen, dotPen, CRect(left, top, right, bottom), FH, grid, cached ? nullptr : dib_};
+
   // y scale.
-  for (int i = 0; i < ys.count(); ++i) {
-    const double v = ys.value(i);
-    const int gy = RPYtoGPY(v);
-    const CString text = ys.label(i);
-    dc.TextOut(left - T - (int)dc.GetTextExtent(text).cx, gy - FH / 2, text);
-    axisMark(dc, left, gy, left - T, gy);
-    if (grid) {
-      if (dib_ && !cached) dib_->Line(left, gy, right, gy);
-      dc.SelectObject(&dotPen);
-      axisMark(dc, left, gy, right, gy);
-      dc.SelectObject(&framePen);
-    }
-    if (!(ys.step > 0)) continue;
-    for (int j = 1; j <= 10; ++j) {
-      const double w = v + j * ys.step / 10;
-      if (w > MinMax.y.max) break;
-      const int g = RPYtoGPY(w);
-      axisMark(dc, left, g, left - FH / 5, g);
-    }
-  }
-  if (ys.count() > 0 && ys.step > 0)
-    for (int j = 1; j <= 10; ++j) {
-      const double w = ys.value(0) - j * ys.step / 10;
-      if (w < MinMax.y.min) break;
-      const int g = RPYtoGPY(w);
-      axisMark(dc, left, g, left - FH / 5, g);
-    }
+  for (int i = 0; i < ys.count(); ++i) ticks.y(RPYtoGPY(ys.value(i)), ys.label(i), T);
+  minorTicks(ys, MinMax.y.min, MinMax.y.max, [&](double w) {
+    const int g = RPYtoGPY(w);
+    axisMark(dc, left, g, left - FH / 5, g);
+  });
   if (!ys.shown.IsEmpty()) {
     CFont nameFont;
     CreateAxisFont(nameFont, FH, 1, 90);
@@ -291,33 +248,11 @@ void A2_3DAxis::draw(CDC& dc, CRect& rect) {
   }
 
   // x scale.
-  for (int i = 0; i < xs.count(); ++i) {
-    const double v = xs.value(i);
-    const int gx = RPXtoGPX(v);
-    const CString text = xs.label(i);
-    dc.TextOut(gx - (int)dc.GetTextExtent(text).cx / 2, bottom + T, text);
-    axisMark(dc, gx, bottom, gx, bottom + T);
-    if (grid) {
-      if (dib_ && !cached) dib_->Line(gx, top, gx, bottom);
-      dc.SelectObject(&dotPen);
-      axisMark(dc, gx, top, gx, bottom);
-      dc.SelectObject(&framePen);
-    }
-    if (!(xs.step > 0)) continue;
-    for (int j = 1; j <= 10; ++j) {
-      const double w = v + j * xs.step / 10;
-      if (w > MinMax.x.max) break;
-      const int g = RPXtoGPX(w);
-      axisMark(dc, g, bottom, g, bottom + FH / 5);
-    }
-  }
-  if (xs.count() > 0 && xs.step > 0)
-    for (int j = 1; j <= 10; ++j) {
-      const double w = xs.value(0) - j * xs.step / 10;
-      if (w < MinMax.x.min) break;
-      const int g = RPXtoGPX(w);
-      axisMark(dc, g, bottom, g, bottom + FH / 5);
-    }
+  for (int i = 0; i < xs.count(); ++i) ticks.x(RPXtoGPX(xs.value(i)), xs.label(i), T);
+  minorTicks(xs, MinMax.x.min, MinMax.x.max, [&](double w) {
+    const int g = RPXtoGPX(w);
+    axisMark(dc, g, bottom, g, bottom + FH / 5);
+  });
   if (!xs.shown.IsEmpty()) {
     CFont nameFont;
     CreateAxisFont(nameFont, FH + 2, 1, 0);

@@ -407,6 +407,33 @@ void ABAxis::EndPalette(HPALETTE old) {
 
 // ---- picture cache
 
+bool ABAxis::beginPlotDIB() {
+  // A cache that cannot be read is reported once and drawn again, so that it is rebuilt.
+  delete dib_;
+  dib_ = nullptr;
+  bool cached = false;
+  const bool bitmap = isFlagSet(afDIB) && hasPalette();
+  if (bitmap && (Options & (afSameFrame | afCache)) == (afSameFrame | afCache)) {
+    dib_ = loadCachedDIB(GraphRect);
+    cached = dib_ != nullptr;
+  }
+  if (bitmap && !dib_) {
+    dib_ = new ADIBase(GraphRect);
+    if (dib_->IsEmpty()) {
+      delete dib_;
+      dib_ = nullptr;
+    } else {
+      *dib_ = (short)(workColor(0) & 0xFFFF);
+    }
+  }
+  if (dib_) {
+    dib_->SetColor((int)(workColor(1) & 0xFFFF));
+    dib_->Rectangle(GraphRect);
+    dib_->SetLinePattern(0x0F0F0F0F);
+  }
+  return cached;
+}
+
 ADIBase* ABAxis::loadCachedDIB(const CRect& rect) {
   if (cacheFile.IsEmpty()) return nullptr;  // nothing stored yet
   ADIBase* dib = nullptr;

@@ -184,6 +184,11 @@ protected:
   // The bitmap stored in cacheFile when it is a whole stored bitmap over rect; null otherwise. A cache that
   // exists by name but cannot be read is reported once in the axis's life.
   ADIBase* loadCachedDIB(const CRect& rect);
+  // The picture of the plotting area GraphRect for a pass in bitmap mode (afDIB with a palette): the cached one
+  // over an unchanged frame (afSameFrame with afCache), else a new one in work colour 0; framed in work colour 1,
+  // with the dotted pattern of grid lines. Replaces dib_, which stays null without bitmap mode or without room
+  // for the bitmap (the graphs then draw straight into the context). True when it came from the cache.
+  bool beginPlotDIB();
   // Stores dib into cacheFile (choosing a fresh name first when there is none); on failure the name is dropped.
   void storeCachedDIB(ADIBase& dib);
   // Creates cacheFile for writing (choosing a fresh name first when there is none); 0, with the name dropped,

@@ -8,6 +8,8 @@
 #include <platcore/CString.h>
 #include <platgui/drawing.h>
 
+#include "colour/ADIBase.h"
+
 // A linear scale (first + i x step, labels with m decimals of value / factor) or a time scale (values and labels of
 // the time-scale arithmetic).
 
@@ -60,4 +62,56 @@ inline void axisFrame(CDC& dc, const CRect& r) {
 inline void axisMark(CDC& dc, int x1, int y1, int x2, int y2) {
   dc.MoveTo(x1, y1);
   dc.LineTo(x2, y2);
+}
+
+// The labelled ticks of a pass: each one's mark of length len out of the frame of the plotting area, its label
+// len beyond the frame (centred under an x tick, ending at a y tick's mark, which meets the label's middle), and
+// with grid its grid line across the plot, dotted in the context and, when dib is set, dashed in the bitmap. The
+// frame pen is selected after each tick.
+struct TickPainter {
+  CDC& dc;
+  CPen& framePen;
+  CPen& dotPen;
+  CRect plot;
+  int fontHeight;
+  bool grid;
+  ADIBase* dib;
+
+  void x(int gx, const CString& text, int len) {
+    dc.TextOut(gx - (int)dc.GetTextExtent(text).cx / 2, plot.bottom + len, text);
+    axisMark(dc, gx, plot.bottom, gx, plot.bottom + len);
+    if (grid) gridLine(gx, plot.top, gx, plot.bottom);
+  }
+  void y(int gy, const CString& text, int len) {
+    dc.TextOut(plot.left - len - (int)dc.GetTextExtent(text).cx, gy - fontHeight / 2, text);
+    axisMark(dc, plot.left, gy, plot.left - len, gy);
+    if (grid) gridLine(plot.left, gy, plot.right, gy);
+  }
+
+private:
+  void gridLine(int x1, int y1, int x2, int y2) {
+    if (dib) dib->Line(x1, y1, x2, y2);
+    dc.SelectObject(&dotPen);
+    axisMark(dc, x1, y1, x2, y2);
+    dc.SelectObject(&framePen);
+  }
+};
+
+// The minor ticks of a scale: tenths of its step after every labelled value up to hi and before the first one
+// down to lo, each value handed to mark; none without a step.
+template <class Mark>
+void minorTicks(const AxisTicks& s, double lo, double hi, Mark mark) {
+  if (!(s.step > 0)) return;
+  for (int i = 0; i < s.count(); ++i)
+    for (int j = 1; j <= 10; ++j) {
+      const double w = s.value(i) + j * s.step / 10;
+      if (w > hi) break;
+      mark(w);
+    }
+  if (s.count() > 0)
+    for (int j = 1; j <= 10; ++j) {
+      const double w = s.value(0) - j * s.step / 10;
+      if (w < lo) break;
+      mark(w);
+    }
 }
