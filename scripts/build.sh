@@ -5,11 +5,13 @@ set -euo pipefail
 kind=${1:-release}
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
+# Line tables for the reports; the prefix map and NOHASHDIR let a clone elsewhere share the cache.
+fuzzflags="-gline-tables-only -O1 -fdebug-prefix-map=$top=."
 case "$kind" in
   test)    opts=(-DCMAKE_BUILD_TYPE=Debug -DSUITE_SANITIZE=ON -DSUITE_TESTS=ON -DSUITE_BENCH=OFF) ;;
   release) opts=(-DCMAKE_BUILD_TYPE=Release -DSUITE_SANITIZE=OFF -DSUITE_TESTS=OFF -DSUITE_BENCH=OFF) ;;
   bench)   opts=(-DCMAKE_BUILD_TYPE=Release -DSUITE_SANITIZE=OFF -DSUITE_TESTS=OFF -DSUITE_BENCH=ON) ;;
-  fuzz)    opts=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" "-DCMAKE_C_FLAGS_DEBUG=-g -O1"
+  fuzz)    opts=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=$fuzzflags" "-DCMAKE_C_FLAGS_DEBUG=$fuzzflags"
                  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
                  -DSUITE_SANITIZE=OFF -DSUITE_TESTS=OFF -DSUITE_BENCH=OFF -DSUITE_FUZZ=ON) ;;
   *) echo "usage: $0 test|release|bench|fuzz" >&2; exit 2 ;;
@@ -17,6 +19,7 @@ esac
 export CCACHE_BASEDIR="$top"
 cmake -S "$top" -B "$top/build/$kind" -G Ninja "${opts[@]}" >/dev/null
 if [ "$kind" = fuzz ]; then
+  export CCACHE_NOHASHDIR=1
   cmake --build "$top/build/$kind" -j "$jobs" --target fuzz_targets
 else
   cmake --build "$top/build/$kind" -j "$jobs"

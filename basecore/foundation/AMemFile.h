@@ -43,16 +43,7 @@ public:
     return 1;
   }
   using Base::GetLine;
-  int GetLine(char* buf, int size, char delim) override {
-    if (size < 1) return 1;
-    int n = 0;
-    for (;;) {
-      if (n == size - 1) { buf[n] = 0; return 1; }
-      if (!Read(buf + n, 1)) { buf[n] = 0; return 0; }
-      if (buf[n] == delim || buf[n] == 0) { buf[n] = 0; return 1; }
-      ++n;
-    }
-  }
+  int GetLine(char* buf, int size, char delim) override { return this->ReadLineBytes(buf, size, delim); }
   int64_t GetFileSize() override { return open_ ? (int64_t)data_.size() : -1; }
   int Trunc() override {
     if (!open_) return 0;
