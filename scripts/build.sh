@@ -19,7 +19,7 @@ esac
 export CCACHE_BASEDIR="$top"
 cmake -S "$top" -B "$top/build/$kind" -G Ninja "${opts[@]}" >/dev/null
 if [ "$kind" = fuzz ]; then
-  export CCACHE_NOHASHDIR=1
+  export CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
   cmake --build "$top/build/$kind" -j "$jobs" --target fuzz_targets
 else
   cmake --build "$top/build/$kind" -j "$jobs"
