@@ -403,6 +403,8 @@ int FitsImageToExm(const std::string& in, const std::string& out, ExmTarget& tar
   return FitsToExm(in, out, target, report).Run();
 }
 
+std::string LibraryText(int status) { return fitsfiles::StatusText(status); }
+
 std::string StatusText(int status) {
   switch (status) {
     case kConvOk: return "OK";
@@ -420,7 +422,7 @@ std::string StatusText(int status) {
     case kConvBadMap: return "The map has no pixels";
     default: break;
   }
-  if (status > 0 && status < 1000) return "FITS ERROR: " + fitsfiles::StatusText(status);
+  if (status > 0 && status < 1000) return "FITS ERROR: " + LibraryText(status);
   return "Unknown status " + std::to_string(status);
 }
 

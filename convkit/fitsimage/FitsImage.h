@@ -92,5 +92,7 @@ int FitsImageToExm(const std::string& in, const std::string& out, ExmTarget& tar
 
 // The text of a status of the conversions or of the FITS library.
 std::string StatusText(int status);
+// The FITS library's own text of one of its statuses.
+std::string LibraryText(int status);
 
 }  // namespace fitsimage

@@ -27,10 +27,11 @@ int shapeOf(const ACompItem& c, double& w) {
   return ACompItem::kThickRing;
 }
 
-// 2 J1(x) / x, the disk of unit diameter at x = pi theta rho.
+// 2 J1(x) / x, the disk of unit diameter at x = pi theta rho. The C library's j0/j1 are
+// the standard library's cyl_bessel_j of orders 0 and 1 at half the cost.
 double jinc(double x) {
   if (std::fabs(x) < 1e-4) return 1 - x * x / 8;
-  return 2 * std::cyl_bessel_j(1.0, x) / x;
+  return 2 * ::j1(x) / x;
 }
 
 // Transform of a shape of unit full axis, normalised to 1 at the origin.
@@ -41,7 +42,7 @@ double shapeFactor(int shape, double x, double s, double w) {
     case ACompItem::kDisk:
       return jinc(x);
     case ACompItem::kThinRing:
-      return std::cyl_bessel_j(0.0, x);
+      return ::j0(x);
     case ACompItem::kSphere: {
       double x2 = x * x;
       if (std::fabs(x) < 0.1) return 1 - x2 / 10 * (1 - x2 / 28 * (1 - x2 / 54));
