@@ -11,6 +11,7 @@ namespace {
 HPALETTE gPalette = nullptr;
 CString gPaletteName;
 APaletteParameters gParameters{};
+CString gDefaultFolder;
 
 void setHandle(HPALETTE h) {
   gPalette = h;
@@ -50,7 +51,9 @@ int LoadPalette(ABFile& f, const CString& name) {
   return 1;
 }
 
-int LoadDefaultPalette() { return LoadPalette(getExePath() + "defpal.pal"); }
+int LoadDefaultPalette() { return LoadPalette((gDefaultFolder.IsEmpty() ? getExePath() : gDefaultFolder) + "defpal.pal"); }
+
+void SetDefaultPaletteFolder(const CString& folder) { gDefaultFolder = folder; }
 
 HPALETTE* GetGlobalPalette() { return &gPalette; }
 

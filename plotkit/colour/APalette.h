@@ -33,8 +33,10 @@ constexpr int kPaletteFileBytes = kPaletteRecordBytes + (int)sizeof(APalettePara
 int LoadPalette(const CString& path);
 // The same from a file already open at its start; name becomes the global name.
 int LoadPalette(ABFile& file, const CString& name);
-// The file "defpal.pal" in the running program's folder.
+// The file "defpal.pal" in the running program's folder (or in the folder set below).
 int LoadDefaultPalette();
+// The folder LoadDefaultPalette reads from, ending with "/"; empty: the running program's folder.
+void SetDefaultPaletteFolder(const CString& folder);
 // The address of the global handle; valid for the life of the process.
 HPALETTE* GetGlobalPalette();
 // Makes h the global palette (owned by the caller); the previous one is not deleted.
