@@ -131,6 +131,10 @@ int startsWith(const CString& s, const char* p) { return s.Find(p) == 0; }
 
 // ---------------------------------------------------------------- the run
 
+AFWriteWork::AFWriteWork(AFConvertSettings& settings, const AFWorkLink& link) : s_(settings), link_(link) {}
+
+AFWriteWork::~AFWriteWork() = default;
+
 int AFWriteWork::Run() {
   if (!s_.sources || !s_.fits || !s_.fits->GetMain()) return 0;
   s_.sources->ResetCounters();

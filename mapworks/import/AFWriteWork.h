@@ -89,7 +89,8 @@ CString AFSafeFileName(const CString& name);
 
 class AFWriteWork {
 public:
-  AFWriteWork(AFConvertSettings& settings, const AFWorkLink& link) : s_(settings), link_(link) {}
+  AFWriteWork(AFConvertSettings& settings, const AFWorkLink& link);
+  ~AFWriteWork();
 
   // The split variant with more than one selected source and "Split sources", else the one file.
   int Run();
