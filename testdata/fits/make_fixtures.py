@@ -35,6 +35,8 @@ Fixtures:
 Only some fixtures:  make_fixtures.py idi_lsb aips_table
 A large FITS-IDI file for the benchmarks (not kept in the tree):
                      make_fixtures.py --idi-big PATH MEGABYTES
+A large random-groups UV-FITS file for the benchmarks (not kept in the tree):
+                     make_fixtures.py --uvfits-big PATH MEGABYTES
 
 AIPS card order: XTENSION ... TFIELDS, EXTNAME, EXTVER, then TTYPEn, (TBCOLn,)
 TFORMn, TUNITn for every column (blank units included), then the table keywords.
@@ -948,6 +950,45 @@ def make_idi_big(path, megabytes):
                      table_header(uv, 'UV_DATA', 1, common + uv_kw)])
 
 
+# ---------------------------------------------------------------- a large random-groups file
+def make_uvfits_big(path, megabytes):
+    """Groups of 4 Stokes products, 4 IFs of 64 channels (12 kB a group) on 45 baselines, one source."""
+    rng = np.random.default_rng(2)
+    nchan, nstokes, nif = 64, 4, 4
+    ref_freq, chan_bw = 4.8e9, 2.5e5
+    baselines = [(a, b) for a in range(1, 11) for b in range(a + 1, 11)]
+    group_bytes = 4 * (9 + 3 * nstokes * nchan * nif)
+    ng = max(len(baselines), int(megabytes * 1e6 / group_bytes) // len(baselines) * len(baselines))
+    ntime = ng // len(baselines)
+    ptypes = ['UU---SIN', 'VV---SIN', 'WW---SIN', 'BASELINE', 'DATE', 'DATE', 'INTTIM']
+    t = np.repeat((6 * 3600.0 + 2.0 * np.arange(ntime)) / 86400.0, len(baselines))
+    raw = [rng.uniform(-1e-2, 1e-2, ng).astype('f4'), rng.uniform(-1e-2, 1e-2, ng).astype('f4'),
+           rng.uniform(-1e-3, 1e-3, ng).astype('f4'),
+           np.tile(np.array([256 * a + b for a, b in baselines], 'f4'), ntime),
+           np.zeros(ng, 'f4'), t.astype('f4'), np.full(ng, 2.0, 'f4')]
+    data = np.empty((ng, 1, 1, nif, nchan, nstokes, 3), dtype='f4')
+    data[..., 0] = rng.standard_normal(data.shape[:-1], dtype='f4')
+    data[..., 1] = rng.standard_normal(data.shape[:-1], dtype='f4')
+    data[..., 2] = 1.0
+    gd = fits.GroupData(data, parnames=ptypes, pardata=raw, bitpix=-32)
+    prim = fits.GroupsHDU(gd)
+    h = prim.header
+    for i, z in enumerate([0.0, 0.0, 0.0, 0.0, 2460047.5, 0.0, 0.0]):
+        h['PSCAL%d' % (i + 1)] = 1.0
+        h['PZERO%d' % (i + 1)] = z
+    h['OBJECT'] = 'BIGSRC'
+    h['TELESCOP'] = 'BIGNET'
+    h['DATE-OBS'] = '2023-04-12'
+    h['EPOCH'] = 2000.0
+    for i, (ct, crval, cdelt) in enumerate([('COMPLEX', 1.0, 1.0), ('STOKES', -1.0, -1.0), ('FREQ', ref_freq, chan_bw),
+                                            ('IF', 1.0, 1.0), ('RA', 83.6, 1.0), ('DEC', 22.0, 1.0)], start=2):
+        h['CTYPE%d' % i] = ct
+        h['CRVAL%d' % i] = crval
+        h['CDELT%d' % i] = cdelt
+        h['CRPIX%d' % i] = 1.0
+    fits.HDUList([prim]).writeto(path, overwrite=True)
+
+
 FIXTURES = {'uvfits': make_uvfits, 'idi_small': make_idi, 'astropy_order': make_astropy_order,
             'ascii_table': make_ascii, 'uvfits_multi': make_uvfits_multi, 'idi_lsb': make_idi_lsb,
             'aips_table': make_aips_table, 'uvimport_two': lambda: make_uvimport(False),
@@ -957,6 +998,8 @@ if __name__ == '__main__':
     import sys
     if len(sys.argv) == 4 and sys.argv[1] == '--idi-big':
         make_idi_big(sys.argv[2], float(sys.argv[3]))
+    elif len(sys.argv) == 4 and sys.argv[1] == '--uvfits-big':
+        make_uvfits_big(sys.argv[2], float(sys.argv[3]))
     else:
         for name in sys.argv[1:] or FIXTURES:
             FIXTURES[name]()
