@@ -21,7 +21,7 @@ int declaresAxes(const AFITSmain& m) {
 
 int AFOpenImport(const CString& path, AFImportSource& src, const AFScanRunner& scan) {
   AFITS& fits = src.fits;
-  if (!fits.Open(path)) {
+  if (!fits.GetFile() && !fits.Open(path)) {
     AfxMessageBox("Can`t open file: " + path);
     return -5;
   }

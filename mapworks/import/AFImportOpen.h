@@ -11,6 +11,9 @@
 #include "zid/AUVXPosition.h"
 
 struct AFImportSource {
+  // A file already open (the source takes it over), else the path is opened.
+  explicit AFImportSource(AFile* file = nullptr) : fits(file) {}
+
   AFITS fits;
   std::unique_ptr<AFSrcSelect> sources;
   std::unique_ptr<AUVXPosition> scanIndex;  // only when the file was scanned
