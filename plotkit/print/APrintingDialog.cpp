@@ -23,6 +23,15 @@ CString printText(UINT id, const CString& inserted) {
   return s;
 }
 
+// The first n characters of a UTF-8 text, never part of one.
+CString firstCharacters(const CString& s, int n) {
+  int at = 0, len = s.GetLength();
+  for (int count = 0; at < len; ++at) {
+    if (((unsigned char)s[at] & 0xC0) != 0x80 && count++ == n) break;
+  }
+  return s.Left(at);
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(APrintingDialog, CDialog)
@@ -115,7 +124,7 @@ int APrintingDialog::PrintPages() {
 
 int APrintingDialog::PrintDocument(int& started) {
   CPrintDialog* pd = info->m_pPD;
-  CString name = printOut->GetTitle().Left(31);
+  CString name = firstCharacters(printOut->GetTitle(), 31);
   DOCINFO di{};
   di.cbSize = sizeof di;
   di.lpszDocName = name;

@@ -1,6 +1,7 @@
 // The print dialog of the kit and the dialogs it opens: the range check, the page count after the printer's
 // properties change, the caption, the first page number and the page set-up.
 #include <platgui/CPrintInfo.h>
+#include <platgui/resources.h>
 #include <plattest/GuiTest.h>
 
 #include "print/APrintOut.h"
@@ -190,6 +191,34 @@ TEST_F(PrintDialogTest, PageSetupKeepsTheMarginsOfOKForTheNextJob) {
   int left = (int)(1500 * GetDeviceCaps(printer, HORZRES) * 0.01 / GetDeviceCaps(printer, HORZSIZE));
   DeleteDC(printer);
   EXPECT_EQ(pages[0].deviceArea.left, left);
+}
+
+// The print dialog's template comes from the module handed to the printing code; by default plotkit's own.
+TEST_F(PrintDialogTest, TheTemplateComesFromThePrinterResourceModule) {
+  using namespace plat::res;
+  static constexpr DialogItemDef kExtra[] = {LText("The program's own print dialog", 0xffff, 7, 154, 200, 8)};
+  static constexpr auto kItems = ExtendPrintDialog(kExtra, 14);
+  static const DialogDef kOwn[] = {
+      {IDD_APRINT_DIALOG, "Print plots", 0, 0, kPrintDialogCx, kPrintDialogCy + 14, WS_POPUP | WS_CAPTION, kItems}};
+  Registration own("print_dialog_test_module", ModuleKind::Program, Tables{.dialogs = kOwn});
+  APrintOut out("Module");
+  out.SetPrintWindow(&main->pane);
+  CString captions[2];
+  SetPrinterResource(own.handle());
+  inPrintDialog(out, [&](HWND dlg) {
+    char buf[64] = {0};
+    GetWindowText(dlg, buf, sizeof buf);
+    captions[0] = buf;
+  });
+  SetPrinterResource(nullptr);
+  inPrintDialog(out, [&](HWND dlg) {
+    char buf[64] = {0};
+    GetWindowText(dlg, buf, sizeof buf);
+    captions[1] = buf;
+    EXPECT_NE(GetDlgItem(dlg, IDC_APRINT_PREVIEW), nullptr);
+  });
+  EXPECT_EQ(captions[0], "Print plots");
+  EXPECT_EQ(captions[1], "Print");
 }
 
 }  // namespace

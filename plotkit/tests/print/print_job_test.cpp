@@ -1,7 +1,9 @@
 // Whole print jobs to PDF files: the print dialog, the print-to-file prompt, the pages printed on the worker
 // thread behind the printing dialog, Cancel, failures; the files read back with poppler's tools.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <sstream>
 
 #include <platgui/CPrintInfo.h>
@@ -12,6 +14,7 @@
 #include "print/APrinter.h"
 #include "print/APrintingDialog.h"
 #include "print_test_util.h"
+#include "table_test_util.h"
 
 namespace {
 
@@ -22,6 +25,14 @@ std::string readFile(const CString& path) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// The words of a text.
+std::vector<std::string> words(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
 }
 
 std::vector<std::string> filesIn(const CString& folder) {
@@ -159,6 +170,13 @@ TEST_F(PrintJobTest, CaptionsArePrintedAsTypedAndTitlesCutToThirtyOneCharacters)
   if (!missing.empty()) GTEST_SKIP() << missing;
   EXPECT_EQ(plat::test::PdfInfoField(path.GetString(), "Title"), "A title of forty characters, no");
   EXPECT_EQ(lines(plat::test::PdfPageText(path.GetString(), 1)).back(), "100% %s %n 3");
+
+  // characters, not bytes: a title of two-byte letters is cut between letters
+  APrintOut russian("Амплитуды и фазы по базам, день 1");
+  russian.SetPrintWindow(&main.pane);
+  CString second = TempPath("russian.pdf");
+  print(russian, pagesAnswer(1, 1), second);
+  EXPECT_EQ(plat::test::PdfInfoField(second.GetString(), "Title"), "Амплитуды и фазы по базам, день");
 }
 
 TEST_F(PrintJobTest, CancelDuringALongPageEndsTheJobAfterItAndLeavesTheOlderFile) {
@@ -249,6 +267,48 @@ TEST_F(PrintJobTest, AnAxisWindowIsPrintedWithItsLabels) {
   std::string text = plat::test::PdfPageText(path.GetString(), 1);
   EXPECT_NE(text.find("Amplitude"), std::string::npos) << text;
   EXPECT_NE(text.find("Time"), std::string::npos) << text;
+}
+
+// A grid table that writes its cells' texts, as the tables of the programs do.
+struct TextTable : tabletest::TestTable {
+  void drawHeaderCell(CDC& dc, CRect& r, int row, int col) override {
+    TestTable::drawHeaderCell(dc, r, row, col);
+    dc.DrawText(hdrCellAsStr(row, col, nullptr), &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+  }
+  void drawCell(CDC& dc, CRect& r, int row, int col, int state) override {
+    TestTable::drawCell(dc, r, row, col, state);
+    dc.DrawText(cellAsStr(row, col, nullptr), &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+  }
+};
+
+// A table longer than a page: every row printed once, in order, the header row on every page.
+TEST_F(PrintJobTest, ATableIsPrintedRowByRowOverItsPages) {
+  MainWindow main;
+  TextTable table;
+  ASSERT_TRUE(table.Make(tabletest::Columns(40, 2, 50), 150, ATableWnd::optHeaderRow | ATableWnd::optHorzLines, 300,
+                         200, &main.wnd));
+  APrintOut out("Table");
+  out.SetPrintWindow(&table);
+  CString path = TempPath("table.pdf");
+  print(out, plat::PrintDialogCall(), path);
+  ASSERT_EQ(PrintDialogs().size(), 1u);
+  const int pages = PrintDialogs()[0].maxPage;
+  EXPECT_GE(pages, 3);
+  EXPECT_EQ(out.addInfo.pageNumbers, 1);
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  ASSERT_EQ(plat::test::PdfPageCount(path.GetString()), pages);
+  std::vector<int> rows;
+  for (int i = 1; i <= pages; ++i) {
+    auto text = words(plat::test::PdfPageText(path.GetString(), i));
+    EXPECT_EQ(std::count(text.begin(), text.end(), "H1"), 1) << "the header row of page " << i;
+    size_t before = rows.size();
+    for (auto& w : text)
+      if (w.size() > 1 && w[0] == 'R') rows.push_back(std::stoi(w.substr(1)));
+    EXPECT_GT(rows.size(), before) << "no rows on page " << i;
+  }
+  std::vector<int> all(150);
+  std::iota(all.begin(), all.end(), 1);
+  EXPECT_EQ(rows, all);
 }
 
 }  // namespace
