@@ -90,11 +90,19 @@ TEST_F(ThreadDialogTest, TheWorkersResultClosesTheDialog) {
     SCOPED_TRACE(c.result);
     WorkDlg dlg;
     dlg.title = c.title;
-    CString caption;
-    dlg.onInit = [&](WorkDlg& d) { d.GetWindowText(caption); };
+    CString caption, label;
+    DWORD barStyle = 0;
+    dlg.onInit = [&](WorkDlg& d) {
+      d.GetWindowText(caption);
+      d.progress.GetWindowText(label);
+      barStyle = d.progress.GetStyle();
+    };
     dlg.work = [&](WorkDlg&) { return c.result; };
     EXPECT_EQ(dlg.DoModal(), c.code);  // nobody pressed anything
     EXPECT_STREQ(caption, c.caption);
+    EXPECT_STREQ(label, "%d%%") << "the bar's percent label";
+    EXPECT_EQ(barStyle & WS_BORDER, 0u);
+    EXPECT_EQ(dlg.progress.inset, 1);
     EXPECT_EQ(dlg.ends, 1);
     EXPECT_EQ(dlg.starts, 1);
     EXPECT_EQ(dlg.startPriority, THREAD_PRIORITY_LOWEST);
