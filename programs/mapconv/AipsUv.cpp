@@ -489,10 +489,11 @@ private:
     if (!readFrequencies()) return false;
     for (const Param& q : params_) fits_set_tscale(in_, q.col, 1.0, 0.0, &status_);  // raw values, PSCAL and PZERO as in the table
     if (!check()) return false;
-    long rowBytes = 0;
-    fits_read_key(in_, TLONG, "NAXIS1", &rowBytes, nullptr, &status_);
+    // Rows in blocks that the library's buffers hold, so that every column of a block reads from memory.
+    long rowsAtOnce = 1;
+    fits_get_rowsize(in_, &rowsAtOnce, &status_);
     if (!check()) return false;
-    const LONGLONG block = std::max<LONGLONG>(1, std::min<LONGLONG>(4096, (8 << 20) / std::max(1L, rowBytes)));
+    const LONGLONG block = std::max<LONGLONG>(1, rowsAtOnce);
     std::vector<float> flux, weight, scale, pbuf((size_t)pcount_), group((size_t)G_);
     std::vector<int> freqid;
     std::vector<std::vector<float>> pcols(params_.size());

@@ -1,6 +1,8 @@
 #include "CEditFile.h"
 
+#include <platgui/CDC.h>
 #include <platgui/CFileDialog.h>
+#include <platgui/CPaintDC.h>
 
 #include "SkyimportConvert.h"
 
@@ -10,6 +12,8 @@ BEGIN_MESSAGE_MAP(CEditFile, CEdit)
   ON_BN_CLICKED(IDC_EDITFILE_BROWSE, OnBrowse)
   ON_WM_KILLFOCUS()
   ON_WM_ENABLE()
+  ON_CONTROL_REFLECT_EX(EN_CHANGE, OnTextChange)
+  ON_MESSAGE(WM_SETTEXT, OnSetText)
 END_MESSAGE_MAP()
 
 void CEditFile::PreSubclassWindow() {
@@ -19,6 +23,36 @@ void CEditFile::PreSubclassWindow() {
   RECT b{c.right - 16, 0, c.right, c.bottom};
   browse_.Create("...", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, b, this, IDC_EDITFILE_BROWSE);
   SetMargins(0, 16);
+  tip_.Create(this);
+  tip_.AddTool(&browse_, "Browse");
+  tip_.Activate(TRUE);
+  updateTip();
+}
+
+void CEditFile::updateTip() {
+  tip_.DelTool(this);
+  CString text;
+  GetWindowText(text);
+  if (text.IsEmpty()) return;
+  RECT c;
+  GetClientRect(&c);
+  CClientDC dc(this);
+  CFont* font = GetFont();
+  CFont* old = font ? dc.SelectObject(font) : nullptr;
+  CSize size = dc.GetTextExtent(text);
+  if (old) dc.SelectObject(old);
+  if (size.cx > c.right - c.left - 16 || size.cy > c.bottom - c.top) tip_.AddTool(this, text);
+}
+
+BOOL CEditFile::OnTextChange() {
+  updateTip();
+  return FALSE;  // the dialog hears of the change too
+}
+
+LRESULT CEditFile::OnSetText(WPARAM, LPARAM) {
+  LRESULT r = Default();
+  updateTip();
+  return r;
 }
 
 void CEditFile::OnBrowse() {

@@ -6,6 +6,7 @@
 #include <platcore/uihooks.h>
 #include <platgui/CButton.h>
 #include <platgui/CEdit.h>
+#include <platgui/CToolTipCtrl.h>
 
 #define IDC_EDITFILE_BROWSE 10001
 
@@ -26,10 +27,16 @@ public:
 protected:
   void PreSubclassWindow() override;
   afx_msg void OnBrowse();
+  afx_msg BOOL OnTextChange();
+  afx_msg LRESULT OnSetText(WPARAM, LPARAM);
   afx_msg void OnKillFocus(CWnd* newWnd);
   afx_msg void OnEnable(BOOL enable);
   DECLARE_MESSAGE_MAP()
 
 private:
+  // The box's own tip holds its whole text while the text does not fit.
+  void updateTip();
+
   CButton browse_;
+  CToolTipCtrl tip_;
 };

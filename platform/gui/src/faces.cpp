@@ -13,6 +13,9 @@
 
 #include <strings.h>
 
+#include <climits>
+#include <cstdint>
+
 #include <map>
 #include <string>
 
@@ -263,41 +266,26 @@ size_t seqLen(unsigned char c) {
   if (c >= 0xC0) return 2;
   return 1;
 }
-}  // namespace
 
-int ToUtf16(const std::string& s, size_t bytePos, bool crlfAsOne) {
-  int n = 0;
-  size_t i = 0, end = std::min(bytePos, s.size());
-  while (i < end) {
-    if (crlfAsOne && s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
-      i += 2;
-      ++n;
-      continue;
-    }
-    size_t k = seqLen((unsigned char)s[i]);
-    if (i + k > s.size()) k = 1;
-    i += k;
-    n += k == 4 ? 2 : 1;
-  }
-  return n;
-}
-
-size_t ToUtf8(const std::string& s, int utf16Pos, bool crlfAsOne) {
+// Steps through s a character at a time while fewer than bytes bytes and units UTF-16 units lie behind; both
+// counts reached.
+std::pair<size_t, int> walk(const std::string& s, size_t bytes, int units, bool crlfAsOne) {
   size_t i = 0;
   int n = 0;
-  while (i < s.size() && n < utf16Pos) {
-    if (crlfAsOne && s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
-      i += 2;
-      ++n;
-      continue;
-    }
-    size_t k = seqLen((unsigned char)s[i]);
+  const size_t end = std::min(bytes, s.size());
+  while (i < end && n < units) {
+    size_t k = crlfAsOne && s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n' ? 2 : seqLen((unsigned char)s[i]);
     if (i + k > s.size()) k = 1;
-    i += k;
     n += k == 4 ? 2 : 1;
+    i += k;
   }
-  return i;
+  return {i, n};
 }
+}  // namespace
+
+int ToUtf16(const std::string& s, size_t bytePos, bool crlfAsOne) { return walk(s, bytePos, INT_MAX, crlfAsOne).second; }
+
+size_t ToUtf8(const std::string& s, int utf16Pos, bool crlfAsOne) { return walk(s, SIZE_MAX, utf16Pos, crlfAsOne).first; }
 
 }  // namespace plat::win
 

@@ -239,6 +239,23 @@ TEST_F(DialogPixelTest, EveryKindOfControlIsDrawnInItsRectangle) {
       QRect r = rectOn(h, GetDlgItem(h, id));
       EXPECT_LT(share(img, r, face), 0.97) << "nothing drawn";
     }
+    // the focus in the tree shows its selection; a disabled edit greys; the combo's list drops down with its items
+    ::SetFocus(GetDlgItem(h, 201));
+    ::EnableWindow(GetDlgItem(h, 205), FALSE);
+    SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    img = Grab(h);
+    shot(img, "all-controls-dropped");
+    HWND dropped = nullptr;
+    EnumWindows([](HWND w, LPARAM lp) -> BOOL {
+      char cls[32];
+      GetClassName(w, cls, sizeof cls);
+      if (strcmp(cls, "LISTBOX") == 0 && IsWindowVisible(w)) *(HWND*)lp = w;
+      return TRUE;
+    }, (LPARAM)&dropped);
+    ASSERT_NE(dropped, nullptr);
+    QImage items = Capture(dropped);
+    EXPECT_LT(share(items, items.rect(), qRgb(255, 255, 255)), 0.97) << "the dropped list shows its items";
+    SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
   });
   dlg.DoModal();
 }

@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QProgressBar>
 #include <QSlider>
 #include <QStyle>
@@ -85,6 +87,10 @@ TEST_F(FaceTest, WidgetsShowTheControlsState) {
   CProgressCtrl bar;
   ASSERT_TRUE(bar.Create(WS_VISIBLE, CRect(160, 150, 360, 166), &host, 6));
   bar.SetPos(40);
+  CEdit lines;
+  ASSERT_TRUE(lines.Create(WS_VISIBLE | ES_MULTILINE | ES_NOHIDESEL, CRect(0, 170, 150, 230), &host, 7));
+  lines.SetWindowText("один\r\ntwo\r\nthree");
+  lines.SetSel(8, 12);  // bytes: the line break after the four Cyrillic letters and "tw"
   Pump();
 
   auto* cb = face<QCheckBox>(check);
@@ -108,6 +114,10 @@ TEST_F(FaceTest, WidgetsShowTheControlsState) {
   auto* pb = face<QProgressBar>(bar);
   ASSERT_NE(pb, nullptr);
   EXPECT_EQ(pb->value(), 40);
+  auto* pe = face<QPlainTextEdit>(lines);
+  ASSERT_NE(pe, nullptr);
+  EXPECT_EQ(pe->document()->blockCount(), 3);
+  EXPECT_EQ(pe->textCursor().selectedText(), QString::fromUtf8("\u2029tw"));  // a line break is one character
   EXPECT_EQ(QApplication::style()->name().toLower(), qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE")
                                                          ? QString("fusion")
                                                          : QApplication::style()->name().toLower());

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include <QWidget>
+
 #include <plattest/GuiTest.h>
 
 #include "../../../convkit/tests/conv_test_util.h"
@@ -110,6 +112,13 @@ TEST_F(SkyimportDialogTest, PathBoxesBrowseCompleteAndFollow) {
       Pump();
       EXPECT_EQ(text(h, IDC_OUTPUT_FILE), shown) << typed;
     }
+    // Tips: the button's, and the whole path over a box too narrow for it.
+    EXPECT_EQ(Widget(browseOut)->toolTip().toStdString(), "Browse");
+    std::string longPath = "/data/observations/2021/session-b/very/deep/folders/of/maps/m87-final-clean.exm";
+    SetText(out, longPath.c_str());
+    EXPECT_EQ(Widget(out)->toolTip().toStdString(), longPath);
+    SetText(out, "/d/m87.exm");
+    EXPECT_EQ(Widget(out)->toolTip().toStdString(), "");
     // The browse button follows its box.
     ::EnableWindow(out, FALSE);
     EXPECT_FALSE(IsWindowEnabled(browseOut));
