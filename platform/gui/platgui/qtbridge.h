@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platcore/handles.h"
 #include "platgui/Surface.h"
@@ -16,6 +17,7 @@
 
 class QDialog;
 class QPaintDevice;
+class QToolButton;
 class QWidget;
 
 namespace plat {
@@ -39,6 +41,8 @@ QWidget* WindowWidget(HWND hwnd);
 // The client area as the window shows it (the Qt face of a standard control, else the surface), without the
 // child windows; null for windows of other threads.
 QImage WindowImage(HWND hwnd);
+// The Qt buttons that show a tool bar's visible buttons, in order (empty without a face).
+std::vector<QToolButton*> ToolBarButtons(HWND toolbar);
 
 // Bitmaps and images.
 QImage BitmapToImage(HBITMAP bmp);
