@@ -107,6 +107,7 @@ char* AUVXVisibility::load(AFITS& fits, char* buffer) {
   double scale = m->GetBSCALE(), zero = m->GetBZERO();
   if (bitpix == -32) {
     // The common form, decoded in line: every real, imaginary part and weight in turn.
+    static_assert(sizeof(AUVXComplex) == 3 * sizeof(float), "values packed as three floats");
     char* out = reinterpret_cast<char*>(data_);
     for (size_t k = 0, n = (size_t)3 * count_; k < n; ++k) {
       uint32_t u;

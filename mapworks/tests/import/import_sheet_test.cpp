@@ -35,17 +35,30 @@ protected:
     std::filesystem::copy_file(Fixture(fixture), to);
     return to;
   }
-  // A random-groups file without tables: one source, no antennas.
-  std::string Plain(const char* name, int channels) {
+  // A random-groups file without tables: one source, no antennas, groups 10 s apart (backwards in time when
+  // so asked).
+  std::string Plain(const char* name, int channels, bool backwards = false) {
     GroupsFile f;
     f.gcount = 6;
     f.channels = channels;
     f.pzero = {0, 0, 0, 0, 2460047.5, 0, 0};
-    std::string bytes = f.build([](int g, int p) { return p == 3 ? 258.0 : (p == 5 ? 0.25 + g / 8640.0 : 1e-6); },
+    std::string bytes = f.build(
+        [backwards](int g, int p) {
+          if (p == 3) return 258.0;
+          if (p == 5) return 0.25 + (backwards ? 5 - g : g) / 8640.0;
+          return 1e-6;
+        },
                                 [](int, int k) { return k % 3 == 2 ? 1.0 : 0.5; });
     std::string path = TempPath(name).str();
     writeAll(path, bytes);
     return path;
+  }
+  // The files of the test's folder (its own folders left out).
+  std::vector<std::string> Files() const {
+    std::vector<std::string> out;
+    for (const std::string& f : FilesIn(TempFolder().str()))
+      if (std::filesystem::is_regular_file(TempPath(f.c_str()).str())) out.push_back(f);
+    return out;
   }
   static bool Enabled(HWND sheet, int id) { return ::IsWindowEnabled(FindById(sheet, id)); }
   static bool Checked(HWND sheet, int id) {
@@ -181,10 +194,7 @@ TEST_F(ImportSheetTest, ChannelAveragingProposesFavAndCancelLeavesNoFile) {
     Command(dlg, IDOK);
   });
   EXPECT_EQ(fnChannelsAverage(TempPath("x.zid")), 0);
-  std::vector<std::string> files = FilesIn(TempFolder().str());
-  EXPECT_EQ(std::count_if(files.begin(), files.end(), [](const std::string& f) { return f.find('.') != std::string::npos; }),
-            1)
-      << "only x.zid";
+  EXPECT_EQ(Files(), std::vector<std::string>{"x.zid"});
 }
 
 TEST_F(ImportSheetTest, AveragingChecksFollowTheFile) {
@@ -284,4 +294,37 @@ TEST_F(ImportSheetTest, PagesShowTheFile) {
     Command(sheet, IDCANCEL);
   });
   EXPECT_EQ(Convert_FITS_ZID(in.c_str(), nullptr, nullptr), 0);
+}
+
+TEST_F(ImportSheetTest, ConvertWithoutSelectedSourceWritesNothing) {
+  std::string in = Copy("uvimport_two.fits", "two.uvf");
+  OnNextDialog("FITS converter (" + CString(in) + ")", [&](HWND sheet) {
+    static_cast<AFITSsheet*>(CWnd::FromHandle(sheet))->page1.Table().cmMarkAll(0);
+    AllowUnexpectedBoxes();
+    Command(sheet, IDOK);
+  });
+  EXPECT_EQ(Convert_FITS_ZID(in.c_str(), nullptr, nullptr), 0);
+  std::vector<std::string> texts;
+  for (auto& b : Boxes()) texts.push_back(b.text.str());
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front(), "Not selected source(s)");
+  EXPECT_EQ(texts.back(), "Small UV-points in output ZID file. Output ZID file deleted.");
+  EXPECT_EQ(Files(), std::vector<std::string>{"two.uvf"});
+}
+
+TEST_F(ImportSheetTest, ResortOnYesPutsTheOutputInTimeOrder) {
+  std::string in = Plain("back.uvf", 2, true);
+  OnNextDialog("FITS converter (" + CString(in) + ")", [&](HWND sheet) {
+    ExpectBox(IDYES, "Time not incridible. Do you want resort output ZID file?");
+    Command(sheet, IDOK);
+  });
+  EXPECT_EQ(Convert_FITS_ZID(in.c_str(), nullptr, nullptr), 1);
+  Records r(TempPath("back.zid").str());
+  ASSERT_TRUE(r.ok);
+  ASSERT_EQ(r.groups.size(), 6u);
+  for (size_t k = 1; k < r.groups.size(); ++k) {
+    double before = r.groups[k - 1].time, after = r.groups[k].time;  // packed records
+    EXPECT_LT(before, after) << k;
+  }
+  EXPECT_EQ(Files(), (std::vector<std::string>{"back.uvf", "back.zid"})) << "no scratch file left";
 }

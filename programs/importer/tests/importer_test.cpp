@@ -9,6 +9,7 @@
 
 #include "CImporterApp.h"
 #include "import/AFITSsheet.h"
+#include "platcore/paths.h"
 #include "platcore/registry.h"
 
 namespace {
@@ -45,7 +46,10 @@ TEST_F(ImporterTest, ImportsTheFileNamedAndConvertsOnConvert) {
   std::string in = TempPath("file.uvf").str();
   std::filesystem::copy_file(fixture("uvimport_two.fits"), in);
   OnNextDialog("FITS converter (" + CString(in) + ")", [&](HWND sheet) { Command(sheet, IDOK); });
-  CImporterApp::Run({CString(in)});
+  // "importer file.uvf": the arguments as the program's start hands them to the platform.
+  const char* argv[] = {"importer", in.c_str()};
+  plat::SetCommandLine(2, argv);
+  CImporterApp::Run(plat::CommandArguments());
   EXPECT_TRUE(std::filesystem::exists(TempPath("file.zid").str()));
   EXPECT_TRUE(FileDialogs().empty()) << "a named file opens no dialog";
 }
