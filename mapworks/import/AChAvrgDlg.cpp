@@ -7,15 +7,12 @@
 #include "foundation/Convert.h"
 #include "foundation/FileDialog.h"
 #include "foundation/FilePath.h"
+#include "import/ImportDlgItems.h"
 #include "zid/AUVXFile.h"
 #include "zid/ZIDRewrite.h"
 
 namespace {
 constexpr int kLowest = 1;
-
-void enable(CWnd* dlg, int id, BOOL on) {
-  if (CWnd* w = dlg->GetDlgItem(id)) w->EnableWindow(on);
-}
 }  // namespace
 
 BEGIN_MESSAGE_MAP(AChAvrgDlg, CDialog)
@@ -63,13 +60,13 @@ BOOL AChAvrgDlg::OnInitDialog() {
   for (const char* t : {"Start", "Center"}) SendDlgItemMessage(IDC_JUSTIFY, CB_ADDSTRING, 0, (LPARAM)t);
   for (const char* t : {"Scalar", "Vector"}) SendDlgItemMessage(IDC_MODE, CB_ADDSTRING, 0, (LPARAM)t);
   CDialog::OnInitDialog();
-  valueBrush.CreateSolidBrush(HLS_TRANSFORM(GetSysColor(COLOR_BTNFACE), 50, 0));
+  values.Create();
   SetDlgItemText(IDC_CHANNELS, toStr(channels, "%d"));
   SetDlgItemText(IDC_IFS, toStr(ifs, "%d"));
   SetDlgItemText(IDC_CH_GROUP, toStr(chGroup, "%d"));
   SetDlgItemText(IDC_IF_GROUP, toStr(ifGroup, "%d"));
-  enable(this, IDC_CH_AVERAGE, channels > 1);
-  enable(this, IDC_IF_AVERAGE, ifs > 1);
+  EnableItem(this, IDC_CH_AVERAGE, channels > 1);
+  EnableItem(this, IDC_IF_AVERAGE, ifs > 1);
   OnChAverage();
   OnIfAverage();
   // The output follows the checks: with neither there is nothing to write.
@@ -77,30 +74,26 @@ BOOL AChAvrgDlg::OnInitDialog() {
 }
 
 HBRUSH AChAvrgDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
-  if (ctlColor == CTLCOLOR_STATIC && wnd && valueBrush.m_hObject &&
-      (wnd->GetDlgCtrlID() == IDC_CHANNELS || wnd->GetDlgCtrlID() == IDC_IFS)) {
-    dc->SetBkColor(HLS_TRANSFORM(GetSysColor(COLOR_BTNFACE), 50, 0));
-    return valueBrush;
-  }
+  if (HBRUSH b = values.For(dc, wnd, ctlColor)) return b;
   return CDialog::OnCtlColor(dc, wnd, ctlColor);
 }
 
 void AChAvrgDlg::enableCommon() {
   BOOL any = chAverage || ifAverage;
   for (int id : {(int)IDOK, (int)IDC_JUSTIFY_LABEL, (int)IDC_JUSTIFY, (int)IDC_OUTPUT, (int)IDC_BROWSE})
-    enable(this, id, any);
+    EnableItem(this, id, any);
 }
 
 void AChAvrgDlg::OnChAverage() {
   chAverage = IsDlgButtonChecked(IDC_CH_AVERAGE) ? 1 : 0;
   for (int id : {(int)IDC_CH_GROUP, (int)IDC_CHANNELS, (int)IDC_CH_LABEL, (int)IDC_CH_GROUP_LABEL})
-    enable(this, id, chAverage);
+    EnableItem(this, id, chAverage);
   enableCommon();
 }
 
 void AChAvrgDlg::OnIfAverage() {
   ifAverage = IsDlgButtonChecked(IDC_IF_AVERAGE) ? 1 : 0;
-  for (int id : {(int)IDC_IF_GROUP, (int)IDC_IFS, (int)IDC_IFS_LABEL, (int)IDC_IF_GROUP_LABEL}) enable(this, id, ifAverage);
+  for (int id : {(int)IDC_IF_GROUP, (int)IDC_IFS, (int)IDC_IFS_LABEL, (int)IDC_IF_GROUP_LABEL}) EnableItem(this, id, ifAverage);
   enableCommon();
 }
 

@@ -1,8 +1,8 @@
 // "Frequency averaging": channel and IF groups of a ZID file averaged into a copy, and its progress window.
 #pragma once
-#include <platgui/CBrush.h>
 #include <platgui/CDialog.h>
 
+#include "import/ImportDlgItems.h"
 #include "import/ImportIds.h"
 #include "interaction/dialogs/AThreadDialog.h"
 #include "windows/AProgressCtrl.h"
@@ -36,7 +36,7 @@ protected:
   DECLARE_MESSAGE_MAP()
 
   void enableCommon();
-  CBrush valueBrush;
+  AValueBackground values{50, {IDC_CHANNELS, IDC_IFS}};
 };
 
 class AAverageProgressDlg : public AThreadDialog {

@@ -4,7 +4,6 @@
 #include <platgui/CDC.h>
 #include <platgui/gdi.h>
 
-#include "colour/HLS.h"
 #include "fits/AFITS.h"
 #include "foundation/Convert.h"
 #include "foundation/FileDialog.h"
@@ -12,6 +11,7 @@
 #include "import/AFSrcSelect.h"
 #include "import/AFTimeDialogs.h"
 #include "import/AFWorkerDlgs.h"
+#include "import/ImportDlgItems.h"
 #include "import/ImportTexts.h"
 #include "zid/AStokesMix.h"
 #include "zid/AUVXAntenns.h"
@@ -20,16 +20,6 @@
 #include "zid/AUVXTable.h"
 
 namespace {
-
-// The controls that show values of the file or the source on page 1.
-const int kValueStatics[] = {AFITSPage1::IDC_IFS,  AFITSPage1::IDC_CHANNELS, AFITSPage1::IDC_DATA_TYPE,
-                             AFITSPage1::IDC_DATE, AFITSPage1::IDC_INSTRUMENT, AFITSPage1::IDC_OBSERVER,
-                             AFITSPage1::IDC_EPOCH, AFITSPage1::IDC_RECORDS, AFITSPage1::IDC_RA,
-                             AFITSPage1::IDC_DEC, AFITSPage1::IDC_ENTRIES};
-
-void enable(CWnd* dlg, int id, BOOL on) {
-  if (CWnd* w = dlg->GetDlgItem(id)) w->EnableWindow(on);
-}
 
 // A child of the page created in place of a placeholder control (which goes).
 CRect placeOf(CWnd* dlg, int id) {
@@ -84,33 +74,28 @@ BOOL AFITSPage1::OnInitDialog() {
   chPerGroup = fits.Channels() > 0 ? fits.Channels() : 1;
   CPropertyPage::OnInitDialog();
 
-  valueBrush.CreateSolidBrush(HLS_TRANSFORM(GetSysColor(COLOR_BTNFACE), 70, 0));
+  values.Create();
   table.SetParameters(s->sources);
   table.onRow = [this](int row) { ShowSource(row); };
   table.UpDateControl("", this, IDC_SOURCES, WS_BORDER | WS_TABSTOP);
-  enable(this, IDC_UVW, fits.HasExtTable("AN") != nullptr);
+  EnableItem(this, IDC_UVW, fits.HasExtTable("AN") != nullptr);
   SetDlgItemText(IDC_IFS, toStr(fits.IFs(), "%d"));
   SetDlgItemText(IDC_CHANNELS, toStr(fits.Channels(), "%d"));
-  enable(this, IDC_AVERAGING, fits.Channels() >= 2);
-  enable(this, IDC_GROUP, averaging);
+  EnableItem(this, IDC_AVERAGING, fits.Channels() >= 2);
+  EnableItem(this, IDC_GROUP, averaging);
   SetDlgItemText(IDC_DATA_TYPE, m.GetBUNIT());
   SetDlgItemText(IDC_DATE, m.GetDATE_OBS());
   SetDlgItemText(IDC_INSTRUMENT, m.GetINSTRUME());
   SetDlgItemText(IDC_OBSERVER, m.GetOBSERVER());
   SetDlgItemText(IDC_EPOCH, valToStr(m.GetEPOCH()));
-  enable(this, IDC_SPLIT, s->sources->count() >= 2);
+  EnableItem(this, IDC_SPLIT, s->sources->count() >= 2);
   SetDlgItemText(IDC_ENTRIES, "Unknown");
   ShowSource(0);
   return TRUE;
 }
 
 HBRUSH AFITSPage1::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
-  if (ctlColor == CTLCOLOR_STATIC && wnd && valueBrush.m_hObject)
-    for (int id : kValueStatics)
-      if (wnd->GetDlgCtrlID() == id) {
-        dc->SetBkColor(HLS_TRANSFORM(GetSysColor(COLOR_BTNFACE), 70, 0));
-        return valueBrush;
-      }
+  if (HBRUSH b = values.For(dc, wnd, ctlColor)) return b;
   return CPropertyPage::OnCtlColor(dc, wnd, ctlColor);
 }
 
@@ -123,8 +108,8 @@ void AFITSPage1::ShowSource(int i) {
   SetDlgItemText(IDC_RECORDS, toStr(s.records, "%d"));
   SetDlgItemText(IDC_ENTRIES, s.timeEntries < 0 ? CString("Unknowm") : toStr(s.timeEntries, "%d"));
   CheckDlgButton(IDC_TIME_SAMPLING, s.timeSampling ? BST_CHECKED : BST_UNCHECKED);
-  enable(this, IDC_SAMPLE, s.records > 0);
-  enable(this, IDC_FREQUENCIES, s.records > 0);
+  EnableItem(this, IDC_SAMPLE, s.records > 0);
+  EnableItem(this, IDC_FREQUENCIES, s.records > 0);
   current = i;
   OnTimeSampling();
 }
@@ -167,13 +152,13 @@ void AFITSPage1::OnFrequencies() {
   dlg.DoModal();
 }
 
-void AFITSPage1::OnAveraging() { enable(this, IDC_GROUP, IsDlgButtonChecked(IDC_AVERAGING)); }
+void AFITSPage1::OnAveraging() { EnableItem(this, IDC_GROUP, IsDlgButtonChecked(IDC_AVERAGING)); }
 
 void AFITSPage1::enableSource() {
   AFSrcSelect& list = *Sheet()->sources;
   int records = current >= 0 && current < list.count() ? list(current).records : 0;
-  enable(this, IDC_SET, timeSampling);
-  enable(this, IDC_SAMPLE, !timeSampling && records > 0);
+  EnableItem(this, IDC_SET, timeSampling);
+  EnableItem(this, IDC_SAMPLE, !timeSampling && records > 0);
 }
 
 void AFITSPage1::OnTimeSampling() {
@@ -282,7 +267,7 @@ BOOL AFITSPage3::OnInitDialog() {
   fixedFont.CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FIXED_PITCH, "Courier New");
   text.SendMessage(WM_SETFONT, (WPARAM)(HFONT)fixedFont.m_hObject, FALSE);
   if (s->fits->GetExtCount() == 0) {
-    enable(this, IDC_AS_DATA, FALSE);
+    EnableItem(this, IDC_AS_DATA, FALSE);
   } else {
     rows.SetParameters(s->fits->GetExt(0));
     rows.UpDateControl("", this, IDC_ROWS, WS_BORDER | WS_TABSTOP);

@@ -3,7 +3,6 @@
 #pragma once
 #include <vector>
 
-#include <platgui/CBrush.h>
 #include <platgui/CEdit.h>
 #include <platgui/CFont.h>
 #include <platgui/CPropertySheet.h>
@@ -14,6 +13,7 @@
 #include "import/AFSrcSelTable.h"
 #include "import/AFTBLArray.h"
 #include "import/AFWriteWork.h"
+#include "import/ImportDlgItems.h"
 #include "import/ImportIds.h"
 
 class AFITS;
@@ -64,7 +64,9 @@ protected:
   void enableSource();
   AFSrcSelTable table;
   int current = 0;
-  CBrush valueBrush;
+  // The statics that show values of the file or the source.
+  AValueBackground values{70, {IDC_IFS, IDC_CHANNELS, IDC_DATA_TYPE, IDC_DATE, IDC_INSTRUMENT, IDC_OBSERVER, IDC_EPOCH,
+                               IDC_RECORDS, IDC_RA, IDC_DEC, IDC_ENTRIES}};
 };
 
 // "Telescopes/Stokes": the antennas and the Stokes products of the file.

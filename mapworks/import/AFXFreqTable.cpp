@@ -1,21 +1,12 @@
 #include "import/AFXFreqTable.h"
 
 #include "fits/AFITS.h"
-#include "interaction/tables/ABMarkFreqTable.h"
 #include "interaction/tables/AFreqTable.h"
-#include "interaction/tables/AXFreqTable.h"
-#include "interaction/tables/MarkTableDraw.h"
 #include "zid/AUVXFreqs.h"
 
-BEGIN_MESSAGE_MAP(AFXFreqTable, ATableWnd)
+BEGIN_MESSAGE_MAP(AFXFreqTable, AXFreqTable)
 ON_CBN_SELCHANGE(IDC_FREQ_SELECTOR, OnFreqSelChange)
 END_MESSAGE_MAP()
-
-AFXFreqTable::AFXFreqTable() = default;
-
-AFXFreqTable::~AFXFreqTable() {
-  if (m_hWnd) DestroyWindow();
-}
 
 void AFXFreqTable::SetParameters(AFITS* f, const std::vector<int>& list, int current) {
   fits = f;
@@ -39,35 +30,6 @@ int AFXFreqTable::Choose(int k) {
     Invalidate(FALSE);
   }
   return 1;
-}
-
-int AFXFreqTable::GetMenuID() { return IDR_TABLE_MENU; }
-
-BOOL AFXFreqTable::PreTranslateMessage(MSG* msg) {
-  setups.toolTip.RelayEvent(msg);
-  return ATableWnd::PreTranslateMessage(msg);
-}
-
-void AFXFreqTable::SetUpWindow() {
-  ATableWnd::SetUpWindow();
-  if (m_hWnd) setups.ShowChooser(*this, cellRect(0, 0), GetCellHeight(), TableControlFont(*this, font));
-}
-
-CString AFXFreqTable::hdrCellAsStr(int row, int col, void*) {
-  const AUVXFreqs* f = setups.freqs.get();
-  return FreqGridHeader(row, col, f && f->IFs() > 0);
-}
-
-CString AFXFreqTable::cellAsStr(int row, int col, void*) { return freqgrid::CellText(setups.freqs.get(), row, col); }
-
-void AFXFreqTable::drawHeaderCell(CDC& dc, CRect& rect, int row, int col) {
-  ATableWnd::drawHeaderCell(dc, rect, row, col);
-  DrawFreqGridHeader(dc, rect, row, hdrCellAsStr(row, col, nullptr));
-}
-
-void AFXFreqTable::drawCell(CDC& dc, CRect& rect, int row, int col, int state) {
-  ATableWnd::drawCell(dc, rect, row, col, state);
-  marktables::DrawCentred(dc, rect, cellAsStr(row, col, nullptr));
 }
 
 void AFXFreqTable::OnFreqSelChange() { Choose(setups.ChooserItem()); }

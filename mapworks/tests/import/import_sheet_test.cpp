@@ -1,12 +1,15 @@
 // The import sheet, its pages and worker dialogs, the entry points and the averaging dialogs, offscreen.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QProcess>
+
 #include <thread>
 
-
+#include <platcore/UiScript.h>
+#include <platcore/msgqueue.h>
 #include <platgui/CButton.h>
 #include <platgui/CComboBox.h>
-#include <platcore/msgqueue.h>
 #include <plattest/GuiTest.h>
 
 #include "import/AChAvrgDlg.h"
@@ -14,7 +17,6 @@
 #include "import/AFTimeDialogs.h"
 #include "import/AFWorkerDlgs.h"
 #include "import/AFXFreqTable.h"
-#include <platcore/UiScript.h>
 #include "import/ToolEntries.h"
 #include "import_test_util.h"
 #include "zid/ZIDRewrite.h"
@@ -52,6 +54,14 @@ protected:
     std::string path = TempPath(name).str();
     writeAll(path, bytes);
     return path;
+  }
+  // With IMPORT_SHOTS naming a folder, the window's grab is kept there, and under a display the whole screen too.
+  void Shot(HWND h, const char* name) {
+    const char* dir = std::getenv("IMPORT_SHOTS");
+    if (!dir || !*dir) return;
+    Grab(h).save(QString("%1/%2-grab.png").arg(dir, name));
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+      QProcess::execute("import", {"-window", "root", QString("%1/%2-screen.png").arg(dir, name)});
   }
   // The files of the test's folder (its own folders left out).
   std::vector<std::string> Files() const {
@@ -105,6 +115,7 @@ TEST_F(ImportSheetTest, ConvertWritesTheZIDFileBesideTheInput) {
       auto* d = static_cast<AFFreqDlg*>(CWnd::FromHandle(dlg));
       ASSERT_TRUE(d->FitsTable());
       EXPECT_EQ(d->FitsTable()->rows(), 4);
+      Shot(dlg, "frequencies");
       EXPECT_EQ(d->FitsTable()->cellAsStr(2, 1, nullptr).Find("1601"), 0) << d->FitsTable()->cellAsStr(2, 1, nullptr).GetString();
       Command(dlg, IDCANCEL);
     });
@@ -204,6 +215,7 @@ TEST_F(ImportSheetTest, AveragingChecksFollowTheFile) {
     ASSERT_EQ(imp.Run(), 1);
   }
   OnNextDialog(AChAvrgDlg::IDD, [&](HWND dlg) {
+    Shot(dlg, "frequency_averaging");
     EXPECT_TRUE(Enabled(dlg, IDOK));
     ClickCheck(dlg, AChAvrgDlg::IDC_CH_AVERAGE, false);
     EXPECT_FALSE(Enabled(dlg, IDOK));
@@ -254,13 +266,9 @@ TEST(AFTimeTblMarks, SteppingMarksEveryThirdRow) {
 
 TEST_F(ImportSheetTest, PagesShowTheFile) {
   std::string in = Copy("uvimport_nx.fits", "nx.uvf");
-  const char* shots = std::getenv("IMPORT_SHOTS");
-  auto keep = [&](HWND h, const char* name) {
-    if (shots) Grab(h).save(QString::fromUtf8((std::string(shots) + "/" + name + ".png").c_str()));
-  };
   OnNextDialog("FITS converter (" + CString(in) + ")", [&](HWND sheet) {
     auto* s = static_cast<AFITSsheet*>(CWnd::FromHandle(sheet));
-    keep(sheet, "page1");
+    Shot(sheet, "page1");
     s->SetActivePage(1);
     Pump();
     HWND scopes = FindById(s->page2.m_hWnd, AFITSPage2::IDC_TELESCOPES);
@@ -270,7 +278,7 @@ TEST_F(ImportSheetTest, PagesShowTheFile) {
     EXPECT_STREQ(buf, "CC (#3)");
     ::SendMessage(FindById(s->page2.m_hWnd, AFITSPage2::IDC_STOKES), LB_GETTEXT, 0, (LPARAM)buf);
     EXPECT_STREQ(buf, "RR-POL");
-    keep(sheet, "page2");
+    Shot(sheet, "page2");
     s->SetActivePage(2);
     Pump();
     EXPECT_EQ(s->page3.Units().rows(), 6) << "MAIN and five extensions";
@@ -278,7 +286,7 @@ TEST_F(ImportSheetTest, PagesShowTheFile) {
     s->page3.Text().GetWindowText(text);
     EXPECT_EQ(text.Find("SIMPLE  ="), 0);
     EXPECT_NE(text.Find("END"), -1);
-    keep(sheet, "page3");
+    Shot(sheet, "page3");
     // The source table as rows.
     ::SendMessage(FindById(s->page3.m_hWnd, AFITSPage3::IDC_AS_DATA), BM_SETCHECK, BST_CHECKED, 0);
     s->page3.ShowHDU(1);
@@ -287,10 +295,10 @@ TEST_F(ImportSheetTest, PagesShowTheFile) {
     EXPECT_FALSE(s->page3.Text().IsWindowVisible());
     EXPECT_EQ(s->page3.Rows().rows(), 2);
     EXPECT_EQ(s->page3.Rows().cellAsStr(2, 2, nullptr).Find("a/b"), 1) << s->page3.Rows().cellAsStr(2, 2, nullptr).GetString();
-    keep(sheet, "page3_su_rows");
+    Shot(sheet, "page3_su_rows");
     s->SetActivePage(3);
     Pump();
-    keep(sheet, "page4");
+    Shot(sheet, "page4");
     Command(sheet, IDCANCEL);
   });
   EXPECT_EQ(Convert_FITS_ZID(in.c_str(), nullptr, nullptr), 0);
@@ -327,4 +335,46 @@ TEST_F(ImportSheetTest, ResortOnYesPutsTheOutputInTimeOrder) {
     EXPECT_LT(before, after) << k;
   }
   EXPECT_EQ(Files(), (std::vector<std::string>{"back.uvf", "back.zid"})) << "no scratch file left";
+}
+
+TEST_F(ImportSheetTest, TimeSamplingBuildsTheTableAndListsTheSourcesTimes) {
+  std::string in = Copy("uvimport_two.fits", "two.uvf");
+  OnNextDialog("FITS converter (" + CString(in) + ")", [&](HWND sheet) {
+    auto* s = static_cast<AFITSsheet*>(CWnd::FromHandle(sheet));
+    // Sampling that keeps nothing is refused and the dialog stays.
+    OnNextDialog(AFSample::IDD, [&](HWND dlg) {
+      Shot(dlg, "sample");
+      SetText(FindById(dlg, AFSample::IDC_FIRST), "5");
+      SetText(FindById(dlg, AFSample::IDC_LAST), "5");
+      ExpectBox(IDOK, "Invalid parameter");
+      Command(dlg, IDOK);
+      EXPECT_TRUE(::IsWindow(dlg));
+      Command(dlg, IDCANCEL);
+    });
+    Command(s->page1.m_hWnd, AFITSPage1::IDC_SAMPLE);
+    EXPECT_EQ((*s->sources)(0).firstSample, 1);
+
+    ClickCheck(sheet, AFITSPage1::IDC_TIME_SAMPLING, true);
+    ASSERT_TRUE(Checked(sheet, AFITSPage1::IDC_TIME_SAMPLING));
+    EXPECT_TRUE(Enabled(sheet, AFITSPage1::IDC_SET));
+    EXPECT_FALSE(Enabled(sheet, AFITSPage1::IDC_SAMPLE));
+    int entries = s->timeTable.CountForSource((*s->sources)(0).number);
+    ASSERT_GT(entries, 0);
+    char buf[64];
+    ::GetWindowText(FindById(sheet, AFITSPage1::IDC_ENTRIES), buf, sizeof buf);
+    EXPECT_EQ(std::string(buf), std::to_string(entries));
+    Shot(sheet, "page1_time_sampling");
+
+    OnNextDialog(AFTimeSelDlg::IDD, [&](HWND dlg) {
+      AFTimeTbl& t = static_cast<AFTimeSelDlg*>(CWnd::FromHandle(dlg))->Table();
+      EXPECT_EQ(t.rows(), entries);
+      EXPECT_EQ(t.hdrCellAsStr(0, 1, nullptr).str(), "Use");
+      EXPECT_NE(t.cellAsStr(1, 3, nullptr).Find("-"), -1);
+      Shot(dlg, "select_times");
+      Command(dlg, IDOK);
+    });
+    Command(s->page1.m_hWnd, AFITSPage1::IDC_SET);
+    Command(sheet, IDCANCEL);
+  });
+  EXPECT_EQ(Convert_FITS_ZID(in.c_str(), nullptr, nullptr), 0);
 }
