@@ -113,5 +113,7 @@ void AThreadDialog::OnDestroy() {
 
 BOOL AThreadDialog::DestroyWindow() {
   StopWorker();
+  // A modal dialog destroyed from outside its loop ends it: the work did not complete.
+  if (m_hWnd && IsModal()) EndDialog(IDCANCEL);
   return CDialog::DestroyWindow();
 }

@@ -4,21 +4,6 @@
 
 #include "colour/HLS.h"
 
-namespace {
-
-// The look of the kit's own bar: no border, inset 1, the button face lightened by half, a percent label.
-template <class Bar>
-void StyleBar(Bar& bar) {
-  if constexpr (requires { bar.DeleteBorderAround(0); }) {
-    bar.DeleteBorderAround(FALSE);
-    bar.inset = 1;
-    bar.bkColour = HLS_TRANSFORM(GetSysColor(COLOR_BTNFACE), 50, 0);
-  }
-  bar.SetWindowText("%d%%");
-}
-
-}  // namespace
-
 IMPLEMENT_DYNAMIC(AThreadPrcDlg, AThreadDialog)
 
 AThreadPrcDlg::AThreadPrcDlg(CWnd* parent) : AThreadDialog((UINT)IDD, parent) {}
@@ -32,7 +17,10 @@ void AThreadPrcDlg::DoDataExchange(CDataExchange* pDX) {
 BOOL AThreadPrcDlg::OnInitDialog() {
   AThreadDialog::OnInitDialog();
   if (!title.IsEmpty()) SetWindowText(title);
-  StyleBar(progress);
+  progress.DeleteBorderAround(FALSE);
+  progress.inset = 1;
+  progress.bkColour = HLS_TRANSFORM(GetSysColor(COLOR_BTNFACE), 50, 0);
+  progress.SetWindowText("%d%%");  // the label's format; repaints the bar
   return TRUE;
 }
 
