@@ -66,8 +66,11 @@ TEST_F(ImporterTest, WithoutAFileTheOpenDialogAsks) {
 TEST(ImporterProgram, RegistersTheFileTypes) {
   std::string dir = (std::filesystem::temp_directory_path() / "importer-reg-XXXXXX").string();
   ASSERT_TRUE(mkdtemp(dir.data()));
-  std::string cmd = "env QT_QPA_PLATFORM=offscreen HOME=" + dir + " XDG_DATA_HOME=" + dir +
-                    "/share XDG_CONFIG_HOME=" + dir + "/config " + IMPORTER_PROGRAM + " -reg";
+  // The program gets the suite's leak suppressions itself (system libraries' leaks are not ours).
+  std::string cmd = "env QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=" SUITE_SOURCE_DIR
+                    "/cmake/lsan.supp HOME=" +
+                    dir + " XDG_DATA_HOME=" + dir + "/share XDG_CONFIG_HOME=" + dir + "/config " + IMPORTER_PROGRAM +
+                    " -reg";
   EXPECT_EQ(std::system(cmd.c_str()), 0);
   std::string apps = dir + "/share/applications/";
   EXPECT_TRUE(std::filesystem::exists(apps + "vlbisuite-fitsfile-fts-.desktop") ||
