@@ -508,6 +508,7 @@ bool IsMdiChild(HWND h) {
 }
 
 void MenuChanged(HWND h, bool had, bool has) {
+  if (!data(h)) return;  // a window going away, or one the backend never showed
   char cls[32] = "";
   ::GetClassName(h, cls, sizeof cls);
   if (had != has && strcmp(cls, WC_DIALOG) == 0) {

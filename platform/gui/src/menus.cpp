@@ -628,10 +628,18 @@ void PlaceMenuBar(QWidget* host) {
 
 void ScheduleMenuBar(HWND h) {
   static auto* pending = new std::set<HWND>;
+  static auto* pendingMutex = new std::mutex;
   QCoreApplication* app = QCoreApplication::instance();
-  if (!app || !pending->insert(h).second) return;
+  if (!app) return;
+  {
+    std::lock_guard<std::mutex> g(*pendingMutex);
+    if (!pending->insert(h).second) return;
+  }
   QMetaObject::invokeMethod(app, [h] {
-    pending->erase(h);
+    {
+      std::lock_guard<std::mutex> g(*pendingMutex);
+      pending->erase(h);
+    }
     if (::IsWindow(h)) SyncMenuBar(h);
   }, Qt::QueuedConnection);
 }
