@@ -1,5 +1,6 @@
 #include "clean/ACleanDlg.h"
 
+#include <interaction/dialogs/AThreadDialog.h>
 #include <interaction/dialogs/DlgItems.h>
 #include <atomic>
 #include <cmath>
@@ -33,7 +34,7 @@ BEGIN_MESSAGE_MAP(ACleanDlg, CDialog)
   ON_MESSAGE(WM_CLEAN_END, OnEndDlg)
 END_MESSAGE_MAP()
 
-ACleanDlg::ACleanDlg(CWnd* parent) : CDialog(IDD, parent), priority(THREAD_PRIORITY_NORMAL) {
+ACleanDlg::ACleanDlg(CWnd* parent) : CDialog(IDD, parent), priority(GetPriorityConst(3)) {
   doneEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
   iterationText.SetBkColor(HLS_TRANSFORM(GetSysColor(COLOR_BTNFACE), 70, 0));
   child = new ACleanChildDlg(this);

@@ -5,6 +5,7 @@
 
 #include "clean/ACleanChildDlg.h"
 #include "clean/ACleanDlg.h"
+#include "clean/ANewCleanDlg.h"
 #include "clean/MCLNParamDlg.h"
 
 namespace {
@@ -95,7 +96,17 @@ const DialogItemDef kMultiItems[] = {
     PushButton("Cancel", IDCANCEL, 322, 262, 50, 14),
 };
 
+const DialogItemDef kNewCleanItems[] = {
+    LText("Iteration: ", kStatic, 7, 9, 34, 8),
+    Control("", ANewCleanDlg::IDC_ITERATION, "STATIC", SS_CENTERIMAGE, 42, 7, 50, 12, WS_EX_STATICEDGE),
+    LText("Epsilon: ", kStatic, 7, 27, 34, 8),
+    Control("", ANewCleanDlg::IDC_EPSILON, "STATIC", SS_CENTERIMAGE, 42, 25, 50, 12, WS_EX_STATICEDGE),
+    Control("", ANewCleanDlg::IDC_SMALL, "STATIC", SS_CENTERIMAGE, 96, 7, 24, 12, WS_EX_STATICEDGE),
+    PushButton("Cancel", IDCANCEL, 126, 16, 50, 14),
+};
+
 const DialogDef kDialogs[] = {
+    {ANewCleanDlg::IDD, "Clean new", 0, 0, 183, 46, kDialogStyle, kNewCleanItems},
     {M::IDD, "", 0, 0, 379, 323, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX, kMultiItems, "MS Shell Dlg", 8},
     {ACleanDlg::IDD, "clean", 0, 0, 118, 40, kDialogStyle | WS_MINIMIZEBOX, kCleanItems},
     {ACleanChildDlg::IDD, "CLEAN show", 0, 0, 460, 284, kDialogStyle, kShowItems},
