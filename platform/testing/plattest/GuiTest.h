@@ -79,10 +79,11 @@ public:
 
   // ---- modal dialogs: fn runs inside the next modal loop whose template id (or caption, when id is 0)
   // matches and is expected to end it (plat::EndModalLoop). A guard ends any modal loop still running after
-  // ModalGuardMs and fails the test.
+  // ModalGuardMs and fails the test. The guard only catches hangs: it is long enough for a loaded,
+  // sanitized build.
   void OnNextDialog(UINT templateId, std::function<void(HWND)> fn);
   void OnNextDialog(const char* caption, std::function<void(HWND)> fn);
-  DWORD ModalGuardMs = 3000;
+  DWORD ModalGuardMs = 60000;
 
   // ---- finding windows (top-level windows and their descendants; parent limits the search)
   static HWND FindById(HWND parent, int id);
