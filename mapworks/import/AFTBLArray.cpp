@@ -2,12 +2,9 @@
 
 #include <cmath>
 
-#include "fits/AFITS.h"
-#include "fits/AFITSRead.h"
-#include "imaging/AStopFlag.h"
+#include "import/AFScan.h"
 #include "import/AFStepSearch.h"
 #include "zid/AUVXGroup.h"
-#include "zid/AUVXVisibility.h"
 
 const double AFTBLArray::kSteps[16] = {100, 90, 80, 70, 60, 50, 40, 30, 20, 15, 10, 5, 2, 1, 0.1, 0.01};
 
@@ -52,21 +49,16 @@ int AFTBLArray::CountForSource(int source) const {
 
 int AFBuildTimeTable(AFITS& fits, AFTBLArray& table, CProgressCtrl* progress, int* stop) {
   table.Clear();
-  AFITSRead reader(&fits, progress);
-  AUVXGroup g;
-  AUVXVisibility vis;
-  int number = 0;
-  while (reader.GetUVGVis(g, vis, number)) {
-    if (IsStopRaised(stop)) return 0;
+  int read = AFEachGroup(fits, progress, stop, [&](AUVXGroup& g, int number) {
     AFTBLItem e;
     e.source = (int16_t)g.sourceNo();
     e.setup = (int16_t)g.freqSel();
     e.time = g.uvTime();
     e.first = e.last = number;
     e.baselines.checkBase(ABaseLineItem(g.tlsc1(), g.tlsc2(), (g.flags & 1) != 0));
-    if (table.Insert(e) < 0) return 0;
-  }
-  if (reader.Failed() || IsStopRaised(stop)) return 0;
+    return table.Insert(e) >= 0;
+  });
+  if (!read) return 0;
   if (table.count() == 0) {
     table.step = AFTBLArray::kSteps[0];
     return 1;
