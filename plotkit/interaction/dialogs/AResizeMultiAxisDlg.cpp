@@ -7,6 +7,8 @@
 
 #include "axes/A2DAxisMulti.h"
 #include "interaction/dialogs/AMultiAxisDlgWnd.h"
+#include "print/APrintOut.h"
+#include "print/APrinter.h"
 
 IMPLEMENT_DYNAMIC(AResizeMultiAxisDlg, AResizeDlg)
 
@@ -79,5 +81,8 @@ void AResizeMultiAxisDlg::OnSelchangePage() {
 
 void AResizeMultiAxisDlg::OnPrint() {
   if (!window) return;
-  // Printing joins here once the kit's print jobs exist.
+  APrinter printer(AfxGetApp());
+  APrintOut out(caption);
+  out.SetPrintWindow(window);
+  printer.Printing(&out);
 }

@@ -3,16 +3,22 @@
 #include <QImage>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include <plattest/GuiTest.h>
+#include <plattest/PdfReader.h>
 
 #include "axes/A2DAxisMulti.h"
 #include "axes/AGraph.h"
 #include "interaction/dialogs/AMultiAxisDlgWnd.h"
 #include "interaction/dialogs/AResizeMultiAxisDlg.h"
 #include "mark_test_util.h"
+#include "print_test_util.h"
 
 namespace {
 
@@ -173,6 +179,50 @@ TEST_F(ResizeDialogTest, TheGraphGrowsAndTheControlsFollowTheLowerEdge) {
     plat::EndModalLoop(h, IDCANCEL);
   });
   dlg.DoModal();
+}
+
+// The text lines of a page that hold something.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    const size_t a = line.find_first_not_of(" \f\t"), b = line.find_last_not_of(" \f\t\r");
+    if (a != std::string::npos) out.push_back(line.substr(a, b - a + 1));
+  }
+  return out;
+}
+
+TEST_F(ResizeDialogTest, PrintPutsEveryPageIntoTheJobWithTheFigureCaption) {
+  ModalGuardMs = printtest::kJobGuardMs;
+  const std::string missing = plat::test::PdfToolsMissing();
+  const CString path = TempPath("gains.pdf");
+  GainsDlg dlg;
+  dlg.caption = "Gains of the antennas";
+  OnNextDialog(AResizeMultiAxisDlg::IDD, [&](HWND h) {
+    Pump();
+    AnswerPrintDialog(plat::PrintDialogCall());
+    AnswerFileDialog(path);
+    Click(GetDlgItem(h, AResizeMultiAxisDlg::IDC_PRINT), {10, 5});
+    Pump();
+    EXPECT_EQ(dlg.window->axis->getCurrentPage(), 1) << "the page shown stays";
+    plat::EndModalLoop(h, IDCANCEL);
+  });
+  dlg.DoModal();
+  if (const char* shots = std::getenv("MARK_SHOTS"); shots && *shots)
+    std::filesystem::copy_file(path.GetString(), std::string(shots) + "/multiaxis-print.pdf",
+                               std::filesystem::copy_options::overwrite_existing);
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  ASSERT_EQ(plat::test::PdfPageCount(path.GetString()), 3);
+  EXPECT_EQ(plat::test::PdfInfoField(path.GetString(), "Title"), "Gains of the antennas");
+  const char* const panels[] = {"Gain TA", "Gain TD", "Gain TG"};
+  for (int page = 1; page <= 3; ++page) {
+    SCOPED_TRACE(page);
+    const std::string text = plat::test::PdfPageText(path.GetString(), page);
+    const std::vector<std::string> lines = Lines(text);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), page == 1 ? "Figure 1 (Gains) ." : "Figure 1 (Gains) (Continued).");
+    EXPECT_NE(text.find(panels[page - 1]), std::string::npos) << "the panels of the page";
+  }
 }
 
 TEST_F(ResizeDialogTest, APaneWithoutAnAxis) {
