@@ -164,6 +164,27 @@ TEST_F(LinkTest, AnInvisibleWindowMakesTheCallAndCloses) {
   EXPECT_EQ(UrlOpens(), (std::vector<CString>{"http://example.org/"}));
 }
 
+TEST_F(LinkTest, TakesThePlaceAndTextOfADialogControl) {
+  HWND placeholder = CreateWindowEx(0, "STATIC", "Visit the station", WS_CHILD | WS_VISIBLE, 20, 30, 150, 16,
+                                    parent.m_hWnd, (HMENU)77, nullptr, nullptr);
+  ASSERT_TRUE(placeholder);
+  AHttpCallWnd link;
+  ASSERT_TRUE(link.UpDateControl("ignored", &parent, 77, WS_BORDER));
+  EXPECT_FALSE(IsWindow(placeholder));
+  EXPECT_EQ(link.GetDlgCtrlID(), 77);
+  CString text;
+  link.GetWindowText(text);
+  EXPECT_EQ(text, "Visit the station");
+  EXPECT_TRUE(link.GetVisible());
+  DWORD st = link.GetStyle();
+  EXPECT_EQ(st & (WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP), (DWORD)(WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP));
+  EXPECT_FALSE(st & WS_BORDER);  // the style given is not used
+  CRect r;
+  link.GetWindowRect(&r);
+  parent.ScreenToClient(&r);
+  EXPECT_EQ(r, CRect(20, 30, 170, 46));
+}
+
 TEST(LinkAddress, BlanksAndControlsAreEncoded) {
   EXPECT_EQ(AHttpCallWnd::EncodeAddress("https://example.org/a b"), "https://example.org/a%20b");
   EXPECT_EQ(AHttpCallWnd::EncodeAddress("https://x.org/?q=\"<1>\"\t\n"), "https://x.org/?q=%22%3C1%3E%22%09%0A");
