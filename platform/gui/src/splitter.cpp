@@ -43,6 +43,22 @@ const char* trackerClass() {
   return kTrackerClass;
 }
 
+// The sizes of row or column i of a line.
+template <class Line>
+void getInfo(const Line& line, int i, int& cur, int& min) {
+  cur = min = 0;
+  if (i < 0 || i >= (int)line.size()) return;
+  cur = line[(size_t)i].nCurSize;
+  min = line[(size_t)i].nMinSize;
+}
+
+template <class Line>
+void setInfo(Line& line, int i, int ideal, int min) {
+  if (i < 0 || i >= (int)line.size()) return;
+  line[(size_t)i].nIdealSize = std::max(ideal, 0);
+  line[(size_t)i].nMinSize = std::max(min, 0);
+}
+
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CSplitterWnd, CWnd)
@@ -72,31 +88,10 @@ BOOL CSplitterWnd::CreateStatic(CWnd* parent, int rows, int cols, DWORD style, U
   return CreateEx(0, cls, nullptr, style | WS_CHILD, CRect(0, 0, 0, 0), parent, id);
 }
 
-void CSplitterWnd::GetRowInfo(int row, int& cur, int& min) const {
-  cur = min = 0;
-  if (row < 0 || row >= GetRowCount()) return;
-  cur = rows_[(size_t)row].nCurSize;
-  min = rows_[(size_t)row].nMinSize;
-}
-
-void CSplitterWnd::SetRowInfo(int row, int ideal, int min) {
-  if (row < 0 || row >= GetRowCount()) return;
-  rows_[(size_t)row].nIdealSize = std::max(ideal, 0);
-  rows_[(size_t)row].nMinSize = std::max(min, 0);
-}
-
-void CSplitterWnd::GetColumnInfo(int col, int& cur, int& min) const {
-  cur = min = 0;
-  if (col < 0 || col >= GetColumnCount()) return;
-  cur = cols_[(size_t)col].nCurSize;
-  min = cols_[(size_t)col].nMinSize;
-}
-
-void CSplitterWnd::SetColumnInfo(int col, int ideal, int min) {
-  if (col < 0 || col >= GetColumnCount()) return;
-  cols_[(size_t)col].nIdealSize = std::max(ideal, 0);
-  cols_[(size_t)col].nMinSize = std::max(min, 0);
-}
+void CSplitterWnd::GetRowInfo(int row, int& cur, int& min) const { getInfo(rows_, row, cur, min); }
+void CSplitterWnd::SetRowInfo(int row, int ideal, int min) { setInfo(rows_, row, ideal, min); }
+void CSplitterWnd::GetColumnInfo(int col, int& cur, int& min) const { getInfo(cols_, col, cur, min); }
+void CSplitterWnd::SetColumnInfo(int col, int ideal, int min) { setInfo(cols_, col, ideal, min); }
 
 CWnd* CSplitterWnd::GetPane(int row, int col) const {
   if (!m_hWnd || row < 0 || col < 0 || row >= GetRowCount() || col >= GetColumnCount()) return nullptr;
