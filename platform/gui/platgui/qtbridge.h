@@ -9,12 +9,15 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platcore/handles.h"
 #include "platgui/Surface.h"
 #include "platgui/gdi.h"
 
 class QPaintDevice;
+class QToolButton;
+class QMenuBar;
 class QWidget;
 
 namespace plat {
@@ -31,9 +34,13 @@ void WithSurfaceImage(const Surface& s, const std::function<void(QImage&)>& fn);
 // The pixels of a window (its client area) and the widget that shows them (null for windows of other threads).
 std::shared_ptr<Surface> WindowSurface(HWND hwnd);
 QWidget* WindowWidget(HWND hwnd);
+// The menu bar a top-level window with a menu shows (null: none).
+QMenuBar* MenuBarOf(HWND hwnd);
 // The client area as the window shows it (the Qt face of a standard control, else the surface), without the
 // child windows; null for windows of other threads.
 QImage WindowImage(HWND hwnd);
+// The Qt buttons that show a tool bar's visible buttons, in order (empty without a face).
+std::vector<QToolButton*> ToolBarButtons(HWND toolbar);
 
 // Bitmaps and images.
 QImage BitmapToImage(HBITMAP bmp);

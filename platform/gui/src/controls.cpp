@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QStyleOptionProgressBar>
 
+#include "bars.h"
 #include "ctlutil.h"
 #include "faces.h"
 #include "platgui/CPaintDC.h"
@@ -371,5 +372,8 @@ void registerControlClasses() {
   plat::ctl::registerCommon();
   plat::ctl::registerTree();
   plat::ctl::registerListView();
+  plat::ctl::registerToolbar();
+  plat::ctl::registerStatusBar();
+  plat::ctl::registerMdiClient();
 }
 }  // namespace plat::win
