@@ -8,6 +8,8 @@
 namespace {
 const UINT_PTR kCloseTimer = 1;
 const UINT kPictureMs = 3000;
+const UINT kAfterAnimationMs = 1000;
+const UINT kAnimationId = 100;
 
 bool ClosesSplash(UINT m) {
   switch (m) {
@@ -28,6 +30,7 @@ BEGIN_MESSAGE_MAP(ASplash, CWnd)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_TIMER()
+  ON_CONTROL(ACN_STOP, kAnimationId, OnAnimationStop)
 END_MESSAGE_MAP()
 
 ASplash::ASplash() = default;
@@ -53,11 +56,31 @@ void ASplash::ShowSplashScreen(const CString& file, int mode, CWnd* parent) {
 }
 
 int ASplash::Create(CWnd* parent) {
-  if (!picture.LoadBitmapA(nullptr, fileName)) return 0;
   LPCSTR cls = AfxRegisterWndClass(0, LoadCursor(nullptr, IDC_ARROW));
-  BOOL made = CreateEx(WS_EX_TOPMOST, cls, nullptr, WS_POPUP | WS_VISIBLE, 0, 0, picture.Width(), picture.Height(),
-                       SafeHwnd(parent), nullptr);
-  return made ? 1 : 0;
+  if (mode == 0) {
+    if (!picture.LoadBitmapA(nullptr, fileName)) return 0;
+    BOOL made = CreateEx(WS_EX_TOPMOST, cls, nullptr, WS_POPUP | WS_VISIBLE, 0, 0, picture.Width(), picture.Height(),
+                         SafeHwnd(parent), nullptr);
+    return made ? 1 : 0;
+  }
+  // Animation: the window shows only once the file plays; a file that does not leaves no window behind.
+  if (!CreateEx(WS_EX_TOPMOST, cls, nullptr, WS_POPUP, 0, 0, 0, 0, SafeHwnd(parent), nullptr)) return 0;
+  if (!animation.Create(WS_VISIBLE, CRect(0, 0, 0, 0), this, kAnimationId)) {
+    MessageBox("not create");
+    DestroyWindow();  // the object goes with its window
+    return 0;
+  }
+  if (!animation.Open(fileName)) {
+    DestroyWindow();
+    return 0;
+  }
+  CRect r;
+  animation.GetWindowRect(&r);
+  SetWindowPos(nullptr, 0, 0, r.Width(), r.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  CenterWindow();
+  ShowWindow(SW_SHOWNOACTIVATE);
+  animation.Play(0, 0xFFFF, 1);
+  return 1;
 }
 
 int ASplash::OnCreate(LPCREATESTRUCT cs) {
@@ -69,10 +92,12 @@ int ASplash::OnCreate(LPCREATESTRUCT cs) {
 
 void ASplash::OnPaint() {
   CPaintDC dc(this);
-  picture.Draw(dc.m_hDC, CRect(0, 0, picture.Width(), picture.Height()), 0);
+  if (mode == 0) picture.Draw(dc.m_hDC, CRect(0, 0, picture.Width(), picture.Height()), 0);
 }
 
 BOOL ASplash::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void ASplash::OnAnimationStop() { SetTimer(kCloseTimer, kAfterAnimationMs); }
 
 void ASplash::OnTimer(UINT_PTR id) {
   if (id == kCloseTimer) HideSplashScreen();

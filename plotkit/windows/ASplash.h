@@ -1,7 +1,9 @@
-// The splash window of a program that starts: a picture shown for three seconds or until the first key or mouse
-// press, at most one per process, and only after the program has enabled it.
+// The splash window of a program that starts: a picture shown for three seconds, or an animation played once and
+// shown a second longer, or either until the first key or mouse press; at most one per process, and only after
+// the program has enabled it.
 #pragma once
 #include <platcore/CWnd.h>
+#include <platgui/CAnimateCtrl.h>
 
 #include "colour/ADIBitmap.h"
 
@@ -11,14 +13,16 @@ public:
   ~ASplash() override;
 
   static void EnableSplashScreen(int enable);
-  // Shows the picture in file (mode 0) when the splash is enabled and none is shown.
+  // Shows the picture (mode 0) or the animation (any other mode) in file when the splash is enabled and none is
+  // shown.
   static void ShowSplashScreen(const CString& file, int mode, CWnd* parent);
   // From the application's message pre-translation: 1 when the message closed the splash (it is consumed).
   static int PreTranslateAppMessage(MSG* msg);
   static void CloseSplashScreen();
 
   void SetBMPFileName(const CString& file) { fileName = file; }
-  // The window of the picture's size, centred; 0 (and no window) when the picture cannot be loaded.
+  // The window of the picture's (the animation's) size, centred; 0 (and no window) when the file cannot be
+  // loaded or played.
   int Create(CWnd* parent);
   void HideSplashScreen();
   void PostNcDestroy() override;
@@ -31,9 +35,11 @@ protected:
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* dc);
   afx_msg void OnTimer(UINT_PTR id);
+  afx_msg void OnAnimationStop();
   DECLARE_MESSAGE_MAP()
 
   ADIBitmap picture;
   CString fileName;
+  CAnimateCtrl animation;
   int mode = 0;
 };

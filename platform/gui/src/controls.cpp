@@ -365,6 +365,7 @@ void registerControlClasses() {
   reg("msctls_progress32", progressProc, CS_HREDRAW | CS_VREDRAW);
   RegisterFace("STATIC", [](HWND h) -> ControlFace* { return new StaticFace(h); });
   RegisterFace("msctls_progress32", [](HWND h) -> ControlFace* { return new ProgressFace(h); });
+  plat::ctl::registerAnimate();
   plat::ctl::registerButton();
   plat::ctl::registerEdit();
   plat::ctl::registerLists();

@@ -200,6 +200,7 @@ void registerButton();
 void registerEdit();
 void registerLists();
 void registerCommon();
+void registerAnimate();
 void registerTree();
 void registerListView();
 

@@ -27,7 +27,7 @@ void Surface::Resize(int cx, int cy, COLORREF fill) {
     QImage next(cx, cy, QImage::Format_ARGB32_Premultiplied);
     next.fill(toQRgb(fill));
     int w = std::min(cx, p_->img.width()), h = std::min(cy, p_->img.height());
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; w > 0 && y < h; ++y)
       std::memcpy(next.scanLine(y), p_->img.constScanLine(y), (size_t)w * 4);
     p_->img = next;
   }

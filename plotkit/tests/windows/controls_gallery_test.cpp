@@ -12,12 +12,15 @@
 
 #include <platgui/framework.h>
 #include <platgui/qtbridge.h>
+#include <plattest/Gif.h>
 #include <plattest/GuiTest.h>
 
 #include "kit_test_util.h"
 #include "windows/AComboBox.h"
+#include "windows/AListBox.h"
 #include "windows/AProgressCtrl.h"
 #include "windows/ASplash.h"
+#include "windows/ASplitterWnd.h"
 #include "windows/AStatic.h"
 
 namespace {
@@ -206,6 +209,78 @@ TEST_F(GalleryTest, DialogControlsShowTheirOwnPaintingInEachStyle) {
   Pump();
   Keep(Composite(dlg.m_hWnd, {ASplash::c_pSplashWnd->m_hWnd}), "splash");
   dlg.DestroyWindow();
+}
+
+TEST_F(GalleryTest, SplitterPanesAndAnAnimatedSplash) {
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0, nullptr, GetSysColorBrush(COLOR_3DFACE)), "Splitter",
+                            WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 520, 320, nullptr, nullptr));
+  CRect client;
+  host.GetClientRect(&client);
+  ASplitterWnd split;
+  ASSERT_TRUE(split.CreateStatic(&host, 2, 2));
+  AListBox list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, CRect(0, 0, 10, 10), &split,
+                          split.IdFromRowCol(0, 0)));
+  list.SetFont(CFont::FromHandle((HFONT)GetStockObject(DEFAULT_GUI_FONT)));
+  for (const char* s : {"3C 273  4.84 GHz", "3C 279  4.84 GHz", "OJ 287  22.2 GHz", "BL Lac  15.4 GHz"})
+    list.AddString(s);
+  list.SetCurSel(1);
+  AStatic info, status;
+  ASSERT_TRUE(info.Create("Source 3C 279: 412 scans, 8 IFs, dual polarisation", WS_CHILD | WS_VISIBLE,
+                          CRect(0, 0, 10, 10), &split, split.IdFromRowCol(0, 1)));
+  info.SetBkColor(RGB(255, 255, 255));
+  ASSERT_TRUE(status.Create("Ready", WS_CHILD | WS_VISIBLE | SS_CENTERIMAGE, CRect(0, 0, 10, 10), &split,
+                            split.IdFromRowCol(1, 1)));
+  AProgressCtrl bar;
+  ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &split, split.IdFromRowCol(1, 0)));
+  bar.SetPos(42);
+  bar.SetWindowText("%d%%");
+  for (CWnd* w : std::vector<CWnd*>{&info, &status, &bar})
+    w->SetFont(CFont::FromHandle((HFONT)GetStockObject(DEFAULT_GUI_FONT)));
+  split.SetExistsWnd(0, 0, &list, CSize(180, 220));
+  split.SetExistsWnd(0, 1, &info, CSize(100, 220));
+  split.SetExistsWnd(1, 0, &bar, CSize(180, 40));
+  split.SetExistsWnd(1, 1, &status, CSize(100, 40));
+  split.MoveWindow(&client);
+  Pump();
+  Keep(Grab(host.m_hWnd), "splitter");
+  // the column bar half way through a drag: the tracker shows where it goes
+  PostMessage(split.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(181, 100));
+  PostMessage(split.m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(261, 100));
+  Pump();
+  Keep(Grab(host.m_hWnd), "splitter-drag");
+  PostMessage(split.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(261, 100));
+  Pump();
+  int cur = 0, min = 0;
+  split.GetColumnInfo(0, cur, min);
+  EXPECT_EQ(cur, 260);
+  host.MoveWindow(40, 40, 624, 320);  // 20 % wider: the panes keep their shares
+  host.GetClientRect(&client);
+  split.MoveWindow(&client);
+  Pump();
+  Keep(Grab(host.m_hWnd), "splitter-wider");
+
+  std::vector<QImage> frames;
+  for (int i = 0; i < 3; ++i) {
+    QImage f(160, 60, QImage::Format_RGB32);
+    f.fill(QColor(20, 40, 90));
+    {
+      QPainter p(&f);
+      p.fillRect(20 + 45 * i, 20, 30, 20, QColor(240, 200, 40));
+    }
+    frames.push_back(f);
+  }
+  CString gif = TempPath("start.gif");
+  ASSERT_TRUE(plat::test::WriteGif(gif, frames, 20));
+  ASplash::EnableSplashScreen(1);
+  ASplash::ShowSplashScreen(gif, 1, &host);
+  ASSERT_TRUE(ASplash::c_pSplashWnd);
+  FireTimer(GetDlgItem(ASplash::c_pSplashWnd->m_hWnd, 100), 1);
+  Pump();
+  Keep(Composite(host.m_hWnd, {ASplash::c_pSplashWnd->m_hWnd}), "splash-animation");
+  ASplash::CloseSplashScreen();
+  host.DestroyWindow();
 }
 
 }  // namespace

@@ -214,6 +214,13 @@ TEST_F(ProgressTest, SubclassedControlShowsItsOwnPaintingAndNoText) {
   QImage seen = Grab(parent.m_hWnd);
   EXPECT_EQ(Px(seen, 20 + 5, 40 + 8), kBar);
   EXPECT_EQ(Px(seen, 20 + 110, 40 + 8), GetSysColor(COLOR_3DFACE));
+  bar.SetBorderAround(0);  // a one-pixel border outside the client area
+  CRect c;
+  bar.GetClientRect(&c);
+  EXPECT_EQ(c.Size(), CSize(118, 14));
+  bar.DeleteBorderAround(1);
+  bar.GetClientRect(&c);
+  EXPECT_EQ(c.Size(), CSize(120, 16));
   bar.SetPos(90);
   seen = Grab(parent.m_hWnd);
   EXPECT_EQ(Px(seen, 20 + 100, 40 + 8), kBar);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <platgui/framework.h>
+#include <plattest/Gif.h>
 #include <plattest/GuiTest.h>
 
 #include "colour/Pictures.h"
@@ -109,6 +110,62 @@ TEST_F(SplashTest, APictureThatCannotBeLoadedShowsNothingAndLeavesNothing) {
   EXPECT_TRUE(ASplash::c_pSplashWnd);
 }
 
+TEST_F(SplashTest, AnAnimationPlaysOnceAndGoesASecondAfterItStops) {
+  std::vector<QImage> frames;
+  for (QRgb c : {qRgb(200, 0, 0), qRgb(0, 200, 0), qRgb(0, 0, 200)}) {
+    QImage f(40, 30, QImage::Format_RGB32);
+    f.fill(c);
+    frames.push_back(f);
+  }
+  CString gif = TempPath("start.gif");
+  ASSERT_TRUE(plat::test::WriteGif(gif, frames, 10));
+  ASplash::EnableSplashScreen(1);
+  const int before = TopWindows();
+  ASplash::ShowSplashScreen(gif, 1, nullptr);
+  ASplash* s = ASplash::c_pSplashWnd;
+  ASSERT_TRUE(s && s->m_hWnd);
+  EXPECT_EQ(TopWindows(), before + 1);
+  EXPECT_TRUE(s->IsWindowVisible());
+  CRect r, screen;
+  s->GetWindowRect(&r);
+  EXPECT_EQ(r.Size(), CSize(40, 30)) << "the splash takes the animation's size";
+  GetWindowRect(GetDesktopWindow(), &screen);
+  EXPECT_NEAR(r.left + r.right, screen.left + screen.right, 1);
+  HWND anim = GetDlgItem(s->m_hWnd, 100);
+  ASSERT_TRUE(anim);
+  EXPECT_TRUE(SendMessage(anim, ACM_ISPLAYING, 0, 0));
+  EXPECT_EQ(Capture(anim).pixel(20, 15), qRgb(200, 0, 0));
+  FireTimer(anim, 1);
+  EXPECT_EQ(Capture(anim).pixel(20, 15), qRgb(0, 200, 0));
+  FireTimer(anim, 1);
+  FireTimer(anim, 1);  // played once: it stops, and the splash goes a second later
+  EXPECT_FALSE(SendMessage(anim, ACM_ISPLAYING, 0, 0));
+  EXPECT_EQ(ASplash::c_pSplashWnd, s);
+  EXPECT_TRUE(PumpUntil([] { return ASplash::c_pSplashWnd == nullptr; }));
+  EXPECT_EQ(TopWindows(), before);
+
+  // a key press ends it early, and is consumed
+  ASplash::ShowSplashScreen(gif, 1, nullptr);
+  ASSERT_TRUE(ASplash::c_pSplashWnd);
+  MSG key{ASplash::c_pSplashWnd->m_hWnd, WM_KEYDOWN, VK_SPACE, 0, 0, {0, 0}};
+  EXPECT_EQ(ASplash::PreTranslateAppMessage(&key), 1);
+  EXPECT_EQ(ASplash::c_pSplashWnd, nullptr);
+}
+
+TEST_F(SplashTest, AnAnimationThatCannotBePlayedShowsNothingAndLeavesNothing) {
+  ASplash::EnableSplashScreen(1);
+  CString garbage = TempPath("garbage.gif");
+  std::ofstream(garbage.GetString()) << "GIF89a not an animation at all";
+  const int before = TopWindows();
+  for (const CString& file : {TempPath("missing.gif"), garbage, CString("")}) {
+    ASplash::ShowSplashScreen(file, 1, nullptr);
+    EXPECT_EQ(ASplash::c_pSplashWnd, nullptr) << file.GetString();
+    EXPECT_EQ(TopWindows(), before);
+    EXPECT_FALSE(FindByClass(ANIMATE_CLASS));
+  }
+  EXPECT_TRUE(Boxes().empty());
+}
+
 // ---------------------------------------------------------------- link pane
 
 class LinkTest : public plat::test::GuiTest {
@@ -162,6 +219,27 @@ TEST_F(LinkTest, AnInvisibleWindowMakesTheCallAndCloses) {
   call.GotoURL();
   ASSERT_TRUE(PumpUntil([&] { return call.m_hWnd == nullptr || !IsWindow(call.m_hWnd); }));
   EXPECT_EQ(UrlOpens(), (std::vector<CString>{"http://example.org/"}));
+}
+
+TEST_F(LinkTest, TakesThePlaceAndTextOfADialogControl) {
+  HWND placeholder = CreateWindowEx(0, "STATIC", "Visit the station", WS_CHILD | WS_VISIBLE, 20, 30, 150, 16,
+                                    parent.m_hWnd, (HMENU)77, nullptr, nullptr);
+  ASSERT_TRUE(placeholder);
+  AHttpCallWnd link;
+  ASSERT_TRUE(link.UpDateControl("ignored", &parent, 77, WS_BORDER));
+  EXPECT_FALSE(IsWindow(placeholder));
+  EXPECT_EQ(link.GetDlgCtrlID(), 77);
+  CString text;
+  link.GetWindowText(text);
+  EXPECT_EQ(text, "Visit the station");
+  EXPECT_TRUE(link.GetVisible());
+  DWORD st = link.GetStyle();
+  EXPECT_EQ(st & (WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP), (DWORD)(WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP));
+  EXPECT_FALSE(st & WS_BORDER);  // the style given is not used
+  CRect r;
+  link.GetWindowRect(&r);
+  parent.ScreenToClient(&r);
+  EXPECT_EQ(r, CRect(20, 30, 170, 46));
 }
 
 TEST(LinkAddress, BlanksAndControlsAreEncoded) {
