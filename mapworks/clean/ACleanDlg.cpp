@@ -104,8 +104,8 @@ void ACleanDlg::OnTimer(UINT_PTR) {
 }
 
 A2_3DAxis* ACleanDlg::NewAxis() const {
-  // No bitmap mode: the worker draws the panes straight into their client contexts.
-  auto* a = new A2_3DAxis(-1, 1, nullptr, ABAxis::afEqualScale);
+  // Bitmap mode: the maps go to the panes as pictures of their pixels, whatever the map size.
+  auto* a = new A2_3DAxis(-1, 1, nullptr, ABAxis::afDIB | ABAxis::afEqualScale);
   a->setNameOX("Right ascent [%sas]");
   a->setNameOY("Declination [%sas]");
   a->setNameOZ(rec.zUnit.IsEmpty() ? CString() : CString("[%s") + rec.zUnit + "]");

@@ -42,7 +42,10 @@ BOOL ACLNParamDlg::OnInitDialog() {
                     (flags & ACLNSelectParameters::kPositiveOnly)     ? kNonNegative
                     : (flags & ACLNSelectParameters::kStopAtNegative) ? kTillNegative
                                                                       : kNone);
-    if (flags & ACLNSelectParameters::kHideCondition) GetDlgItem(IDC_CONDITION)->ShowWindow(SW_HIDE);
+    if (flags & ACLNSelectParameters::kHideCondition) {
+      GetDlgItem(IDC_CONDITION)->ShowWindow(SW_HIDE);
+      if (CWnd* label = GetDlgItem(IDC_CONDITION_LABEL)) label->ShowWindow(SW_HIDE);  // no label over nothing
+    }
   }
   return TRUE;
 }

@@ -162,6 +162,7 @@ TEST_F(CleanDialogsTest, HiddenConditionKeepsTheBitsItWasGiven) {
     dlg.SetParameters(p);
     OnNextDialog(ACLNParamDlg::IDD, [&](HWND h) {
       EXPECT_FALSE(::IsWindowVisible(FindById(h, ACLNParamDlg::IDC_CONDITION)));
+      EXPECT_FALSE(::IsWindowVisible(FindById(h, ACLNParamDlg::IDC_CONDITION_LABEL)));
       EXPECT_FALSE(::IsWindowVisible(FindById(h, ACLNParamDlg::IDC_BEAM_SHAPE)));
       ::SendMessage(h, WM_COMMAND, IDOK, 0);
     });
