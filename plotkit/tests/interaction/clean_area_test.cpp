@@ -1,8 +1,5 @@
 // The CLEAN area dialog with its ".cma" files: the bytes of a file, boxes that keep their world place through
 // zooms, files refused whole, and boxes handed back in map pixel indices.
-#include <QGuiApplication>
-#include <QImage>
-#include <QProcess>
 
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +9,8 @@
 #include <axes/A2_3DAxis.h>
 #include <axes/ABMapGraph.h>
 #include <plattest/GuiTest.h>
+
+#include "clean_shots.h"
 
 #include "interaction/dialogs/ACleanAreaDlg.h"
 #include "interaction/dialogs/ACleanSelectDlg.h"
@@ -70,13 +69,7 @@ protected:
     for (int k = 0; k < boxes(i)->count(); ++k) v.push_back((*boxes(i))(k));
     return v;
   }
-  void keep(HWND h, const char* name) {
-    const char* dir = std::getenv("CLEAN_SHOTS");
-    if (!dir || !*dir) return;
-    const bool screen = QGuiApplication::platformName() != QLatin1String("offscreen");
-    Grab(h).save(QString("%1/%2-%3.png").arg(dir, name, screen ? "xvfb-grab" : "offscreen"));
-    if (screen) QProcess::execute("import", {"-window", "root", QString("%1/%2-xvfb-screen.png").arg(dir, name)});
-  }
+  void keep(HWND h, const char* name) { KeepCleanShot(*this, h, name); }
 
   AMatrix<float> map;
   std::unique_ptr<A2_3DAxis> axis;
