@@ -244,8 +244,13 @@ void ACleanDlg::refresh() {
     figures_ = Figures{it, std::fabs(engine->peak) - engine->threshold, engine->peak * engine->gain,
                        engine->totalFlux};
   }
-  // The texts are set on the dialog's thread, at most one request waiting: the worker never waits for them.
-  if (!figuresPosted_.exchange(1)) ::PostMessage(m_hWnd, WM_CLEAN_FIGURES, 0, 0);
+  // The texts are set on the dialog's thread, at most one request waiting and some 25 a second: the worker
+  // never waits for them.
+  const DWORD now = GetTickCount();
+  if (now - lastFigures_ >= 40 && !figuresPosted_.exchange(1)) {
+    lastFigures_ = now;
+    ::PostMessage(m_hWnd, WM_CLEAN_FIGURES, 0, 0);
+  }
   if (!child->m_hWnd || !IsWindow(child->m_hWnd)) return;
 
   const int rows = engine->rows, cols = engine->cols;

@@ -144,6 +144,7 @@ private:
   std::mutex figuresLock_;
   Figures figures_;
   std::atomic<int> figuresPosted_{0};
+  DWORD lastFigures_ = 0;  // worker only
   ATrackerArrayInAxis* ownBoxes_ = nullptr;
   static unsigned WorkerProc(void* param);
   // The refresh without the pause check.
