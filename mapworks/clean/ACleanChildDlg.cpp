@@ -161,27 +161,36 @@ void ACleanChildDlg::OnChangeParameters() {
   if (!wasPaused && dialog->IsPause()) OnPause();
 }
 
-void ACleanChildDlg::ChangeParameters(ABAxis* axis) {
-  AClean* e = dialog->engine;
-  ATrackerArrayInAxis boxes;
+void ACleanChildDlg::GiveParameters(ABAxis* axis, ATrackerArrayInAxis& boxes, ACLNSelectParameters& p) {
   if (dialog->rec.boxes) boxes = *dialog->rec.boxes;
   boxes.SetAxis(axis);
-  ACLNSelectParameters p;
+  AClean* e = dialog->engine;
   p.axis = dynamic_cast<A2_3DAxis*>(axis);
   p.trackers = &boxes;
   p.gain = e->gain;
   p.threshold = e->threshold;
   p.iterations = e->maxIterations;
+}
+
+void ACleanChildDlg::TakeBoxes(ATrackerArrayInAxis& boxes) {
+  boxes.EndWorking();
+  if (!dialog->rec.boxes) dialog->rec.boxes = dialog->OwnBoxes();
+  ABAxis* keep = dialog->rec.boxes->GetAxis();  // the axis of the edit goes with the parameter dialog
+  *dialog->rec.boxes = boxes;
+  dialog->rec.boxes->SetAxis(keep);
+  if (dialog->beforeEngineChange) dialog->beforeEngineChange(*dialog);
+}
+
+void ACleanChildDlg::ChangeParameters(ABAxis* axis) {
+  AClean* e = dialog->engine;
+  ATrackerArrayInAxis boxes;
+  ACLNSelectParameters p;
+  GiveParameters(axis, boxes, p);
   p.flags = ACLNSelectParameters::kHideCondition;
   ACLNParamDlg dlg(this, ACLNParamDlg::IDD);
   dlg.SetParameters(p);
   if (dlg.DoModal() != IDOK) return;
-  boxes.EndWorking();
-  if (!dialog->rec.boxes) dialog->rec.boxes = dialog->OwnBoxes();
-  ABAxis* keep = dialog->rec.boxes->GetAxis();  // the axis here goes with the parameter dialog
-  *dialog->rec.boxes = boxes;
-  dialog->rec.boxes->SetAxis(keep);
-  if (dialog->beforeEngineChange) dialog->beforeEngineChange(*dialog);
+  TakeBoxes(boxes);
   e->gain = dialog->rec.gain = p.gain;
   e->threshold = dialog->rec.threshold = p.threshold;
   e->maxIterations = dialog->rec.maxIterations = p.iterations;

@@ -9,6 +9,7 @@
 
 class ABAxis;
 class ACleanDlg;
+class ATrackerArrayInAxis;
 
 class ACleanChildDlg : public CDialog {
 public:
@@ -48,6 +49,11 @@ public:
   void OnChangeParameters();
 
 protected:
+  // The record's boxes (a copy bound to axis) and the engine's loop parameters into p for a parameter dialog;
+  // the edited boxes back into the record, just before the engine changes.
+  void GiveParameters(ABAxis* axis, ATrackerArrayInAxis& boxes, struct ACLNSelectParameters& p);
+  void TakeBoxes(ATrackerArrayInAxis& boxes);
+
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   void OnCancel() override;

@@ -32,6 +32,7 @@ BEGIN_MESSAGE_MAP(ACleanDlg, CDialog)
   ON_BN_CLICKED(IDC_SHOW, OnShowClicked)
   ON_WM_CLOSE()
   ON_MESSAGE(WM_CLEAN_END, OnEndDlg)
+  ON_MESSAGE(WM_CLEAN_FIGURES, OnFigures)
 END_MESSAGE_MAP()
 
 ACleanDlg::ACleanDlg(CWnd* parent) : CDialog(IDD, parent), priority(GetPriorityConst(3)) {
@@ -104,8 +105,8 @@ void ACleanDlg::OnTimer(UINT_PTR) {
 }
 
 A2_3DAxis* ACleanDlg::NewAxis() const {
-  // No bitmap mode: the worker draws the panes straight into their client contexts.
-  auto* a = new A2_3DAxis(-1, 1, nullptr, ABAxis::afEqualScale);
+  // Bitmap mode: the maps go to the panes as pictures of their pixels, whatever the map size.
+  auto* a = new A2_3DAxis(-1, 1, nullptr, ABAxis::afDIB | ABAxis::afEqualScale);
   a->setNameOX("Right ascent [%sas]");
   a->setNameOY("Declination [%sas]");
   a->setNameOZ(rec.zUnit.IsEmpty() ? CString() : CString("[%s") + rec.zUnit + "]");
@@ -238,13 +239,19 @@ void ACleanDlg::refresh() {
     SetWindowText(Title());
     iconicTitle = 0;
   }
-  CString n;
-  n.Format("%d", it);
-  iterationText.SetWindowText(n);
+  {
+    std::lock_guard<std::mutex> lock(figuresLock_);
+    figures_ = Figures{it, std::fabs(engine->peak) - engine->threshold, engine->peak * engine->gain,
+                       engine->totalFlux};
+  }
+  // The texts are set on the dialog's thread, at most one request waiting and some 25 a second: the worker
+  // never waits for them.
+  const DWORD now = GetTickCount();
+  if (now - lastFigures_ >= 40 && !figuresPosted_.exchange(1)) {
+    lastFigures_ = now;
+    ::PostMessage(m_hWnd, WM_CLEAN_FIGURES, 0, 0);
+  }
   if (!child->m_hWnd || !IsWindow(child->m_hWnd)) return;
-  child->convergenceText.SetWindowText(nValToStr(std::fabs(engine->peak) - engine->threshold, 4));
-  child->subtractedText.SetWindowText(nValToStr(engine->peak * engine->gain, 4));
-  child->fluxText.SetWindowText(nValToStr(engine->totalFlux, 4));
 
   const int rows = engine->rows, cols = engine->cols;
   if (ACleanWnd* pane = ComponentPane()) {
@@ -286,6 +293,24 @@ void ACleanDlg::refresh() {
     markerCol = engine->peakCol;
     drawMarker(dc, markerRow, markerCol);
   }
+}
+
+LRESULT ACleanDlg::OnFigures(WPARAM, LPARAM) {
+  figuresPosted_ = 0;
+  Figures f;
+  {
+    std::lock_guard<std::mutex> lock(figuresLock_);
+    f = figures_;
+  }
+  CString n;
+  n.Format("%d", f.iteration);
+  iterationText.SetWindowText(n);
+  if (child && child->m_hWnd && ::IsWindow(child->m_hWnd)) {
+    child->convergenceText.SetWindowText(nValToStr(f.convergence, 4));
+    child->subtractedText.SetWindowText(nValToStr(f.subtracted, 4));
+    child->fluxText.SetWindowText(nValToStr(f.flux, 4));
+  }
+  return 0;
 }
 
 void ACleanDlg::drawMarker(CDC& dc, int row, int col) {
@@ -403,6 +428,7 @@ LRESULT ACleanDlg::OnEndDlg(WPARAM wParam, LPARAM) {
     thread = nullptr;
   }
   result = (int32_t)wParam;
+  OnFigures(0, 0);  // the last figures
   dropViews();
   if (modal) {
     EndDialog(result ? IDOK : IDCANCEL);

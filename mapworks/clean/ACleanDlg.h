@@ -8,7 +8,9 @@
 //   if (dlg.DoModal() == IDOK) ...
 #pragma once
 #include <cstdint>
+#include <atomic>
 #include <functional>
+#include <mutex>
 
 #include <foundation/ABitArray.h>
 #include <platgui/CDialog.h>
@@ -26,6 +28,8 @@ class CDC;
 
 #define WM_CLEAN_END (WM_USER + 204)
 #define WM_CLEAN_DONE (WM_USER + 205)
+// The worker's latest figures are waiting to be shown.
+#define WM_CLEAN_FIGURES (WM_USER + 210)
 
 class ACleanDlg : public CDialog {
 public:
@@ -59,6 +63,7 @@ public:
   void OnClose();
   void OnTimer(UINT_PTR id);
   LRESULT OnEndDlg(WPARAM wParam, LPARAM lParam);
+  LRESULT OnFigures(WPARAM wParam, LPARAM lParam);
   BOOL DestroyWindow() override;
 
   // ---- between the dialog, its show window and the worker (UI thread unless said otherwise)
@@ -132,6 +137,14 @@ protected:
   DECLARE_MESSAGE_MAP()
 
 private:
+  struct Figures {
+    int32_t iteration = 0;
+    double convergence = 0, subtracted = 0, flux = 0;
+  };
+  std::mutex figuresLock_;
+  Figures figures_;
+  std::atomic<int> figuresPosted_{0};
+  DWORD lastFigures_ = 0;  // worker only
   ATrackerArrayInAxis* ownBoxes_ = nullptr;
   static unsigned WorkerProc(void* param);
   // The refresh without the pause check.

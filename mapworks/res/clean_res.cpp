@@ -7,6 +7,7 @@
 #include "clean/ACleanDlg.h"
 #include "clean/ANewCleanDlg.h"
 #include "clean/MCLNParamDlg.h"
+#include <res/CleanParamItems.h>
 
 namespace {
 
@@ -71,29 +72,18 @@ const DialogItemDef kShowItems[] = {
 
 using M = MCLNParamDlg;
 const DialogItemDef kMultiItems[] = {
-    LText("", M::IDC_AXIS, 7, 1, 365, 243),
-    RText("Gain: ", 1005, 7, 253, 40, 8),
-    EditText(M::IDC_GAIN, 47, 251, 80, 12),
-    RText("Threshold: ", 1007, 7, 266, 40, 8),
-    EditText(M::IDC_THRESHOLD, 47, 264, 80, 12),
-    RText("Iterations: ", 1035, 129, 253, 40, 8),
-    EditText(M::IDC_ITERATIONS, 169, 251, 38, 12),
-    PushButton("CLEAN beam shape...", M::IDC_BEAM_SHAPE, 209, 250, 86, 14),
-    RText("Condition: ", 1036, 129, 264, 40, 12, SS_CENTERIMAGE),
-    ComboBox(M::IDC_CONDITION, 169, 264, 126, 97, CBS_DROPDOWNLIST | WS_VSCROLL),
-    RText("Beta:", 12340, 7, 283, 40, 8),
+    CLEAN_PARAM_ITEMS,
+    RText("Beta:", 12340, 7, 283, 38, 8),
     EditText(M::IDC_BETA, 47, 281, 40, 12),
     RText("Mode:", 12342, 90, 283, 48, 8),
     ComboBox(M::IDC_MODE, 140, 281, 56, 60, CBS_DROPDOWNLIST | WS_VSCROLL),
     RText("Adaptive gain mode:", 12343, 200, 283, 90, 8),
     ComboBox(M::IDC_ADAPTIVE_GAIN, 292, 281, 56, 60, CBS_DROPDOWNLIST | WS_VSCROLL),
-    RText("Scales:", 12341, 7, 299, 40, 8),
+    RText("Scales:", 12341, 7, 299, 38, 8),
     ComboBox(M::IDC_SCALES, 47, 297, 110, 80, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL),
     ComboBox(M::IDC_UNIT, 160, 297, 36, 60, CBS_DROPDOWNLIST | WS_VSCROLL),
     RText("Scales truncation mode:", 12344, 200, 299, 90, 8),
     ComboBox(M::IDC_TRUNCATION, 292, 297, 56, 60, CBS_DROPDOWNLIST | WS_VSCROLL),
-    DefPushButton("OK", IDOK, 322, 247, 50, 14),
-    PushButton("Cancel", IDCANCEL, 322, 262, 50, 14),
 };
 
 const DialogItemDef kNewCleanItems[] = {

@@ -1,8 +1,5 @@
 // The CLEAN dialogs run as a program runs them: modal and modeless, with the show window, pauses, a stop and a
 // change of parameters in a pause; their maps are compared with the engine run alone.
-#include <QGuiApplication>
-#include <QImage>
-#include <QProcess>
 
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +12,8 @@
 #include <platcore/threads.h>
 #include <platgui/CButton.h>
 #include <plattest/GuiTest.h>
+
+#include "../../plotkit/tests/clean_shots.h"
 
 #include "clean/ACleanChildDlg.h"
 #include "clean/ACleanDlg.h"
@@ -127,13 +126,7 @@ protected:
   static void press(HWND dlg, int id) {
     ::SendMessage(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)FindById(dlg, id));
   }
-  void keep(HWND h, const char* name) {
-    const char* dir = std::getenv("CLEAN_SHOTS");
-    if (!dir || !*dir) return;
-    const bool screen = QGuiApplication::platformName() != QLatin1String("offscreen");
-    Grab(h).save(QString("%1/%2-%3.png").arg(dir, name, screen ? "xvfb-grab" : "offscreen"));
-    if (screen) QProcess::execute("import", {"-window", "root", QString("%1/%2-xvfb-screen.png").arg(dir, name)});
-  }
+  void keep(HWND h, const char* name) { KeepCleanShot(*this, h, name); }
 };
 
 TEST_F(CleanDialogTest, ModalRunGivesTheEngineBitsAlsoThroughThreePauses) {

@@ -6,6 +6,7 @@
 #include "interaction/dialogs/ABeamInfoDlg.h"
 #include "interaction/dialogs/ACLNParamDlg.h"
 #include "interaction/dialogs/ACleanSelectDlg.h"
+#include "res/CleanParamItems.h"
 #include "interaction/dialogs/ABeamShapeGraphDlg.h"
 #include "interaction/dialogs/ACleanBeamShapeDlg.h"
 
@@ -51,20 +52,7 @@ const DialogItemDef kBeamInfoItems[] = {
     DefPushButton("Close", IDOK, 135, 69, 50, 14),
 };
 
-const DialogItemDef kParamItems[] = {
-    LText("", ACLNParamDlg::IDC_AXIS, 7, 1, 365, 243),
-    RText("Gain: ", 1005, 7, 253, 40, 8),
-    EditText(ACLNParamDlg::IDC_GAIN, 47, 251, 80, 12),
-    RText("Threshold: ", 1007, 7, 266, 40, 8),
-    EditText(ACLNParamDlg::IDC_THRESHOLD, 47, 264, 80, 12),
-    RText("Iterations: ", 1035, 129, 253, 40, 8),
-    EditText(ACLNParamDlg::IDC_ITERATIONS, 169, 251, 38, 12),
-    PushButton("CLEAN beam shape...", ACLNParamDlg::IDC_BEAM_SHAPE, 209, 250, 86, 14),
-    RText("Condition: ", 1036, 129, 264, 40, 12, SS_CENTERIMAGE),
-    ComboBox(ACLNParamDlg::IDC_CONDITION, 169, 264, 126, 97, CBS_DROPDOWNLIST | WS_VSCROLL),
-    DefPushButton("OK", IDOK, 322, 247, 50, 14),
-    PushButton("Cancel", IDCANCEL, 322, 262, 50, 14),
-};
+const DialogItemDef kParamItems[] = {CLEAN_PARAM_ITEMS};
 
 using A = ACleanAreaDlg;
 // The CLEAN area dialog's controls; the parameter dialog moves OK, Cancel, the map and the threshold.

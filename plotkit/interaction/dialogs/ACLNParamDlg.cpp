@@ -23,12 +23,7 @@ void ACLNParamDlg::SetParameters(ACLNSelectParameters& r) {
 
 void ACLNParamDlg::DoDataExchange(CDataExchange* pDX) {
   AAreaSelectDlg::DoDataExchange(pDX);
-  DDX_Text(pDX, IDC_GAIN, gain);
-  DDV_MinMaxDouble(pDX, gain, 1e-38, 1.0);
-  DDX_Text(pDX, IDC_THRESHOLD, threshold);
-  DDV_MinMaxDouble(pDX, threshold, 0, 1e38);
-  DDX_Text(pDX, IDC_ITERATIONS, iterations);
-  DDV_MinMaxInt(pDX, iterations, 1, 1000000);
+  dlgitem::ExchangeLoop(pDX, IDC_GAIN, gain, IDC_THRESHOLD, threshold, IDC_ITERATIONS, iterations);
 }
 
 BOOL ACLNParamDlg::OnInitDialog() {
@@ -42,7 +37,10 @@ BOOL ACLNParamDlg::OnInitDialog() {
                     (flags & ACLNSelectParameters::kPositiveOnly)     ? kNonNegative
                     : (flags & ACLNSelectParameters::kStopAtNegative) ? kTillNegative
                                                                       : kNone);
-    if (flags & ACLNSelectParameters::kHideCondition) GetDlgItem(IDC_CONDITION)->ShowWindow(SW_HIDE);
+    if (flags & ACLNSelectParameters::kHideCondition) {
+      GetDlgItem(IDC_CONDITION)->ShowWindow(SW_HIDE);
+      if (CWnd* label = GetDlgItem(IDC_CONDITION_LABEL)) label->ShowWindow(SW_HIDE);  // no label over nothing
+    }
   }
   return TRUE;
 }

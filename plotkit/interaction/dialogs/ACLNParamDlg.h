@@ -16,7 +16,8 @@ public:
     IDC_THRESHOLD = 1014,
     IDC_ITERATIONS = 1022,
     IDC_BEAM_SHAPE = 1024,
-    IDC_CONDITION = 1032
+    IDC_CONDITION = 1032,
+    IDC_CONDITION_LABEL = 1036
   };
   enum { kNone = 0, kNonNegative = 1, kTillNegative = 2 };
   explicit ACLNParamDlg(CWnd* parent = nullptr, UINT templateId = IDD);

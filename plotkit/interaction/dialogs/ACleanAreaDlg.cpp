@@ -34,12 +34,7 @@ void ACleanAreaDlg::SetParameters(A2_3DAxis* a, AAreaArray* boxes) {
 
 void ACleanAreaDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
-  DDX_Text(pDX, IDC_GAIN, gain);
-  DDV_MinMaxDouble(pDX, gain, 1e-38, 1.0);
-  DDX_Text(pDX, IDC_THRESHOLD, threshold);
-  DDV_MinMaxDouble(pDX, threshold, 0, 1e38);
-  DDX_Text(pDX, IDC_ITERATIONS, iterations);
-  DDV_MinMaxInt(pDX, iterations, 1, 1000000);
+  dlgitem::ExchangeLoop(pDX, IDC_GAIN, gain, IDC_THRESHOLD, threshold, IDC_ITERATIONS, iterations);
 }
 
 BOOL ACleanAreaDlg::OnInitDialog() {

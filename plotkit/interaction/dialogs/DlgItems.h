@@ -1,9 +1,11 @@
 // Selections and checks of a dialog's combo boxes and buttons by control id, through their messages.
 #pragma once
+#include <cstdint>
 #include <initializer_list>
 
 #include <platcore/CWnd.h>
 #include <platgui/CComboBox.h>
+#include <platgui/CDialog.h>
 
 namespace dlgitem {
 
@@ -24,5 +26,16 @@ inline void FillItems(CWnd* dlg, int id, std::initializer_list<const char*> item
 }
 inline int Checked(CWnd* dlg, int id) { return send(dlg, id, BM_GETCHECK) == BST_CHECKED ? 1 : 0; }
 inline void SetCheck(CWnd* dlg, int id, int on) { send(dlg, id, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED); }
+
+// The CLEAN loop parameters of the parameter dialogs: gain, threshold and iteration limit in their ranges.
+inline void ExchangeLoop(CDataExchange* pDX, int gainId, double& gain, int thresholdId, double& threshold,
+                         int iterationsId, int32_t& iterations) {
+  DDX_Text(pDX, gainId, gain);
+  DDV_MinMaxDouble(pDX, gain, 1e-38, 1.0);
+  DDX_Text(pDX, thresholdId, threshold);
+  DDV_MinMaxDouble(pDX, threshold, 0, 1e38);
+  DDX_Text(pDX, iterationsId, iterations);
+  DDV_MinMaxInt(pDX, iterations, 1, 1000000);
+}
 
 }  // namespace dlgitem

@@ -1,13 +1,12 @@
 // The CLEAN parameter dialog and the beam dialogs, driven as a user would: texts typed, OK pressed, the record read.
-#include <QGuiApplication>
-#include <QImage>
-#include <QProcess>
 
 #include <cstdlib>
 
 #include <axes/A2_3DAxis.h>
 #include <platgui/CComboBox.h>
 #include <plattest/GuiTest.h>
+
+#include "clean_shots.h"
 
 #include "interaction/dialogs/ABeamInfoDlg.h"
 #include "interaction/dialogs/ACLNParamDlg.h"
@@ -34,14 +33,7 @@ protected:
     if (::IsWindow(dlg)) SetText(FindById(dlg, id), keep);
     return r;
   }
-  // With CLEAN_SHOTS naming a folder the picture is kept there, and under a display the whole screen.
-  void keep(HWND h, const char* name) {
-    const char* dir = std::getenv("CLEAN_SHOTS");
-    if (!dir || !*dir) return;
-    const bool screen = QGuiApplication::platformName() != QLatin1String("offscreen");
-    Grab(h).save(QString("%1/%2-%3.png").arg(dir, name, screen ? "xvfb-grab" : "offscreen"));
-    if (screen) QProcess::execute("import", {"-window", "root", QString("%1/%2-xvfb-screen.png").arg(dir, name)});
-  }
+  void keep(HWND h, const char* name) { KeepCleanShot(*this, h, name); }
 };
 
 TEST_F(CleanDialogsTest, BeamInformationShowsWidthsAngleCutTowardZeroAndArea) {
@@ -162,6 +154,7 @@ TEST_F(CleanDialogsTest, HiddenConditionKeepsTheBitsItWasGiven) {
     dlg.SetParameters(p);
     OnNextDialog(ACLNParamDlg::IDD, [&](HWND h) {
       EXPECT_FALSE(::IsWindowVisible(FindById(h, ACLNParamDlg::IDC_CONDITION)));
+      EXPECT_FALSE(::IsWindowVisible(FindById(h, ACLNParamDlg::IDC_CONDITION_LABEL)));
       EXPECT_FALSE(::IsWindowVisible(FindById(h, ACLNParamDlg::IDC_BEAM_SHAPE)));
       ::SendMessage(h, WM_COMMAND, IDOK, 0);
     });
