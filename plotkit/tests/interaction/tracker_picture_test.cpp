@@ -63,6 +63,32 @@ AMatrix<float> skyMap(int n) {
   return m;
 }
 
+// The map under an axis with its colour bar; the axis owns its graph, the map stays the caller's.
+A2_3DAxis* skyAxis(AMatrix<float>& map) {
+  TMinMax range = rangeOf(-64, 63, -64, 63, 0, 1.45);
+  auto* axis = new A2_3DAxis(1, 1, &range, 0);
+  axis->setNameOX("Right ascension [%sas]");
+  axis->setNameOY("Declination [%sas]");
+  axis->setNameOZ("Jy/beam");
+  auto* graph = new AColorsGraph(axis, 0);
+  graph->SetParameters(&map, range);
+  return axis;
+}
+
+// An inactive box around the core and an active turned box along the jet.
+ARectTrackerInAxis* coreBox() {
+  auto* core = new ARectTrackerInAxis;
+  core->rect = ARect<double>(-12, 12, 12, -12);
+  core->SetActive(0);
+  return core;
+}
+ARotateRectTrackerInAxis* jetBox() {
+  auto* jet = new ARotateRectTrackerInAxis;
+  jet->rect = ARect<double>(6, 22, 42, 2);
+  jet->angle = 37 * M_PI / 180;
+  return jet;
+}
+
 class TrackerPictureTest : public plat::test::GuiTest {
 protected:
   void SetUp() override {
@@ -86,21 +112,11 @@ protected:
 
 TEST_F(TrackerPictureTest, InactiveBoxesShowAsTheInverseOfTheMapInsideThePlot) {
   AMatrix<float> map = skyMap(128);
-  TMinMax range = rangeOf(-64, 63, -64, 63, 0, 1.45);
-  auto* axis = new A2_3DAxis(1, 1, &range, 0);
-  axis->setNameOX("Right ascension [%sas]");
-  axis->setNameOY("Declination [%sas]");
-  axis->setNameOZ("Jy/beam");
-  auto* graph = new AColorsGraph(axis, 0);
-  graph->SetParameters(&map, range);
+  A2_3DAxis* axis = skyAxis(map);
 
   ATrackerArrayInAxis boxes;
-  auto* core = new ARectTrackerInAxis;
-  core->rect = ARect<double>(-12, 12, 12, -12);
-  core->SetActive(0);
-  auto* jet = new ARotateRectTrackerInAxis;
-  jet->rect = ARect<double>(6, 22, 42, 2);
-  jet->angle = 37 * M_PI / 180;
+  auto* core = coreBox();
+  auto* jet = jetBox();
   jet->SetActive(0);
   auto* halo = new AEllipseTrackerInAxis;
   halo->rect = ARect<double>(-50, 34, 20, -30);
@@ -162,22 +178,10 @@ TEST_F(TrackerPictureTest, InactiveBoxesShowAsTheInverseOfTheMapInsideThePlot) {
 // shapes, and the map fills the space between the bars.
 TEST_F(TrackerPictureTest, AreaSelectDialogShowsItsToolsOverTheMap) {
   AMatrix<float> map = skyMap(128);
-  TMinMax range = rangeOf(-64, 63, -64, 63, 0, 1.45);
-  auto* axis = new A2_3DAxis(1, 1, &range, 0);
-  axis->setNameOX("Right ascension [%sas]");
-  axis->setNameOY("Declination [%sas]");
-  axis->setNameOZ("Jy/beam");
-  auto* graph = new AColorsGraph(axis, 0);
-  graph->SetParameters(&map, range);
+  A2_3DAxis* axis = skyAxis(map);
   ATrackerArrayInAxis boxes;
-  auto* core = new ARectTrackerInAxis;
-  core->rect = ARect<double>(-12, 12, 12, -12);
-  core->SetActive(0);
-  boxes.Add(core, 0);
-  auto* jet = new ARotateRectTrackerInAxis;
-  jet->rect = ARect<double>(6, 22, 42, 2);
-  jet->angle = 37 * M_PI / 180;
-  boxes.Add(jet, 1);
+  boxes.Add(coreBox(), 0);
+  boxes.Add(jetBox(), 1);
 
   AAreaSelectDlg dlg;
   dlg.SetParameters(axis, &boxes, 1);
