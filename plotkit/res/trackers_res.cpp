@@ -154,6 +154,13 @@ const plat::res::DialogDef kDialogs[] = {
      "MS Shell Dlg", 8},
 };
 
+// The tool bar: five shape tools, zoom in and out, the area list (a separator under a combo box), delete and
+// duplicate.
+const UINT kToolBarItems[] = {ID_TRK_SELECT,    ID_TRK_RECT,      ID_TRK_AREA,       ID_TRK_ROTATE_RECT, ID_TRK_ELLIPSE,
+                              0,                ID_TRK_ZOOM,      ID_TRK_ZOOM_BACK,  0,                  ID_TRK_AREA_LIST,
+                              ID_TRK_DELETE_AREA, 0,              ID_TRK_COPY_AREA};
+const plat::res::ToolBarDef kToolBars[] = {{IDR_TRK_TOOLBAR, 20, 20, kToolBarItems}};
+
 const plat::res::StringDef kStrings[] = {
     {IDS_TRK_MANY_FILL_POINTS, "Many Area fill point"},
     {ID_TRK_SELECT, "Select and edit areas\nSelect"},
@@ -171,4 +178,5 @@ const plat::res::StringDef kStrings[] = {
 }  // namespace
 
 PLAT_RESOURCES(plotkit_trackers, plat::res::ModuleKind::Library,
-               {.strings = kStrings, .menus = kMenus, .cursors = kCursors, .bitmaps = kBitmaps, .dialogs = kDialogs})
+               {.strings = kStrings, .menus = kMenus, .cursors = kCursors, .bitmaps = kBitmaps, .dialogs = kDialogs,
+                .toolbars = kToolBars})

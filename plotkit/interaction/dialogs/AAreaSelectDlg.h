@@ -1,10 +1,13 @@
-// The base of the dialogs in which regions are drawn with trackers over a map: the axis window takes the place of
-// control 1003 and passes the mouse to the tracker array bound to the axis; the controls follow the dialog's size
-// through ReSizeChilds. The tracker array stays the caller's; the axis goes with the dialog when it is owned.
+// The base of the dialogs in which regions are drawn with trackers over a map: the tracker tool bar on top, a
+// status bar at the bottom and the axis window in place of control 1003, which passes the mouse to the tracker
+// array bound to the axis; the controls follow the dialog's size through ReSizeChilds. The bars exist only with a
+// tracker array. The tracker array stays the caller's; the axis goes with the dialog when it is owned.
 #pragma once
+#include <platgui/CControlBar.h>
 #include <platgui/CDialog.h>
 
 #include "interaction/trackers/AAxisTrkSelWnd.h"
+#include "interaction/trackers/ATrackerToolBar.h"
 
 class A2_3DAxis;
 class ATrackerArrayInAxis;
@@ -20,6 +23,8 @@ public:
   // Moves the controls after the dialog's size changed by dx, dy pixels; subclasses call the base first.
   virtual void ReSizeChilds(int dx, int dy);
 
+  ATrackerToolBar toolBar;
+  CStatusBar statusBar;
   AAxisTrkSelWnd axisWnd;
   CRect previous{-1, -1, -1, -1};
 
@@ -28,6 +33,8 @@ protected:
   BOOL OnInitDialog() override;
   // Moves control id by (dx, dy) and grows it by (dw, dh); 0 when the dialog has no such control.
   int MoveChild(int id, int dx, int dy, int dw = 0, int dh = 0);
+  // The tool bar and status bar over the template: TRUE when both were made and the controls moved below them.
+  BOOL CreateBars();
 
   afx_msg void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()

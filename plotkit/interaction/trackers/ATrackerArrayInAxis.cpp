@@ -3,6 +3,7 @@
 #include <platgui/CDC.h>
 
 #include "axes/ABAxis.h"
+#include "interaction/dialogs/AAreaSelectDlg.h"
 #include "windows/AAxisWnd.h"
 
 IMPLEMENT_SERIAL(ARectTrackerInAxis, ARPRectTracker, 1)
@@ -45,6 +46,22 @@ void AAreaTrackerInAxis::DrawNotActive(CDC* dc, AArray<CPoint>& pts, unsigned in
   dc->SetROP2(R2_NOT);
   ARPAreaTracker::DrawNotActive(dc, pts, trackerStyle);
 }
+
+namespace {
+
+ATrackerToolBar* DialogBar(CWnd* wnd) {
+  auto* dlg = wnd ? dynamic_cast<AAreaSelectDlg*>(wnd->GetParent()) : nullptr;
+  return dlg && dlg->toolBar.m_hWnd ? &dlg->toolBar : nullptr;
+}
+
+}  // namespace
+
+CComboBox* ATrackerArrayInAxis::GetComboBox(CWnd* wnd) {
+  ATrackerToolBar* bar = DialogBar(wnd);
+  return bar && bar->areaList.m_hWnd ? &bar->areaList : nullptr;
+}
+
+CWnd* ATrackerArrayInAxis::GetToolBar(CWnd* wnd) { return DialogBar(wnd); }
 
 void ATrackerArrayInAxis::SetNewMinMax(CWnd* wnd, TMinMax& r) {
   if (!axis) return;

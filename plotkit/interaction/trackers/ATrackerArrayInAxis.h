@@ -64,6 +64,9 @@ public:
   ~ATrackerArrayInAxis() override = default;
 
   // The range into the axis, then the axis window recomputes and paints at once.
+  // The area list and the tool bar of the area selection dialog that is the parent of wnd; null elsewhere.
+  CComboBox* GetComboBox(CWnd* wnd) override;
+  CWnd* GetToolBar(CWnd* wnd) override;
   void SetNewMinMax(CWnd* wnd, TMinMax& range) override;
   ABTracker* GetNewTracker(int mode) override;
 };

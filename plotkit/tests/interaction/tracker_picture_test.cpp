@@ -14,6 +14,7 @@
 #include "axes/ABMapGraph.h"
 #include "axis_test_util.h"
 #include "colour/APalette.h"
+#include "interaction/dialogs/AAreaSelectDlg.h"
 #include "interaction/trackers/AAxisTrkSelWnd.h"
 #include "interaction/trackers/ATrackerArrayInAxis.h"
 
@@ -62,6 +63,32 @@ AMatrix<float> skyMap(int n) {
   return m;
 }
 
+// The map under an axis with its colour bar; the axis owns its graph, the map stays the caller's.
+A2_3DAxis* skyAxis(AMatrix<float>& map) {
+  TMinMax range = rangeOf(-64, 63, -64, 63, 0, 1.45);
+  auto* axis = new A2_3DAxis(1, 1, &range, 0);
+  axis->setNameOX("Right ascension [%sas]");
+  axis->setNameOY("Declination [%sas]");
+  axis->setNameOZ("Jy/beam");
+  auto* graph = new AColorsGraph(axis, 0);
+  graph->SetParameters(&map, range);
+  return axis;
+}
+
+// An inactive box around the core and an active turned box along the jet.
+ARectTrackerInAxis* coreBox() {
+  auto* core = new ARectTrackerInAxis;
+  core->rect = ARect<double>(-12, 12, 12, -12);
+  core->SetActive(0);
+  return core;
+}
+ARotateRectTrackerInAxis* jetBox() {
+  auto* jet = new ARotateRectTrackerInAxis;
+  jet->rect = ARect<double>(6, 22, 42, 2);
+  jet->angle = 37 * M_PI / 180;
+  return jet;
+}
+
 class TrackerPictureTest : public plat::test::GuiTest {
 protected:
   void SetUp() override {
@@ -85,21 +112,11 @@ protected:
 
 TEST_F(TrackerPictureTest, InactiveBoxesShowAsTheInverseOfTheMapInsideThePlot) {
   AMatrix<float> map = skyMap(128);
-  TMinMax range = rangeOf(-64, 63, -64, 63, 0, 1.45);
-  auto* axis = new A2_3DAxis(1, 1, &range, 0);
-  axis->setNameOX("Right ascension [%sas]");
-  axis->setNameOY("Declination [%sas]");
-  axis->setNameOZ("Jy/beam");
-  auto* graph = new AColorsGraph(axis, 0);
-  graph->SetParameters(&map, range);
+  A2_3DAxis* axis = skyAxis(map);
 
   ATrackerArrayInAxis boxes;
-  auto* core = new ARectTrackerInAxis;
-  core->rect = ARect<double>(-12, 12, 12, -12);
-  core->SetActive(0);
-  auto* jet = new ARotateRectTrackerInAxis;
-  jet->rect = ARect<double>(6, 22, 42, 2);
-  jet->angle = 37 * M_PI / 180;
+  auto* core = coreBox();
+  auto* jet = jetBox();
   jet->SetActive(0);
   auto* halo = new AEllipseTrackerInAxis;
   halo->rect = ARect<double>(-50, 34, 20, -30);
@@ -155,6 +172,46 @@ TEST_F(TrackerPictureTest, InactiveBoxesShowAsTheInverseOfTheMapInsideThePlot) {
         ASSERT_EQ(shot.pixel(x, y), plain.pixel(x, y)) << x << "," << y;
       }
   wnd.DestroyWindow();
+}
+
+// The area selection dialog over the same map: every tool shows its picture on the bar, the area list names the
+// shapes, and the map fills the space between the bars.
+TEST_F(TrackerPictureTest, AreaSelectDialogShowsItsToolsOverTheMap) {
+  AMatrix<float> map = skyMap(128);
+  A2_3DAxis* axis = skyAxis(map);
+  ATrackerArrayInAxis boxes;
+  boxes.Add(coreBox(), 0);
+  boxes.Add(jetBox(), 1);
+
+  AAreaSelectDlg dlg;
+  dlg.SetParameters(axis, &boxes, 1);
+  ASSERT_TRUE(dlg.Create(AAreaSelectDlg::IDD, nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  Pump();
+  const QImage shot = Grab(dlg.m_hWnd);
+  if (const char* dir = std::getenv("TRACKER_SHOTS_DIR")) {
+    shot.save(QString(dir) + "/area-select-offscreen.png");
+    if (const char* hold = std::getenv("TRACKER_SHOTS_HOLD_MS")) PumpUntil([] { return false; }, (DWORD)atoi(hold));
+  }
+  CString text;
+  dlg.toolBar.areaList.GetWindowText(text);
+  EXPECT_EQ(text, "Area 2");
+  EXPECT_EQ(dlg.toolBar.areaList.GetCount(), 2);
+  // Each enabled button shows dark lines of its picture.
+  for (int i = 0; i < dlg.toolBar.GetCount(); ++i) {
+    if (dlg.toolBar.GetButtonStyle(i) & TBBS_SEPARATOR ||
+        !dlg.toolBar.GetToolBarCtrl().IsButtonEnabled(dlg.toolBar.GetItemID(i)))
+      continue;
+    CRect r;
+    dlg.toolBar.GetItemRect(i, &r);
+    dlg.toolBar.ClientToScreen(&r);
+    dlg.ScreenToClient(&r);
+    int ink = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) ink += qGray(shot.pixel(x, y)) < 90;
+    EXPECT_GT(ink, 10) << "button " << i;
+  }
+  dlg.DestroyWindow();
 }
 
 }  // namespace
