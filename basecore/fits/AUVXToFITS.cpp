@@ -248,7 +248,8 @@ __int64 AUVXFile::ToFITSHeader(ABFile& out, CString* history, int histories, int
     c.push_back(Value(CString("PSCAL") + k, one11));
     c.push_back(Value(CString("PZERO") + k, p == 4 ? FormatE(std::trunc(obsDate), 11) : CString(zero11)));
   }
-  for (int k = 0; history && k < histories; ++k) c.push_back(History(history[k]));
+  for (int k = 0; history && k < histories; ++k)
+    for (const CString& h : HistoryCards(history[k])) c.push_back(h);
   c.push_back(End());
 
   int64_t gcountAt = 0;

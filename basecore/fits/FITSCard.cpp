@@ -109,6 +109,17 @@ CString History(const char* text) {
   return CString(c);
 }
 
+std::vector<CString> HistoryCards(const char* text) {
+  std::string t = text ? text : "";
+  std::vector<CString> cards;
+  size_t at = 0;
+  do {
+    cards.push_back(History(t.substr(at, 70).c_str()));
+    at += 70;
+  } while (at < t.size());
+  return cards;
+}
+
 CString End() {
   std::string c = blank();
   put(c, 1, "END");

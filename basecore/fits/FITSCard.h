@@ -1,5 +1,7 @@
 // Header cards and block padding of the FITS files the suite writes.
 #pragma once
+#include <vector>
+
 #include <platcore/CString.h>
 
 class ABFile;
@@ -27,6 +29,8 @@ CString TableValue(const char* key, const char* value);
 CString TableString(const char* key, const char* text);
 // "HISTORY" and the text from column 11.
 CString History(const char* text);
+// The HISTORY cards of a text: longer texts continue on further cards, none is lost.
+std::vector<CString> HistoryCards(const char* text);
 CString End();
 
 // Writes one card of exactly 80 characters; 0 when the write fails.

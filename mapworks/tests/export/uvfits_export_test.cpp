@@ -1,4 +1,4 @@
-// ZID files written out as UV-FITS, checked by fitsverify and astropy and read back.
+// ZID files exported as UV-FITS, checked by fitsverify and astropy and read back.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -18,9 +18,11 @@
 #include "fits/AFITS.h"
 #include "fits/AFITSRead.h"
 #include "fits/FITSCard.h"
-#include "fits_fixture.h"
+#include "../../basecore/tests/fits_fixture.h"
+#include "../../basecore/tests/test_util.h"
+#include "../../basecore/tests/zid_test_util.h"
+#include "export/AUFWrite.h"
 #include "foundation/TimeFunc.h"
-#include "test_util.h"
 #include "zid/AUVXFile.h"
 #include "zid/AUVXFreqs.h"
 #include "zid/AUVXGroup.h"
@@ -29,7 +31,6 @@
 #include "zid/AUVXTable.h"
 #include "zid/AUVXTableHeader.h"
 #include "zid/AUVXVisibility.h"
-#include "zid_test_util.h"
 
 namespace {
 
@@ -81,37 +82,25 @@ int importFits(const std::string& fitsPath, const std::string& zidPath, std::vec
   return f.Failed() ? 0 : f.Close();
 }
 
-// The export as the suite's exporter drives it; keep(n) leaves record n out when false, and
-// GCOUNT is then rewritten with the number of groups written.
+// Flags the records keep(n) refuses, then exports: flagged records are left out, GCOUNT is
+// rewritten with the groups written.
 int exportUvFits(const std::string& zidPath, const std::string& fitsPath, const std::function<bool(int)>& keep = {}) {
+  if (keep) {
+    AUVXFile f;
+    if (!f.Open(zidPath.c_str(), 0)) return 0;
+    AUVXGroup g;
+    for (int n = 0; n < f.count(); ++n) {
+      if (keep(n)) continue;
+      if (!f.SeekUVGroup(n) || !g.load(f)) return 0;
+      g.flags = 1;
+      if (!f.SeekUVGroup(n) || !g.store(f)) return 0;
+    }
+    if (!f.Close()) return 0;
+  }
   AUVXFile in;
   if (!in.Open(zidPath.c_str(), 0)) return 0;
-  std::unique_ptr<AUVXTable> su(in.GetTable("SU"));
-  int extra = su && AUVXSources(*su).count() > 1;
-  AUVXHeader h(in);
-  double obsDate = h.info.obsDate;
-  AFile out;
-  if (!out.Open(fitsPath.c_str(), 0x8101)) return 0;
   CString history[2] = {"ZID EXPORT TEST", "SECOND HISTORY LINE"};
-  int64_t gcountAt = in.ToFITSHeader(out, history, 2, extra);
-  if (gcountAt <= 0) return 0;
-  AUVXGroup g;
-  AUVXVisibility vis(in);
-  int written = 0;
-  for (int n = 0; n < in.count(); ++n) {
-    if (keep && !keep(n)) continue;
-    if (!in.SeekUVGroup(n) || !g.load(in) || !vis.load(in)) return 0;
-    g.time = (obsDate - std::trunc(obsDate)) + g.time / 86400.0;
-    if (!g.ToFITS(out, extra) || !vis.ToFITS(out)) return 0;
-    ++written;
-  }
-  if (!fitscard::Pad(out, '\0')) return 0;
-  if (written != in.count()) {
-    int64_t end = out.Tell();
-    if (!out.Seek(gcountAt) || !fitscard::Write(out, fitscard::Value("GCOUNT", written)) || !out.Seek(end)) return 0;
-  }
-  if (!in.ToFITSTables(out)) return 0;
-  return out.Close();
+  return AUFWriteUVFits(in, fitsPath.c_str(), history, 2, 0, AFWorkLink()) == 1;
 }
 
 bool haveFitsverify() { return access("/usr/bin/fitsverify", X_OK) == 0; }
@@ -218,7 +207,10 @@ Source loadZid(const std::string& path) {
   return s;
 }
 
-double julian(const Source& s, const AUVXGroup& g) { return s.header.info.obsDate + g.time / 86400.0; }
+// The export keeps record times to 0.01 s.
+double julian(const Source& s, const AUVXGroup& g) {
+  return std::trunc(s.header.info.obsDate) + AUFGroupTime(s.header.info.obsDate, g.time);
+}
 
 // An astropy table dump equals a ZID table: columns, keywords and every cell.
 void expectTableEquals(const FitsExpect::Ext& e, const AUVXTable& t) {

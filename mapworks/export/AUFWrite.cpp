@@ -1,0 +1,133 @@
+// UV-FITS export of a ZID file.
+#include "export/AUFWrite.h"
+
+#include <cmath>
+#include <memory>
+
+#include <platcore/files.h>
+
+#include "fits/FITSCard.h"
+#include "foundation/AFile.h"
+#include "foundation/FilePath.h"
+#include "zid/AUVXAntenns.h"
+#include "zid/AUVXBaseLines.h"
+#include "zid/AUVXFastRead.h"
+#include "zid/AUVXFile.h"
+#include "zid/AUVXGroup.h"
+#include "zid/AUVXHeader.h"
+#include "zid/AUVXPosition.h"
+#include "zid/AUVXTable.h"
+#include "zid/AUVXTableHeader.h"
+#include "zid/AUVXVisibility.h"
+
+double AUFGroupTime(double obsDate, double seconds) {
+  double r = seconds * 100.0 + 0.5;
+  r = r >= 0 ? std::floor(r) : std::ceil(r);
+  return (obsDate - std::trunc(obsDate)) + r / 100.0 / 24.0 / 3600.0;
+}
+
+namespace {
+
+int suiteCode(const AUVXTable& t, const char* code) {
+  return (t.id() & 0xFFFF) == (AUVXTable::toHash(code, 0) & 0xFFFF);
+}
+
+struct Scratch {
+  AFile file;
+  CString path;
+  ~Scratch() {
+    if (!path.IsEmpty()) {
+      file.Close();
+      plat::removeFile(path);
+    }
+  }
+};
+
+}  // namespace
+
+int AUFWriteUVFits(AUVXFile& zid, const CString& outPath, const CString* history, int lines, int saveSUNX,
+                   const AFWorkLink& link, AUFWriteResult* result) {
+  AUFWriteResult local;
+  AUFWriteResult& res = result ? *result : local;
+  res = AUFWriteResult();
+  auto fail = [&](const CString& why) {
+    res.error = why;
+    return -1;
+  };
+  link.Text("Converting...");
+
+  // Without an SU table the file has one source: single-source form.
+  int multi = saveSUNX != 0;
+  if (std::unique_ptr<AUVXTable> su{zid.GetTable("SU")}) multi = multi || su->rows() > 1;
+  AUVXHeader header;
+  if (!header.load(zid)) return fail("Error read ZID header");
+  double obsDate = header.info.obsDate;
+
+  Scratch out;
+  if (!OpenScratchFile(outPath, out.file, out.path)) return fail(CString("Can`t create file: ") + outPath);
+  int64_t gcountAt = zid.ToFITSHeader(out.file, const_cast<CString*>(history), lines, multi);
+  if (gcountAt <= 0) return fail("Error write FITS header");
+
+  AUVXBaseLines baselines(0, 128);
+  AUVXPosition index;
+  {
+    AUVXFastRead reader(&zid, link.progress);
+    AUVXGroup g;
+    AUVXVisibility vis(zid);
+    int n = 0;
+    while (reader.GetUVGVis(g, vis, n)) {
+      if (link.Stopped()) return 0;
+      if (g.flags != 0) continue;
+      baselines.checkBase(AUVXBaseLineItem(g));
+      index.CheckUVGroup(g, res.written);
+      g.time = AUFGroupTime(obsDate, g.time);
+      if (!g.ToFITS(out.file, multi) || !vis.ToFITS(out.file)) return fail("Error write FITS data");
+      ++res.written;
+    }
+    if (reader.Failed()) return fail("Error read ZID records");
+  }
+  if (link.Stopped()) return 0;
+  if (!fitscard::Pad(out.file, '\0')) return fail("Error write FITS data");
+
+  const bool all = res.written == zid.count();
+  AUVXTableHeader dir;
+  if (!dir.Load(zid)) return fail("Error read ZID tables");
+  std::unique_ptr<AArray<short>> sources(baselines.getSourceMap());
+  for (int k = 0; k < dir.count(); ++k) {
+    std::unique_ptr<AUVXTable> t(new AUVXTable);
+    if (!zid.Seek(dir(k).offset()) || !t->Load(*zid.GetFile(), dir(k).size())) return fail("Error read ZID tables");
+    auto unmark = [&] { t->SetID(t->id() & ~zid::kSuiteTable); };
+    if (all) {
+      t->CorrectIDI_FTS();
+      if (suiteCode(*t, "FQ") || suiteCode(*t, "AN")) unmark();
+      if (saveSUNX && (suiteCode(*t, "NX") || suiteCode(*t, "SU"))) unmark();
+    } else if (suiteCode(*t, "NX")) {
+      index.AddStartTime(obsDate);
+      t.reset(index.ToZIDTable());
+      if (!t) return fail("Error write FITS tables");
+      t->SetID(saveSUNX ? t->id() & ~zid::kSuiteTable : t->id() | zid::kSuiteTable);
+    } else if (suiteCode(*t, "AN")) {
+      unmark();
+      AUVXAntenns antennas(*t);
+      std::unique_ptr<AArray<int>> gone(antennas.GetDeleteRows(baselines));
+      if (gone) t->DeleteRows(*gone);
+    } else {
+      if (suiteCode(*t, "FQ")) unmark();
+      t->CheckSources(sources.get());
+      if (saveSUNX && suiteCode(*t, "SU")) unmark();
+    }
+    if (!t->ToFITS(out.file)) return fail("Error write FITS tables");
+  }
+  if (!all) {
+    // GCOUNT with the groups written; the rest of the card as the header wrote it.
+    int64_t end = out.file.Tell();
+    if (end < 0 || !out.file.Seek(gcountAt) || !fitscard::Write(out.file, fitscard::Value("GCOUNT", res.written)) ||
+        !out.file.Seek(end))
+      return fail("Error write FITS header");
+  }
+  if (link.Stopped()) return 0;
+  if (!out.file.Close()) return fail("Error write FITS file");
+  if (plat::renameFile(out.path, outPath) != 0) return fail(CString("Can`t create file: ") + outPath);
+  out.path.Empty();
+  return 1;
+}
