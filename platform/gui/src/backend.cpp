@@ -156,6 +156,8 @@ protected:
   void mouseDoubleClickEvent(QMouseEvent* e) override { PostMouse(hwnd_, clientPoint(e->position().toPoint()), e, 2); }
   void mouseMoveEvent(QMouseEvent* e) override { PostMouse(hwnd_, clientPoint(e->position().toPoint()), e, 3); }
   void wheelEvent(QWheelEvent* e) override { PostWheel(hwnd_, e); }
+  // The pointer left the window (for a child window of it too): every window hears of it, asked or not.
+  void leaveEvent(QEvent*) override { ::PostMessage(hwnd_, WM_MOUSELEAVE, 0, 0); }
 
   void closeEvent(QCloseEvent* e) override {
     e->ignore();

@@ -116,6 +116,17 @@ TEST_F(WindowTest, CaptureLoopSeesMovesUntilButtonUp) {
   EXPECT_TRUE(b.with(WM_MOUSEMOVE).empty());
 }
 
+TEST_F(WindowTest, LeavingAWindowIsAMessage) {
+  RecordingPane pane;
+  ASSERT_TRUE(pane.CreatePane(WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100)));
+  PumpPending();
+  pane.log.clear();
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(plat::WindowWidget(pane.m_hWnd), &leave);
+  ASSERT_TRUE(PumpFor([&] { return !pane.with(WM_MOUSELEAVE).empty(); }));
+  EXPECT_EQ(pane.with(WM_MOUSELEAVE).size(), 1u);
+}
+
 TEST_F(WindowTest, KeysBecomeKeyDownCharAndKeyUp) {
   RecordingPane pane;
   ASSERT_TRUE(pane.CreatePane(WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100)));
