@@ -8,6 +8,6 @@ HuetoolAboutDlg::HuetoolAboutDlg(CWnd* parent) : CDialog(IDD_ABOUTBOX, parent) {
 
 BOOL HuetoolAboutDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  SendDlgItemMessage(m_hWnd, IDC_ABOUT_ICON, STM_SETICON, (WPARAM)::LoadIcon(nullptr, MAKEINTRESOURCE(IDR_MAINFRAME)), 0);
+  SendDlgItemMessage(IDC_ABOUT_ICON, STM_SETICON, (WPARAM)::LoadIcon(nullptr, MAKEINTRESOURCE(IDR_MAINFRAME)), 0);
   return TRUE;
 }

@@ -88,8 +88,8 @@ TEST_F(HuetoolTest, StartsWithTheDefaultPaletteAndClosesWithoutAQuestion) {
     EXPECT_EQ(RGB(e[80].peRed, e[80].peGreen, e[80].peBlue), RGB(127, 0, 0));
     EXPECT_EQ(RGB(e[235].peRed, e[235].peGreen, e[235].peBlue), RGB(0, 0, 255));
     QImage view = Capture(dlg.m_view.m_hWnd);
-    EXPECT_EQ(view.pixelColor(view.width() - 2, view.height() / 2), QColor(255, 255, 255));
-    EXPECT_EQ(view.pixelColor(1, view.height() / 2), QColor(0, 0, 0));
+    EXPECT_EQ(view.pixelColor(view.width() - 1, view.height() / 2), QColor(255, 255, 255));
+    EXPECT_EQ(view.pixelColor(0, view.height() / 2), QColor(0, 0, 0));
     convtest::shot(Grab(h), "huetool");
     // Enter and Esc do not close it.
     HWND edit = GetDlgItem(h, IDC_COLOR_END);

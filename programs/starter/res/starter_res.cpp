@@ -1,5 +1,6 @@
 // Resources of starter: the launcher dialog, its About box and system-menu text, the button icons and the program
 // icon.
+#include <platcore/uihooks.h>
 #include <platgui/commctrl.h>
 #include <platgui/resources.h>
 

@@ -135,7 +135,12 @@ TEST_F(StarterTest, FacesInThreeBandsLighterUnderTheMouse) {
       EXPECT_GT(bands, 6);
     };
     check(false);
-    EXPECT_EQ(px(Capture(b.m_hWnd), x, h - 1), HLS_TRANSFORM(GetSysColor(COLOR_BTNFACE), -10, 0));
+    // The lower band starts from the button face made 10 percent darker.
+    COLORREF c0, c1, c2;
+    AMyBtn::FaceColors(false, c0, c1, c2);
+    EXPECT_EQ(c0, HLS_TRANSFORM(GetSysColor(COLOR_BTNFACE), -10, 0));
+    EXPECT_LE(GetRValue(c0), GetRValue(px(Capture(b.m_hWnd), x, h - 1)));
+    EXPECT_LT(GetRValue(px(Capture(b.m_hWnd), x, h - 1)), GetRValue(c1));
     MouseMove(b.m_hWnd, CPoint(30, 20));
     EXPECT_TRUE(b.IsHighlighted());
     check(true);

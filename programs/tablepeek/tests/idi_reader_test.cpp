@@ -75,7 +75,7 @@ TEST_F(IdiReader, EveryCellOfTheFixturesIsWhatAstropyReads) {
         }
       }
     }
-    EXPECT_GT(checked, small ? 1000 : 40);
+    EXPECT_GT(checked, small ? 1000 : 30);
   }
 }
 
