@@ -617,6 +617,8 @@ void QtBackend::windowCreated(HWND h) {
   d->widget = w;
   if (FaceMaker make = FaceMakerFor(cls)) d->face.reset(make(h));
   if (st & WS_DISABLED) w->setEnabled(false);
+  // A child made without WS_VISIBLE stays hidden when its parent is shown later.
+  if ((st & WS_CHILD) && !(st & WS_VISIBLE)) w->hide();
   placeWidget(*d);
   if (st & WS_CHILD) restack(::GetParent(h));
   syncScrollBars(h);

@@ -5,8 +5,11 @@
 #include <functional>
 #include <string>
 
+#include <QWidget>
+
 #include <platgui/clipboard.h>
 #include <platgui/modal.h>
+#include <platgui/qtbridge.h>
 #include <plattest/GuiTest.h>
 
 #include "../../../basecore/tests/test_util.h"
@@ -66,12 +69,15 @@ protected:
     }
     return out;
   }
-  // The one visible view among the dialog's header views and grids.
+  // The views on screen among the dialog's header views and grids.
   std::vector<HWND> Visible(CTablepeekDlg& dlg) {
     std::vector<HWND> out;
+    auto seen = [&](HWND w) {
+      if (IsWindowVisible(w) && plat::WindowWidget(w)->isVisible()) out.push_back(w);
+    };
     for (int i = 0; i < dlg.m_headers.count(); ++i) {
-      if (IsWindowVisible(dlg.m_headers(i)->m_hWnd)) out.push_back(dlg.m_headers(i)->m_hWnd);
-      if (dlg.m_grids(i) && IsWindowVisible(dlg.m_grids(i)->m_hWnd)) out.push_back(dlg.m_grids(i)->m_hWnd);
+      seen(dlg.m_headers(i)->m_hWnd);
+      if (dlg.m_grids(i)) seen(dlg.m_grids(i)->m_hWnd);
     }
     return out;
   }
