@@ -29,7 +29,7 @@ const r::DialogItemDef kItems[] = {
     r::Control("", IDC_PAL_VIEW, "STATIC", kSwatch, 12, 47, 180, 16),
     r::GroupBox("Current marker info", 0xFFFF, 6, 70, 190, 29),
     r::LText("Number in palette: ", 0xFFFF, 20, 81, 64, 12, SS_CENTERIMAGE),
-    r::Control("", IDC_MARKER_NUMBER, "STATIC", SS_CENTERIMAGE, 85, 81, 21, 12),
+    r::Control("", IDC_MARKER_NUMBER, "STATIC", SS_CENTERIMAGE, 85, 81, 19, 12),  // clear of the "Color: " label
     r::LText("Color: ", 0xFFFF, 105, 81, 29, 12, SS_CENTERIMAGE),
     r::Control("", IDC_MARKER_COLOR, "STATIC", kSwatch, 135, 81, 21, 12),
     r::Control("", IDC_MOUSE_COLOR, "STATIC", kSwatch, 6, 102, 21, 12),
