@@ -8,25 +8,22 @@
 
 #include "res/resource.h"
 
-BEGIN_MESSAGE_MAP(CTablepeekDlg, CDialog)
-  ON_WM_SIZE()
+BEGIN_MESSAGE_MAP(CTablepeekDlg, AResizeDlg)
   ON_LBN_SELCHANGE(IDC_HDU_LIST, OnSelChangeList)
   ON_BN_CLICKED(IDC_SHOW_DATA, OnShowData)
 END_MESSAGE_MAP()
 
-CTablepeekDlg::CTablepeekDlg(CWnd* parent) : CDialog(IDD_TABLEPEEK_DIALOG, parent) {
+CTablepeekDlg::CTablepeekDlg(CWnd* parent) : AResizeDlg(IDD_TABLEPEEK_DIALOG, parent) {
   icon_ = ::LoadIcon(nullptr, MAKEINTRESOURCE(IDR_MAINFRAME));
 }
 
 void CTablepeekDlg::DoDataExchange(CDataExchange* pDX) {
-  CDialog::DoDataExchange(pDX);
+  AResizeDlg::DoDataExchange(pDX);
   DDX_Control(pDX, IDC_HDU_LIST, m_list);
 }
 
 BOOL CTablepeekDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  GetClientRect(&lastClient_);
-  sized_ = true;
+  AResizeDlg::OnInitDialog();
   SetIcon(icon_, TRUE);
   SetIcon(icon_, FALSE);
   SetWindowText(m_path + " (tablepeek)");
@@ -95,14 +92,6 @@ void CTablepeekDlg::OnShowData() {
   CWnd* grid = m_grids(m_shown);
   if (header && header->m_hWnd) header->ShowWindow(data ? SW_HIDE : SW_SHOW);
   if (grid && grid->m_hWnd) grid->ShowWindow(data ? SW_SHOW : SW_HIDE);
-}
-
-void CTablepeekDlg::OnSize(UINT type, int cx, int cy) {
-  CDialog::OnSize(type, cx, cy);
-  if (!sized_ || type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
-  const int dx = cx - lastClient_.Width(), dy = cy - lastClient_.Height();
-  lastClient_ = CRect(0, 0, cx, cy);
-  if (dx || dy) ReSizeChilds(dx, dy);
 }
 
 void CTablepeekDlg::ReSizeChilds(int dx, int dy) {

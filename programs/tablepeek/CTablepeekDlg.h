@@ -3,14 +3,14 @@
 #pragma once
 #include <foundation/AArray.h>
 #include <platcore/CString.h>
-#include <platgui/CDialog.h>
 #include <platgui/CEdit.h>
 #include <platgui/CListBox.h>
+#include <interaction/dialogs/AResizeDlg.h>
 
 #include "AIDIpieFile.h"
 #include "AIDIpieTbl.h"
 
-class CTablepeekDlg : public CDialog {
+class CTablepeekDlg : public AResizeDlg {
 public:
   explicit CTablepeekDlg(CWnd* parent = nullptr);
 
@@ -28,9 +28,8 @@ protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   // The client area grew by dx, dy: the list grows in height, the check box moves down, the views grow.
-  virtual void ReSizeChilds(int dx, int dy);
+  void ReSizeChilds(int dx, int dy) override;
 
-  afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnSelChangeList();
   afx_msg void OnShowData();
   DECLARE_MESSAGE_MAP()
@@ -40,6 +39,4 @@ private:
   void ShowUnit(int i, bool show);
 
   HICON icon_ = nullptr;
-  CRect lastClient_;
-  bool sized_ = false;
 };
