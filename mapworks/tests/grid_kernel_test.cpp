@@ -110,7 +110,9 @@ TEST_P(GridKernel, TransformsAreThoseOfTheKernelOverItsExtent) {
              std::cos(2 * kPi * (b + 0.5) * hv * y);
     EXPECT_NEAR(T(l, kk), t / t0, 1e-5) << l << "," << kk;
     // Not the product of its axis cuts.
-    if (l != 2 && kk != 2) EXPECT_GT(std::fabs(T(l, kk) - XX(kk) * YY(l)), 1e-3 * std::fabs(T(l, kk)));
+    if (l != 2 && kk != 2) {
+      EXPECT_GT(std::fabs(T(l, kk) - XX(kk) * YY(l)), 1e-3 * std::fabs(T(l, kk)));
+    }
   }
 }
 
