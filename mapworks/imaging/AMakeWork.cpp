@@ -400,7 +400,7 @@ AMatrix<float>* AMakeWork::MapFFT(AMatrix<cfloat>& grid, int sign, double, doubl
       steps->SetPos(done);
     }
   };
-  return AGridFFT::MapFFT(grid, sign, &monitor);
+  return AGridFFT::MapFFT(grid, sign, &monitor, AGridFFT::kAuto, threads);
 }
 
 void AMakeWork::SwapMatr(AMatrix<cfloat>& grid) { AGridFFT::SwapMatr(grid); }
