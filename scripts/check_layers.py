@@ -24,7 +24,7 @@ LAYERS = {
     "platsig": ("platform/signal", []),
     "platgui": ("platform/gui", ["platcore"]),
     "plattest": ("platform/testing", ["platgui"]),
-    "basecore": ("basecore", ["platcore"]),
+    "basecore": ("basecore", ["platcore", "platsig"]),
     "convkit": ("convkit", ["basecore"]),
     "gainkit": ("gainkit", ["basecore"]),
     "plotkit": ("plotkit", ["basecore", "platgui"]),
