@@ -21,7 +21,8 @@ const double kArcsec = ABMakeParameters::kArcsecPerRadian;
 const double kNode[4] = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267, 0.9602898564975363};
 const double kWeight[4] = {0.3626837833783620, 0.3137066458778873, 0.2223810344533745, 0.1012285362903763};
 
-// The largest error linear interpolation between table samples may make, of a peak of 1.
+// The largest error linear interpolation between table samples may make, of a peak of 1 (the
+// samples themselves are floats).
 const double kTableError = 5e-8;
 const int kMinOversampling = 256, kMaxOversampling = 65536;
 
@@ -44,9 +45,9 @@ int AGridKernel::Init(const ABMakeParameters& p, double du, double dv, int table
   kernel_ = nullptr;
   form_ = kNone;
   separable_ = false;
-  tableU_.clear();
-  tableV_.clear();
-  qu_ = qv_ = 0;
+  phaseU_.clear();
+  phaseV_.clear();
+  qu_ = qv_ = wu_ = wv_ = 0;
   if (!(du > 0) || !(dv > 0) || !std::isfinite(du) || !std::isfinite(dv)) return 0;
   if (!function) owned_.reset(AMakeWork::NewKernel(p, du, dv));
   kernel_ = function ? function : owned_.get();
@@ -92,35 +93,47 @@ int AGridKernel::Init(const ABMakeParameters& p, double du, double dv, int table
   return 1;
 }
 
-// Samples the axis factor finely enough that linear interpolation stays within kTableError.
+// Samples the axis factor finely enough that linear interpolation stays within kTableError,
+// then lays the samples out by phase.
 void AGridKernel::MakeTable(int axis) {
   const double cell = axis ? dv_ : du_;
-  const int support = axis ? sy_ : sx_;
+  const int support = axis ? sy_ : sx_, width = 2 * support + 1;
   auto exact = [&](double x) { return axis ? kernel_->GetValue(0, x * cell) : kernel_->GetValue(x * cell, 0); };
-  std::vector<float>& t = axis ? tableV_ : tableU_;
   int q = kMinOversampling;
   for (;;) {
-    const size_t n = (size_t)std::ceil((support + 0.5) * q) + 2;
-    t.resize(n);
-    for (size_t i = 0; i < n; ++i) t[i] = (float)exact((double)i / q);
-    double worst = 0;
-    for (size_t i = 0; i + 1 < n; ++i) {
-      double mid = exact((i + 0.5) / q), lin = 0.5 * ((double)t[i] + (double)t[i + 1]);
-      worst = std::max(worst, std::fabs(mid - lin));
+    const size_t n = (size_t)std::ceil((support + 0.5) * q) + 1;
+    double worst = 0, previous = exact(0);
+    for (size_t i = 0; i < n && worst <= kTableError; ++i) {
+      const double next = exact((double)(i + 1) / q), lin = 0.5 * (previous + next);
+      worst = std::max(worst, std::fabs(exact((i + 0.5) / q) - lin));
+      previous = next;
     }
     if (worst <= kTableError || q >= kMaxOversampling) break;
     q *= 2;
   }
+  const int stride = (width + 7) / 8 * 8;
+  std::vector<float>& t = axis ? phaseV_ : phaseU_;
+  t.assign((size_t)(q + 1) * stride, 0.0f);
+  for (int p = 0; p <= q; ++p)
+    for (int j = 0; j < width; ++j) t[(size_t)p * stride + j] = (float)exact(j - support - 0.5 + (double)p / q);
   (axis ? qv_ : qu_) = q;
+  (axis ? wv_ : wu_) = stride;
 }
 
 double AGridKernel::Factor(int axis, double x) const {
-  const std::vector<float>& t = Table(axis);
-  const double a = std::fabs(x) * Oversampling(axis);
-  if (!(a < (double)t.size() - 1)) return 0;
-  const size_t i = (size_t)a;
-  const double f = a - (double)i;
-  return t[i] + f * ((double)t[i + 1] - t[i]);
+  const int support = axis ? sy_ : sx_, q = Oversampling(axis), stride = Stride(axis);
+  if (!(std::fabs(x) <= support + 0.5) || q == 0) return 0;
+  const double m = std::floor(x + 0.5), a = (x - m + 0.5) * q;
+  int p = (int)a;
+  double f = a - p;
+  if (p >= q) {
+    p = q - 1;
+    f = 1;
+  }
+  const int j = (int)m + support;
+  if (j < 0 || j > 2 * support) return 0;
+  const float* t = Phases(axis) + (size_t)p * stride + j;
+  return t[0] + f * ((double)t[stride] - t[0]);
 }
 
 double AGridKernel::Value(double x, double y) const {

@@ -52,10 +52,14 @@ public:
   double ExtentV() const { return ey_; }
 
   // kProduct: the kernel's factor along u (axis 0) or v (axis 1) at an offset of x cells, from
-  // the axis table (linear interpolation between its samples; 0 beyond the table).
+  // the axis table (linear interpolation between its samples; 0 beyond the support).
   double Factor(int axis, double x) const;
-  // The axis table: the factor at |x| = i / Oversampling(axis) cells.
-  const std::vector<float>& Table(int axis) const { return axis ? tableV_ : tableU_; }
+  // The axis table by phase: row p (0 .. Oversampling) holds the factors of the 2 s + 1 cells a
+  // visibility reaches when its nearest cell lies p / Oversampling - 0.5 cells from it, cell j
+  // at the offset j - s - 0.5 + p / Oversampling, padded with zeros to Stride(axis) values (a
+  // multiple of 8), s the support.
+  const float* Phases(int axis) const { return axis ? phaseV_.data() : phaseU_.data(); }
+  int Stride(int axis) const { return axis ? wv_ : wu_; }
   int Oversampling(int axis) const { return axis ? qv_ : qu_; }
   // kLorentz: 1 / gamma of each axis, in cells.
   double InverseWidth(int axis) const { return axis ? 1 / gv_ : 1 / gu_; }
@@ -93,6 +97,6 @@ private:
   int sx_ = 0, sy_ = 0;
   double ex_ = 0, ey_ = 0;
   double gu_ = 1, gv_ = 1;  // Lorentz widths in cells
-  std::vector<float> tableU_, tableV_;
-  int qu_ = 0, qv_ = 0;
+  std::vector<float> phaseU_, phaseV_;
+  int qu_ = 0, qv_ = 0, wu_ = 0, wv_ = 0;
 };

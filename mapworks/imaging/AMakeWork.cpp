@@ -304,15 +304,10 @@ int AMakeWork::Gridding(AMatrix<cfloat>& beamGrid, AMatrix<cfloat>& visGrid, ABM
       maker.Block(b * kBlockRecords, std::min(maker.records, (b + 1) * kBlockRecords), batches[(size_t)b], sums[(size_t)b]);
       gridder.Sort(batches[(size_t)b]);
     };
-    if (threads == 1) {
-      for (int b = 0; b < n; ++b) block(b);
-      gridder.GridPlain(batches, (size_t)n);
-    } else {
-      arena.execute([&] {
-        tbb::parallel_for(0, n, block);
-        gridder.Grid(batches, (size_t)n);
-      });
-    }
+    arena.execute([&] {
+      tbb::parallel_for(0, n, block);
+      gridder.Grid(batches, (size_t)n);
+    });
     for (int b = 0; b < n; ++b) {
       addMoments(moments, sums[(size_t)b].moments);
       sumWV2 += sums[(size_t)b].sumWV2;

@@ -88,8 +88,8 @@ public:
   // factors sampled once per run, and the Lorentz kernel from per-axis squares; 0 evaluates the
   // kernel object at every cell (the reference the tables are checked against).
   int kernelTables = 1;
-  // Threads of gridding, transforms and corrector: 0 one per processor; 1 runs everything on
-  // the calling thread, the grid a cell at a time in the order of the visibilities.
+  // Threads of gridding, transforms and corrector: 0 one per processor, 1 everything on the
+  // calling thread. The maps do not depend on it.
   int threads = 0;
 
   // Results of the last Run.

@@ -37,12 +37,12 @@ int AUVGridder::Init(const AGridKernel& kernel, AMatrix<cfloat>& vis, int rows, 
   if (withSums) sums_.Zero();
   vis_ = reinterpret_cast<float*>(vis.lpMatrix());
   if (form_ == AGridKernel::kProduct) {
-    tu_ = kernel.Table(0).data();
-    tv_ = kernel.Table(1).data();
-    qu_ = (float)kernel.Oversampling(0);
-    qv_ = (float)kernel.Oversampling(1);
-    nu_ = (int)kernel.Table(0).size() - 1;
-    nv_ = (int)kernel.Table(1).size() - 1;
+    tu_ = kernel.Phases(0);
+    tv_ = kernel.Phases(1);
+    qu_ = kernel.Oversampling(0);
+    qv_ = kernel.Oversampling(1);
+    wu_ = kernel.Stride(0);
+    wv_ = kernel.Stride(1);
   } else if (form_ == AGridKernel::kLorentz) {
     iu_ = (float)kernel.InverseWidth(0);
     iv_ = (float)kernel.InverseWidth(1);
@@ -110,93 +110,189 @@ void AUVGridder::GridBand(int band, const std::vector<Batch>& batches, size_t co
   }
 }
 
-// Interpolated table value at |x| cells; 0 beyond the table.
-static inline float lookup(const float* t, int last, double q, double x) {
-  const double a = std::fabs(x) * q;
-  if (!(a < last)) return 0.0f;
-  const int i = (int)a;
-  const float f = (float)(a - i);
-  return t[i] + f * (t[i + 1] - t[i]);
+namespace {
+
+// What adding a point needs to know of the grids and the kernel.
+struct Target {
+  float* beam;
+  float* vis;    // interleaved re, im
+  float* sums;   // or null
+  size_t cols;   // cells per row
+  int half, sx, sy;
+  int form;
+  const float* pu;  // phase tables, their strides and oversampling
+  const float* pv;
+  int wu, wv;
+  double qu, qv;
+  float iu, iv;  // Lorentz
+  AB3DFunc* kernel;
+  double du, dv;
+};
+
+// The 2 s + 1 factors (stride values, zeros beyond) of a point whose nearest cell is d cells from
+// it, interpolated between two phase rows.
+inline __attribute__((always_inline)) void factors(const float* table, int stride, double q, double d, float* out) {
+  const double a = (d + 0.5) * q;
+  int p = (int)a;
+  float f = (float)(a - p);
+  if (p >= (int)q) {
+    p = (int)q - 1;
+    f = 1;
+  }
+  const float* t0 = table + (size_t)p * stride;
+  const float* t1 = t0 + stride;
+  for (int j = 0; j < stride; ++j) out[j] = t0[j] + f * (t1[j] - t0[j]);
 }
 
-void AUVGridder::AddInto(const Point& p, int r0, int r1, std::vector<float>& scratch) {
-  const int k0 = std::max(0, p.col - sx_), k1 = std::min(half_, p.col + sx_);
-  const int l0 = std::max(r0, p.row - sy_), l1 = std::min(r1 - 1, p.row + sy_);
-  if (k0 > k1 || l0 > l1) return;
-  const int n = k1 - k0 + 1;
-  if (scratch.size() < (size_t)(4 * n)) scratch.resize((size_t)(4 * n));
-  float* __restrict fx = scratch.data();
-  float* __restrict ax = fx + n;
-  float* __restrict bx = ax + n;
-  const double dx = p.dx, dy = p.dy;
-  const size_t cols = (size_t)cols_;
-
-  if (form_ == AGridKernel::kProduct) {
-    for (int i = 0; i < n; ++i) fx[i] = lookup(tu_, nu_, qu_, (k0 + i - p.col) + dx);
-    for (int i = 0; i < n; ++i) {
-      ax[i] = p.w * fx[i];
-      bx[2 * i] = ax[i] * p.re;
-      bx[2 * i + 1] = ax[i] * p.im;
-    }
-    for (int l = l0; l <= l1; ++l) {
-      const float fy = lookup(tv_, nv_, qv_, (l - p.row) + dy);
-      if (fy == 0) continue;
-      float* __restrict b = beam_.row((unsigned)l) + k0;
-      float* __restrict g = vis_ + 2 * ((size_t)l * cols + (size_t)k0);
-      for (int i = 0; i < n; ++i) b[i] += fy * ax[i];
-      for (int i = 0; i < 2 * n; ++i) g[i] += fy * bx[i];
-      if (withSums_) {
-        float* __restrict s = sums_.row((unsigned)l) + k0;
-        for (int i = 0; i < n; ++i) s[i] += fy * fx[i];
-      }
-    }
-    return;
-  }
-
-  if (form_ == AGridKernel::kLorentz) {
-    for (int i = 0; i < n; ++i) {
-      const float t = (float)(((k0 + i - p.col) + dx) * iu_);
-      fx[i] = 2.0f + t * t;
-    }
-    const float wr = p.w * p.re, wi = p.w * p.im;
-    for (int l = l0; l <= l1; ++l) {
-      const float q = (float)(((l - p.row) + dy) * iv_), q2 = q * q;
-      float* __restrict kv = ax;
-      for (int i = 0; i < n; ++i) {
-        const float t = fx[i] + q2;
-        kv[i] = 2.828427f / (t * std::sqrt(t));
-      }
-      float* __restrict b = beam_.row((unsigned)l) + k0;
-      float* __restrict g = vis_ + 2 * ((size_t)l * cols + (size_t)k0);
-      for (int i = 0; i < n; ++i) {
-        b[i] += p.w * kv[i];
-        g[2 * i] += wr * kv[i];
-        g[2 * i + 1] += wi * kv[i];
-      }
-      if (withSums_) {
-        float* __restrict s = sums_.row((unsigned)l) + k0;
-        for (int i = 0; i < n; ++i) s[i] += kv[i];
-      }
-    }
-    return;
-  }
-
-  // Every cell through the kernel object.
-  AB3DFunc* f = kernel_->Function();
+// Rows l0 .. l1 of the point's columns k0 .. k0 + n - 1 (n of them, or a whole padded stretch of
+// zeros beyond the support when the row has room for it), kernel values per row from row(l, kv).
+template <class Row>
+inline __attribute__((always_inline)) void addRows(const Target& t, int k0, int n, int l0, int l1, float w, float re,
+                                                   float im, Row row, float* kv) {
+  const float wr = w * re, wi = w * im;
   for (int l = l0; l <= l1; ++l) {
-    const double y = ((l - p.row) + dy) * dv_;
-    float* b = beam_.row((unsigned)l);
-    float* g = vis_ + 2 * (size_t)l * cols;
-    float* s = withSums_ ? sums_.row((unsigned)l) : nullptr;
+    if (!row(l, kv)) continue;
+    float* __restrict b = t.beam + (size_t)l * t.cols + k0;
+    float* __restrict g = t.vis + 2 * ((size_t)l * t.cols + k0);
+    for (int i = 0; i < n; ++i) {
+      b[i] += w * kv[i];
+      g[2 * i] += wr * kv[i];
+      g[2 * i + 1] += wi * kv[i];
+    }
+    if (t.sums) {
+      float* __restrict s = t.sums + (size_t)l * t.cols + k0;
+      for (int i = 0; i < n; ++i) s[i] += kv[i];
+    }
+  }
+}
+
+inline __attribute__((always_inline)) void addPointBody(const Target& t, const AUVGridder::Point& p, int r0, int r1,
+                                                        float* scratch) {
+  const int k0 = std::max(0, p.col - t.sx), k1 = std::min(t.half, p.col + t.sx);
+  const int l0 = std::max(r0, p.row - t.sy), l1 = std::min(r1 - 1, p.row + t.sy);
+  if (k0 > k1 || l0 > l1) return;
+  const int first = k0 - (p.col - t.sx);  // the point's first cell in the grid
+  const int n = k1 - k0 + 1;
+  if (t.form == AGridKernel::kProduct) {
+    float* fx = scratch;
+    float* fy = fx + t.wu;
+    float* ax = fy + t.wv;
+    float* bx = ax + t.wu;
+    factors(t.pu, t.wu, t.qu, p.dx, fx);
+    factors(t.pv, t.wv, t.qv, p.dy, fy);
+    // A whole padded stretch where the row has room for it: the zeros beyond the support add
+    // nothing, and a fixed length runs without a tail.
+    const bool whole = first == 0 && (size_t)k0 + (size_t)t.wu <= t.cols;
+    const int m = whole ? t.wu : n;
+    const float* f = fx + first;
+    const float wr = p.w * p.re, wi = p.w * p.im;
+    for (int i = 0; i < n; ++i) {
+      ax[i] = p.w * f[i];
+      bx[2 * i] = wr * f[i];
+      bx[2 * i + 1] = wi * f[i];
+    }
+    // Exact zeros beyond the support, also for weights or values that overflow.
+    for (int i = n; i < m; ++i) ax[i] = bx[2 * i] = bx[2 * i + 1] = 0;
+    const int base = p.row - t.sy;
+    for (int l = l0; l <= l1; ++l) {
+      const float y = fy[l - base];
+      if (y == 0) continue;
+      float* __restrict b = t.beam + (size_t)l * t.cols + k0;
+      float* __restrict g = t.vis + 2 * ((size_t)l * t.cols + k0);
+      for (int i = 0; i < m; ++i) b[i] += y * ax[i];
+      for (int i = 0; i < 2 * m; ++i) g[i] += y * bx[i];
+      if (t.sums) {
+        float* __restrict s = t.sums + (size_t)l * t.cols + k0;
+        for (int i = 0; i < m; ++i) s[i] += y * f[i];
+      }
+    }
+    return;
+  }
+  if (t.form == AGridKernel::kLorentz) {
+    float* a = scratch;
+    float* kv = a + n;
+    for (int i = 0; i < n; ++i) {
+      const float x = (float)(((k0 + i - p.col) + (double)p.dx) * t.iu);
+      a[i] = 2.0f + x * x;
+    }
+    addRows(t, k0, n, l0, l1, p.w, p.re, p.im,
+            [&](int l, float* out) {
+              const float y = (float)(((l - p.row) + (double)p.dy) * t.iv), y2 = y * y;
+              for (int i = 0; i < n; ++i) {
+                const float q = a[i] + y2;
+                out[i] = 2.828427f / (q * std::sqrt(q));
+              }
+              return true;
+            },
+            kv);
+    return;
+  }
+  // Every cell through the kernel object.
+  for (int l = l0; l <= l1; ++l) {
+    const double y = ((l - p.row) + (double)p.dy) * t.dv;
+    float* b = t.beam + (size_t)l * t.cols;
+    float* g = t.vis + 2 * (size_t)l * t.cols;
+    float* s = t.sums ? t.sums + (size_t)l * t.cols : nullptr;
     for (int k = k0; k <= k1; ++k) {
-      const double kv = f->GetValue(((k - p.col) + dx) * du_, y);
-      const float W = (float)(p.w * kv);
+      const double v = t.kernel->GetValue(((k - p.col) + (double)p.dx) * t.du, y);
+      const float W = (float)(p.w * v);
       b[k] += W;
       g[2 * k] += W * p.re;
       g[2 * k + 1] += W * p.im;
-      if (s) s[k] += (float)kv;
+      if (s) s[k] += (float)v;
     }
   }
+}
+
+void addPointPlain(const Target& t, const AUVGridder::Point& p, int r0, int r1, float* scratch) {
+  addPointBody(t, p, r0, r1, scratch);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2,fma"))) void addPointAvx2(const Target& t, const AUVGridder::Point& p, int r0, int r1,
+                                                      float* scratch) {
+  addPointBody(t, p, r0, r1, scratch);
+}
+#endif
+
+typedef void (*AddFn)(const Target&, const AUVGridder::Point&, int, int, float*);
+
+// The widest form the processor runs.
+AddFn addPoint() {
+#if defined(__x86_64__) || defined(__i386__)
+  static const AddFn fn = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? addPointAvx2 : addPointPlain;
+  return fn;
+#else
+  return addPointPlain;
+#endif
+}
+
+}  // namespace
+
+void AUVGridder::AddInto(const Point& p, int r0, int r1, std::vector<float>& scratch) {
+  Target t;
+  t.beam = beam_.lpMatrix();
+  t.vis = vis_;
+  t.sums = withSums_ ? sums_.lpMatrix() : nullptr;
+  t.cols = (size_t)cols_;
+  t.half = half_;
+  t.sx = sx_;
+  t.sy = sy_;
+  t.form = form_;
+  t.pu = tu_;
+  t.pv = tv_;
+  t.wu = wu_;
+  t.wv = wv_;
+  t.qu = qu_;
+  t.qv = qv_;
+  t.iu = iu_;
+  t.iv = iv_;
+  t.kernel = kernel_->Function();
+  t.du = du_;
+  t.dv = dv_;
+  const size_t need = (size_t)(4 * std::max(wu_, 2 * sx_ + 1) + wv_ + 8);
+  if (scratch.size() < need) scratch.resize(need);
+  addPoint()(t, p, r0, r1, scratch.data());
 }
 
 int AUVGridder::Finish(AMatrix<cfloat>& beam, AMatrix<float>* sums) {

@@ -68,10 +68,10 @@ private:
   float* vis_ = nullptr;        // the caller's grid, interleaved re, im
   AMatrix<float> beam_, sums_;  // real parts of the beam grid, kernel sums
   int withSums_ = 0;
-  // Axis tables, their oversampling and last usable index; Lorentz inverse widths.
+  // Phase tables, their oversampling and strides; Lorentz inverse widths.
   const float* tu_ = nullptr;
   const float* tv_ = nullptr;
-  float qu_ = 0, qv_ = 0;
-  int nu_ = 0, nv_ = 0;
+  double qu_ = 0, qv_ = 0;
+  int wu_ = 0, wv_ = 0;
   float iu_ = 0, iv_ = 0;
 };

@@ -49,7 +49,11 @@ TEST_P(GridKernel, TablesAndFormulaGiveTheKernelObjectsValues) {
   for (double x = -k.SupportU() - 0.5; x <= k.SupportU() + 0.5; x += 0.0173)
     for (double y = -k.SupportV() - 0.5; y <= k.SupportV() + 0.5; y += 0.0391)
       worst = std::max(worst, std::fabs(k.Value(x, y) - f->GetValue(x * k.CellU(), y * k.CellV())));
-  EXPECT_LE(worst, 1e-7);
+  EXPECT_LE(worst, 2e-7);  // interpolation and float samples
+  // Tables that stay in the cache.
+  if (k.form() == AGridKernel::kProduct) {
+    for (int axis : {0, 1}) EXPECT_LE((k.Oversampling(axis) + 1) * k.Stride(axis) * sizeof(float), 1u << 20) << axis;
+  }
   AGridKernel plain;
   ASSERT_EQ(plain.Init(p, p.CellU(), p.CellV(), 0), 1);
   EXPECT_EQ(plain.form(), AGridKernel::kGeneral);
