@@ -204,7 +204,12 @@ int AStreamFile::GetLine(char* buf, int size, char) {
   return 1;
 }
 
-int64_t AStreamFile::GetFileSize() { return f_ ? plat::streamFileSize(f_) : -1; }
+// Written bytes still in the buffer count: they are written out first.
+int64_t AStreamFile::GetFileSize() {
+  if (!f_) return -1;
+  if (last_ == kWriting && std::fflush(f_) != 0) return -1;
+  return plat::streamFileSize(f_);
+}
 
 int AStreamFile::Trunc() {
   if (!f_) return 0;

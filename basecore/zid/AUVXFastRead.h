@@ -1,4 +1,4 @@
-// Reader of all records of a ZID file in file order, through blocks of up to 4 MiB.
+// Reader of all records of a ZID file in file order, through blocks of records.
 #pragma once
 #include "zid/AUVXRead.h"
 

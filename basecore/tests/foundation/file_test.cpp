@@ -140,8 +140,9 @@ TEST(AStreamFile, SeeksWhereTheStreamStandsKeepTheBuffer) {
     ASSERT_EQ(f.Seek(10 * k), 1);
     ASSERT_EQ(f.Write("0123456789", 10), 1);
   }
-  EXPECT_EQ(f.GetFileSize(), 0) << "nothing flushed by the seeks";
+  EXPECT_EQ(std::filesystem::file_size(p), 0u) << "nothing flushed by the seeks";
   EXPECT_EQ(f.Tell(), 1000);
+  EXPECT_EQ(f.GetFileSize(), 1000);
   char buf[16] = {};
   ASSERT_EQ(f.Seek(1000), 1);
   EXPECT_EQ(f.Read(buf, 4), 0) << "at the end";
@@ -172,7 +173,7 @@ TEST(AStreamFile, BufferedReadWriteAndLines) {
   ASSERT_EQ(f.Open(p.c_str(), "wb+", 1 << 16), 1);
   EXPECT_EQ(f.Open(p.c_str(), "wb+", 1 << 16), 0) << "one buffer per object";
   EXPECT_EQ(f.Write("one\ntwo\n", 8), 1);
-  EXPECT_EQ(f.GetFileSize(), 0) << "buffered bytes are not on disk yet";
+  EXPECT_EQ(f.GetFileSize(), 8) << "buffered bytes count";
   EXPECT_EQ(f.Tell(), 8);
   ASSERT_EQ(f.Seek(0), 1);
   char buf[16];

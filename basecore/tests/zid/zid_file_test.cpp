@@ -251,6 +251,26 @@ TEST(AUVXFile, AttachedFilesAndBufferedFiles) {
   }
   EXPECT_EQ(readAll(q), readAll(p));
 
+  // Records positioned one by one through a buffered stream, no table: the buffer the seeks keep
+  // counts when the file is closed.
+  {
+    AUVXFile f, in;
+    ASSERT_EQ(in.Open(p.c_str(), 0), 1);
+    ASSERT_EQ(f.OpenBuff(q.c_str(), 1, 1 << 16), 1);
+    AUVXHeader h(in);
+    ASSERT_EQ(f.Write(h), 1);
+    AUVXGroup g;
+    AUVXVisibility vis(in);
+    for (int n = 0; n < in.count(); ++n) {
+      ASSERT_TRUE(in.SeekUVGroup(n) && g.load(in) && vis.load(in));
+      ASSERT_TRUE(f.SeekUVGroup(n) && g.store(f) && vis.store(f));
+    }
+    EXPECT_EQ(f.Close(), 1) << f.ErrorText().GetString();
+  }
+  // Header and records as in the source (which has a directory behind them).
+  EXPECT_TRUE(readAll(q).substr(16) == readAll(p).substr(16, 481 - 16 + 10 * kRecSize));
+  EXPECT_EQ(at<int32_t>(readAll(q), 0), 1003);
+
   // A borrowed file is closed but not deleted.
   AFile own;
   ASSERT_EQ(own.Open(p.c_str(), 0x8001), 1);

@@ -246,8 +246,10 @@ TEST(AUVXFastRead, BlockSizes) {
     int records;
     int block;
   };
-  // 98-byte records; a file of 10 loads them in one block. 4.2 MB records come one per block.
-  const Case cases[] = {{{1, 0, 6, 0}, 10, 10}, {{1, 0, 349526, 0}, 2, 1}, {{2, 4, 16, 0}, 3000, 4194304 / 1562}};
+  // 98-byte records; a file of 10 loads them in one block. 4.2 MB records come one per block;
+  // 3000 records of 1562 bytes take many blocks.
+  const Case cases[] = {{{1, 0, 6, 0}, 10, 10}, {{1, 0, 349526, 0}, 2, 1},
+                        {{2, 4, 16, 0}, 3000, AUVXFastRead::kBlockBytes / 1562}};
   for (const Case& c : cases) {
     std::string path = dir.path("b.zid");
     std::vector<AUVXGroup> recs;
