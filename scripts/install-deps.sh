@@ -8,6 +8,8 @@ pkgs=(
   fonts-liberation
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fitsverify python3 python3-astropy python3-erfa python3-numpy
+  libcfitsio-bin qt6-image-formats-plugins desktop-file-utils
+  xvfb imagemagick poppler-utils clang
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -20,6 +20,26 @@ struct APoint {
   bool operator==(const APoint& o) const { return x == o.x && y == o.y; }
 };
 
+// A rectangle (left, top, right, bottom) of any coordinate type; not kept ordered.
+template <class T>
+struct ARect {
+  T left{}, top{}, right{}, bottom{};
+  ARect() = default;
+  ARect(T l, T t, T r, T b) : left(l), top(t), right(r), bottom(b) {}
+  APoint<T> CenterPoint() const { return APoint<T>((left + right) / 2, (top + bottom) / 2); }
+  ARect operator+(const APoint<T>& p) const { return ARect(left + p.x, top + p.y, right + p.x, bottom + p.y); }
+  ARect& operator+=(const APoint<T>& p) {
+    left += p.x;
+    top += p.y;
+    right += p.x;
+    bottom += p.y;
+    return *this;
+  }
+  bool operator==(const ARect& o) const {
+    return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+  }
+};
+
 // Visits every integer point of a segment (Bresenham), both ends included, from the first end.
 class ALine {
 public:

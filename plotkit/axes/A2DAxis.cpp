@@ -80,9 +80,17 @@ void A2DAxis::draw(CDC& dc, CRect& rect) {
   FHeight = calcFontHeight(dc, rect);
   const int FH = FHeight;
 
-  // Scales, on copies of the counts, digits and ranges.
+  // Scales, on copies of the counts, digits and ranges; logarithmic ones in decades.
+  labels_.clear();
+  LabelBoxes labels{labels_};
   const bool timeX = XDirect == 2;
   AxisTicks xs, ys;
+  auto logScale = [&](AxisTicks& t, CString& name, TMnMx r) {
+    t.log = true;
+    double a = r.min, b = r.max;  // the pairs are packed: no references into them
+    t.factor = getAxisPower(name, t.shown, a, b);
+    t.few = GetLogArray(t.logs, r, nullptr, nullptr);
+  };
   if (timeX) {
     xs.time = true;
     xs.shown = NameOX;
@@ -90,6 +98,8 @@ void A2DAxis::draw(CDC& dc, CRect& rect) {
     xs.n = xs.times.count() - 1;
     if (xs.times.count() > 0) xs.first = xs.times(0);
     if (xs.times.count() > 1) xs.step = xs.times(1) - xs.times(0);
+  } else if (XDirect == 0) {
+    logScale(xs, NameOX, MinMax.x);
   } else {
     double lo = MinMax.x.min, hi = MinMax.x.max;
     xs.n = m_xIntervals;
@@ -97,13 +107,29 @@ void A2DAxis::draw(CDC& dc, CRect& rect) {
     xs.m = m_nxmDigit;
     xs.factor = getAxisParam(NameOX, xs.shown, xs.n, xs.p, xs.m, lo, hi, xs.first, xs.step, xs.power);
   }
-  {
+  if (YDirect == 0) {
+    logScale(ys, NameOY, MinMax.y);
+  } else {
     double lo = MinMax.y.min, hi = MinMax.y.max;
     ys.n = m_yIntervals;
     ys.p = m_nypDigit;
     ys.m = m_nymDigit;
     ys.factor = getAxisParam(NameOY, ys.shown, ys.n, ys.p, ys.m, lo, hi, ys.first, ys.step, ys.power);
   }
+  // Which ticks are labelled: all of a linear or time scale; of a logarithmic one all when they are few, else the
+  // powers of ten, and 2 and 5 as well while fewer than two powers of ten are in the range.
+  // Powers of ten too close for their labels are labelled every step-th, from the lowest one.
+  int xStep = 1, yStep = 1;
+  auto labelled = [&](const AxisTicks& t, int i) {
+    if (!t.log || t.few) return true;
+    int decades = 0, lowest = 0;
+    for (int k = t.count() - 1; k >= 0; --k)
+      if (t.major(k)) ++decades, lowest = t.logs(k).decade;
+    const int index = t.logs(i).index, step = &t == &xs ? xStep : yStep;
+    if (index == 0) return (t.logs(i).decade - lowest) % step == 0;
+    return decades < 2 && (index == 1 || index == 4);
+  };
+  auto labelOf = [&](const AxisTicks& t, int i) { return labelled(t, i) ? t.label(i) : CString(); };
 
   CFont labelFont, boldFont;
   CreateAxisFont(labelFont, FH, 0, 0);
@@ -112,7 +138,7 @@ void A2DAxis::draw(CDC& dc, CRect& rect) {
 
   // Margins.
   int widestY = 0;
-  for (int i = 0; i < ys.count(); ++i) widestY = std::max(widestY, (int)dc.GetTextExtent(ys.label(i)).cx);
+  for (int i = 0; i < ys.count(); ++i) widestY = std::max(widestY, (int)dc.GetTextExtent(labelOf(ys, i)).cx);
   const int L = widestY + FH + (ys.shown.IsEmpty() ? 0 : (int)(1.5 * FH));
 
   int usable = rect.Width();
@@ -120,7 +146,13 @@ void A2DAxis::draw(CDC& dc, CRect& rect) {
   if (xs.count() > 0 && span > 0) {
     const int W = rect.Width() - L;
     int w, remaining;
-    if (XDirect >= 0) {
+    if (XDirect == 0) {
+      int last = xs.count() - 1;
+      while (last > 0 && !labelled(xs, last)) --last;
+      const double lspan = std::log10(MinMax.x.max / MinMax.x.min);
+      w = dc.GetTextExtent(xs.label(last)).cx;
+      remaining = W - (int)(std::log10(xs.value(last) / MinMax.x.min) * W / lspan + 0.5);
+    } else if (XDirect > 0) {
       const int last = xs.count() - 1;
       w = dc.GetTextExtent(xs.label(last)).cx;
       remaining = W - (int)((xs.value(last) - MinMax.x.min) * W / span + 0.5);
@@ -162,11 +194,26 @@ void A2DAxis::draw(CDC& dc, CRect& rect) {
   CPen* oldPen = dc.SelectObject(&framePen);
   const bool grid = isFlagSet(afGrid);
 
-  TickPainter ticks{dc, framePen, dotPen, CRect(left, top, right, bottom), FH, grid, cached ? nullptr : dib_};
+  TickPainter ticks{dc, framePen, dotPen, CRect(left, top, right, bottom), FH, grid, cached ? nullptr : dib_, labels};
+  if (xs.log) {
+    int widest = 0;
+    for (int i = 0; i < xs.count(); ++i) widest = std::max(widest, (int)dc.GetTextExtent(xs.label(i)).cx);
+    xStep = decadeStep((right - left) / std::log10(MinMax.x.max / MinMax.x.min), widest);
+  }
+  if (ys.log) yStep = decadeStep((bottom - top) / std::log10(MinMax.y.max / MinMax.y.min), dc.GetTextExtent("0").cy);
+  // The 2 to 9 of a logarithmic scale are marked while the 9 and the 10 of a decade lie two pixels apart or more.
+  auto logMarks = [](const AxisTicks& t, int length, const TMnMx& r) {
+    return t.log && r.max > r.min && length * std::log10(10.0 / 9) / std::log10(r.max / r.min) >= 2;
+  };
 
-  // x ticks.
-  for (int i = 0; i < xs.count(); ++i) ticks.x(RPXtoGPX(xs.value(i)), xs.label(i), FH / 2);
-  if (!timeX)
+  // x ticks: the labelled major ones first, so that they keep their room.
+  for (int i : xs.byPriority()) {
+    const int gx = RPXtoGPX(xs.value(i));
+    if (xs.major(i)) ticks.x(gx, labelOf(xs, i), FH / 2);
+    else if (logMarks(xs, right - left, MinMax.x) || labelled(xs, i))
+      ticks.x(gx, labelOf(xs, i), FH / 4, FH / 2);
+  }
+  if (!timeX && !xs.log)
     minorTicks(xs, MinMax.x.min, MinMax.x.max, [&](double w) {
       const int g = RPXtoGPX(w);
       axisMark(dc, g, bottom, g, bottom + FH / 4);
@@ -176,24 +223,33 @@ void A2DAxis::draw(CDC& dc, CRect& rect) {
     CFont nameFont;
     CreateAxisFont(nameFont, FH + 2, 1, 0);
     dc.SelectObject(&nameFont);
-    const int w = dc.GetTextExtent(xs.shown).cx;
-    dc.TextOut(left + ((right - left) - w) / 2, bottom + 2 * FH, xs.shown);
+    const CString name = elided(dc, xs.shown, right - left);
+    const int w = dc.GetTextExtent(name).cx;
+    labels.place(dc, left + ((right - left) - w) / 2, bottom + 2 * FH, name);
     dc.SelectObject(&labelFont);
   }
 
   // y ticks.
-  for (int i = 0; i < ys.count(); ++i) ticks.y(RPYtoGPY(ys.value(i)), ys.label(i), FH / 2);
-  minorTicks(ys, MinMax.y.min, MinMax.y.max, [&](double w) {
-    const int g = RPYtoGPY(w);
-    axisMark(dc, left, g, left - FH / 4, g);
-  });
+  for (int i : ys.byPriority()) {
+    const int gy = RPYtoGPY(ys.value(i));
+    if (ys.major(i)) ticks.y(gy, labelOf(ys, i), FH / 2);
+    else if (logMarks(ys, bottom - top, MinMax.y) || labelled(ys, i))
+      ticks.y(gy, labelOf(ys, i), FH / 4, FH / 2);
+  }
+  if (!ys.log)
+    minorTicks(ys, MinMax.y.min, MinMax.y.max, [&](double w) {
+      const int g = RPYtoGPY(w);
+      axisMark(dc, left, g, left - FH / 4, g);
+    });
 
   if (!ys.shown.IsEmpty()) {
     CFont nameFont;
     CreateAxisFont(nameFont, FH, 1, 90);
     dc.SelectObject(&nameFont);
-    const int w = dc.GetTextExtent(ys.shown).cx;
-    dc.TextOut(left - 2 * FH - widestY, bottom - ((bottom - top) - w) / 2, ys.shown);
+    const CString name = elided(dc, ys.shown, bottom - top);
+    const int w = dc.GetTextExtent(name).cx, x = left - 2 * FH - widestY, y = bottom - ((bottom - top) - w) / 2;
+    dc.TextOut(x, y, name);
+    labels.keep(CRect(x, y - w, x + FH, y), name);  // read upwards from (x, y)
     dc.SelectObject(&labelFont);
   }
 

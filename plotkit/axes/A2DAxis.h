@@ -1,13 +1,23 @@
 // The x/y graph frame: header, plotting area, ticks, labels, scale names and grid, with the graphs drawn inside;
 // in bitmap mode through a palette bitmap of the plotting area that can be kept in a cache file.
 #pragma once
+#include <vector>
+
 #include "axes/ABAxis.h"
+
+// A tick label or scale name as drawn: its box and its text.
+struct AxisLabel {
+  CRect rect;
+  CString text;
+};
 
 class AB2DAxis : public ABAxis {
 public:
   AB2DAxis() = default;
   AB2DAxis(int xDirect, int yDirect, TMinMax* range, int options) : ABAxis(xDirect, yDirect, range, options) {}
   int GetAxisType() override { return 10; }
+  // The tick labels and scale names drawn by the last pass; no two of their boxes overlap.
+  const std::vector<AxisLabel>& getLabels() const { return labels_; }
 
 protected:
   // Ticks of a linear scale (getAxisPar) and its displayed name: the power of ten after the name or in place of its
@@ -18,6 +28,8 @@ protected:
   double getAxisPower(CString& name, CString& shown, double& a, double& b);
   // Engineering prefix of index power / 3 + 10 ("m", "K", ...; empty for 10; "1e<power>" beyond the table).
   static CString prefixText(int index);
+
+  std::vector<AxisLabel> labels_;
 };
 
 class A2DAxis : public AB2DAxis {

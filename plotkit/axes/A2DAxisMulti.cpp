@@ -27,6 +27,17 @@ bool logLabelled(const ALogItem& t, int count, bool all) {
   return all || t.index == 0 || t.index == 1 || t.index == 4 || (count < 7 && t.index % 2 == 0);
 }
 
+// Logarithmic ticks in the order their labels claim room: powers of ten, then 2 and 5, then the others.
+std::vector<int> logPriority(const AArray<ALogItem>& ticks) {
+  std::vector<int> order;
+  for (int rank = 0; rank < 3; ++rank)
+    for (int i = 0; i < ticks.count(); ++i) {
+      const int index = ticks(i).index, r = index == 0 ? 0 : (index == 1 || index == 4) ? 1 : 2;
+      if (r == rank) order.push_back(i);
+    }
+  return order;
+}
+
 // One y scale as drawn: linear ticks, or logarithmic ones with a factor.
 struct YScale {
   bool log = false;
@@ -353,19 +364,26 @@ void A2DAxisMulti::draw(CDC& dc, CRect& rect) {
   commonLogY = logRange[1];
   const bool grid = isFlagSet(afGrid);
 
+  // Labels never overprint: one that would touch a label drawn before it is left out.
+  labels_.clear();
+  LabelBoxes labels{labels_};
   // A y label right-aligned at the left of the frame, centred on gy but inside the row.
   auto yLabel = [&](const CString& text, int gy, const CRect& row) {
     CSize sz = dc.GetTextExtent(text);
     int ty = gy - sz.cy / 2;
     if (ty + sz.cy > row.bottom) ty = row.bottom - sz.cy;
     if (ty < row.top) ty = row.top;
-    dc.TextOut(left - FH / 4 - sz.cx, ty, text);
+    labels.place(dc, left - FH / 4 - sz.cx, ty, text);
   };
+  // A name read upwards, centred along span above bottomY, cut to the span.
   auto rotated = [&](const CString& text, int x, int bottomY, int span) {
     CFont f;
     CreateAxisFont(f, FH, 1, 90);
     dc.SelectObject(&f);
-    dc.TextOut(x, bottomY - (span - width(text)) / 2, text);
+    const CString name = elided(dc, text, span);
+    const int w = width(name), y = bottomY - (span - w) / 2;
+    dc.TextOut(x, y, name);
+    labels.keep(CRect(x, y - w, x + FH, y), name);
     dc.SelectObject(&labelFont);
   };
   auto marksBothSides = [&](int gy, int len, CPen& pen) {
@@ -414,7 +432,17 @@ void A2DAxisMulti::draw(CDC& dc, CRect& rect) {
           const double prev = s.ticks(i - 1).value;
           for (int j = 1; j <= 9; ++j) marksBothSides(RPYtoGPY(prev + j * (t.value - prev) / 10), FH / 5, thinPen);
         }
-        if (logLabelled(t, n, s.few != 0)) yLabel(valToStr(t.value / s.factor), gy, row);
+      }
+      // powers of ten too close for their labels are labelled every step-th, from the lowest one
+      const int step = s.few ? 1 : decadeStep(row.Height() / std::log10(MinMax.y.max / MinMax.y.min),
+                                               dc.GetTextExtent("0").cy);
+      int lowest = 0;
+      for (int i = n - 1; i >= 0; --i)
+        if (s.ticks(i).index == 0) lowest = s.ticks(i).decade;
+      for (int i : logPriority(s.ticks)) {
+        const ALogItem& t = s.ticks(i);
+        if (t.index == 0 && step > 1 && (t.decade - lowest) % step) continue;
+        if (logLabelled(t, n, s.few != 0)) yLabel(valToStr(t.value / s.factor), RPYtoGPY(t.value), row);
       }
     }
     if (!logX)
@@ -429,7 +457,7 @@ void A2DAxisMulti::draw(CDC& dc, CRect& rect) {
 
   // x labels below the last row of the page.
   const int lastBottom = rows > 0 ? rowRect(rows - 1).bottom : top;
-  auto xLabel = [&](const CString& text, int gx) { dc.TextOut(gx - width(text) / 2, lastBottom, text); };
+  auto xLabel = [&](const CString& text, int gx) { labels.place(dc, gx - width(text) / 2, lastBottom, text); };
   if (logX) {
     const int n = xLog.count();
     for (int i = 0; i < n; ++i) {
@@ -452,8 +480,9 @@ void A2DAxisMulti::draw(CDC& dc, CRect& rect) {
         }
         dc.SelectObject(&framePen);
       }
-      if (logLabelled(t, n, n < 4)) xLabel(valToStr(t.value / xFactor), gx);
     }
+    for (int i : logPriority(xLog))
+      if (logLabelled(xLog(i), n, n < 4)) xLabel(valToStr(xLog(i).value / xFactor), RPXtoGPX(xLog(i).value));
   } else {
     for (int i = 0; i < xs.count(); ++i) {
       const double v = xs.value(i);
@@ -474,7 +503,8 @@ void A2DAxisMulti::draw(CDC& dc, CRect& rect) {
     CFont f;
     CreateAxisFont(f, FH + 1, 1, 0);
     dc.SelectObject(&f);
-    dc.TextOut(left + ((right - left) - width(xs.shown)) / 2, lastBottom + (int)(1.5 * FH), xs.shown);
+    const CString name = elided(dc, xs.shown, right - left);
+    labels.place(dc, left + ((right - left) - width(name)) / 2, lastBottom + (int)(1.5 * FH), name);
     dc.SelectObject(&labelFont);
   }
 

@@ -70,6 +70,10 @@ void A2_3DAxis::ConstructLevels() {
 }
 
 void A2_3DAxis::ConstructColors() {
+  // Colour graphs take their scale from the palette's part numbers: the default palette comes first.
+  bool wantsColors = false;
+  for (int i = 0; i < childCount() && !wantsColors; ++i) wantsColors = child(i) && child(i)->isColors();
+  if (wantsColors && !hasPalette() && !*GetGlobalPalette()) LoadDefaultPalette();
   AGraph* best = nullptr;
   int n = 0;
   for (int i = 0; i < childCount(); ++i) {
@@ -92,10 +96,7 @@ void A2_3DAxis::ConstructColors() {
   colorOP->SetpColor(best->getPlusColor());
   colorOP->ConstructfnMap(MinMax.z);
   colorOP->ConstructfnPlayMap();
-  if (!hasPalette()) {
-    if (!*GetGlobalPalette()) LoadDefaultPalette();
-    Palette = GetGlobalPalette();
-  }
+  if (!hasPalette()) Palette = GetGlobalPalette();
 }
 
 // ---- queries

@@ -230,7 +230,9 @@ void A2_3DAxis::draw(CDC& dc, CRect& rect) {
   const bool grid = isFlagSet(afGrid);
   dc.SelectObject(&labelFont);
 
-  TickPainter ticks{dc, framePen, dotPen, CRect(left, top, right, bottom), FH, grid, cached ? nullptr : dib_};
+  labels_.clear();
+  TickPainter ticks{dc, framePen, dotPen, CRect(left, top, right, bottom), FH, grid, cached ? nullptr : dib_,
+                    LabelBoxes{labels_}};
 
   // y scale.
   for (int i = 0; i < ys.count(); ++i) ticks.y(RPYtoGPY(ys.value(i)), ys.label(i), T);

@@ -18,18 +18,49 @@ short indexIn(ABAxis& axis, DWORD c) {
   return p && *p ? (short)GetNearestPaletteIndex(*p, c) : (short)0;
 }
 
+// The normality test on values grouped into n equal bins over r, bar i counting the values at its centre: the
+// moments about mean with Sheppard's corrections for the grouping. 0 when the bars are no counts of at least 4.
+int groupedTest(const AArray<double>& bars, const TMnMx& r, double mean) {
+  const int n = bars.count();
+  if (n < 1 || !(r.max > r.min) || !std::isfinite(r.max - r.min)) return 0;
+  double total = 0;
+  for (int i = 0; i < n; ++i) {
+    const double h = bars(i);
+    if (!(h >= 0) || h != std::floor(h) || !std::isfinite(h)) return 0;
+    total += h;
+  }
+  if (total < 4) return 0;
+  const double w = (r.max - r.min) / n;
+  double m2 = 0, m3 = 0, m4 = 0;
+  for (int i = 0; i < n; ++i) {
+    const double d = r.min + (i + 0.5) * w - mean, d2 = d * d;
+    m2 += bars(i) * d2;
+    m3 += bars(i) * d2 * d;
+    m4 += bars(i) * d2 * d2;
+  }
+  m2 /= total;
+  m3 /= total;
+  m4 /= total;
+  const double c2 = m2 - w * w / 12, c4 = m4 - m2 * w * w / 2 + 7 * w * w * w * w / 240;
+  const int count = total > 2e9 ? 2000000000 : (int)total;
+  return NormalityTest((1 - 1.0 / count) * c2, m3, c4, count);
+}
+
 }  // namespace
 
 AStatHistGraph::AStatHistGraph(ABAxis* a, int childFlag) : AGraph(a, childFlag) {}
 
-void AStatHistGraph::SetParameters(AArray<double>* d, TMnMx& r, double m, double v, DWORD bars, DWORD curve) {
+void AStatHistGraph::SetParameters(AArray<double>* d, TMnMx& r, double m, double v, DWORD bars, DWORD curve,
+                                   const double* sample, int count) {
   data = d;
   range = r;
   mean = m;
   variance = v;
   barColor = bars;
   curveColor = curve;
-  gaussian = d ? IsGaussDistribution(d->lpArray(), d->count(), &m, &v) : 0;
+  // the bar heights are no sample: the test needs the sample's moments
+  if (sample) gaussian = IsGaussDistribution(sample, count, &m, &v);
+  else gaussian = d ? groupedTest(*d, r, m) : 0;
 }
 
 CString AStatHistGraph::getHeaderText(int line) {

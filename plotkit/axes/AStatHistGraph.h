@@ -12,9 +12,11 @@ public:
   AStatHistGraph(ABAxis* axis, int childFlag);
 
   // The bar heights (not owned; they must outlive the graph's use), the x range the bins cover, the sample's mean
-  // and variance and the two colours; runs the normality test.
+  // and variance and the two colours; runs the normality test on the sample's moments. The sample itself gives
+  // them when the caller passes it; otherwise bars that count values are taken as that many values at their bin
+  // centres (bars that are fractions hold no count of values: no verdict).
   void SetParameters(AArray<double>* data, TMnMx& range, double mean, double variance, DWORD barColor,
-                     DWORD curveColor);
+                     DWORD curveColor, const double* sample = nullptr, int count = 0);
 
   int hasHeaderText(int) override { return 1; }
   CString getHeaderText(int line) override;

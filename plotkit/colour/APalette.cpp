@@ -11,6 +11,7 @@ namespace {
 HPALETTE gPalette = nullptr;
 CString gPaletteName;
 APaletteParameters gParameters{};
+CString gDefaultFolder;
 
 void setHandle(HPALETTE h) {
   gPalette = h;
@@ -46,7 +47,9 @@ int LoadPalette(const CString& path) {
   return 1;
 }
 
-int LoadDefaultPalette() { return LoadPalette(getExePath() + "defpal.pal"); }
+int LoadDefaultPalette() { return LoadPalette((gDefaultFolder.IsEmpty() ? getExePath() : gDefaultFolder) + "defpal.pal"); }
+
+void SetDefaultPaletteFolder(const CString& folder) { gDefaultFolder = folder; }
 
 HPALETTE* GetGlobalPalette() { return &gPalette; }
 

@@ -29,8 +29,10 @@ constexpr int kPaletteFileBytes = kPaletteRecordBytes + (int)sizeof(APalettePara
 // than 236 entries or scale indexes outside the colour scales (0-225, within the entries): palette, name and
 // parameters then stay as they were.
 int LoadPalette(const CString& path);
-// The file "defpal.pal" in the running program's folder.
+// The file "defpal.pal" in the running program's folder (or in the folder set below).
 int LoadDefaultPalette();
+// The folder LoadDefaultPalette reads from, ending with "/"; empty: the running program's folder.
+void SetDefaultPaletteFolder(const CString& folder);
 // The address of the global handle; valid for the life of the process.
 HPALETTE* GetGlobalPalette();
 // Makes h the global palette (owned by the caller); the previous one is not deleted.

@@ -40,15 +40,9 @@ const plat::res::MenuItemDef kTableMenu[] = {
     {MF_STRING, ID_TABLE_COPY_FILE_ALL, "All cells..."},
     {MF_STRING | MF_END, ID_TABLE_COPY_FILE_SEL, "Selected cells..."},
 };
-const plat::res::MenuItemDef kTableClipboardMenu[] = {
-    {MF_POPUP | MF_END, 0, "Copy to clipboard as text"},
-    {MF_STRING, ID_TABLE_COPY_CLBR_ALL, "All cells"},
-    {MF_STRING | MF_END, ID_TABLE_COPY_CLBR_SEL, "Selected cells"},
-};
 const plat::res::MenuDef kMenus[] = {{IDR_PANE_COPY_MENU, kCopyMenu},
                                      {IDR_AXIS_MENU, kAxisMenu},
-                                     {IDR_TABLE_MENU, kTableMenu},
-                                     {IDR_TABLE_CLBR_MENU, kTableClipboardMenu}};
+                                     {IDR_TABLE_MENU, kTableMenu}};
 
 // The table's cell indicators, 13 x 11 each on white: a black and a grey drop-down arrow, a black and a grey
 // text cursor.

@@ -18,6 +18,17 @@ Fixtures:
                       them; COMPLEX 3, STOKES 4, FREQ 4 with a negative step, IF 2, RA, DEC),
                       24 groups of antennas 3, 7 and 12 across midnight, two sources and two
                       setups, AIPS SU, AN and FQ binary tables; every group in the .expect
+  idi_lsb.fits        FITS-IDI of two bands, the first a lower-sideband band: UU-L, VV-L and
+                      WW-L columns, one weight per Stokes product and band (all different),
+                      a few visibilities of exactly 0 + 0i, no TELESCOP anywhere, a GAINT_CURVE
+                      table and an image extension (which the conversion does not copy)
+  aips_table.fits     the table form of UV data: a primary header with NAXIS1 = 777777701 and no
+                      data, an "AIPS UV" binary table with a VISIBILITIES column (TDIM, and the
+                      axis keywords 1CTYPn ...), a scaled DATE column, and AIPS SU and AN tables
+
+Only some fixtures:  make_fixtures.py idi_lsb aips_table
+A large FITS-IDI file for the benchmarks (not kept in the tree):
+                     make_fixtures.py --idi-big PATH MEGABYTES
 
 AIPS card order: XTENSION ... TFIELDS, EXTNAME, EXTVER, then TTYPEn, (TBCOLn,)
 TFORMn, TUNITn for every column (blank units included), then the table keywords.
@@ -620,9 +631,190 @@ def make_uvfits_multi():
     write_expect(path.replace('.fits', '.expect'), lines)
 
 
+# ---------------------------------------------------------------- FITS-IDI with a lower sideband
+def idi_tables(nchan, nstokes, nband, bandfreq, sideband, ref_freq, chan_bw, ants, xyz):
+    common = [('TABREV', 2), ('OBSCODE', 'TX004'), ('NO_STKD', nstokes), ('STK_1', -1),
+              ('NO_BAND', nband), ('NO_CHAN', nchan), ('REF_FREQ', ref_freq),
+              ('CHAN_BW', chan_bw), ('REF_PIXL', 1.0), ('RDATE', '2022-06-01')]
+    nant = len(ants)
+    ag = fits.BinTableHDU.from_columns([
+        fits.Column('ANNAME', '8A', array=np.array(ants)),
+        fits.Column('STABXYZ', '3D', 'METERS', array=xyz),
+        fits.Column('NOSTA', '1I', array=np.arange(1, nant + 1, dtype='i2')),
+        fits.Column('MNTSTA', '1J', array=np.zeros(nant, 'i4')),
+    ])
+    so = fits.BinTableHDU.from_columns([
+        fits.Column('SOURCE_ID', '1J', array=np.array([1], 'i4')),
+        fits.Column('SOURCE', '16A', array=np.array(['LSBSRC'])),
+        fits.Column('FREQID', '1J', array=np.array([1], 'i4')),
+        fits.Column('RAEPO', '1D', 'DEGREES', array=np.array([83.63308333])),
+        fits.Column('DECEPO', '1D', 'DEGREES', array=np.array([22.01447222])),
+        fits.Column('RESTFREQ', '%dD' % nband, 'HZ', array=np.zeros((1, nband))),
+        fits.Column('FREQOFF', '%dE' % nband, 'HZ', array=np.zeros((1, nband), 'f4')),
+        fits.Column('EPOCH', '1D', 'YEARS', array=np.array([2000.0])),
+    ])
+    fr = fits.BinTableHDU.from_columns([
+        fits.Column('FREQID', '1J', array=np.array([1], 'i4')),
+        fits.Column('BANDFREQ', '%dD' % nband, 'HZ', array=np.array([bandfreq])),
+        fits.Column('CH_WIDTH', '%dE' % nband, 'HZ', array=np.array([[chan_bw] * nband], 'f4')),
+        fits.Column('TOTAL_BANDWIDTH', '%dE' % nband, 'HZ', array=np.array([[nchan * chan_bw] * nband], 'f4')),
+        fits.Column('SIDEBAND', '%dJ' % nband, array=np.array([sideband], 'i4')),
+    ])
+    an = fits.BinTableHDU.from_columns([
+        fits.Column('TIME', '1D', 'DAYS', array=np.full(nant, 0.5)),
+        fits.Column('ANNAME', '8A', array=np.array(ants)),
+        fits.Column('ANTENNA_NO', '1J', array=np.arange(1, nant + 1, dtype='i4')),
+        fits.Column('FREQID', '1J', array=np.ones(nant, 'i4')),
+        fits.Column('POLTYA', '1A', array=np.array(['R'] * nant)),
+        fits.Column('POLTYB', '1A', array=np.array(['L'] * nant)),
+    ])
+    return common, ag, so, fr, an
+
+
+def idi_uv(rng, nrow, nchan, nstokes, nband, ref_freq, chan_bw, baselines, uvnames, zeros=()):
+    nflux = 2 * nstokes * nchan * nband
+    flux = rng.normal(0.0, 1.0, (nrow, nflux)).astype('f4')
+    for r, p in zeros:
+        flux[r, 2 * p] = 0.0
+        flux[r, 2 * p + 1] = 0.0
+    weight = rng.uniform(0.5, 2.0, (nrow, nstokes * nband)).astype('f4')
+    ntime = nrow // len(baselines)
+    cols = [
+        fits.Column(uvnames[0], '1D', 'SECONDS', array=rng.uniform(-3e-2, 3e-2, nrow)),
+        fits.Column(uvnames[1], '1D', 'SECONDS', array=rng.uniform(-3e-2, 3e-2, nrow)),
+        fits.Column(uvnames[2], '1D', 'SECONDS', array=rng.uniform(-3e-3, 3e-3, nrow)),
+        fits.Column('DATE', '1D', 'DAYS', array=np.full(nrow, 2459731.5)),
+        fits.Column('TIME', '1D', 'DAYS', array=np.repeat(0.25 + np.arange(ntime) * 2.0 / 86400.0, len(baselines))),
+        fits.Column('BASELINE', '1J', array=np.array([256 * a + b for _ in range(ntime) for a, b in baselines], 'i4')),
+        fits.Column('SOURCE', '1J', array=np.ones(nrow, 'i4')),
+        fits.Column('FREQID', '1J', array=np.ones(nrow, 'i4')),
+        fits.Column('INTTIM', '1D', 'SECONDS', array=np.full(nrow, 2.0)),
+        fits.Column('WEIGHT', '%dE' % (nstokes * nband), array=weight),
+        fits.Column('FLUX', '%dE' % nflux, 'UNCALIB', array=flux),
+    ]
+    uv = fits.BinTableHDU.from_columns(cols)
+    kw = [('NMATRIX', 1), ('MAXIS', 6),
+          ('MAXIS1', 2), ('CTYPE1', 'COMPLEX'), ('CDELT1', 1.0), ('CRPIX1', 1.0), ('CRVAL1', 1.0),
+          ('MAXIS2', nstokes), ('CTYPE2', 'STOKES'), ('CDELT2', -1.0), ('CRPIX2', 1.0), ('CRVAL2', -1.0),
+          ('MAXIS3', nchan), ('CTYPE3', 'FREQ'), ('CDELT3', chan_bw), ('CRPIX3', 1.0), ('CRVAL3', ref_freq),
+          ('MAXIS4', nband), ('CTYPE4', 'BAND'), ('CDELT4', 1.0), ('CRPIX4', 1.0), ('CRVAL4', 1.0),
+          ('MAXIS5', 1), ('CTYPE5', 'RA'), ('CDELT5', 0.0), ('CRPIX5', 1.0), ('CRVAL5', 0.0),
+          ('MAXIS6', 1), ('CTYPE6', 'DEC'), ('CDELT6', 0.0), ('CRPIX6', 1.0), ('CRVAL6', 0.0),
+          ('DATE-OBS', '2022-06-01'), ('OBSERVER', 'TX004'), ('WEIGHTYP', 'NORMAL')]
+    return uv, kw
+
+
+def make_idi_lsb():
+    rng = np.random.default_rng(20220601)
+    nchan, nstokes, nband = 4, 2, 2
+    ref_freq, chan_bw = 2.2e10, 2.0e6
+    ants = ['STA1', 'STA2', 'STA3']
+    xyz = np.array([[1130794.52, -4831233.96, 3994217.04],
+                    [-1324009.33, -5332181.95, 3231962.37],
+                    [-2112065.20, -3705356.51, 4726813.68]])
+    common, ag, so, fr, an = idi_tables(nchan, nstokes, nband, [0.0, 8.0e6], [-1, 1], ref_freq, chan_bw, ants, xyz)
+    baselines = [(1, 2), (1, 3), (2, 3)]
+    # More rows than random parameters: fitsverify 4.20 checks PTYPEn against GCOUNT.
+    uv, uv_kw = idi_uv(rng, 12, nchan, nstokes, nband, ref_freq, chan_bw, baselines, ('UU-L', 'VV-L', 'WW-L'),
+                       zeros=((0, 0), (2, 5), (11, 15)))
+    gc = fits.BinTableHDU.from_columns([
+        fits.Column('ANTENNA_NO', '1J', array=np.array([1], 'i4')),
+        fits.Column('GAIN_1', '%dE' % nband, array=np.ones((1, nband), 'f4')),
+    ])
+    img = fits.ImageHDU(np.zeros((2, 2), 'f4'), name='PICTURE')
+    prim = fits.PrimaryHDU()
+    prim.header['GROUPS'] = True
+    prim.header['CORRELAT'] = 'TESTCORR'
+    path = os.path.join(HERE, 'idi_lsb.fits')
+    write_reordered(path, [prim, ag, so, fr, an, gc, img, uv],
+                    [None, table_header(ag, 'ARRAY_GEOMETRY', 1, common + [('FREQ', ref_freq)]),
+                     table_header(so, 'SOURCE', 1, common), table_header(fr, 'FREQUENCY', 1, common),
+                     table_header(an, 'ANTENNA', 1, common), table_header(gc, 'GAINT_CURVE', 1, common), None,
+                     table_header(uv, 'UV_DATA', 1, common + uv_kw)])
+
+
+# ---------------------------------------------------------------- the "AIPS UV" table form
+def make_aips_table():
+    rng = np.random.default_rng(20220602)
+    nchan, nstokes, nif = 4, 2, 1
+    ref_freq, chan_bw = 8.4e9, 5.0e5
+    nrow = 12                      # more rows than parameters (fitsverify checks PTYPEn against GCOUNT)
+    jd0 = 2459732.5
+    vis = np.zeros((nrow, 3 * nstokes * nchan * nif), 'f4')
+    vis[:, 0::3] = rng.normal(0, 1, (nrow, nstokes * nchan * nif))
+    vis[:, 1::3] = rng.normal(0, 1, (nrow, nstokes * nchan * nif))
+    vis[:, 2::3] = rng.uniform(0.5, 2.0, (nrow, nstokes * nchan * nif))
+    date = fits.Column('DATE', '1D', 'DAYS', array=0.25 + np.arange(nrow) / 86400.0)   # TZERO4 = jd0 below
+    cols = [
+        fits.Column('UU---SIN', '1E', 'SECONDS', array=rng.uniform(-3e-2, 3e-2, nrow).astype('f4')),
+        fits.Column('VV---SIN', '1E', 'SECONDS', array=rng.uniform(-3e-2, 3e-2, nrow).astype('f4')),
+        fits.Column('WW---SIN', '1E', 'SECONDS', array=rng.uniform(-3e-3, 3e-3, nrow).astype('f4')),
+        date,
+        fits.Column('BASELINE', '1E', array=np.array([258.0, 259.0, 515.0] * 4, 'f4')),
+        fits.Column('INTTIM', '1E', 'SECONDS', array=np.full(nrow, 10.0, 'f4')),
+        fits.Column('VISIBILITIES', '%dE' % vis.shape[1], 'JY', array=vis, dim='(3,%d,%d,%d,1,1)' % (nstokes, nchan, nif)),
+    ]
+    uv = fits.BinTableHDU.from_columns(cols)
+    n = 7
+    kw = [('OBJECT', 'TABSRC'), ('TELESCOP', 'TABNET'), ('DATE-OBS', '2022-06-02'), ('BUNIT', 'JY'),
+          ('EPOCH', 2000.0), ('ALTRPIX', 1.0)]
+    for i, (ct, crval, cdelt, crpix) in enumerate([('COMPLEX', 1.0, 1.0, 1.0), ('STOKES', -1.0, -1.0, 1.0),
+                                                   ('FREQ', ref_freq, chan_bw, 1.0), ('IF', 1.0, 1.0, 1.0),
+                                                   ('RA', 83.6, 0.0, 1.0), ('DEC', 22.0, 0.0, 1.0)], start=1):
+        kw += [('%dCTYP%d' % (i, n), ct), ('%dCRVL%d' % (i, n), crval), ('%dCDLT%d' % (i, n), cdelt),
+               ('%dCRPX%d' % (i, n), crpix), ('%dCROT%d' % (i, n), 0.0)]
+    su = fits.BinTableHDU.from_columns([
+        fits.Column('ID. NO.', '1J', array=np.array([1], 'i4')),
+        fits.Column('SOURCE', '16A', array=np.array(['TABSRC'])),
+    ])
+    an = fits.BinTableHDU.from_columns([
+        fits.Column('ANNAME', '8A', array=np.array(['A1', 'A2', 'A3'])),
+        fits.Column('NOSTA', '1J', array=np.array([1, 2, 3], 'i4')),
+    ])
+    hdr = table_header(uv, 'AIPS UV', 1, kw)
+    hdr.insert('TFORM4', ('TSCAL4', 1.0), after=True)
+    hdr.insert('TSCAL4', ('TZERO4', jd0), after=True)
+    path = os.path.join(HERE, 'aips_table.fits')
+    write_reordered(path, [fits.PrimaryHDU(), uv, su, an],
+                    [None, hdr, table_header(su, 'AIPS SU', 1, []), table_header(an, 'AIPS AN', 1, [])])
+    # The primary header of the table form: a marker in NAXIS1 and no data (NAXIS2 = 0).
+    prim = fits.Header([('SIMPLE', True), ('BITPIX', 8), ('NAXIS', 2), ('NAXIS1', 777777701), ('NAXIS2', 0),
+                        ('EXTEND', True), ('OBJECT', 'TABSRC')])
+    raw = open(path, 'rb').read()
+    with open(path, 'wb') as f:
+        f.write(prim.tostring().encode('ascii') + raw[2880:])
+
+
+# ---------------------------------------------------------------- a large FITS-IDI file
+def make_idi_big(path, megabytes):
+    """Rows of 4 Stokes products, 8 bands of 64 channels: 16 kB of FLUX a row."""
+    rng = np.random.default_rng(1)
+    nchan, nstokes, nband = 64, 4, 8
+    ref_freq, chan_bw = 4.8e9, 2.5e5
+    ants = ['A%02d' % i for i in range(1, 11)]
+    xyz = rng.uniform(-6e6, 6e6, (len(ants), 3))
+    common, ag, so, fr, an = idi_tables(nchan, nstokes, nband, [i * 1.6e7 for i in range(nband)],
+                                        [1, -1] * (nband // 2), ref_freq, chan_bw, ants, xyz)
+    baselines = [(a, b) for a in range(1, 11) for b in range(a + 1, 11)]
+    rowbytes = 4 * (2 * nstokes * nchan * nband + nstokes * nband) + 8 * 6 + 4 * 3
+    nrow = max(len(baselines), int(megabytes * 1e6 / rowbytes) // len(baselines) * len(baselines))
+    uv, uv_kw = idi_uv(rng, nrow, nchan, nstokes, nband, ref_freq, chan_bw, baselines,
+                       ('UU---SIN', 'VV---SIN', 'WW---SIN'))
+    prim = fits.PrimaryHDU()
+    write_reordered(path, [prim, ag, so, fr, an, uv],
+                    [None, table_header(ag, 'ARRAY_GEOMETRY', 1, common), table_header(so, 'SOURCE', 1, common),
+                     table_header(fr, 'FREQUENCY', 1, common), table_header(an, 'ANTENNA', 1, common),
+                     table_header(uv, 'UV_DATA', 1, common + uv_kw)])
+
+
+FIXTURES = {'uvfits': make_uvfits, 'idi_small': make_idi, 'astropy_order': make_astropy_order,
+            'ascii_table': make_ascii, 'uvfits_multi': make_uvfits_multi, 'idi_lsb': make_idi_lsb,
+            'aips_table': make_aips_table}
+
 if __name__ == '__main__':
-    make_uvfits()
-    make_idi()
-    make_astropy_order()
-    make_ascii()
-    make_uvfits_multi()
+    import sys
+    if len(sys.argv) == 4 and sys.argv[1] == '--idi-big':
+        make_idi_big(sys.argv[2], float(sys.argv[3]))
+    else:
+        for name in sys.argv[1:] or FIXTURES:
+            FIXTURES[name]()

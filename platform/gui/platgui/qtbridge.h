@@ -31,6 +31,9 @@ void WithSurfaceImage(const Surface& s, const std::function<void(QImage&)>& fn);
 // The pixels of a window (its client area) and the widget that shows them (null for windows of other threads).
 std::shared_ptr<Surface> WindowSurface(HWND hwnd);
 QWidget* WindowWidget(HWND hwnd);
+// The client area as the window shows it (the Qt face of a standard control, else the surface), without the
+// child windows; null for windows of other threads.
+QImage WindowImage(HWND hwnd);
 
 // Bitmaps and images.
 QImage BitmapToImage(HBITMAP bmp);

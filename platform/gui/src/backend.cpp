@@ -9,12 +9,15 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTimer>
 #include <QWheelEvent>
 
 #include <atomic>
 #include <clocale>
 #include <map>
+#include <strings.h>
 #include <vector>
 
 #include "platcore/paths.h"
@@ -100,7 +103,7 @@ protected:
         e->accept();
         return true;
       case QEvent::ActivationChange:
-        if (isWindow() && isActiveWindow()) ::PostMessage(hwnd_, kMsgActivate, 0, 0);
+        if (isWindow() && isActiveWindow()) ::PostMessage(hwnd_, kMsgActivate, 1, 0);
         break;
       default: break;
     }
@@ -119,22 +122,28 @@ protected:
     QPainter p(this);
     QRect client(in.left, in.top, width() - in.left - in.right, height() - in.top - in.bottom);
     QRegion nc = QRegion(rect()) - QRegion(client);
+    bool faced = d->face && d->face->widget();
     if (!nc.isEmpty()) {
       p.setClipRegion(nc & e->region());
-      p.fillRect(rect(), QColor(plat::ColorToRgb(GetSysColor(COLOR_3DFACE))));
+      if (!faced) p.fillRect(rect(), QColor(plat::ColorToRgb(GetSysColor(COLOR_3DFACE))));
       DWORD st = (DWORD)::GetWindowLong(hwnd_, GWL_STYLE), ex = (DWORD)::GetWindowLong(hwnd_, GWL_EXSTYLE);
-      QRect frame = rect().adjusted(0, 0, -1, -1);
       if (ex & WS_EX_CLIENTEDGE) {
-        p.setPen(QColor(plat::ColorToRgb(GetSysColor(COLOR_3DSHADOW))));
-        p.drawRect(frame);
-        p.setPen(QColor(plat::ColorToRgb(GetSysColor(COLOR_3DDKSHADOW))));
-        p.drawRect(frame.adjusted(1, 1, -1, -1));
+        // a sunken frame in the style; edit fields show their focus in it
+        QStyleOptionFrame opt;
+        opt.initFrom(this);
+        opt.rect = rect();
+        opt.lineWidth = std::max(1, (int)in.left - ((st & WS_BORDER) ? 1 : 0));
+        opt.state |= QStyle::State_Sunken;
+        if (::GetFocus() == hwnd_ || (::GetFocus() && ::GetParent(::GetFocus()) == hwnd_)) opt.state |= QStyle::State_HasFocus;
+        else opt.state &= ~QStyle::State_HasFocus;
+        style()->drawPrimitive(fieldFrame() ? QStyle::PE_FrameLineEdit : QStyle::PE_Frame, &opt, &p, this);
       } else if ((st & WS_BORDER) || (ex & WS_EX_STATICEDGE)) {
         p.setPen(QColor(plat::ColorToRgb((st & WS_BORDER) ? GetSysColor(COLOR_WINDOWFRAME) : GetSysColor(COLOR_3DSHADOW))));
-        p.drawRect(frame);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
       }
       p.setClipping(false);
     }
+    if (faced) return;
     QRect r = (e->rect() & client).translated(-client.topLeft());
     if (!r.isEmpty()) {
       p.translate(client.topLeft());
@@ -142,23 +151,11 @@ protected:
     }
   }
 
-  void mousePressEvent(QMouseEvent* e) override { mouse(e, 0); }
-  void mouseReleaseEvent(QMouseEvent* e) override { mouse(e, 1); }
-  void mouseDoubleClickEvent(QMouseEvent* e) override { mouse(e, 2); }
-  void mouseMoveEvent(QMouseEvent* e) override { mouse(e, 3); }
-
-  void wheelEvent(QWheelEvent* e) override {
-    noteKeys(e->buttons(), e->modifiers());
-    QPoint a = e->angleDelta();
-    POINT pt = screenPoint(e->position().toPoint());
-    notePointer(pt);
-    bool horizontal = a.y() == 0 && a.x() != 0;
-    int delta = horizontal ? -a.x() : a.y();
-    if (!delta) return;
-    UINT flags = mkFlags(e->buttons(), e->modifiers());
-    ::PostMessage(hwnd_, horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL, MAKEWPARAM(flags, (short)delta),
-                  MAKELPARAM(pt.x, pt.y));
-  }
+  void mousePressEvent(QMouseEvent* e) override { PostMouse(hwnd_, clientPoint(e->position().toPoint()), e, 0); }
+  void mouseReleaseEvent(QMouseEvent* e) override { PostMouse(hwnd_, clientPoint(e->position().toPoint()), e, 1); }
+  void mouseDoubleClickEvent(QMouseEvent* e) override { PostMouse(hwnd_, clientPoint(e->position().toPoint()), e, 2); }
+  void mouseMoveEvent(QMouseEvent* e) override { PostMouse(hwnd_, clientPoint(e->position().toPoint()), e, 3); }
+  void wheelEvent(QWheelEvent* e) override { PostWheel(hwnd_, e); }
 
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
@@ -169,6 +166,7 @@ protected:
   }
   void resizeEvent(QResizeEvent* e) override {
     if (isWindow() && e->spontaneous() && !applying) ::PostMessage(hwnd_, kMsgGeometry, 0, 0);
+    if (auto d = plat::win::data(hwnd_); d && d->face) d->face->place();
   }
 
 private:
@@ -181,85 +179,116 @@ private:
     }
     return POINT{local.x() - in.left, local.y() - in.top};
   }
-  POINT screenPoint(QPoint local) const {
-    POINT p = clientPoint(local);
-    ::ClientToScreen(hwnd_, &p);
-    return p;
-  }
 
-  void mouse(QMouseEvent* e, int kind) {
-    noteKeys(e->buttons(), e->modifiers());
-    POINT pt = clientPoint(e->position().toPoint());
-    HWND target = hwnd_;
-    HWND cap = ::GetCapture();
-    POINT screen = pt;
-    ::ClientToScreen(hwnd_, &screen);
-    notePointer(screen);
-    if (cap && cap != hwnd_) {
-      target = cap;
-      pt = screen;
-      ::ScreenToClient(cap, &pt);
-    }
-    UINT msg = WM_MOUSEMOVE;
-    if (kind != 3) {
-      Qt::MouseButton b = e->button();
-      int base = b == Qt::LeftButton ? WM_LBUTTONDOWN : b == Qt::RightButton ? WM_RBUTTONDOWN
-                                                          : b == Qt::MiddleButton ? WM_MBUTTONDOWN : 0;
-      if (!base) return;
-      if (kind == 1) {
-        msg = (UINT)base + 1;
-      } else if (kind == 2) {
-        auto d = plat::win::data(hwnd_);
-        bool dbl = d && (d->classStyle & CS_DBLCLKS);
-        msg = dbl ? (UINT)base + 2 : (UINT)base;
-      } else {
-        msg = (UINT)base;
-      }
-    }
-    notePointerWindow(target);
-    if (!cap) ::PostMessage(target, WM_SETCURSOR, (WPARAM)target, MAKELPARAM(HTCLIENT, msg));
-    ::PostMessage(target, msg, mkFlags(e->buttons(), e->modifiers()), MAKELPARAM(pt.x, pt.y));
-  }
+  void key(QKeyEvent* e, bool down) { PostKey(hwnd_, e, down); }
 
-  void key(QKeyEvent* e, bool down) {
-    Qt::KeyboardModifiers m = e->modifiers();
-    noteKeys(QGuiApplication::mouseButtons(), m);
-    HWND target = ::GetFocus();
-    if (!target) target = hwnd_;
-    UINT vk = VirtualKeyFromQt(e->key(), m);
-    bool alt = (m & Qt::AltModifier) != 0;
-    bool sys = alt || vk == VK_F10;
-    int count = std::max(1, e->count());
-    LPARAM lp = (LPARAM)(DWORD)((DWORD)(count & 0xffff) | ((e->nativeScanCode() & 0xff) << 16) |
-                                (alt ? (1u << 29) : 0u));
-    switch (vk) {
-      case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_HOME: case VK_END:
-      case VK_PRIOR: case VK_NEXT: case VK_INSERT: case VK_DELETE: case VK_DIVIDE:
-        lp |= (LPARAM)(1u << 24);
-        break;
-    }
-    if (vk) {
-      if (down) {
-        if (e->isAutoRepeat()) lp |= (LPARAM)(1u << 30);
-        plat::SetKeyDown((int)vk, true);
-        ::PostMessage(target, sys ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, lp);
-      } else {
-        plat::SetKeyDown((int)vk, false);
-        ::PostMessage(target, sys ? WM_SYSKEYUP : WM_KEYUP, vk, lp | (LPARAM)(3u << 30));
-        return;
-      }
-    }
-    if (!down) return;
-    QByteArray text = e->text().toUtf8();
-    for (char c : text) {
-      unsigned char u = (unsigned char)c;
-      if (u == 0x7f) continue;
-      ::PostMessage(target, alt ? WM_SYSCHAR : WM_CHAR, u, lp);
-    }
+  // Edits and the fields of combo boxes are framed as the style frames a line edit.
+  bool fieldFrame() const {
+    char cls[32];
+    ::GetClassName(hwnd_, cls, sizeof cls);
+    return strcasecmp(cls, "EDIT") == 0 || strcasecmp(cls, "COMBOBOX") == 0;
   }
 
   HWND hwnd_;
 };
+
+// ---------------------------------------------------------------- Qt input as messages
+void PostMouse(HWND h, POINT pt, QMouseEvent* e, int kind) {
+  noteKeys(e->buttons(), e->modifiers());
+  HWND target = h;
+  HWND cap = ::GetCapture();
+  POINT screen = pt;
+  ::ClientToScreen(h, &screen);
+  notePointer(screen);
+  if (cap && cap != h) {
+    target = cap;
+    pt = screen;
+    ::ScreenToClient(cap, &pt);
+  }
+  UINT msg = WM_MOUSEMOVE;
+  if (kind != 3) {
+    Qt::MouseButton b = e->button();
+    int base = b == Qt::LeftButton ? WM_LBUTTONDOWN : b == Qt::RightButton ? WM_RBUTTONDOWN
+                                                        : b == Qt::MiddleButton ? WM_MBUTTONDOWN : 0;
+    if (!base) return;
+    if (kind == 1) {
+      msg = (UINT)base + 1;
+    } else if (kind == 2) {
+      auto d = plat::win::data(h);
+      bool dbl = d && (d->classStyle & CS_DBLCLKS);
+      msg = dbl ? (UINT)base + 2 : (UINT)base;
+    } else {
+      msg = (UINT)base;
+    }
+  }
+  notePointerWindow(target);
+  if (!cap) ::PostMessage(target, WM_SETCURSOR, (WPARAM)target, MAKELPARAM(HTCLIENT, msg));
+  ::PostMessage(target, msg, mkFlags(e->buttons(), e->modifiers()), MAKELPARAM(pt.x, pt.y));
+}
+
+void PostWheel(HWND h, QWheelEvent* e) {
+  noteKeys(e->buttons(), e->modifiers());
+  QPoint a = e->angleDelta();
+  QPoint local = e->position().toPoint();
+  POINT pt{local.x(), local.y()};
+  if (auto d = plat::win::data(h); d && d->widget) {
+    QPoint g = e->globalPosition().toPoint(), o = d->widget->mapToGlobal(QPoint(0, 0));
+    RECT in;
+    {
+      std::lock_guard<std::mutex> lk(d->m);
+      in = d->insets;
+    }
+    pt = POINT{g.x() - o.x() - in.left, g.y() - o.y() - in.top};
+  }
+  ::ClientToScreen(h, &pt);
+  notePointer(pt);
+  bool horizontal = a.y() == 0 && a.x() != 0;
+  int delta = horizontal ? -a.x() : a.y();
+  if (!delta) return;
+  UINT flags = mkFlags(e->buttons(), e->modifiers());
+  ::PostMessage(h, horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL, MAKEWPARAM(flags, (short)delta), MAKELPARAM(pt.x, pt.y));
+}
+
+void PostText(HWND h, const QString& text, bool alt, LPARAM lp) {
+  HWND target = ::GetFocus();
+  if (!target) target = h;
+  for (char32_t c : text.toUcs4()) {
+    if (c == 0x7f) continue;
+    ::PostMessage(target, alt ? WM_SYSCHAR : WM_CHAR, (WPARAM)c, lp);
+  }
+}
+
+void PostKey(HWND h, QKeyEvent* e, bool down) {
+  Qt::KeyboardModifiers m = e->modifiers();
+  noteKeys(QGuiApplication::mouseButtons(), m);
+  HWND target = ::GetFocus();
+  if (!target) target = h;
+  UINT vk = VirtualKeyFromQt(e->key(), m);
+  bool alt = (m & Qt::AltModifier) != 0;
+  bool sys = alt || vk == VK_F10;
+  int count = std::max(1, e->count());
+  LPARAM lp = (LPARAM)(DWORD)((DWORD)(count & 0xffff) | ((e->nativeScanCode() & 0xff) << 16) |
+                              (alt ? (1u << 29) : 0u));
+  switch (vk) {
+    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_HOME: case VK_END:
+    case VK_PRIOR: case VK_NEXT: case VK_INSERT: case VK_DELETE: case VK_DIVIDE:
+      lp |= (LPARAM)(1u << 24);
+      break;
+  }
+  if (vk) {
+    if (down) {
+      if (e->isAutoRepeat()) lp |= (LPARAM)(1u << 30);
+      plat::SetKeyDown((int)vk, true);
+      ::PostMessage(target, sys ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, lp);
+    } else {
+      plat::SetKeyDown((int)vk, false);
+      ::PostMessage(target, sys ? WM_SYSKEYUP : WM_KEYUP, vk, lp | (LPARAM)(3u << 30));
+      return;
+    }
+  }
+  if (!down) return;
+  PostText(target, e->text(), alt, lp);
+}
 
 // ---------------------------------------------------------------- the backend
 class Waker : public QObject {
@@ -321,6 +350,10 @@ public:
   }
   void windowParentChanged(HWND h) override;
   void focusChanged(HWND h) override {
+    // the frames of the old and the new focus window show the change
+    for (HWND k : {focused_, h, focused_ ? ::GetParent(focused_) : nullptr, h ? ::GetParent(h) : nullptr})
+      if (auto kd = data(k); kd && kd->widget) kd->widget->update();
+    focused_ = h;
     if (auto d = data(h); d && d->widget && d->widget->isVisible()) d->widget->setFocus(Qt::OtherFocusReason);
   }
   void captureChanged(HWND h) override {
@@ -357,6 +390,7 @@ private:
   std::atomic<bool> pending_{false};
   std::vector<QEventLoop*> loops_;
   bool quitWait_ = false;
+  HWND focused_ = nullptr;
 };
 
 QWidget* widgetOf(const WinData& d) { return d.widget.data(); }
@@ -410,6 +444,20 @@ QColor classFill(const WinData& d) {
   return QColor(Qt::white);
 }
 
+// The widget that holds the widgets of a window's children, and where the window's client origin lies in it: the
+// window's own widget (at its nonclient insets) unless its face offers a container of its own.
+QWidget* childParent(WinData& p, QPoint* origin) {
+  if (QWidget* c = p.face ? p.face->container() : nullptr) {
+    if (origin) *origin = QPoint(0, 0);
+    return c;
+  }
+  if (origin) {
+    std::lock_guard<std::mutex> g(p.m);
+    *origin = QPoint(p.insets.left, p.insets.top);
+  }
+  return p.widget.data();
+}
+
 void placeWidget(WinData& d) {
   WindowWidget* w = d.widget;
   if (!w) return;
@@ -417,8 +465,9 @@ void placeWidget(WinData& d) {
   QRect qr(r.left, r.top, std::max(0, (int)(r.right - r.left)), std::max(0, (int)(r.bottom - r.top)));
   if (!w->isWindow()) {
     if (auto p = data(::GetParent(d.hwnd))) {
-      std::lock_guard<std::mutex> g(p->m);
-      qr.translate(p->insets.left, p->insets.top);
+      QPoint origin;
+      childParent(*p, &origin);
+      qr.translate(origin);
     }
   }
   if (w->geometry() != qr) {
@@ -426,6 +475,7 @@ void placeWidget(WinData& d) {
     w->setGeometry(qr);
     w->applying = false;
   }
+  if (d.face) d.face->place();
 }
 
 // Sibling widgets in the core's z-order (the core lists the top first); scroll bars stay above them.
@@ -434,7 +484,9 @@ void restack(HWND parent) {
   for (HWND k = ::GetWindow(parent, GW_CHILD); k; k = ::GetWindow(k, GW_HWNDNEXT)) kids.push_back(k);
   for (auto it = kids.rbegin(); it != kids.rend(); ++it)
     if (auto kd = data(*it); kd && kd->widget) kd->widget->raise();
-  if (auto pd = data(parent); pd && pd->widget)
+  auto pd = data(parent);
+  if (pd && pd->face && pd->face->widget()) pd->face->widget()->lower();  // a control's own face lies under its children
+  if (pd && pd->widget)
     for (QScrollBar* sb : pd->widget->findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly)) sb->raise();
 }
 
@@ -547,8 +599,9 @@ void QtBackend::windowCreated(HWND h) {
   WindowWidget* w = nullptr;
   if (st & WS_CHILD) {
     auto p = data(::GetParent(h));
-    if (!p || !p->widget) return;
-    w = new WindowWidget(h, p->widget, Qt::Widget);
+    QWidget* parent = p ? childParent(*p, nullptr) : nullptr;
+    if (!parent) return;
+    w = new WindowWidget(h, parent, Qt::Widget);
   } else {
     Qt::WindowFlags f = Qt::Window;
     if (ex & WS_EX_TOOLWINDOW) f = Qt::Tool;
@@ -560,6 +613,7 @@ void QtBackend::windowCreated(HWND h) {
     w->setWindowTitle(plat::ToQString(buf));
   }
   d->widget = w;
+  if (FaceMaker make = FaceMakerFor(cls)) d->face.reset(make(h));
   if (st & WS_DISABLED) w->setEnabled(false);
   placeWidget(*d);
   if (st & WS_CHILD) restack(::GetParent(h));
@@ -576,6 +630,7 @@ void QtBackend::windowDestroyed(HWND h) {
     table().erase(it);
   }
   d->surface->SetChangeHandler(nullptr);
+  d->face.reset();
   if (d->widget) {
     WindowWidget* w = d->widget;
     d->widget = nullptr;
@@ -661,9 +716,10 @@ void QtBackend::windowParentChanged(HWND h) {
   auto d = data(h);
   if (!d || !d->widget) return;
   auto p = data(::GetParent(h));
-  if ((::GetWindowLong(h, GWL_STYLE) & (LONG)WS_CHILD) && p && p->widget) {
+  QWidget* parent = p ? childParent(*p, nullptr) : nullptr;
+  if ((::GetWindowLong(h, GWL_STYLE) & (LONG)WS_CHILD) && parent) {
     bool vis = d->widget->isVisible();
-    d->widget->setParent(p->widget, Qt::Widget);
+    d->widget->setParent(parent, Qt::Widget);
     placeWidget(*d);
     if (vis || ::IsWindowVisible(h)) d->widget->show();
   }
@@ -745,10 +801,17 @@ bool QtBackend::defWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT* r
         return true;
       }
       return false;
-    case kMsgActivate:
-      if (::IsWindow(h) && ::GetActiveWindow() != h && ::IsWindowVisible(h)) ::SetActiveWindow(h);
+    case kMsgActivate: {
+      // wParam 1: the window system activated the window, which is followed only while that still holds (two
+      // windows would otherwise take the activation from each other for ever); a window disabled by a modal
+      // dialog is not activated.
+      auto d = data(h);
+      bool follow = wp == 0 || (d && d->widget && d->widget->isActiveWindow());
+      if (follow && ::IsWindow(h) && ::GetActiveWindow() != h && ::IsWindowVisible(h) && ::IsWindowEnabled(h))
+        ::SetActiveWindow(h);
       *res = 0;
       return true;
+    }
     case kMsgGeometry: {
       auto d = data(h);
       *res = 0;
@@ -775,6 +838,32 @@ bool QtBackend::defWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT* r
 
 namespace {
 QtBackend* g_backend = nullptr;
+
+// Fusion in the system colours, unless the user or the desktop has chosen a style.
+void applyStyle(int argc, char** argv) {
+  bool chosen = !qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE");
+  for (int i = 1; i < argc && argv && !chosen; ++i)
+    chosen = argv[i] && (strcmp(argv[i], "-style") == 0 || strncmp(argv[i], "-style=", 7) == 0);
+  QString now = QApplication::style() ? QApplication::style()->name() : QString();
+  if (chosen || (!now.isEmpty() && now.compare("fusion", Qt::CaseInsensitive) != 0 &&
+                 now.compare("windows", Qt::CaseInsensitive) != 0))
+    return;
+  if (now.compare("fusion", Qt::CaseInsensitive) != 0) QApplication::setStyle(QStyleFactory::create("Fusion"));
+  auto c = [](int index) { return QColor(plat::ColorToRgb(GetSysColor(index))); };
+  QPalette pal(c(COLOR_BTNFACE), c(COLOR_3DFACE));
+  pal.setColor(QPalette::Base, c(COLOR_WINDOW));
+  pal.setColor(QPalette::AlternateBase, c(COLOR_3DLIGHT));
+  for (auto role : {QPalette::Text, QPalette::WindowText}) pal.setColor(role, c(COLOR_WINDOWTEXT));
+  pal.setColor(QPalette::ButtonText, c(COLOR_BTNTEXT));
+  pal.setColor(QPalette::Highlight, c(COLOR_HIGHLIGHT));
+  pal.setColor(QPalette::HighlightedText, c(COLOR_HIGHLIGHTTEXT));
+  pal.setColor(QPalette::ToolTipBase, c(COLOR_INFOBK));
+  pal.setColor(QPalette::ToolTipText, c(COLOR_INFOTEXT));
+  for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+    pal.setColor(QPalette::Disabled, role, c(COLOR_GRAYTEXT));
+  pal.setColor(QPalette::Disabled, QPalette::Base, c(COLOR_3DFACE));
+  QApplication::setPalette(pal);
+}
 int g_argc = 1;
 char g_arg0[] = "program";
 char* g_argv[] = {g_arg0, nullptr};
@@ -806,6 +895,7 @@ bool StartGui(int argc, char** argv) {
     }
   }
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+  applyStyle(argc, argv);
   setlocale(LC_NUMERIC, "C");
   if (!g_backend) g_backend = new QtBackend;
   plat::SetWindowBackend(g_backend);
@@ -836,6 +926,19 @@ std::shared_ptr<Surface> WindowSurface(HWND hwnd) {
 QWidget* WindowWidget(HWND hwnd) {
   auto d = plat::win::data(hwnd);
   return d ? d->widget.data() : nullptr;
+}
+
+QImage WindowImage(HWND hwnd) {
+  auto d = plat::win::data(hwnd);
+  if (!d) return QImage();
+  if (QWidget* f = d->face ? d->face->widget() : nullptr) {
+    if (!plat::win::isGuiThread()) return QImage();
+    QImage img(f->size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(QColor(plat::ColorToRgb(GetSysColor(COLOR_3DFACE))));  // what shows through a transparent face
+    f->render(&img, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    return img;
+  }
+  return SurfaceImage(*d->surface);
 }
 
 }  // namespace plat

@@ -1,7 +1,15 @@
 // The standard control classes drawn on their surfaces: static texts and frames, scroll-bar controls and
 // progress bars; the other classes live in ctl_*.cpp. State lives in the window, so subclasses see every message.
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QStyleOptionProgressBar>
+
 #include "ctlutil.h"
+#include "faces.h"
 #include "platgui/CPaintDC.h"
+#include "platgui/qtbridge.h"
 #include "wininternal.h"
 
 namespace {
@@ -21,6 +29,7 @@ HBRUSH parentBrush(HWND h, HDC dc, UINT msg) {
 LRESULT staticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_PAINT: {
+      if (plat::ctl::paintFace(h)) return 0;
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(h, &ps);
       RECT c;
@@ -55,6 +64,7 @@ LRESULT staticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         }
         default: {
           ::FillRect(dc, &c, bg);
+          plat::ctl::selectFont(h, dc);
           char text[2048];
           int n = ::GetWindowText(h, text, sizeof text);
           UINT fmt = (st & SS_NOPREFIX) ? DT_NOPREFIX : 0;
@@ -73,6 +83,11 @@ LRESULT staticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETTEXT: {
       LRESULT r = ::DefWindowProc(h, msg, wp, lp);
       ::InvalidateRect(h, nullptr, TRUE);
+      return r;
+    }
+    case WM_SETFONT: {
+      LRESULT r = ::DefWindowProc(h, msg, wp, lp);
+      if (LOWORD(lp)) ::InvalidateRect(h, nullptr, TRUE);
       return r;
     }
     case WM_ENABLE: ::InvalidateRect(h, nullptr, TRUE); return 0;
@@ -192,6 +207,7 @@ LRESULT progressProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
+      if (plat::ctl::paintFace(h)) return 0;
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(h, &ps);
       RECT c;
@@ -219,6 +235,117 @@ LRESULT progressProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   return ::DefWindowProc(h, msg, wp, lp);
 }
 
+// ---------------------------------------------------------------- faces
+enum : UINT { kGrayFrame = 0x08, kWhiteFrame = 0x09, kEtchedHorz = 0x10, kEtchedVert = 0x11 };
+
+bool isFrame(UINT type) {
+  return (type >= SS_BLACKRECT && type <= kWhiteFrame) || (type >= kEtchedHorz && type <= SS_ETCHEDFRAME);
+}
+
+// Texts and pictures on a Qt label, rectangles and frames on a Qt frame; owner-drawn ones on the surface.
+class StaticFace : public plat::win::ControlFace {
+public:
+  using ControlFace::ControlFace;
+
+  void sync() override {
+    HWND h = hwnd();
+    DWORD st = (DWORD)::GetWindowLong(h, GWL_STYLE);
+    UINT type = st & SS_TYPEMASK;
+    int want = type == SS_OWNERDRAW ? 0 : isFrame(type) ? 2 : 1;
+    if (want != kind_) {
+      kind_ = want;
+      setWidget(want == 1 ? static_cast<QWidget*>(new QLabel) : want == 2 ? new QFrame : nullptr);
+    }
+    if (kind_ == 1) label(static_cast<QLabel*>(widget()), st, type);
+    else if (kind_ == 2) frame(static_cast<QFrame*>(widget()), type);
+  }
+
+private:
+  void label(QLabel* l, DWORD st, UINT type) {
+    HWND h = hwnd();
+    l->setFont(plat::win::ControlFont(h));
+    plat::win::ApplyColors(l, plat::win::ControlColors(h, WM_CTLCOLORSTATIC), QPalette::Window, QPalette::WindowText,
+                           true);
+    Qt::Alignment v = (st & SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop;
+    if (type == SS_BITMAP || type == SS_ICON) {
+      QImage img = type == SS_BITMAP ? plat::BitmapToImage((HBITMAP)get(h, kImage)) : plat::win::IconImage((HICON)get(h, kIcon));
+      l->setPixmap(QPixmap::fromImage(img));
+      l->setAlignment(((st & SS_CENTERIMAGE) ? Qt::AlignHCenter : Qt::AlignLeft) | v);
+      return;
+    }
+    Qt::Alignment a = type == SS_CENTER ? Qt::AlignHCenter : type == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
+    l->setAlignment(a | v);
+    l->setWordWrap((type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT) && !(st & SS_CENTERIMAGE));
+    l->setTextFormat(Qt::PlainText);
+    QString text = plat::win::ToQ(plat::ctl::rawText(h));
+    // "&x" marks a mnemonic as on a button, unless the style says the text has no prefixes
+    l->setBuddy((st & SS_NOPREFIX) ? nullptr : l);
+    if (l->text() != text) l->setText(text);
+  }
+
+  void frame(QFrame* f, UINT type) {
+    auto color = [](int index) { return QColor(plat::ColorToRgb(GetSysColor(index))); };
+    QPalette pal = f->palette();
+    f->setAutoFillBackground(type <= SS_WHITERECT);
+    f->setLineWidth(1);
+    switch (type) {
+      case SS_BLACKRECT: pal.setColor(QPalette::Window, color(COLOR_WINDOWFRAME)); break;
+      case SS_GRAYRECT: pal.setColor(QPalette::Window, color(COLOR_3DSHADOW)); break;
+      case SS_WHITERECT: pal.setColor(QPalette::Window, color(COLOR_WINDOW)); break;
+      case SS_BLACKFRAME: pal.setColor(QPalette::WindowText, color(COLOR_WINDOWFRAME)); break;
+      case kGrayFrame: pal.setColor(QPalette::WindowText, color(COLOR_3DSHADOW)); break;
+      case kWhiteFrame: pal.setColor(QPalette::WindowText, color(COLOR_WINDOW)); break;
+    }
+    f->setPalette(pal);
+    if (type <= SS_WHITERECT) f->setFrameStyle(QFrame::NoFrame);
+    else if (type <= kWhiteFrame) f->setFrameStyle(QFrame::Box | QFrame::Plain);
+    else if (type == kEtchedHorz) f->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    else if (type == kEtchedVert) f->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+    else f->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  }
+
+  int kind_ = -1;
+};
+
+// A Qt progress bar; a bar or background colour set by the program is painted flat in that colour.
+class Bar : public QProgressBar {
+public:
+  COLORREF bar = CLR_DEFAULT, back = CLR_DEFAULT;
+
+protected:
+  void paintEvent(QPaintEvent* e) override {
+    if (bar == CLR_DEFAULT && back == CLR_DEFAULT) {
+      QProgressBar::paintEvent(e);
+      return;
+    }
+    QPainter p(this);
+    p.fillRect(rect(), QColor(plat::ColorToRgb(back == CLR_DEFAULT ? GetSysColor(COLOR_3DFACE) : back)));
+    if (maximum() <= minimum()) return;
+    double part = (double)(value() - minimum()) / (maximum() - minimum());
+    QRect f = rect();
+    if (orientation() == Qt::Vertical) f.setTop(f.bottom() + 1 - (int)(f.height() * part + 0.5));
+    else f.setWidth((int)(f.width() * part + 0.5));
+    p.fillRect(f, QColor(plat::ColorToRgb(bar == CLR_DEFAULT ? GetSysColor(COLOR_HIGHLIGHT) : bar)));
+  }
+};
+
+class ProgressFace : public plat::win::ControlFace {
+public:
+  explicit ProgressFace(HWND h) : ControlFace(h) { setWidget(new Bar); }
+  void sync() override {
+    auto* b = static_cast<Bar*>(widget());
+    HWND h = hwnd();
+    int lo = (int)get(h, kLow), hi = (int)get(h, kHigh);
+    b->setOrientation((::GetWindowLong(h, GWL_STYLE) & PBS_VERTICAL) ? Qt::Vertical : Qt::Horizontal);
+    b->setTextVisible(false);
+    b->setRange(lo, std::max(lo, hi));
+    b->setValue(std::clamp((int)get(h, kPos), lo, std::max(lo, hi)));
+    b->bar = (COLORREF)get(h, kBar);
+    b->back = (COLORREF)get(h, kBk);
+    b->update();
+  }
+};
+
 void reg(const char* name, WNDPROC proc, UINT style) {
   WNDCLASS wc{};
   wc.style = style | CS_GLOBALCLASS;
@@ -235,6 +362,8 @@ void registerControlClasses() {
   reg("STATIC", staticProc, 0);
   reg("SCROLLBAR", scrollBarProc, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS);
   reg("msctls_progress32", progressProc, CS_HREDRAW | CS_VREDRAW);
+  RegisterFace("STATIC", [](HWND h) -> ControlFace* { return new StaticFace(h); });
+  RegisterFace("msctls_progress32", [](HWND h) -> ControlFace* { return new ProgressFace(h); });
   plat::ctl::registerButton();
   plat::ctl::registerEdit();
   plat::ctl::registerLists();

@@ -1,9 +1,16 @@
 // The BUTTON class: push, default push, check boxes (two and three states, automatic or not), radio buttons,
 // group boxes and owner-drawn buttons. A click is a press and a release inside the button (mouse, space key or
 // BM_CLICK); automatic kinds change their check first, then the parent gets BN_CLICKED.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
 #include <strings.h>
 
 #include "ctlutil.h"
+#include "faces.h"
+#include "platgui/qtbridge.h"
 
 namespace plat::ctl {
 
@@ -182,7 +189,7 @@ void paint(HWND h) {
       ::DrawFocusRect(dc, &f);
     }
   } else if (k == BS_GROUPBOX) {
-    ::FillRect(dc, &c, col.brush);
+    // the frame and its title only: the controls it frames show through
     SIZE sz{0, 0};
     if (!text.empty()) ::GetTextExtentPoint32(dc, text.c_str(), (int)text.size(), &sz);
     int th = sz.cy ? (int)sz.cy : lineHeight(h);
@@ -231,11 +238,14 @@ LRESULT buttonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   auto redraw = [h] { ::InvalidateRect(h, nullptr, TRUE); };
   UINT k = kind(h);
   switch (msg) {
-    case WM_PAINT: paint(h); return 0;
+    case WM_PAINT:
+      if (!paintFace(h)) paint(h);
+      return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SETTEXT:
+    case WM_SETFONT:
       r = ::DefWindowProc(h, msg, wp, lp);
-      redraw();
+      if (msg == WM_SETTEXT || LOWORD(lp)) redraw();
       return r;
     case WM_ENABLE: redraw(); return 0;
     case WM_GETDLGCODE:
@@ -366,9 +376,97 @@ LRESULT buttonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   return ::DefWindowProc(h, msg, wp, lp);
 }
 
+// ---------------------------------------------------------------- the face: a Qt button of the kind
+enum class Family { None, Push, Check, Radio, Group, Owner };
+
+Family familyOf(HWND h) {
+  UINT k = kind(h);
+  if (k == BS_OWNERDRAW) return Family::Owner;
+  if (k == BS_GROUPBOX) return Family::Group;
+  if ((isCheck(k) || isRadio(k)) && (style(h) & BS_PUSHLIKE)) return Family::Push;
+  if (isCheck(k)) return Family::Check;
+  if (isRadio(k)) return Family::Radio;
+  return Family::Push;
+}
+
+class ButtonFace : public plat::win::ControlFace {
+public:
+  using ControlFace::ControlFace;
+  bool mouseTransparent() const override { return family_ == Family::Group; }
+
+  void sync() override {
+    HWND h = hwnd();
+    Button* b = state<Button>(h);
+    if (!b) return;
+    Family f = familyOf(h);
+    if (f != family_) {
+      family_ = f;
+      QWidget* w = nullptr;
+      switch (f) {
+        case Family::Push: w = new QPushButton; break;
+        case Family::Check: w = new QCheckBox; break;
+        case Family::Radio: w = new QRadioButton; break;
+        case Family::Group: w = new QGroupBox; break;
+        default: break;
+      }
+      setWidget(w);
+    }
+    QWidget* w = widget();
+    if (!w) return;
+    w->setFont(plat::win::ControlFont(h));
+    QString text = plat::win::ToQ(rawText(h));
+    UINT k = kind(h);
+    DWORD st = style(h);
+    if (f == Family::Group) {
+      auto* g = static_cast<QGroupBox*>(w);
+      if (g->title() != text) g->setTitle(text);
+      plat::win::ApplyColors(g, plat::win::ControlColors(h, WM_CTLCOLORSTATIC), QPalette::Window, QPalette::WindowText,
+                             false);
+      return;
+    }
+    auto* ab = static_cast<QAbstractButton*>(w);
+    QImage picture = (st & (BS_BITMAP | BS_ICON)) && b->image ? plat::BitmapToImage((HBITMAP)b->image) : QImage();
+    if (!picture.isNull()) {
+      ab->setIcon(QIcon(QPixmap::fromImage(picture)));
+      ab->setIconSize(picture.size());
+      text.clear();
+    } else if (!ab->icon().isNull()) {
+      ab->setIcon(QIcon());
+    }
+    if (ab->text() != text) {
+      ab->setText(text);
+      ab->setShortcut(QKeySequence());  // mnemonics are the dialog's
+    }
+    ab->setDown(b->pushed);
+    if (f == Family::Push) {
+      auto* pb = static_cast<QPushButton*>(w);
+      pb->setDefault(k == BS_DEFPUSHBUTTON);
+      pb->setCheckable(isCheck(k) || isRadio(k));
+      if (pb->isCheckable()) pb->setChecked(b->check != 0);
+      return;
+    }
+    ab->setLayoutDirection((st & BS_LEFTTEXT) ? Qt::RightToLeft : Qt::LeftToRight);
+    if (f == Family::Check) {
+      auto* cb = static_cast<QCheckBox*>(w);
+      cb->setTristate(k == BS_3STATE || k == BS_AUTO3STATE);
+      cb->setCheckState(b->check == 2 ? Qt::PartiallyChecked : b->check ? Qt::Checked : Qt::Unchecked);
+    } else {
+      auto* rb = static_cast<QRadioButton*>(w);
+      rb->setAutoExclusive(false);
+      rb->setChecked(b->check != 0);
+    }
+    plat::win::ApplyColors(w, plat::win::ControlColors(h, WM_CTLCOLORSTATIC), QPalette::Window, QPalette::WindowText,
+                           true);
+  }
+
+private:
+  Family family_ = Family::None;
+};
+
 }  // namespace
 
 void registerButton() {
+  plat::win::RegisterFace("BUTTON", [](HWND h) -> plat::win::ControlFace* { return new ButtonFace(h); });
   WNDCLASS wc{};
   wc.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
   wc.lpfnWndProc = buttonProc;

@@ -1,12 +1,28 @@
 // Common controls of the dialogs: up-down (with a buddy edit), track bar and tab control.
+#include <QPainter>
+#include <QSlider>
+#include <QStyleOption>
+#include <QTabBar>
+
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "ctlutil.h"
+#include "faces.h"
 
 namespace plat::ctl {
 
 namespace {
+
+struct Track;
+struct Tab;
+// Geometry the faces draw with (client coordinates), when the control has a face.
+std::optional<RECT> faceChannel(HWND h);
+std::optional<RECT> faceThumb(HWND h, const Track* t);
+std::optional<int> facePosAt(HWND h, POINT p);
+std::optional<std::vector<RECT>> faceTabs(HWND h);
+std::optional<RECT> faceDisplay(HWND h);
 
 // ---------------------------------------------------------------- up-down
 struct UpDown {
@@ -175,7 +191,9 @@ LRESULT upDownProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CREATE:
       if (style(h) & UDS_AUTOBUDDY) attachBuddy(h, u, ::GetWindow(h, GW_HWNDPREV));
       return 0;
-    case WM_PAINT: paintUpDown(h, u); return 0;
+    case WM_PAINT:
+      if (!paintFace(h)) paintUpDown(h, u);
+      return 0;
     case WM_ERASEBKGND: return 1;
     case WM_LBUTTONDOWN: {
       RECT c;
@@ -264,6 +282,7 @@ struct Track {
 bool vertical(HWND h) { return (style(h) & TBS_VERT) != 0; }
 
 RECT channel(HWND h) {
+  if (auto r = faceChannel(h)) return *r;
   RECT c;
   ::GetClientRect(h, &c);
   if (vertical(h)) {
@@ -283,6 +302,7 @@ int thumbCenter(HWND h, const Track* t) {
 }
 
 RECT thumbRect(HWND h, const Track* t) {
+  if (auto r = faceThumb(h, t)) return *r;
   RECT c;
   ::GetClientRect(h, &c);
   int m = thumbCenter(h, t);
@@ -295,6 +315,7 @@ RECT thumbRect(HWND h, const Track* t) {
 }
 
 int posAt(HWND h, const Track* t, POINT p) {
+  if (auto v = facePosAt(h, p)) return std::max(t->lo, std::min(*v, t->hi));
   RECT ch = channel(h);
   int len = vertical(h) ? ch.bottom - ch.top : ch.right - ch.left;
   int off = vertical(h) ? p.y - ch.top : p.x - ch.left;
@@ -349,7 +370,9 @@ LRESULT trackProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (true) ::InvalidateRect(h, nullptr, TRUE);
   };
   switch (msg) {
-    case WM_PAINT: paintTrack(h, t); return 0;
+    case WM_PAINT:
+      if (!paintFace(h)) paintTrack(h, t);
+      return 0;
     case WM_ERASEBKGND: return 1;
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_SETFOCUS: t->focus = true; redraw(); return 0;
@@ -465,6 +488,7 @@ int tabHeight(HWND h) { return lineHeight(h) + 8; }
 
 // Tab rectangles in one row from the left (the row is not wrapped).
 std::vector<RECT> tabRects(HWND h, Tab* t) {
+  if (auto r = faceTabs(h)) return *r;
   std::vector<RECT> out;
   HDC dc = ::GetDC(h);
   HDC use = dc ? dc : plat::CreateMeasuringDC();
@@ -543,7 +567,9 @@ LRESULT tabProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   int n = (int)t->items.size();
   auto redraw = [h] { ::InvalidateRect(h, nullptr, TRUE); };
   switch (msg) {
-    case WM_PAINT: paintTab(h, t); return 0;
+    case WM_PAINT:
+      if (!paintFace(h)) paintTab(h, t);
+      return 0;
     case WM_ERASEBKGND: return 1;
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_SETFOCUS: t->focus = true; redraw(); return 0;
@@ -631,6 +657,14 @@ LRESULT tabProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case TCM_ADJUSTRECT: {
       auto* rc = (RECT*)lp;
       if (!rc) return 0;
+      if (auto area = faceDisplay(h)) {  // the display area inside the face's frame
+        RECT c;
+        ::GetClientRect(h, &c);
+        int l = area->left - c.left, tp = area->top - c.top, rt = c.right - area->right, b = c.bottom - area->bottom;
+        if (wp) rc->left -= l, rc->top -= tp, rc->right += rt, rc->bottom += b;
+        else rc->left += l, rc->top += tp, rc->right -= rt, rc->bottom -= b;
+        return 0;
+      }
       int top = tabHeight(h) + 2;
       if (wp) {  // display area to window rectangle
         rc->left -= 4, rc->right += 4, rc->top -= top + 2, rc->bottom += 4;
@@ -649,6 +683,227 @@ LRESULT tabProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   return ::DefWindowProc(h, msg, wp, lp);
 }
 
+// ---------------------------------------------------------------- faces
+auto toRect = [](const QRect& q) { return RECT{q.left(), q.top(), q.right() + 1, q.bottom() + 1}; };
+
+// Two arrow buttons in the style's bevel, one per half.
+class Arrows : public QWidget {
+public:
+  bool horizontal = false;
+  int pressed = 0;
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    QRect a = rect(), b = rect();
+    if (horizontal) a.setRight(width() / 2 - 1), b.setLeft(width() / 2);
+    else a.setBottom(height() / 2 - 1), b.setTop(height() / 2);
+    half(p, a, pressed == 1, horizontal ? QStyle::PE_IndicatorArrowLeft : QStyle::PE_IndicatorArrowUp);
+    half(p, b, pressed == 2, horizontal ? QStyle::PE_IndicatorArrowRight : QStyle::PE_IndicatorArrowDown);
+  }
+
+private:
+  void half(QPainter& p, const QRect& r, bool down, QStyle::PrimitiveElement arrow) {
+    QStyleOptionButton opt;
+    opt.initFrom(this);
+    opt.rect = r;
+    opt.state |= down ? QStyle::State_Sunken : QStyle::State_Raised;
+    style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &opt, &p, this);
+    QStyleOption a;
+    a.initFrom(this);
+    int m = std::max(2, std::min(r.width(), r.height()) / 4);
+    a.rect = r.adjusted(m, m, -m, -m);
+    style()->drawPrimitive(arrow, &a, &p, this);
+  }
+};
+
+class UpDownFace : public plat::win::ControlFace {
+public:
+  explicit UpDownFace(HWND h) : ControlFace(h) { setWidget(new Arrows); }
+  void sync() override {
+    auto* a = static_cast<Arrows*>(widget());
+    UpDown* u = state<UpDown>(hwnd());
+    a->horizontal = (style(hwnd()) & UDS_HORZ) != 0;
+    a->pressed = u ? u->pressed : 0;
+    a->update();
+  }
+};
+
+// A Qt slider; the control's thumb, channel and positions are the slider's.
+class Slider : public QSlider {
+public:
+  QStyleOptionSlider option() const {
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    return opt;
+  }
+  QRect part(QStyle::SubControl sc) const {
+    QStyleOptionSlider opt = option();
+    return style()->subControlRect(QStyle::CC_Slider, &opt, sc, this);
+  }
+  int valueAt(QPoint p) const {
+    QStyleOptionSlider opt = option();
+    QRect groove = part(QStyle::SC_SliderGroove), handle = part(QStyle::SC_SliderHandle);
+    bool h = orientation() == Qt::Horizontal;
+    int len = h ? handle.width() : handle.height();
+    int span = (h ? groove.width() : groove.height()) - len;
+    int at = (h ? p.x() - groove.x() : p.y() - groove.y()) - len / 2;
+    return QStyle::sliderValueFromPosition(minimum(), maximum(), at, std::max(1, span), opt.upsideDown);
+  }
+};
+
+class TrackFace : public plat::win::ControlFace {
+public:
+  explicit TrackFace(HWND h) : ControlFace(h) { setWidget(new Slider); }
+  Slider* slider() const { return static_cast<Slider*>(widget()); }
+
+  void sync() override {
+    HWND h = hwnd();
+    Track* t = state<Track>(h);
+    if (!t) return;
+    fill(t);
+    plat::win::ApplyColors(slider(), plat::win::ControlColors(h, WM_CTLCOLORSTATIC), QPalette::Window,
+                           QPalette::WindowText, true);
+    slider()->setSliderDown(t->dragging);
+    slider()->update();
+  }
+
+  // The slider set to the control's range and position (the control asks for geometry between paints).
+  void fill(const Track* t) {
+    Slider* s = slider();
+    DWORD st = style(hwnd());
+    s->setOrientation((st & TBS_VERT) ? Qt::Vertical : Qt::Horizontal);
+    s->setInvertedAppearance((st & TBS_VERT) != 0);  // the minimum at the top, as the control has it
+    s->setRange(t->lo, std::max(t->lo, t->hi));
+    s->setValue(t->pos);
+    s->setSingleStep(std::max(1, t->line));
+    s->setPageStep(std::max(1, t->page));
+    s->setTickInterval(std::max(1, t->ticFreq));
+    s->setTickPosition((st & TBS_NOTICKS) ? QSlider::NoTicks
+                       : (st & TBS_BOTH)  ? QSlider::TicksBothSides
+                       : (st & TBS_TOP)   ? QSlider::TicksAbove
+                                          : QSlider::TicksBelow);
+  }
+};
+
+std::optional<RECT> faceChannel(HWND h) {
+  auto* f = plat::win::faceAs<TrackFace>(h);
+  if (!f) return std::nullopt;
+  f->place();
+  if (Track* t = state<Track>(h)) f->fill(t);
+  return toRect(f->slider()->part(QStyle::SC_SliderGroove));
+}
+std::optional<RECT> faceThumb(HWND h, const Track* t) {
+  auto* f = plat::win::faceAs<TrackFace>(h);
+  if (!f) return std::nullopt;
+  f->place();
+  f->fill(t);
+  return toRect(f->slider()->part(QStyle::SC_SliderHandle));
+}
+std::optional<int> facePosAt(HWND h, POINT p) {
+  auto* f = plat::win::faceAs<TrackFace>(h);
+  if (!f) return std::nullopt;
+  f->place();
+  if (Track* t = state<Track>(h)) f->fill(t);
+  return f->slider()->valueAt(QPoint(p.x, p.y));
+}
+
+// A Qt tab bar over the style's frame of a tab widget; the display area inside the frame belongs to the pages.
+class TabPane : public QWidget {
+public:
+  TabPane() : bar(new QTabBar(this)) {
+    bar->setDrawBase(false);
+    bar->setExpanding(false);
+    bar->setUsesScrollButtons(false);
+    bar->setElideMode(Qt::ElideNone);
+  }
+  QTabBar* bar;
+
+  // The row of tabs is as high as one tab in the font, with tabs or without (the display area stays put).
+  int barHeight() const {
+    if (bar->count()) return bar->sizeHint().height();
+    QTabBar probe;
+    probe.setFont(bar->font());
+    probe.addTab(QStringLiteral("Xg"));
+    return probe.sizeHint().height();
+  }
+  QRect frame() const {
+    int top = barHeight() - style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, bar);
+    return QRect(0, top, width(), std::max(0, height() - top));
+  }
+  QRect display() const {
+    int fw = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this) + 2;
+    return frame().adjusted(fw, fw, -fw, -fw);
+  }
+  void layout() { bar->setGeometry(0, 0, std::min(width(), bar->sizeHint().width()), barHeight()); }
+
+protected:
+  void resizeEvent(QResizeEvent*) override { layout(); }
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    QStyleOptionTabWidgetFrame opt;
+    opt.initFrom(this);
+    opt.rect = frame();
+    opt.shape = QTabBar::RoundedNorth;
+    opt.tabBarSize = bar->size();
+    opt.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    opt.tabBarRect = bar->geometry();
+    opt.selectedTabRect = bar->currentIndex() >= 0 ? bar->tabRect(bar->currentIndex()).translated(bar->pos()) : QRect();
+    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &opt, &p, this);
+  }
+};
+
+class TabFace : public plat::win::ControlFace {
+public:
+  explicit TabFace(HWND h) : ControlFace(h) { setWidget(new TabPane); }
+  TabPane* pane() const { return static_cast<TabPane*>(widget()); }
+
+  void sync() override { fill(); }
+
+  // The bar set to the control's items.
+  void fill() {
+    Tab* t = state<Tab>(hwnd());
+    if (!t) return;
+    TabPane* p = pane();
+    QTabBar* b = p->bar;
+    p->setFont(plat::win::ControlFont(hwnd()));
+    b->setFont(p->font());
+    while (b->count() > (int)t->items.size()) b->removeTab(b->count() - 1);
+    while (b->count() < (int)t->items.size()) b->addTab(QString());
+    for (int i = 0; i < b->count(); ++i) {
+      QString text = plat::win::ToQ(t->items[(size_t)i].text);
+      if (b->tabText(i) != text) b->setTabText(i, text);
+    }
+    if (t->cur >= 0 && t->cur < b->count() && b->currentIndex() != t->cur) b->setCurrentIndex(t->cur);
+    p->layout();
+    p->update();
+  }
+
+  QRegion shape() const override {
+    TabPane* p = pane();
+    QRect f = p->frame(), in = p->display().adjusted(-2, -2, 2, 2);
+    return QRegion(p->bar->geometry()) + (QRegion(f) - QRegion(in));
+  }
+};
+
+std::optional<std::vector<RECT>> faceTabs(HWND h) {
+  auto* f = plat::win::faceAs<TabFace>(h);
+  if (!f) return std::nullopt;
+  f->place();
+  f->fill();
+  std::vector<RECT> out;
+  QTabBar* b = f->pane()->bar;
+  for (int i = 0; i < b->count(); ++i) out.push_back(toRect(b->tabRect(i).translated(b->pos())));
+  return out;
+}
+std::optional<RECT> faceDisplay(HWND h) {
+  auto* f = plat::win::faceAs<TabFace>(h);
+  if (!f) return std::nullopt;
+  f->place();
+  f->fill();
+  return toRect(f->pane()->display());
+}
+
 void reg(const char* name, WNDPROC proc, UINT style) {
   WNDCLASS wc{};
   wc.style = style | CS_GLOBALCLASS;
@@ -664,6 +919,9 @@ void registerCommon() {
   reg(UPDOWN_CLASS, upDownProc, CS_HREDRAW | CS_VREDRAW);
   reg(TRACKBAR_CLASS, trackProc, CS_HREDRAW | CS_VREDRAW);
   reg(WC_TABCONTROL, tabProc, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS);
+  plat::win::RegisterFace(UPDOWN_CLASS, [](HWND h) -> plat::win::ControlFace* { return new UpDownFace(h); });
+  plat::win::RegisterFace(TRACKBAR_CLASS, [](HWND h) -> plat::win::ControlFace* { return new TrackFace(h); });
+  plat::win::RegisterFace(WC_TABCONTROL, [](HWND h) -> plat::win::ControlFace* { return new TabFace(h); });
 }
 
 }  // namespace plat::ctl

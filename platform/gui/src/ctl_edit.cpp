@@ -1,14 +1,25 @@
 // The EDIT class: single- and multi-line text with a caret and a selection, read-only, password and number
 // forms, a length limit, one level of undo and the clipboard. The text is the window text (byte positions, UTF-8;
 // lines of a multi-line edit end with "\r\n"); typing arrives as WM_CHAR and WM_KEYDOWN.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+
 #include <cstring>
+#include <optional>
 
 #include "ctlutil.h"
+#include "faces.h"
 #include "platgui/clipboard.h"
 
 namespace plat::ctl {
 
 namespace {
+
+struct Edit;
+// The face's hit test: the byte offset of the character nearest a client point, when the edit has a face.
+std::optional<size_t> facePosition(HWND h, POINT p);
 
 struct Edit {
   size_t caret = 0, anchor = 0;
@@ -130,6 +141,12 @@ public:
     return r;
   }
 
+  // The position a mouse point means: what the face shows there, else the control's own layout.
+  size_t posAtMouse(POINT p) const {
+    if (auto at = facePosition(h_, p)) return std::min(*at, text_.size());
+    return posFromPoint(p);
+  }
+
   size_t posFromPoint(POINT p) const {
     RECT a = area();
     auto ls = lines(text_);
@@ -175,7 +192,16 @@ public:
     }
   }
 
-  void redraw() const { ::InvalidateRect(h_, nullptr, TRUE); }
+  void redraw() const {
+    ::InvalidateRect(h_, nullptr, TRUE);
+    if (multi(h_) && (style(h_) & WS_VSCROLL)) {  // the bar follows the lines and the first one shown
+      RECT a = area();
+      int rows = std::max(1, (int)(a.bottom - a.top) / lineH());
+      SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0,
+                    (int)lines(text_).size() - 1, (UINT)rows, e_->topLine, 0};
+      ::SetScrollInfo(h_, SB_VERT, &si, TRUE);
+    }
+  }
 
   void store(const std::string& s) {
     text_ = s;
@@ -333,7 +359,9 @@ LRESULT editProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CREATE:
       if (style(h) & ES_PASSWORD) e->password = '*';
       return 0;
-    case WM_PAINT: paint(h, e); return 0;
+    case WM_PAINT:
+      if (!paintFace(h)) paint(h, e);
+      return 0;
     case WM_ERASEBKGND: return 1;
     case WM_ENABLE:
     case WM_SETFONT:
@@ -375,14 +403,14 @@ LRESULT editProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_LBUTTONDOWN: {
       if (::GetFocus() != h) ::SetFocus(h);
-      size_t p = ed.posFromPoint(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+      size_t p = ed.posAtMouse(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
       ed.moveTo(p, (wp & MK_SHIFT) != 0);
       e->dragging = true;
       ::SetCapture(h);
       return 0;
     }
     case WM_MOUSEMOVE:
-      if (e->dragging) ed.moveTo(ed.posFromPoint(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}), true);
+      if (e->dragging) ed.moveTo(ed.posAtMouse(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}), true);
       return 0;
     case WM_LBUTTONUP:
       if (e->dragging) {
@@ -391,7 +419,7 @@ LRESULT editProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       }
       return 0;
     case WM_LBUTTONDBLCLK: {
-      size_t p = ed.posFromPoint(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+      size_t p = ed.posAtMouse(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
       size_t a = p, b = p;
       while (a > 0 && wordChar(t[a - 1])) --a;
       while (b < t.size() && wordChar(t[b])) ++b;
@@ -400,7 +428,7 @@ LRESULT editProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     }
     case WM_CHAR: {
-      unsigned char ch = (unsigned char)wp;
+      UINT ch = (UINT)wp;  // the character's Unicode value
       bool ro = readOnly(h);
       switch (ch) {
         case 1: e->anchor = 0; ed.moveTo(t.size(), true); return 0;  // Ctrl+A
@@ -428,7 +456,8 @@ LRESULT editProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         ::MessageBeep(0);
         return 0;
       }
-      ed.replaceSel(std::string(1, (char)ch), true, true);
+      std::string typed = utf8Of(ch);
+      if (!typed.empty()) ed.replaceSel(typed, true, true);
       return 0;
     }
     case WM_KEYDOWN: {
@@ -574,6 +603,24 @@ LRESULT editProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return (LRESULT)n;
     }
     case EM_SCROLLCARET: ed.scrollToCaret(); ed.redraw(); return TRUE;
+    case WM_VSCROLL:
+      if (multi(h)) {
+        RECT a = ed.area();
+        int n = (int)lines(t).size(), rows = std::max(1, (int)(a.bottom - a.top) / ed.lineH()), top = e->topLine;
+        switch (LOWORD(wp)) {
+          case SB_LINEUP: --top; break;
+          case SB_LINEDOWN: ++top; break;
+          case SB_PAGEUP: top -= rows; break;
+          case SB_PAGEDOWN: top += rows; break;
+          case SB_TOP: top = 0; break;
+          case SB_BOTTOM: top = n; break;
+          case SB_THUMBTRACK:
+          case SB_THUMBPOSITION: top = (int)HIWORD(wp); break;
+        }
+        e->topLine = std::max(0, std::min(top, n - rows));
+        ed.redraw();
+      }
+      return 0;
     case EM_LINESCROLL:
       if (multi(h)) {
         int n = (int)lines(t).size();
@@ -587,7 +634,7 @@ LRESULT editProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return MAKELRESULT((WORD)(short)p.x, (WORD)(short)p.y);
     }
     case EM_CHARFROMPOS: {
-      size_t p = ed.posFromPoint(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+      size_t p = ed.posAtMouse(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
       auto ls = lines(t);
       return MAKELRESULT((WORD)p, (WORD)lineOf(ls, p));
     }
@@ -600,9 +647,110 @@ LRESULT editProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   return ::DefWindowProc(h, msg, wp, lp);
 }
 
+// ---------------------------------------------------------------- the face: a Qt line edit or plain text edit
+class EditFace : public plat::win::ControlFace {
+public:
+  using ControlFace::ControlFace;
+
+  void sync() override {
+    HWND h = hwnd();
+    Edit* e = state<Edit>(h);
+    if (!e) return;
+    bool m = multi(h);
+    if (!widget() || m != multi_) {
+      multi_ = m;
+      shown_.reset();
+      setWidget(m ? static_cast<QWidget*>(makeText()) : makeLine());
+    }
+    QWidget* w = widget();
+    w->setFont(plat::win::ControlFont(h));
+    bool ro = readOnly(h);
+    plat::win::CtlColors c =
+        plat::win::ControlColors(h, (ro || !::IsWindowEnabled(h)) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+    plat::win::ApplyColors(w, c, QPalette::Base, QPalette::Text, false);
+    std::string t = rawText(h);
+    size_t anchor = std::min(e->anchor, t.size()), caret = std::min(e->caret, t.size());
+    // the selection shows while the edit has the focus, or always with ES_NOHIDESEL
+    if (!e->focus && !(style(h) & ES_NOHIDESEL)) anchor = caret;
+    if (!m) {
+      auto* le = static_cast<QLineEdit*>(w);
+      DWORD st = style(h);
+      le->setEchoMode(e->password ? QLineEdit::Password : QLineEdit::Normal);
+      le->setAlignment(((st & ES_CENTER) ? Qt::AlignHCenter : (st & ES_RIGHT) ? Qt::AlignRight : Qt::AlignLeft) |
+                       Qt::AlignVCenter);
+      le->setReadOnly(ro);
+      QString q = plat::win::ToQ(t);
+      if (le->text() != q) le->setText(q);
+      int a = plat::win::ToUtf16(t, anchor, false), k = plat::win::ToUtf16(t, caret, false);
+      if (a == k) {
+        le->deselect();
+        le->setCursorPosition(k);
+      } else {
+        le->setSelection(a, k - a);
+      }
+      return;
+    }
+    auto* pe = static_cast<QPlainTextEdit*>(w);
+    pe->setReadOnly(ro);
+    if (!shown_ || *shown_ != t) {
+      std::string plain;
+      for (size_t i = 0; i < t.size(); ++i)
+        if (!(t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n')) plain += t[i];
+      pe->setPlainText(plat::win::ToQ(plain));
+      shown_ = t;
+    }
+    QTextCursor cur(pe->document());
+    cur.setPosition(plat::win::ToUtf16(t, anchor, true));
+    cur.setPosition(plat::win::ToUtf16(t, caret, true), QTextCursor::KeepAnchor);
+    pe->setTextCursor(cur);
+    pe->verticalScrollBar()->setValue(e->topLine);
+    pe->horizontalScrollBar()->setValue(e->scrollX);
+  }
+
+  std::optional<size_t> positionAt(POINT p) const {
+    QWidget* w = widget();
+    if (!w) return std::nullopt;
+    std::string t = rawText(hwnd());
+    if (!multi_) {
+      auto* le = static_cast<QLineEdit*>(w);
+      return plat::win::ToUtf8(t, le->cursorPositionAt(QPoint(p.x, p.y)), false);
+    }
+    auto* pe = static_cast<QPlainTextEdit*>(w);
+    QTextCursor c = pe->cursorForPosition(pe->viewport()->mapFrom(pe, QPoint(p.x, p.y)));
+    return plat::win::ToUtf8(t, c.position(), true);
+  }
+
+private:
+  static QLineEdit* makeLine() {
+    auto* le = new QLineEdit;
+    le->setFrame(false);
+    le->setMaxLength(0x7FFFFFFF);
+    le->setTextMargins(0, 0, 0, 0);
+    return le;
+  }
+  static QPlainTextEdit* makeText() {
+    auto* pe = new QPlainTextEdit;
+    pe->setFrameShape(QFrame::NoFrame);
+    pe->setLineWrapMode(QPlainTextEdit::NoWrap);
+    pe->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pe->document()->setDocumentMargin(1);
+    return pe;
+  }
+
+  bool multi_ = false;
+  std::optional<std::string> shown_;
+};
+
+std::optional<size_t> facePosition(HWND h, POINT p) {
+  auto* f = plat::win::faceAs<EditFace>(h);
+  return f ? f->positionAt(p) : std::nullopt;
+}
+
 }  // namespace
 
 void registerEdit() {
+  plat::win::RegisterFace("EDIT", [](HWND h) -> plat::win::ControlFace* { return new EditFace(h); });
   WNDCLASS wc{};
   wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
   wc.lpfnWndProc = editProc;

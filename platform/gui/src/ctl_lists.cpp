@@ -2,10 +2,16 @@
 // (simple, drop-down and drop-down list). A combo box keeps its items in a list box of its own: a child for the
 // simple kind, a hidden popup (its owner is the combo) for the drop-down kinds; the edit of the editable kinds is
 // a child EDIT with id 1001.
+#include <QComboBox>
+#include <QPainter>
+#include <QStyleOptionViewItem>
+#include <QStylePainter>
 #include <QWidget>
 
 #include "ctlutil.h"
+#include "faces.h"
 #include "platgui/qtbridge.h"
+#include "rows.h"
 
 namespace plat::ctl {
 
@@ -32,6 +38,7 @@ struct List {
   bool focus = false;
   bool tracking = false;
   HWND combo = nullptr;  // set when the list belongs to a combo box
+  bool bar = false;      // made with a vertical scroll bar: shown whenever the items need it
 };
 
 bool multiSel(HWND h) { return (style(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
@@ -52,7 +59,7 @@ int rows(HWND h, List* l) {
 void syncBar(HWND h, List* l) {
   int n = (int)l->items.size(), page = rows(h, l);
   l->top = std::max(0, std::min(l->top, std::max(0, n - page)));
-  if (!(style(h) & WS_VSCROLL)) return;
+  if (!l->bar) return;
   SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, n - 1), (UINT)page, l->top, 0};
   ::SetScrollInfo(h, SB_VERT, &si, TRUE);
 }
@@ -209,6 +216,7 @@ LRESULT listProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   auto redraw = [h] { ::InvalidateRect(h, nullptr, TRUE); };
   switch (msg) {
     case WM_CREATE:
+      l->bar = (style(h) & WS_VSCROLL) != 0;
       if (ownerDraw(h)) {
         MEASUREITEMSTRUCT mis{ODT_LISTBOX, (UINT)ctrlId(h), 0, 0, (UINT)lineHeight(h), 0};
         if (HWND p = parentOf(h)) ::SendMessage(p, WM_MEASUREITEM, (WPARAM)mis.CtlID, (LPARAM)&mis);
@@ -223,7 +231,9 @@ LRESULT listProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MOUSEACTIVATE:
       if (l->combo) return 3;  // MA_NOACTIVATE
       break;
-    case WM_PAINT: paintList(h, l); return 0;
+    case WM_PAINT:
+      if (!paintFace(h)) paintList(h, l);
+      return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SIZE: syncBar(h, l); return 0;
     case WM_SETFONT:
@@ -331,7 +341,7 @@ LRESULT listProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_CHAR: {
       if (!n || wp < 32 || !hasStrings(h)) return 0;
-      int i = findString(l, l->caret, std::string(1, (char)wp).c_str(), false);
+      int i = findString(l, l->caret, utf8Of((UINT)wp).c_str(), false);
       if (i >= 0 && choose(h, l, i, false, false, false)) tell(h, l, LBN_SELCHANGE);
       return 0;
     }
@@ -508,8 +518,12 @@ void setEditText(Combo* c, const std::string& s) {
   c->quiet = false;
 }
 
+// The parts of the field as the face draws them (client coordinates), when the combo has one.
+bool faceField(HWND h, RECT* edit, RECT* arrow);
+
 RECT buttonRect(HWND h, Combo* c) {
-  RECT r;
+  RECT r, arrow;
+  if (faceField(h, nullptr, &arrow)) return arrow;
   ::GetClientRect(h, &r);
   return RECT{r.right - 17, 0, r.right, c->fieldH};
 }
@@ -639,10 +653,13 @@ void paintCombo(HWND h, Combo* c) {
 }
 
 void layoutCombo(HWND h, Combo* c) {
-  RECT cl;
+  RECT cl, field;
   ::GetClientRect(h, &cl);
   int right = comboKind(h) == CBS_SIMPLE ? cl.right - 2 : cl.right - 18;
-  if (c->edit) ::MoveWindow(c->edit, 3, 3, std::max(0, right - 3), std::max(0, c->fieldH - 6), TRUE);
+  if (c->edit && comboKind(h) != CBS_SIMPLE && faceField(h, &field, nullptr))
+    ::MoveWindow(c->edit, field.left, field.top, field.right - field.left, field.bottom - field.top, TRUE);
+  else if (c->edit)
+    ::MoveWindow(c->edit, 3, 3, std::max(0, right - 3), std::max(0, c->fieldH - 6), TRUE);
   if (comboKind(h) == CBS_SIMPLE && c->list)
     ::MoveWindow(c->list, 0, c->fieldH, cl.right, std::max(0, (int)cl.bottom - c->fieldH), TRUE);
 }
@@ -725,7 +742,9 @@ LRESULT comboProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       if (c->edit) ::SendMessage(c->edit, WM_SETFONT, wp, lp);
       if (c->list) ::SendMessage(c->list, WM_SETFONT, wp, lp);
       return r;
-    case WM_PAINT: paintCombo(h, c); return 0;
+    case WM_PAINT:
+      if (!paintFace(h)) paintCombo(h, c);
+      return 0;
     case WM_ERASEBKGND: return 1;
     case WM_ENABLE:
       if (c->edit) ::EnableWindow(c->edit, (BOOL)wp);
@@ -782,7 +801,7 @@ LRESULT comboProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case WM_CHAR:
       if (!c->edit && wp >= 32) {
-        int i = (int)toList(LB_FINDSTRING, (WPARAM)comboSel(c), (LPARAM)std::string(1, (char)wp).c_str());
+        int i = (int)toList(LB_FINDSTRING, (WPARAM)comboSel(c), (LPARAM)utf8Of((UINT)wp).c_str());
         if (i >= 0) stepSelection(h, c, i);
         return 0;
       }
@@ -893,9 +912,173 @@ LRESULT comboProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   return ::DefWindowProc(h, msg, wp, lp);
 }
 
+// ---------------------------------------------------------------- faces
+// The rows of a list box (or of a combo's list) on a Qt list view, in the style's item look.
+class ListFace : public plat::win::ControlFace {
+public:
+  explicit ListFace(HWND h) : ControlFace(h) {
+    auto* v = new plat::win::RowsView;
+    v->text = [this](int i) {
+      List* l = state<List>(hwnd());
+      return l && i < (int)l->items.size() ? plat::win::ToQ(l->items[(size_t)i].text) : QString();
+    };
+    v->paintRow = [this](QPainter& p, const QRect& r, int i) { paintRow(p, r, i); };
+    setWidget(v);
+  }
+
+  void sync() override {
+    HWND h = hwnd();
+    List* l = state<List>(h);
+    if (!l) return;
+    auto* v = static_cast<plat::win::RowsView*>(widget());
+    HWND ctl = l->combo ? l->combo : h;
+    v->setFont(plat::win::ControlFont(ctl));
+    plat::win::CtlColors c = plat::win::ControlColors(h, WM_CTLCOLORLISTBOX, l->combo);
+    plat::win::ApplyColors(v, c, QPalette::Base, QPalette::Text, false);
+    int n = (int)l->items.size(), first = std::min(l->top, n), count = std::min(n - first, rows(h, l) + 1);
+    int ih = itemHeight(h, l);
+    drawn_.clear();
+    bool od = l->combo ? (style(l->combo) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0 : ownerDraw(h);
+    if (od) {
+      // the owner draws the rows on screen during the list's paint, each on an image of its own
+      bool enabled = ::IsWindowEnabled(h);
+      for (int i = first; i < first + count; ++i) {
+        const Item& it = l->items[(size_t)i];
+        UINT st = (it.sel ? ODS_SELECTED : 0) | (l->focus && i == l->caret ? ODS_FOCUS : 0) | (enabled ? 0 : ODS_DISABLED);
+        DRAWITEMSTRUCT dis{l->combo ? (UINT)ODT_COMBOBOX : (UINT)ODT_LISTBOX, (UINT)ctrlId(ctl), (UINT)i, ODA_DRAWENTIRE,
+                           st, ctl, nullptr, itemRect(h, l, i), it.data};
+        drawn_.push_back(plat::win::OwnerDrawn(parentOf(ctl), dis, c.back));
+      }
+    }
+    v->setRows(first, count, ih);
+  }
+
+private:
+  void paintRow(QPainter& p, const QRect& r, int i) {
+    List* l = state<List>(hwnd());
+    auto* v = static_cast<plat::win::RowsView*>(widget());
+    if (!l || i >= (int)l->items.size()) return;
+    int k = i - v->first();
+    if (!drawn_.empty()) {
+      if (k >= 0 && k < (int)drawn_.size()) p.drawImage(r.topLeft(), drawn_[(size_t)k]);
+      return;
+    }
+    const Item& it = l->items[(size_t)i];
+    if (it.sel) plat::win::PaintItemPanel(p, v, r, true, true);
+    QPalette::ColorGroup g = ::IsWindowEnabled(hwnd()) ? QPalette::Active : QPalette::Disabled;
+    p.setPen(v->palette().color(g, it.sel ? QPalette::HighlightedText : QPalette::Text));
+    p.setFont(v->font());
+    int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine |
+                ((style(hwnd()) & LBS_USETABSTOPS) ? Qt::TextExpandTabs : 0);
+    p.drawText(r.adjusted(2, 0, 0, 0), flags, plat::win::ToQ(it.text));
+    if (l->focus && i == l->caret) {
+      QStyleOptionFocusRect f;
+      f.initFrom(v);
+      f.rect = r;
+      v->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &f, &p, v);
+    }
+  }
+
+  std::vector<QImage> drawn_;
+};
+
+// The field of a drop-down combo: a Qt combo box that shows the choice (or the owner's picture of it) and whose
+// list is the control's own.
+class ComboField : public QComboBox {
+public:
+  QImage owner;
+  bool editableLook = false;
+  bool dropped = false;
+
+  QStyleOptionComboBox option() const {
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    opt.editable = editableLook;
+    if (dropped) opt.state |= QStyle::State_On | QStyle::State_Sunken;
+    return opt;
+  }
+  QRect part(QStyle::SubControl sc) const {
+    QStyleOptionComboBox opt = option();
+    return style()->subControlRect(QStyle::CC_ComboBox, &opt, sc, this);
+  }
+  void showPopup() override {}
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter p(this);
+    QStyleOptionComboBox opt = option();
+    if (editableLook || !owner.isNull()) opt.currentText.clear();
+    p.drawComplexControl(QStyle::CC_ComboBox, opt);
+    if (!owner.isNull()) p.drawImage(part(QStyle::SC_ComboBoxEditField).topLeft(), owner);
+    else if (!editableLook) p.drawControl(QStyle::CE_ComboBoxLabel, opt);
+  }
+};
+
+class ComboFace : public plat::win::ControlFace {
+public:
+  explicit ComboFace(HWND h) : ControlFace(h) {
+    if (comboKind(h) == CBS_SIMPLE) {
+      setWidget(new QWidget);
+    } else {
+      auto* f = new ComboField;
+      f->editableLook = editable(h);
+      setWidget(f);
+    }
+  }
+
+  void sync() override {
+    HWND h = hwnd();
+    Combo* c = state<Combo>(h);
+    auto* f = dynamic_cast<ComboField*>(widget());
+    if (!c || !f) return;
+    f->setFont(plat::win::ControlFont(h));
+    f->dropped = c->dropped;
+    int sel = comboSel(c);
+    f->owner = QImage();
+    if (!f->editableLook) {
+      QString text = plat::win::ToQ(itemText(c, sel));
+      if (f->count() != 1) {
+        f->clear();
+        f->addItem(text);
+      } else if (f->itemText(0) != text) {
+        f->setItemText(0, text);
+      }
+      if (style(h) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) {
+        QRect r = f->part(QStyle::SC_ComboBoxEditField);
+        bool hot = c->focus && !c->dropped;
+        UINT st = 0x1000 /* ODS_COMBOBOXEDIT */ | (hot ? ODS_SELECTED | ODS_FOCUS : 0) |
+                  (::IsWindowEnabled(h) ? 0 : ODS_DISABLED);
+        ULONG_PTR data = sel >= 0 ? (ULONG_PTR)::SendMessage(c->list, LB_GETITEMDATA, (WPARAM)sel, 0) : 0;
+        DRAWITEMSTRUCT dis{ODT_COMBOBOX, (UINT)ctrlId(h), (UINT)sel, ODA_DRAWENTIRE, st, h, nullptr,
+                           RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, data};
+        f->owner = plat::win::OwnerDrawn(parentOf(h), dis, f->palette().color(QPalette::Base));
+      }
+    }
+    f->update();
+  }
+
+  bool field(RECT* edit, RECT* arrow) const {
+    auto* f = dynamic_cast<ComboField*>(widget());
+    if (!f) return false;
+    auto rect = [](QRect q) { return RECT{q.left(), q.top(), q.right() + 1, q.bottom() + 1}; };
+    if (edit) *edit = rect(f->part(QStyle::SC_ComboBoxEditField));
+    if (arrow) *arrow = rect(f->part(QStyle::SC_ComboBoxArrow));
+    return true;
+  }
+};
+
+bool faceField(HWND h, RECT* edit, RECT* arrow) {
+  auto* f = plat::win::faceAs<ComboFace>(h);
+  if (!f || !f->widget()) return false;
+  f->place();
+  return f->field(edit, arrow);
+}
+
 }  // namespace
 
 void registerLists() {
+  plat::win::RegisterFace("LISTBOX", [](HWND h) -> plat::win::ControlFace* { return new ListFace(h); });
+  plat::win::RegisterFace("COMBOBOX", [](HWND h) -> plat::win::ControlFace* { return new ComboFace(h); });
   WNDCLASS wc{};
   wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
   wc.lpfnWndProc = listProc;

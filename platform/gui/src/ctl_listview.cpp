@@ -1,7 +1,15 @@
 // The list view (SysListView32) in its report form: columns with a header row drawn at the top, items with
 // sub-item texts, selection (single or several), LVN_* and NM_* notifications to the parent.
+#include <QApplication>
+#include <QHeaderView>
+#include <QPainter>
+#include <QStandardItemModel>
+#include <QStyleOption>
+
 #include "ctlutil.h"
+#include "faces.h"
 #include "platgui/CImageList.h"
+#include "rows.h"
 
 namespace plat::ctl {
 
@@ -243,7 +251,9 @@ LRESULT listViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   int n = (int)v->items.size();
   auto valid = [n](WPARAM i) { return (int)i >= 0 && (int)i < n; };
   switch (msg) {
-    case WM_PAINT: paintList(h, v); return 0;
+    case WM_PAINT:
+      if (!paintFace(h)) paintList(h, v);
+      return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SIZE: syncBar(h, v); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -545,9 +555,157 @@ LRESULT listViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   return ::DefWindowProc(h, msg, wp, lp);
 }
 
+// ---------------------------------------------------------------- the face
+// A Qt header over the visible rows on a Qt list view; the cells are drawn in the style at the control's columns.
+class Report : public QWidget {
+public:
+  Report() : header(new QHeaderView(Qt::Horizontal, this)), rows(new plat::win::RowsView(this)) {
+    header->setModel(&titles);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setStretchLastSection(false);
+    header->setHighlightSections(false);
+    header->setSectionsMovable(false);
+    header->setMinimumSectionSize(0);
+  }
+  QHeaderView* header;
+  plat::win::RowsView* rows;
+  QStandardItemModel titles;
+  int headerH = 0;
+
+  void layout() {
+    header->setGeometry(0, 0, width(), headerH);
+    header->setVisible(headerH > 0);
+    rows->setGeometry(0, headerH, width(), std::max(0, height() - headerH));
+  }
+
+protected:
+  void resizeEvent(QResizeEvent*) override { layout(); }
+};
+
+class ListViewFace : public plat::win::ControlFace {
+public:
+  explicit ListViewFace(HWND h) : ControlFace(h) {
+    auto* r = new Report;
+    r->rows->text = [this](int i) {
+      int k = i - first_;
+      return k >= 0 && k < (int)shown_.size() && !shown_[(size_t)k].texts.empty()
+                 ? plat::win::ToQ(shown_[(size_t)k].texts[0])
+                 : QString();
+    };
+    r->rows->paintRow = [this](QPainter& p, const QRect& row, int i) { paintRow(p, row, i - first_); };
+    setWidget(r);
+  }
+
+  void sync() override {
+    HWND h = hwnd();
+    ListView* v = state<ListView>(h);
+    if (!v) return;
+    auto* r = static_cast<Report*>(widget());
+    r->setFont(plat::win::ControlFont(h));
+    r->rows->setFont(r->font());
+    r->header->setFont(r->font());
+    plat::win::ApplyItemColors(r->rows, v->bk, v->text);
+    QPalette pal = r->rows->palette();
+    // the header
+    r->headerH = headerH(h);
+    r->titles.setColumnCount((int)v->cols.size());
+    for (size_t k = 0; k < v->cols.size(); ++k) {
+      const Column& c = v->cols[k];
+      r->titles.setHeaderData((int)k, Qt::Horizontal, plat::win::ToQ(c.text));
+      r->titles.setHeaderData((int)k, Qt::Horizontal, (int)(align(c.fmt) | Qt::AlignVCenter), Qt::TextAlignmentRole);
+      if (r->header->sectionSize((int)k) != c.width) r->header->resizeSection((int)k, c.width);
+    }
+    r->layout();
+    // the rows
+    int n = (int)v->items.size();
+    first_ = std::min(v->top, n);
+    int count = std::min(n - first_, pageRows(h) + 1);
+    shown_.clear();
+    fullRow_ = (v->exStyle & LVS_EX_FULLROWSELECT) != 0;
+    grid_ = (v->exStyle & LVS_EX_GRIDLINES) != 0;
+    active_ = v->focus;
+    int hh = headerH(h);
+    for (int i = first_; i < first_ + count; ++i) {
+      const LvItem& it = v->items[(size_t)i];
+      Shown s;
+      s.row = rowRect(h, v, i);
+      offset(s.row, 0, -hh);
+      for (size_t k = 0; k < v->cols.size(); ++k) {
+        RECT c = cellRect(h, v, i, (int)k);
+        offset(c, 0, -hh);
+        s.cells.push_back(c);
+        s.texts.push_back(textOf(it, (int)k));
+        s.fmts.push_back(v->cols[k].fmt);
+      }
+      s.sel = (it.state & LVIS_SELECTED) && (v->focus || (style(h) & LVS_SHOWSELALWAYS));
+      s.focus = v->focus && (it.state & LVIS_FOCUSED);
+      if (v->small && it.image >= 0) s.icon = plat::win::ImageListImage(v->small, it.image, pal.color(QPalette::Base));
+      shown_.push_back(std::move(s));
+    }
+    r->rows->setRows(first_, count, rowH(h));
+  }
+
+private:
+  struct Shown {
+    RECT row;
+    std::vector<RECT> cells;
+    std::vector<std::string> texts;
+    std::vector<int> fmts;
+    bool sel = false, focus = false;
+    QImage icon;
+  };
+
+  static Qt::Alignment align(int fmt) {
+    return fmt == LVCFMT_RIGHT ? Qt::AlignRight : fmt == LVCFMT_CENTER ? Qt::AlignHCenter : Qt::AlignLeft;
+  }
+  static QRect q(const RECT& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
+
+  void paintRow(QPainter& p, const QRect&, int k) {
+    if (k < 0 || k >= (int)shown_.size()) return;
+    const Shown& s = shown_[(size_t)k];
+    auto* rows = static_cast<Report*>(widget())->rows;
+    if (s.sel && fullRow_) plat::win::PaintItemPanel(p, rows, q(s.row), true, active_);
+    QPalette::ColorGroup g = ::IsWindowEnabled(hwnd()) ? QPalette::Active : QPalette::Disabled;
+    p.setFont(rows->font());
+    for (size_t c = 0; c < s.cells.size(); ++c) {
+      QRect r = q(s.cells[c]);
+      if (c == 0 && !s.icon.isNull()) {
+        p.drawImage(r.left() + 2, r.top() + (r.height() - s.icon.height()) / 2, s.icon);
+        r.setLeft(r.left() + 18);
+      }
+      QString text = plat::win::ToQ(s.texts[c]);
+      if (s.sel && c == 0 && !fullRow_) {
+        QRect b = r;
+        b.setWidth(std::min(r.width(), QFontMetrics(rows->font()).horizontalAdvance(text) + 6));
+        plat::win::PaintItemPanel(p, rows, b, true, active_);
+      }
+      bool light = s.sel && active_ && (fullRow_ || c == 0);
+      p.setPen(rows->palette().color(g, light ? QPalette::HighlightedText : QPalette::Text));
+      QRect t = r.adjusted(3, 0, -3, 0);
+      p.drawText(t, (int)(align(s.fmts[c]) | Qt::AlignVCenter | Qt::TextSingleLine),
+                 QFontMetrics(rows->font()).elidedText(text, Qt::ElideRight, t.width()));
+    }
+    if (grid_) {
+      p.setPen(rows->palette().color(QPalette::Mid));
+      p.drawLine(s.row.left, s.row.bottom - 1, s.row.right - 1, s.row.bottom - 1);
+    }
+    if (s.focus) {
+      QStyleOptionFocusRect f;
+      f.initFrom(rows);
+      f.rect = q(s.row);
+      rows->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &f, &p, rows);
+    }
+  }
+
+  std::vector<Shown> shown_;
+  int first_ = 0;
+  bool fullRow_ = false, grid_ = false, active_ = false;
+};
+
 }  // namespace
 
 void registerListView() {
+  plat::win::RegisterFace(WC_LISTVIEW, [](HWND h) -> plat::win::ControlFace* { return new ListViewFace(h); });
   WNDCLASS wc{};
   wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
   wc.lpfnWndProc = listViewProc;

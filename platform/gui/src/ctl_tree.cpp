@@ -1,9 +1,15 @@
 // The tree view (SysTreeView32): items with text, images, check boxes and a parameter; expanding and collapsing,
 // one selected item (the caret), TVN_* and NM_* notifications to the parent.
+#include <QApplication>
+#include <QPainter>
+#include <QStyleOption>
+
 #include <set>
 
 #include "ctlutil.h"
+#include "faces.h"
 #include "platgui/CImageList.h"
+#include "rows.h"
 
 namespace plat::ctl {
 
@@ -340,7 +346,9 @@ LRESULT treeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   Tree* t = state<Tree>(h);
   if (!t) return ::DefWindowProc(h, msg, wp, lp);
   switch (msg) {
-    case WM_PAINT: paintTree(h, t); return 0;
+    case WM_PAINT:
+      if (!paintFace(h)) paintTree(h, t);
+      return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SIZE: syncBar(h, t); return 0;
     case WM_DESTROY:
@@ -660,9 +668,121 @@ LRESULT treeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   return ::DefWindowProc(h, msg, wp, lp);
 }
 
+// ---------------------------------------------------------------- the face
+// The visible rows on a Qt list view, each drawn in the style at the control's own geometry: the branch
+// indicator where the button is, the check box, the icon and the label.
+class TreeFace : public plat::win::ControlFace {
+public:
+  explicit TreeFace(HWND h) : ControlFace(h) {
+    auto* v = new plat::win::RowsView;
+    v->text = [this](int i) {
+      int k = i - first_;
+      return k >= 0 && k < (int)shown_.size() ? plat::win::ToQ(shown_[(size_t)k].text) : QString();
+    };
+    v->paintRow = [this](QPainter& p, const QRect& r, int i) { paintRow(p, r, i - first_); };
+    setWidget(v);
+  }
+
+  void sync() override {
+    HWND h = hwnd();
+    Tree* t = state<Tree>(h);
+    if (!t) return;
+    auto* v = static_cast<plat::win::RowsView*>(widget());
+    v->setFont(plat::win::ControlFont(h));
+    plat::win::ApplyItemColors(v, t->bk, t->text);
+    QPalette pal = v->palette();
+    auto rows = rowsOf(t);
+    first_ = std::min(t->top, (int)rows.size());
+    int count = std::min((int)rows.size() - first_, pageRows(h, t) + 1);
+    DWORD st = style(h);
+    shown_.clear();
+    withFontDC(h, [&](HDC dc) {
+      for (int i = first_; i < first_ + count; ++i) {
+        Node* n = rows[(size_t)i].node;
+        Shown s;
+        s.g = geometry(h, t, dc, rows[(size_t)i], i);
+        s.text = n->text;
+        s.button = (st & TVS_HASBUTTONS) && hasChildren(n) && s.g.button.right > s.g.button.left;
+        s.open = expanded(n);
+        s.check = (st & TVS_CHECKBOXES) ? (int)((n->state & TVIS_STATEIMAGEMASK) >> 12) : -1;
+        s.sel = n == t->caret && (t->focus || (st & TVS_SHOWSELALWAYS));
+        s.hot = n == t->drop;
+        s.focus = n == t->caret && t->focus;
+        s.icon = t->normal ? plat::win::ImageListImage(t->normal, n == t->caret ? n->selImage : n->image,
+                                                       pal.color(QPalette::Base))
+                           : QImage();
+        if (s.check > 0 && t->stateList)
+          s.stateIcon = plat::win::ImageListImage(t->stateList, s.check, pal.color(QPalette::Base));
+        shown_.push_back(std::move(s));
+      }
+      return 0;
+    });
+    fullRow_ = (st & TVS_FULLROWSELECT) != 0;
+    active_ = t->focus;
+    v->setRows(first_, count, itemHeight(h, t));
+  }
+
+private:
+  struct Shown {
+    RowGeom g;
+    std::string text;
+    bool button = false, open = false, sel = false, hot = false, focus = false;
+    int check = -1;
+    QImage icon, stateIcon;
+  };
+
+  static QRect q(const RECT& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
+
+  void paintRow(QPainter& p, const QRect& row, int k) {
+    if (k < 0 || k >= (int)shown_.size()) return;
+    const Shown& s = shown_[(size_t)k];
+    auto* v = static_cast<plat::win::RowsView*>(widget());
+    QStyle* style = v->style();
+    if (s.button) {
+      QStyleOption opt;
+      opt.initFrom(v);
+      int cx = (s.g.button.left + s.g.button.right) / 2, w = std::max(9, (int)(s.g.button.right - s.g.button.left) + 8);
+      opt.rect = QRect(cx - w / 2, row.top(), w, row.height());
+      opt.state |= QStyle::State_Children | (s.open ? QStyle::State_Open : QStyle::State_None);
+      style->drawPrimitive(QStyle::PE_IndicatorBranch, &opt, &p, v);
+    }
+    if (s.check >= 0) {
+      if (!s.stateIcon.isNull()) {
+        p.drawImage(s.g.check.left, s.g.check.top, s.stateIcon);
+      } else {
+        QStyleOptionViewItem opt;
+        opt.initFrom(v);
+        opt.rect = q(s.g.check);
+        opt.state |= s.check == 2 ? QStyle::State_On : QStyle::State_Off;
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &opt, &p, v);
+      }
+    }
+    if (!s.icon.isNull()) p.drawImage(s.g.icon.left, s.g.icon.top + (row.height() - s.icon.height()) / 2, s.icon);
+    QRect label = q(s.g.label);
+    if (fullRow_) label.setRight(row.right());
+    if (s.sel || s.hot) plat::win::PaintItemPanel(p, v, label, true, active_ || s.hot);
+    QPalette::ColorGroup g = ::IsWindowEnabled(hwnd()) ? QPalette::Active : QPalette::Disabled;
+    p.setPen(v->palette().color(g, (s.sel && active_) || s.hot ? QPalette::HighlightedText : QPalette::Text));
+    p.setFont(v->font());
+    p.drawText(q(s.g.label).adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+               plat::win::ToQ(s.text));
+    if (s.focus) {
+      QStyleOptionFocusRect f;
+      f.initFrom(v);
+      f.rect = label;
+      style->drawPrimitive(QStyle::PE_FrameFocusRect, &f, &p, v);
+    }
+  }
+
+  std::vector<Shown> shown_;
+  int first_ = 0;
+  bool fullRow_ = false, active_ = false;
+};
+
 }  // namespace
 
 void registerTree() {
+  plat::win::RegisterFace(WC_TREEVIEW, [](HWND h) -> plat::win::ControlFace* { return new TreeFace(h); });
   WNDCLASS wc{};
   wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
   wc.lpfnWndProc = treeProc;

@@ -166,8 +166,34 @@ inline int copyOut(const std::string& s, char* buf, int size = -1) {
   return (int)n;
 }
 
+// A typed character (WM_CHAR carries its Unicode value) as UTF-8; empty when it is no character.
+inline std::string utf8Of(UINT code) {
+  std::string s;
+  if (code < 0x80) {
+    s += (char)code;
+  } else if (code < 0x800) {
+    s += (char)(0xC0 | (code >> 6));
+    s += (char)(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    if (code >= 0xD800 && code < 0xE000) return s;
+    s += (char)(0xE0 | (code >> 12));
+    s += (char)(0x80 | ((code >> 6) & 0x3F));
+    s += (char)(0x80 | (code & 0x3F));
+  } else if (code < 0x110000) {
+    s += (char)(0xF0 | (code >> 18));
+    s += (char)(0x80 | ((code >> 12) & 0x3F));
+    s += (char)(0x80 | ((code >> 6) & 0x3F));
+    s += (char)(0x80 | (code & 0x3F));
+  }
+  return s;
+}
+
 int compareNoCase(const std::string& a, const std::string& b);
 bool startsNoCase(const std::string& s, const std::string& prefix);
+
+// When the control has a Qt face: validates the paint and brings the face up to the control's state; false when
+// the control paints on its surface (no face, or an owner-drawn form).
+bool paintFace(HWND h);
 
 // Class registration of the control sources.
 void registerButton();

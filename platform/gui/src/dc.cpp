@@ -75,7 +75,7 @@ QPainter* DcImpl::devicePainter() {
   if (!painter->isActive()) {
     if (!painter->begin(device)) return nullptr;
     painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setRenderHint(QPainter::TextAntialiasing, false);
+    painter->setRenderHint(QPainter::TextAntialiasing, true);
   }
   return painter.get();
 }

@@ -108,7 +108,7 @@ QFont makeFont(const LOGFONT& lf, double scale) {
   f.setUnderline(lf.lfUnderline != 0);
   f.setStrikeOut(lf.lfStrikeOut != 0);
   f.setKerning(false);
-  f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
+  f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));  // greyscale
   f.setHintingPreference(QFont::PreferFullHinting);
   if (scale <= 0) scale = 1;
   double px;

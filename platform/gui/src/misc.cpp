@@ -272,6 +272,15 @@ HICON LoadIcon(HINSTANCE module, LPCSTR name) {
 
 BOOL DestroyIcon(HICON) { return TRUE; }
 
+namespace plat::win {
+QImage IconImage(HICON icon) {
+  std::lock_guard<std::mutex> g(cursorMutex());
+  for (auto& [key, ic] : iconCache())
+    if ((HICON)ic == icon) return ic->image;
+  return QImage();
+}
+}  // namespace plat::win
+
 BOOL AfxRegisterClass(WNDCLASS* wc) {
   if (!wc || !wc->lpszClassName) return FALSE;
   WNDCLASS existing{};

@@ -254,21 +254,6 @@ BOOL CPropertySheet::Build(HWND owner, DWORD style, DWORD exStyle) {
   RECT tabRect{kMargin, kMargin, kMargin + page.cx, kMargin + page.cy};
   if (!m_tab.Create(WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, CRect(tabRect), this, AFX_IDC_TAB_CONTROL)) return FALSE;
   m_tab.SendMessage(WM_SETFONT, (WPARAM)m_font, FALSE);
-  RECT outer = {0, 0, page.cx, page.cy};
-  m_tab.AdjustRect(TRUE, &outer);
-  int tw = outer.right - outer.left, th = outer.bottom - outer.top;
-  m_tab.MoveWindow(kMargin, kMargin, tw, th, FALSE);
-  RECT area{0, 0, tw, th};
-  m_tab.AdjustRect(FALSE, &area);
-  m_pageArea = RECT{area.left + kMargin, area.top + kMargin, area.right + kMargin, area.bottom + kMargin};
-  for (size_t i = 0; i < m_pages.size(); ++i) {
-    CPropertyPage* p = m_pages[i];
-    p->m_pSheet = this;
-    CString text = p->m_strCaption;
-    if (text.IsEmpty())
-      if (const plat::res::DialogDef* t = p->FindTemplate()) text = t->caption ? t->caption : "";
-    m_tab.InsertItem((int)i, text);
-  }
   struct B {
     int id;
     const char* text;
@@ -281,6 +266,23 @@ BOOL CPropertySheet::Build(HWND owner, DWORD style, DWORD exStyle) {
                        {IDHELP, "Help", (m_psh.dwFlags & PSH_HASHELP) != 0}};
   int count = 0;
   for (const B& b : buttons) count += b.shown;
+  RECT outer = {0, 0, page.cx, page.cy};
+  m_tab.AdjustRect(TRUE, &outer);
+  // the tab control is at least as wide as the row of buttons below it
+  int tw = std::max((int)(outer.right - outer.left), count * kButtonW + (count - 1) * kGap);
+  int th = outer.bottom - outer.top;
+  m_tab.MoveWindow(kMargin, kMargin, tw, th, FALSE);
+  RECT area{0, 0, tw, th};
+  m_tab.AdjustRect(FALSE, &area);
+  m_pageArea = RECT{area.left + kMargin, area.top + kMargin, area.right + kMargin, area.bottom + kMargin};
+  for (size_t i = 0; i < m_pages.size(); ++i) {
+    CPropertyPage* p = m_pages[i];
+    p->m_pSheet = this;
+    CString text = p->m_strCaption;
+    if (text.IsEmpty())
+      if (const plat::res::DialogDef* t = p->FindTemplate()) text = t->caption ? t->caption : "";
+    m_tab.InsertItem((int)i, text);
+  }
   int right = kMargin + tw, y = kMargin + th + kGap;
   int x = right - count * kButtonW - (count - 1) * kGap;
   for (const B& b : buttons) {

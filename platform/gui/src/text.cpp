@@ -87,7 +87,7 @@ public:
     }
     if (p_) {
       p_->setRenderHint(QPainter::Antialiasing, false);
-      p_->setRenderHint(QPainter::TextAntialiasing, false);
+      p_->setRenderHint(QPainter::TextAntialiasing, true);
     }
   }
   ~TextPainter() {

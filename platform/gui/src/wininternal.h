@@ -7,13 +7,17 @@
 #include <memory>
 #include <mutex>
 
+#include "faces.h"
 #include "platcore/CWnd.h"
 #include "platcore/backend.h"
 #include "platgui/Surface.h"
 #include "platgui/resources.h"
 #include "platgui/winapi.h"
 
+class QKeyEvent;
+class QMouseEvent;
 class QScrollBar;
+class QWheelEvent;
 
 namespace plat::win {
 
@@ -38,6 +42,7 @@ struct WinData {
   DWORD ownerThread = 0;
   std::shared_ptr<Surface> surface;  // client pixels
   QPointer<WindowWidget> widget;     // GUI thread only; null for windows without a screen presence
+  std::unique_ptr<ControlFace> face;  // GUI thread only: the Qt face of a standard control
 
   std::mutex m;  // guards what follows
   RECT insets{0, 0, 0, 0};
@@ -75,10 +80,18 @@ void notePointerWindow(HWND hwnd);
 QWidget* widgetOf(const WinData& d);
 // A picture of the resource tables as an image (ASCII art or an embedded file); null when it cannot be read.
 QImage imageFromDef(const plat::res::ImageDef& def);
+// The picture of an icon from LoadIcon (null when it has none).
+QImage IconImage(HICON icon);
 // Runs fn on the GUI thread and waits for its result; the calling worker serves its own messages meanwhile.
 LRESULT runOnGuiPumping(const std::function<LRESULT()>& fn);
 // True on a thread other than the GUI thread while a GUI thread runs.
 bool onWorkerThread();
+// Qt input as posted messages: a mouse event at a client point (kind 0 press, 1 release, 2 double click, 3 move),
+// the wheel, a key (to the focus window), typed text (WM_CHAR per character, its Unicode value, to the focus window).
+void PostMouse(HWND h, POINT client, QMouseEvent* e, int kind);
+void PostWheel(HWND h, QWheelEvent* e);
+void PostKey(HWND h, QKeyEvent* e, bool down);
+void PostText(HWND h, const QString& text, bool alt, LPARAM lp);
 // The Qt presenters of the UI hooks.
 void installQtHooks();
 void removeQtHooks();

@@ -22,9 +22,9 @@ TEST_F(WindowTest, ProgressBarKeepsItsRangeAndPaintsTheFilledPart) {
   bar.SetPos(100);
   bar.SetBarColor(RGB(0, 128, 0));
   PumpFor([&] { return !GetUpdateRect(bar, nullptr, FALSE); });
-  auto s = plat::WindowSurface(bar);
-  EXPECT_EQ(s->GetPixel(10, 5), RGB(0, 128, 0));
-  EXPECT_EQ(s->GetPixel(90, 5), GetSysColor(COLOR_3DFACE));
+  QImage img = plat::WindowImage(bar);
+  EXPECT_EQ(img.pixel(10, 5) & 0xFFFFFF, plat::ColorToRgb(RGB(0, 128, 0)) & 0xFFFFFF);
+  EXPECT_EQ(img.pixel(90, 5) & 0xFFFFFF, plat::ColorToRgb(GetSysColor(COLOR_3DFACE)) & 0xFFFFFF);
 }
 
 TEST_F(WindowTest, ScrollBarControlTellsItsParent) {
@@ -56,18 +56,20 @@ TEST_F(WindowTest, StaticTextDrawsOnTheParentsColour) {
   CStatic text;
   ASSERT_TRUE(text.Create("Level", WS_VISIBLE | SS_LEFT, CRect(5, 5, 105, 25), &parent, 3));
   PumpFor([&] { return !GetUpdateRect(text, nullptr, FALSE); });
-  auto s = plat::WindowSurface(text);
-  EXPECT_EQ(s->GetPixel(95, 15), GetSysColor(COLOR_3DFACE));
+  QRgb face = plat::ColorToRgb(GetSysColor(COLOR_3DFACE)) & 0xFFFFFF;
+  QImage img = plat::WindowImage(text);
+  EXPECT_EQ(img.pixel(95, 15) & 0xFFFFFF, face);
   bool ink = false;
   for (int x = 0; x < 40 && !ink; ++x)
-    for (int y = 0; y < 20 && !ink; ++y) ink = s->GetPixel(x, y) != GetSysColor(COLOR_3DFACE);
+    for (int y = 0; y < 20 && !ink; ++y) ink = (img.pixel(x, y) & 0xFFFFFF) != face;
   EXPECT_TRUE(ink);
   text.SetWindowText("");
   PumpFor([&] { return !GetUpdateRect(text, nullptr, FALSE); });
-  EXPECT_EQ(s->Hash(), [&] {
-    plat::Surface plain(100, 20, GetSysColor(COLOR_3DFACE));
-    return plain.Hash();
-  }());
+  img = plat::WindowImage(text);
+  bool blank = true;
+  for (int x = 0; x < img.width(); ++x)
+    for (int y = 0; y < img.height(); ++y) blank = blank && (img.pixel(x, y) & 0xFFFFFF) == face;
+  EXPECT_TRUE(blank);
 }
 
 }  // namespace

@@ -235,6 +235,29 @@ TEST_F(Text, OpaqueBackgroundFillsTheTextCell) {
   EXPECT_GT(Count(kRed, &box), 0);
 }
 
+TEST_F(Text, TextIsAntialiasedInGreyWhileLinesStayExact) {
+  Use(Face("Arial", -20));
+  dc.SetBkMode(TRANSPARENT);
+  dc.TextOut(10, 10, "Wave 8", 6);
+  int grey = 0, coloured = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 160; ++x) {
+      COLORREF c = At(x, y);
+      if (c == kWhite || c == kBlack) continue;
+      if (GetRValue(c) == GetGValue(c) && GetGValue(c) == GetBValue(c)) ++grey;
+      else ++coloured;
+    }
+  EXPECT_GT(grey, 10);       // the edges of the glyphs are shaded
+  EXPECT_EQ(coloured, 0);    // in grey, not in the colours of subpixels
+  surface.Fill(kWhite);
+  CPen pen(PS_SOLID, 1, kBlack);
+  dc.SelectObject(&pen);
+  dc.MoveTo(5, 5);
+  dc.LineTo(60, 40);
+  EXPECT_EQ(Count(kBlack) + Count(kWhite), 160 * 100);  // a line has no shaded pixels
+  dc.SelectStockObject(BLACK_PEN);
+}
+
 TEST_F(Text, EllipsisShortensLinesToTheRectangle) {
   Use(Face("Arial", -14));
   dc.SetBkMode(TRANSPARENT);

@@ -88,21 +88,25 @@ public:
   void Drag(HWND hwnd, POINT from, POINT to, int steps = 4, UINT keys = 0);
   void Wheel(HWND hwnd, int delta, POINT pt, UINT keys = 0);
   void Key(HWND hwnd, UINT vk, UINT keys = 0, int repeat = 1);  // WM_KEYDOWN, WM_CHAR when it types, WM_KEYUP
-  void Type(HWND hwnd, const char* text);                      // WM_CHAR per byte
+  void Type(HWND hwnd, const char* text);                      // WM_CHAR per character (UTF-8 text)
   void SetText(HWND hwnd, const char* text);                   // WM_SETTEXT; EN_CHANGE to the parent once
   void Select(HWND hwnd, int index);  // combo or list selection with its change notification
   void Command(HWND hwnd, UINT id);
   void FireTimer(HWND hwnd, UINT_PTR id);
 
-  // ---- real Qt events, through the backend's translation
+  // ---- real Qt events, through the backend's translation (mouse events go to the widget under the point, keys
+  // and input-method text to the window's keyboard widget)
   void QtClick(HWND hwnd, POINT pt, int qtButton = 1 /* Qt::LeftButton */, int qtModifiers = 0);
   void QtMove(HWND hwnd, POINT pt, int qtButtons = 0, int qtModifiers = 0);
   void QtKey(HWND hwnd, int qtKey, const QString& text = QString(), int qtModifiers = 0);
   void QtWheel(HWND hwnd, POINT pt, int delta, int qtModifiers = 0);
+  void QtInput(HWND hwnd, const QString& commit);  // text an input method commits
   static QWidget* Widget(HWND hwnd);
 
   // ---- pixels: the window's client surface after its pending paints
   QImage Capture(HWND hwnd);
+  // The client area as a person sees it after the pending paints: the window with every child window on it.
+  QImage Grab(HWND hwnd);
 
   // ---- pumping
   bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -86,6 +87,20 @@ QPoint widgetPoint(HWND h, POINT client) {
   POINT p = client;
   ClientToScreen(h, &p);
   return QPoint(p.x - w.left, p.y - w.top);
+}
+
+// The widget a person would click at p (in w's coordinates, changed to the found widget's).
+void under(QWidget*& w, QPoint& p) {
+  if (QWidget* c = w->childAt(p)) {
+    p = c->mapFrom(w, p);
+    w = c;
+  }
+}
+
+// Where the keyboard of a window goes: its focus proxy (a control's Qt widget), else the window's widget.
+QWidget* focusTarget(QWidget* w) {
+  while (w && w->focusProxy()) w = w->focusProxy();
+  return w;
 }
 
 void setEnv(const char* name, const char* value, std::vector<std::pair<CString, CString>>& saved) {
@@ -342,7 +357,7 @@ void GuiTest::Key(HWND h, UINT vk, UINT keys, int repeat) {
 }
 
 void GuiTest::Type(HWND h, const char* text) {
-  for (const char* p = text; p && *p; ++p) PostMessage(h, WM_CHAR, (unsigned char)*p, 1);
+  for (char32_t c : QString::fromUtf8(text ? text : "").toUcs4()) PostMessage(h, WM_CHAR, (WPARAM)c, 1);
   Pump();
 }
 
@@ -387,6 +402,7 @@ void GuiTest::QtClick(HWND h, POINT pt, int button, int mods) {
     return;
   }
   QPoint l = widgetPoint(h, pt);
+  under(w, l);
   auto b = (Qt::MouseButton)button;
   auto m = (Qt::KeyboardModifiers)mods;
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(l), QPointF(w->mapToGlobal(l)), b, b, m);
@@ -403,6 +419,7 @@ void GuiTest::QtMove(HWND h, POINT pt, int buttons, int mods) {
     return;
   }
   QPoint l = widgetPoint(h, pt);
+  under(w, l);
   QMouseEvent e(QEvent::MouseMove, QPointF(l), QPointF(w->mapToGlobal(l)), Qt::NoButton, (Qt::MouseButtons)buttons,
                 (Qt::KeyboardModifiers)mods);
   QCoreApplication::sendEvent(w, &e);
@@ -410,7 +427,7 @@ void GuiTest::QtMove(HWND h, POINT pt, int buttons, int mods) {
 }
 
 void GuiTest::QtKey(HWND h, int key, const QString& text, int mods) {
-  QWidget* w = Widget(h);
+  QWidget* w = focusTarget(Widget(h));
   if (!w) {
     ADD_FAILURE() << "window has no widget";
     return;
@@ -429,8 +446,21 @@ void GuiTest::QtWheel(HWND h, POINT pt, int delta, int mods) {
     return;
   }
   QPoint l = widgetPoint(h, pt);
+  under(w, l);
   QWheelEvent e(QPointF(l), QPointF(w->mapToGlobal(l)), QPoint(), QPoint(0, delta), Qt::NoButton,
                 (Qt::KeyboardModifiers)mods, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(w, &e);
+  Pump();
+}
+
+void GuiTest::QtInput(HWND h, const QString& commit) {
+  QWidget* w = focusTarget(Widget(h));
+  if (!w) {
+    ADD_FAILURE() << "window has no widget";
+    return;
+  }
+  QInputMethodEvent e;
+  e.setCommitString(commit);
   QCoreApplication::sendEvent(w, &e);
   Pump();
 }
@@ -438,8 +468,17 @@ void GuiTest::QtWheel(HWND h, POINT pt, int delta, int mods) {
 // ---------------------------------------------------------------- pixels and pumping
 QImage GuiTest::Capture(HWND h) {
   Pump();
-  auto s = plat::WindowSurface(h);
-  return s ? plat::SurfaceImage(*s) : QImage();
+  return plat::WindowImage(h);
+}
+
+QImage GuiTest::Grab(HWND h) {
+  Pump();
+  QWidget* w = Widget(h);
+  if (!w) return QImage();
+  RECT c{0, 0, 0, 0};
+  GetClientRect(h, &c);
+  QPoint origin = widgetPoint(h, POINT{0, 0});
+  return w->grab(QRect(origin, QSize(c.right, c.bottom))).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 bool GuiTest::PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {

@@ -8,6 +8,7 @@
 
 #include "axes/A2DAxisMulti.h"
 #include "axis_test_util.h"
+#include <platgui/qtbridge.h>
 
 using namespace axistest;
 using kittest::Canvas;
@@ -207,6 +208,39 @@ TEST(A2DAxisMulti, LogarithmicPanelsOverOneDecadeGetMinorMarks) {
     axis.setGraphItem(1);
     EXPECT_NE(canvas.At(row.left + 2, axis.RPYtoGPY(3)), kWhite);
   }
+}
+
+TEST(A2DAxisMulti, LabelsAndNamesNeverOverprint) {
+  A2DAxisMulti axis(1, 0, nullptr, 0);
+  const TMnMx ranges[4] = {{1e-3, 1e3}, {2, 5}, {10, 40}, {0.5, 0.9}};  // the first over six decades
+  for (const TMnMx& y : ranges) new ProbeGraph(&axis, rangeOf(0, 10, y.min, y.max));
+  axis.item(0)->setOYName("A very long name of the quantity in the first panel, Jy");
+  Canvas canvas(520, 420);
+  CRect rect(0, 0, 520, 420);
+  axis.draw(canvas.dc, rect);
+  const auto& labels = axis.getLabels();
+  ASSERT_GT(labels.size(), 12u);
+  for (size_t i = 0; i < labels.size(); ++i)
+    for (size_t j = i + 1; j < labels.size(); ++j) {
+      CRect both;
+      EXPECT_FALSE(both.IntersectRect(&labels[i].rect, &labels[j].rect))
+          << labels[i].text.GetString() << " and " << labels[j].text.GetString();
+    }
+  // the long name is cut to its row, with an ellipsis
+  const CRect row = axis.getRect(1);
+  bool cut = false;
+  for (const AxisLabel& l : labels)
+    if (l.text.Find("...") >= 0) {
+      cut = true;
+      EXPECT_GE(l.rect.top, row.top);
+      EXPECT_LE(l.rect.bottom, row.bottom);
+    }
+  EXPECT_TRUE(cut);
+  // the six decades keep labels of powers of ten
+  std::set<std::string> shown;
+  for (const AxisLabel& l : labels) shown.insert(l.text.GetString());
+  EXPECT_TRUE(shown.count("1000") && shown.count("0.001")) << "decades at the ends of the first row";
+  if (const char* dir = getenv("PLAT_SHOTS")) plat::SurfaceImage(canvas.surface).save(QString(dir) + "/multi-axis.png");
 }
 
 TEST(A2DAxisMulti, HeaderFromThePanels) {

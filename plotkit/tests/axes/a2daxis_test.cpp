@@ -13,6 +13,7 @@
 
 #include "axes/A2DAxis.h"
 #include "axis_test_util.h"
+#include <platgui/qtbridge.h>
 #include "colour/ADIBase.h"
 #include "colour/APalette.h"
 
@@ -197,7 +198,12 @@ TEST_F(Frame2D, BitmapModeDrawsTheSamePicture) {
 }
 
 TEST_F(Frame2D, BitmapModeWithoutAnyPaletteDrawsOnTheContext) {
-  if (IsFileExists(getExePath() + "defpal.pal")) GTEST_SKIP() << "a default palette lies beside the tests";
+  // the default palette beside the tests is hidden: the axis finds no palette at all
+  TempDir empty;
+  SetDefaultPaletteFolder(CString(empty.dir().c_str()) + "/");
+  struct Unhide {
+    ~Unhide() { SetDefaultPaletteFolder(""); }
+  } unhide;
   DeleteGlobalPalette();
   unsigned long long hashes[2];
   for (int i = 0; i < 2; ++i) {
@@ -230,6 +236,51 @@ TEST_F(Frame2D, LabelsStayInsideTheRectangle) {
       EXPECT_EQ(a.RPXtoGPX(-0.37), a.getGraphRect().right);
     }
   }
+}
+
+// The texts of the labels left of the plotting area (the y labels), in the order drawn.
+std::vector<std::string> yLabels(A2DAxis& a) {
+  std::vector<std::string> v;
+  for (const AxisLabel& l : a.getLabels())
+    if (l.rect.right <= a.getGraphRect().left && l.rect.Height() < 2 * a.getFHeight()) v.push_back(l.text.GetString());
+  return v;
+}
+
+TEST_F(Frame2D, LogarithmicScalesAreLabelledInDecades) {
+  Canvas canvas(500, 400);
+  CRect rect(0, 0, 500, 400);
+  TMinMax r = rangeOf(0, 10, 2, 2000);
+  A2DAxis a(1, 0, &r, 0);
+  a.setNameOY("Flux density, Jy");
+  a.draw(canvas.dc, rect);
+  if (const char* dir = getenv("PLAT_SHOTS")) plat::SurfaceImage(canvas.surface).save(QString(dir) + "/log-axis.png");
+  EXPECT_EQ(yLabels(a), (std::vector<std::string>{"10", "100", "1000"}));
+  // the 2 to 9 of each decade are marked, shorter than the powers of ten
+  const CRect g = a.getGraphRect();
+  const int FH = a.getFHeight();
+  for (double v : {20.0, 300.0, 50.0}) EXPECT_NE(canvas.At(g.left - 2, a.RPYtoGPY(v)), kWhite) << v;
+  EXPECT_EQ(canvas.At(g.left - FH / 2 + 1, a.RPYtoGPY(20)), kWhite);
+  EXPECT_NE(canvas.At(g.left - FH / 2 + 1, a.RPYtoGPY(100)), kWhite);
+
+  // within one decade every tick is labelled; a range short of two powers of ten adds 2 and 5
+  struct Case {
+    double lo, hi;
+    std::vector<std::string> labels;
+  } cases[] = {{2, 4, {"2", "3", "4"}}, {3, 80, {"10", "5", "20", "50"}}};
+  for (const Case& c : cases) {
+    TMinMax q = rangeOf(0, 10, c.lo, c.hi);
+    A2DAxis b(1, 0, &q, 0);
+    b.draw(canvas.dc, rect);
+    EXPECT_EQ(yLabels(b), c.labels) << c.lo;
+  }
+  // a logarithmic x scale too
+  TMinMax q = rangeOf(1, 1e4, 0, 1);
+  A2DAxis c(0, 1, &q, 0);
+  c.draw(canvas.dc, rect);
+  std::vector<std::string> below;
+  for (const AxisLabel& l : c.getLabels())
+    if (l.rect.top >= c.getGraphRect().bottom && l.rect.top < c.getGraphRect().bottom + c.getFHeight()) below.push_back(l.text.GetString());
+  EXPECT_EQ(below, (std::vector<std::string>{"1", "10", "100", "1000", "10000"}));
 }
 
 // Columns of the row just below the plotting area that carry tick marks.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include <numerics/ANormalRand.h>
 #include <numerics/AStatistics.h>
 #include <platgui/drawing.h>
 
@@ -36,6 +37,45 @@ std::vector<double> normalQuantiles(int n) {
     v.push_back(0.5 * (lo + hi));
   }
   return v;
+}
+
+// The bars of a histogram of the values: fractions, or counts.
+AArray<double> histogramOf(const std::vector<double>& x, const TMnMx& r, int bins, bool counts = false) {
+  std::vector<double> b((size_t)bins);
+  const double range[2] = {r.min, r.max};
+  histogram(x.data(), (int)x.size(), range, b.data(), bins);
+  AArray<double> a;
+  for (double v : b) a.Add(counts ? std::round(v * (double)x.size()) : v);
+  return a;
+}
+
+TEST(AStatHistGraph, TheVerdictComesFromTheSampleNotFromTheBars) {
+  const int n = 20000;
+  ANormalRand gen(2);
+  std::vector<double> normal, uniform;
+  for (int i = 0; i < n; ++i) normal.push_back(gen.Next(0, 1));
+  for (int i = 0; i < n; ++i) uniform.push_back(-std::sqrt(3.0) + 2 * std::sqrt(3.0) * gen.Rand15() / 32767.0);
+  struct Case {
+    const char* name;
+    const std::vector<double>& x;
+    int gaussian;
+  } cases[] = {{"normal", normal, 1}, {"uniform", uniform, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    double mean, variance;
+    meanAndVariance(c.x.data(), n, &mean, &variance);
+    TMnMx r(-4.5, 4.5);
+    AArray<double> fractions = histogramOf(c.x, r, 45), counts = histogramOf(c.x, r, 45, true);
+    AStatHistGraph g(nullptr, 0);
+    g.SetParameters(&fractions, r, mean, variance, kBars, kCurve, c.x.data(), n);
+    EXPECT_EQ(g.isGaussian(), c.gaussian);
+    // bars that count the values stand for the values at their bin centres
+    g.SetParameters(&counts, r, mean, variance, kBars, kCurve);
+    EXPECT_EQ(g.isGaussian(), c.gaussian);
+    // fractions alone hold no count of values: no verdict
+    g.SetParameters(&fractions, r, mean, variance, kBars, kCurve);
+    EXPECT_EQ(g.isGaussian(), 0);
+  }
 }
 
 TEST(AStatHistGraph, RangeOfBinsAndBars) {
@@ -82,7 +122,8 @@ TEST(AStatHistGraph, HeaderTellsMeanRmsAndTheTest) {
     if (std::fabs(mean) < 1e-12) mean = 0;  // the symmetric sample's mean, without its rounding
     AStatHistGraph g(nullptr, 0);
     TMnMx r(-4, 4);
-    g.SetParameters(&d, r, mean, variance, kBars, kCurve);
+    AArray<double> bins = histogramOf(c.data, r, 16);
+    g.SetParameters(&bins, r, mean, variance, kBars, kCurve, c.data.data(), (int)c.data.size());
     EXPECT_STREQ(g.getHeaderText(0), c.header);
   }
   // No data and no spread: not Gaussian, and no failure.

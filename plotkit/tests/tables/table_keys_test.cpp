@@ -296,13 +296,16 @@ TEST_F(TableKeysTest, TheTableMenuOffersBothExports) {
   ASSERT_TRUE(plat::ClipboardGetText(clip));
   EXPECT_STREQ(clip, kAll);
 
+  // the frequency tables' menu ends with the clipboard popup
   t.menuId = IDR_TABLE_CLBR_MENU;
   ChooseInNextMenu(0);
   RightClick(t.m_hWnd, {60, 10});
   ASSERT_EQ(Menus().size(), 2u);
-  ASSERT_EQ(Menus()[1].items.size(), 2u);
-  EXPECT_EQ(Menus()[1].items[0].id, (UINT)ID_TABLE_COPY_CLBR_ALL);
-  EXPECT_EQ(Menus()[1].items[1].id, (UINT)ID_TABLE_COPY_CLBR_SEL);
+  const auto& freq = Menus()[1].items;
+  ASSERT_GE(freq.size(), 3u);
+  EXPECT_STREQ(freq[freq.size() - 3].text, "Copy to clipboard as text");
+  EXPECT_EQ(freq[freq.size() - 2].id, (UINT)ID_TABLE_COPY_CLBR_ALL);
+  EXPECT_EQ(freq[freq.size() - 1].id, (UINT)ID_TABLE_COPY_CLBR_SEL);
 }
 
 TEST_F(TableKeysTest, CopiesIntoATextFileThatIsReplacedOnlyWhenComplete) {

@@ -50,3 +50,9 @@ int32_t blank_mark4(mark5_stream* ms) {
   }
   return 0;
 }
+
+int32_t blank_all(mark5_stream* ms) {
+  if (!ms) return -1;
+  for (int z = 0; z < MK5_ZONES; ++z) ms->validstart[z] = ms->validend[z] = 0;
+  return 0;
+}

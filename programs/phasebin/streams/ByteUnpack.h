@@ -1,15 +1,31 @@
 // The byte walk of the VDIF, VDIFB, K5, ZPW, ZPV and Mark5B decoders: each step reads a few payload
-// bytes as one little-endian word and turns fixed bit fields of it into samples of every channel.
-// A layout fixes the fields at compile time, so each combination gets a loop of its own.
+// bytes and turns fixed bit fields of them into samples of every channel. A layout fixes the
+// fields at compile time, so each combination gets a loop of its own: a table path that looks up
+// every byte once and copies the levels of all its samples, and a vector path that unpacks eight
+// samples of a channel at a time.
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <cstring>
 
 #include "streams/LevelTables.h"
 #include "streams/StreamCore.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define STREAMS_VECTOR 1
+#define STREAMS_AVX2 __attribute__((target("avx2")))
+#else
+#define STREAMS_VECTOR 0
+#endif
+
 namespace streams {
 
 using DecodeFn = int32_t (*)(mark5_stream* ms, int32_t nsamp, float** data);
+
+// Whether decoders take the vector path: the processor has it and it is not switched off.
+std::atomic<bool>& vectorUnpack();
+inline bool useVector() { return vectorUnpack().load(std::memory_order_relaxed); }
 
 enum class Blank {
   None,       // every step valid
@@ -82,30 +98,246 @@ constexpr ByteLayout withEndRule(ByteLayout L, bool keepIfDone) {
   return L;
 }
 
-inline bool decodeCanStart(const mark5_stream* ms, int32_t nsamp, float** data, int q, int read) {
-  return ms && data && ms->payload && nsamp >= 0 && nsamp % q == 0 && ms->readpos >= 0 &&
-         ms->readpos <= ms->payloadsize - read;
+// Samples a step gives per byte, as lists: sample m of byte k is sample idx of channel chan,
+// `shift` bits up in the byte. Channels in order, samples of a channel in time order.
+struct ByteSlots {
+  int count[4] = {};
+  int chan[4][32] = {};
+  int idx[4][32] = {};
+  int shift[4][32] = {};
+  int most = 0;
+};
+constexpr ByteSlots slotsOf(const ByteLayout& L) {
+  ByteSlots S;
+  for (int c = 0; c < L.nout; ++c)
+    for (int j = 0; j < L.q; ++j) {
+      int p = L.pos[j * L.nout + c], k = p / 8, m = S.count[k]++;
+      S.chan[k][m] = c;
+      S.idx[k][m] = j;
+      S.shift[k][m] = p % 8;
+    }
+  for (int k = 0; k < 4; ++k)
+    if (S.count[k] > S.most) S.most = S.count[k];
+  return S;
+}
+constexpr bool fieldsInBytes(const ByteLayout& L) {
+  for (int n = 0; n < L.q * L.nout; ++n)
+    if (L.pos[n] % 8 + L.nbit > 8 || L.pos[n] / 8 >= L.read) return false;
+  return true;
 }
 
-template <int R>
-inline uint64_t loadLE(const uint8_t* p) {
-  uint64_t w = 0;
-  for (int k = 0; k < R; ++k) w |= (uint64_t)p[k] << (8 * k);
-  return w;
-}
+template <ByteLayout L>
+inline constexpr ByteSlots kSlots = slotsOf(L);
 
-template <Blank B>
-inline bool isBlanked(const mark5_stream* ms, int32_t i, int shift) {
-  if constexpr (B == Blank::None) {
-    return false;
-  } else if constexpr (B == Blank::ToEnd) {
-    return i >= ms->validend[0];
-  } else if constexpr (B == Blank::FirstZone) {
-    return i < ms->validstart[0] || i >= ms->validend[0];
-  } else {
-    int32_t z = i >> shift;
-    return z >= MK5_ZONES || i < ms->validstart[z] || i >= ms->validend[z];
+// For each byte of a step and each byte value, the levels of the samples the byte holds.
+template <ByteLayout L, const LevelTable& T>
+struct ByteTables {
+  static constexpr int M = kSlots<L>.most;
+  float v[L.read][256][M];
+};
+template <ByteLayout L, const LevelTable& T>
+constexpr ByteTables<L, T> makeByteTables() {
+  ByteTables<L, T> t{};
+  constexpr ByteSlots S = kSlots<L>;
+  for (int k = 0; k < L.read; ++k)
+    for (int b = 0; b < 256; ++b)
+      for (int m = 0; m < S.count[k]; ++m) t.v[k][b][m] = T.v[(b >> S.shift[k][m]) & ((1 << L.nbit) - 1)];
+  return t;
+}
+template <ByteLayout L, const LevelTable& T>
+inline constexpr ByteTables<L, T> kByteTables = makeByteTables<L, T>();
+
+// Table path: the samples of byte K of a step, slot M on, copied from the byte's table entry.
+template <ByteLayout L, const LevelTable& T, int K, int M>
+__attribute__((always_inline)) inline void copySlots(const uint8_t* b, float* const* out, int64_t o) {
+  constexpr const ByteSlots& S = kSlots<L>;
+  if constexpr (K < L.read) {
+    if constexpr (M < S.count[K]) {
+      out[S.chan[K][M]][o + S.idx[K][M]] = kByteTables<L, T>.v[K][b[K]][M];
+      copySlots<L, T, K, M + 1>(b, out, o);
+    } else {
+      copySlots<L, T, K + 1, 0>(b, out, o);
+    }
   }
+}
+
+// Table path: n steps from p, stride bytes apart; outputs from o on.
+template <ByteLayout L, const LevelTable& T>
+inline void tableSteps(const uint8_t* p, int32_t stride, int64_t n, float* const* out, int64_t o) {
+  static_assert(fieldsInBytes(L), "every sample lies within one byte");
+  constexpr const auto& tb = kByteTables<L, T>;
+  float* oc[L.nout];
+  for (int c = 0; c < L.nout; ++c) oc[c] = out[c];
+  for (int64_t s = 0; s < n; ++s, p += stride, o += L.q) {
+    if constexpr (L.nout == 1 && L.read == 1) {
+      memcpy(oc[0] + o, tb.v[0][p[0]], sizeof(float) * L.q);
+    } else {
+      // The bytes first: a float store might otherwise be taken to change them.
+      uint8_t b[L.read];
+      memcpy(b, p, L.read);
+      copySlots<L, T, 0, 0>(b, oc, o);
+    }
+  }
+}
+
+// Levels from codes by arithmetic when the table is a straight line that float arithmetic
+// reproduces exactly (the 4- and 8-bit tables).
+template <const LevelTable& T, int NB>
+constexpr bool affineLevels() {
+  const float a = T.v[1] - T.v[0];
+  for (int k = 0; k < (1 << NB); ++k)
+    if (T.v[k] != (float)k * a + T.v[0]) return false;
+  return true;
+}
+
+// Several samples of a channel per byte in a regular pattern: sample j of channel c at bit
+// j * J + pos[c] of each byte, the byte filled.
+constexpr int subBits(const ByteLayout& L) { return L.q > 1 ? L.pos[L.nout] - L.pos[0] : 8 * L.read; }
+constexpr bool regularBytes(const ByteLayout& L) {
+  if (L.q == 1) return true;
+  const int J = subBits(L);
+  if (L.read != 1 || L.stride != 1 || J * L.q != 8) return false;
+  for (int j = 0; j < L.q; ++j)
+    for (int c = 0; c < L.nout; ++c)
+      if (L.pos[j * L.nout + c] != j * J + L.pos[c]) return false;
+  return true;
+}
+
+// Shift of sample l of each block of eight of channel c, for the layouts with several samples of a
+// channel per byte: a 32-bit word holds q / 2 such blocks.
+template <ByteLayout L>
+struct VectorShifts {
+  int32_t v[L.q > 1 ? L.q / 2 : 1][L.nout][8];
+};
+template <ByteLayout L>
+constexpr VectorShifts<L> makeShifts() {
+  VectorShifts<L> s{};
+  const int J = subBits(L);
+  for (int b = 0; b < (L.q > 1 ? L.q / 2 : 1); ++b)
+    for (int c = 0; c < L.nout; ++c)
+      for (int l = 0; l < 8; ++l) s.v[b][c][l] = 8 * J * b + l * J + L.pos[c];
+  return s;
+}
+template <ByteLayout L>
+inline constexpr VectorShifts<L> kShifts = makeShifts<L>();
+
+#if STREAMS_VECTOR
+
+#define STREAMS_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+
+template <int NB, const LevelTable& T>
+STREAMS_AVX2_INLINE __m256 levelsOf(__m256i code) {
+  if constexpr (NB <= 3) {
+    return _mm256_permutevar8x32_ps(_mm256_loadu_ps(T.v), code);
+  } else if constexpr (affineLevels<T, NB>()) {
+    const __m256 a = _mm256_set1_ps(T.v[1] - T.v[0]), c = _mm256_set1_ps(T.v[0]);
+    return _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(code), a), c);
+  } else {
+    return _mm256_i32gather_ps(T.v, code, 4);
+  }
+}
+
+// Block B of eight samples of channels C on from the broadcast word v.
+template <ByteLayout L, const LevelTable& T, int B, int C>
+STREAMS_AVX2_INLINE void wordBlocks(__m256i v, float* const* out, int64_t o) {
+  if constexpr (B < L.q / 2) {
+    if constexpr (C < L.nout) {
+      const __m256i sh = _mm256_loadu_si256((const __m256i*)kShifts<L>.v[B][C]);
+      const __m256i code = _mm256_and_si256(_mm256_srlv_epi32(v, sh), _mm256_set1_epi32((1 << L.nbit) - 1));
+      _mm256_storeu_ps(out[C] + o + 8 * B, levelsOf<L.nbit, T>(code));
+      wordBlocks<L, T, B, C + 1>(v, out, o);
+    } else {
+      wordBlocks<L, T, B + 1, 0>(v, out, o);
+    }
+  }
+}
+
+// Eight samples of channels C on from eight instants, one in each lane of v.
+template <ByteLayout L, const LevelTable& T, int C>
+STREAMS_AVX2_INLINE void laneChannels(__m256i v, float* const* out, int64_t o) {
+  if constexpr (C < L.nout) {
+    const __m256i code = _mm256_and_si256(_mm256_srli_epi32(v, L.pos[C]), _mm256_set1_epi32((1 << L.nbit) - 1));
+    _mm256_storeu_ps(out[C] + o, levelsOf<L.nbit, T>(code));
+    laneChannels<L, T, C + 1>(v, out, o);
+  }
+}
+
+// Eight instants from p, `stride` bytes apart, one in each lane; reads 8 * read bytes, or
+// 7 * stride + 4 when the steps leave bytes out.
+template <ByteLayout L, bool Packed>
+STREAMS_AVX2_INLINE __m256i loadInstants(const uint8_t* p, __m256i at) {
+  if constexpr (Packed && L.read == 1)
+    return _mm256_cvtepu8_epi32(_mm_loadl_epi64((const __m128i*)p));
+  else if constexpr (Packed && L.read == 2)
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128((const __m128i*)p));
+  else if constexpr (Packed)
+    return _mm256_loadu_si256((const __m256i*)p);
+  else
+    return _mm256_i32gather_epi32((const int*)p, at, 1);
+}
+
+template <ByteLayout L, const LevelTable& T, bool Packed>
+__attribute__((target("avx2"))) int64_t laneSteps(const uint8_t* p, int32_t stride, int64_t n, float* const* out,
+                                                  int64_t o, int64_t room) {
+  float* oc[L.nout];
+  for (int c = 0; c < L.nout; ++c) oc[c] = out[c];
+  const int64_t need = Packed ? 8 * L.read : 7 * (int64_t)stride + 4;
+  const __m256i at = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(stride));
+  int64_t done = 0;
+  for (; done + 8 <= n && need <= room; done += 8) {
+    if (((done * stride) & 63) < 8 * stride) _mm_prefetch((const char*)p + 1024, _MM_HINT_T0);
+    laneChannels<L, T, 0>(loadInstants<L, Packed>(p, at), oc, o);
+    p += 8 * (int64_t)stride;
+    room -= 8 * (int64_t)stride;
+    o += 8;
+  }
+  return done;
+}
+
+// Vector path: as many of the n steps as whole blocks of eight samples a channel allow, reading
+// no byte at or past p + room. Returns the steps done; the table path does the rest.
+template <ByteLayout L, const LevelTable& T>
+__attribute__((target("avx2"))) int64_t vectorSteps(const uint8_t* p, int32_t stride, int64_t n, float* const* out,
+                                                    int64_t o, int64_t room) {
+  if constexpr (!regularBytes(L)) {
+    return 0;
+  } else if constexpr (L.q > 1) {
+    // One 32-bit word holds q / 2 blocks of eight samples of every channel.
+    float* oc[L.nout];
+    for (int c = 0; c < L.nout; ++c) oc[c] = out[c];
+    int64_t done = 0;
+    for (; done + 4 <= n && 4 <= room; done += 4) {
+      if ((done & 63) == 0) _mm_prefetch((const char*)p + 1024, _MM_HINT_T0);
+      uint32_t w;
+      memcpy(&w, p, 4);
+      wordBlocks<L, T, 0, 0>(_mm256_set1_epi32((int)w), oc, o);
+      p += 4;
+      room -= 4;
+      o += 4 * L.q;
+    }
+    return done;
+  } else if constexpr (L.stride != 0) {
+    return laneSteps<L, T, L.stride == L.read>(p, stride, n, out, o, room);
+  } else {
+    return stride == L.read ? laneSteps<L, T, true>(p, stride, n, out, o, room)
+                            : laneSteps<L, T, false>(p, stride, n, out, o, room);
+  }
+}
+
+#endif
+
+// n steps of layout L from p; room is the number of bytes from p on that may be read.
+template <ByteLayout L, const LevelTable& T>
+inline void convertSteps(const uint8_t* p, int32_t stride, int64_t n, float* const* out, int64_t o, int64_t room,
+                         bool vector) {
+  int64_t done = 0;
+#if STREAMS_VECTOR
+  if (vector) done = vectorSteps<L, T>(p, stride, n, out, o, room);
+#else
+  (void)vector;
+  (void)room;
+#endif
+  tableSteps<L, T>(p + done * stride, stride, n - done, out, o + done * L.q);
 }
 
 inline int zoneShift(const mark5_stream* ms) {
@@ -113,51 +345,118 @@ inline int zoneShift(const mark5_stream* ms) {
   return s < 0 ? 0 : s > 30 ? 30 : s;
 }
 
+inline int64_t stepsToReach(int64_t from, int64_t to, int64_t stride) { return (to - from + stride - 1) / stride; }
+
+// The run of steps from byte i (stride bytes apart, at most n) that share the validity of step i.
+template <Blank B>
+inline int64_t sameValidity(const mark5_stream* ms, int64_t i, int64_t stride, int64_t n, bool* valid) {
+  if constexpr (B == Blank::None) {
+    *valid = true;
+    return n;
+  } else {
+    int64_t lo, hi, end = INT64_MAX;
+    if constexpr (B == Blank::ToEnd) {
+      lo = 0;
+      hi = ms->validend[0];
+    } else if constexpr (B == Blank::FirstZone) {
+      lo = ms->validstart[0];
+      hi = ms->validend[0];
+    } else {
+      const int shift = zoneShift(ms);
+      int64_t z = i >> shift;
+      if (z >= MK5_ZONES) {
+        *valid = false;
+        return n;
+      }
+      lo = ms->validstart[z];
+      hi = ms->validend[z];
+      end = (z + 1) << shift;
+    }
+    int64_t k;
+    if (i < lo) {
+      *valid = false;
+      k = stepsToReach(i, lo < end ? lo : end, stride);
+    } else if (i < hi) {
+      *valid = true;
+      k = stepsToReach(i, hi < end ? hi : end, stride);
+    } else {
+      *valid = false;
+      k = end == INT64_MAX ? n : stepsToReach(i, end, stride);
+    }
+    return k < 1 ? 1 : k < n ? k : n;
+  }
+}
+
+inline void zeroSamples(float* const* out, int nout, int64_t o, int64_t count) {
+  for (int c = 0; c < nout; ++c) memset(out[c] + o, 0, sizeof(float) * (size_t)count);
+}
+
+inline bool decodeCanStart(const mark5_stream* ms, int32_t nsamp, float** data, int q, int read) {
+  return ms && data && ms->payload && nsamp >= 0 && nsamp % q == 0 && ms->readpos >= 0 &&
+         ms->readpos <= ms->payloadsize - read;
+}
+
+// advance_frame for a decoder: false at the end of the data; a blanked frame is decoded as such.
+inline bool nextFrame(mark5_stream* ms) {
+  int32_t r = advance_frame(ms);
+  return r >= 0 || r == MK5_BLANKED;
+}
+
 template <ByteLayout L, const LevelTable& T>
 int32_t decodeBytes(mark5_stream* ms, int32_t nsamp, float** data) {
   if (!decodeCanStart(ms, nsamp, data, L.q, L.read)) return -1;
-  const int32_t stride = L.stride ? L.stride : ms->decimation * L.runBits / 8;
-  if (stride <= 0) return -1;
+  const int64_t stride = L.stride ? L.stride : (int64_t)ms->decimation * L.runBits / 8;
+  if (stride <= 0 || stride > ms->payloadsize) return -1;
   float* out[L.nout];
   for (int c = 0; c < L.nout; ++c) out[c] = data[c];
-  constexpr uint64_t mask = (1u << L.nbit) - 1;
-  const int shift = zoneShift(ms);
-  const uint8_t* p = ms->payload;
-  int32_t size = ms->payloadsize;
-  int32_t i = ms->readpos;
-  int32_t blanked = 0;
-  for (int32_t o = 0; o < nsamp; o += L.q) {
-    if (isBlanked<L.blank>(ms, i, shift)) {
-      for (int c = 0; c < L.nout; ++c)
-        for (int j = 0; j < L.q; ++j) out[c][o + j] = 0.0f;
-      ++blanked;
-    } else {
-      uint64_t w = loadLE<L.read>(p + i);
-      for (int j = 0; j < L.q; ++j)
-        for (int c = 0; c < L.nout; ++c) out[c][o + j] = T.v[(w >> L.pos[j * L.nout + c]) & mask];
+  const bool vector = useVector();
+  int64_t i = ms->readpos, o = 0, blanked = 0;
+  while (o < nsamp) {
+    const uint8_t* p = ms->payload;
+    const int64_t size = ms->payloadsize;
+    const int64_t left = (size - L.read - i) / stride + 1;  // steps until the payload ends
+    const int64_t want = (nsamp - o) / L.q;
+    const int64_t n = left < want ? left : want;
+    for (int64_t done = 0; done < n;) {
+      bool valid = true;
+      const int64_t k = sameValidity<L.blank>(ms, i, stride, n - done, &valid);
+      if (valid) {
+        convertSteps<L, T>(p + i, (int32_t)stride, k, out, o, size - i, vector);
+      } else {
+        zeroSamples(out, L.nout, o, k * L.q);
+        blanked += k;
+      }
+      done += k;
+      i += k * stride;
+      o += k * L.q;
     }
-    i += stride;
-    if (i > size - L.read) {
-      if (advance_frame(ms) < 0) {
+    if (n == left) {
+      if (!nextFrame(ms)) {
         if constexpr (L.keepIfDone) {
-          if (o + L.q == nsamp) {
+          if (o == nsamp) {
             ms->readpos = 0;
-            return nsamp - blanked * L.q;
+            return (int32_t)(nsamp - blanked * L.q);
           }
         }
         return -1;
       }
-      p = ms->payload;
-      size = ms->payloadsize;
       i = 0;
-      if (!p || size < L.read) return -1;
+      if (!ms->payload || ms->payloadsize < L.read) return -1;
     }
   }
-  ms->readpos = i;
-  return nsamp - blanked * L.q;
+  ms->readpos = (int32_t)i;
+  return (int32_t)(nsamp - blanked * L.q);
 }
 
-// Formats accepted by name whose samples this module cannot unpack: nothing is written.
-inline int32_t decodeNothing(mark5_stream*, int32_t, float**) { return 0; }
+// A decoder with what its layout gives: samples per channel per step, bytes per step.
+struct ByteDecoder {
+  DecodeFn fn = nullptr;
+  int q = 1;
+  int stride = 1;
+};
+template <ByteLayout L, const LevelTable& T>
+constexpr ByteDecoder byteDecoder() {
+  return {&decodeBytes<L, T>, L.q, L.stride};
+}
 
 }  // namespace streams

@@ -20,17 +20,27 @@ constexpr Submode kSubmodes[2] = {{8, 0x8B, "K5"}, {32, 0x8C, "K5_32"}};
 constexpr int32_t kRates[16] = {40000,    100000,   200000,   500000, 1000000, 2000000, 4000000, 8000000,
                                 16000000, 32000000, 64000000, 0,      0,       0,       0,       0};
 
-// By nbit code (1, 2, 4, 8 bits) plus 4 for four channels; 4- and 8-bit data are not unpacked.
+// 4- and 8-bit samples are accepted by name but not unpacked: every call says so and fails, so
+// that a caller decoding until a failure stops.
+int32_t decodeWide(mark5_stream* ms, int32_t, float**) {
+  fprintf(stderr, "K5: %d-bit samples cannot be unpacked\n", ms ? ms->nbit : 0);
+  return -1;
+}
+
+// By nbit code (1, 2, 4, 8 bits) plus 4 for four channels.
 constexpr DecodeFn kDecoders[8] = {
     &decodeBytes<packedLayout(1, 1, Blank::None), kOffset1>,
     &decodeBytes<packedLayout(2, 1, Blank::None), kOffset2>,
-    decodeNothing,
-    decodeNothing,
+    decodeWide,
+    decodeWide,
     &decodeBytes<packedLayout(1, 4, Blank::None), kOffset1>,
     &decodeBytes<packedLayout(2, 4, Blank::None), kOffset2>,
-    decodeNothing,
-    decodeNothing,
+    decodeWide,
+    decodeWide,
 };
+
+// A frame holds one second: Mbps * 125000 bytes in a 32-bit size.
+constexpr int32_t kMaxMbps = (INT32_MAX - 32) / 125000;
 
 mark5_k5_data* k5Data(mark5_stream* ms) { return static_cast<mark5_k5_data*>(ms->formatdata); }
 
@@ -112,7 +122,7 @@ int32_t format_k5_init(mark5_stream* ms) {
     if (!agrees("nbit", nbitH, &ms->nbit) || !agrees("nchan", nchanH, &ms->nchan) || !agrees("Mbps", mbpsH, &ms->Mbps))
       return -1;
   }
-  if (d->submode < 0 || d->submode > 1 || ms->Mbps <= 0) return -1;
+  if (d->submode < 0 || d->submode > 1 || ms->Mbps <= 0 || ms->Mbps > kMaxMbps) return -1;
   int64_t payload = (int64_t)ms->Mbps * 125000;
   ms->samplebits = ms->nchan * ms->nbit;
   int64_t spf = (int64_t)ms->Mbps * 1000000 / ms->samplebits;
@@ -123,7 +133,7 @@ int32_t format_k5_init(mark5_stream* ms) {
   ms->framesize = (int32_t)(payload + headerBytes);
   ms->samplesperframe = (int32_t)spf;
   ms->samplerate = spf;
-  ms->framens = 1e9;
+  set_frame_time(ms, 1000000000, 1);
   ms->samplegranule = 8 / ms->samplebits < 1 ? 1 : 8 / ms->samplebits;
   ms->gframens = (int32_t)(ms->framegranule * 1e9 + 0.5);
   snprintf(ms->formatname, sizeof ms->formatname, "%s-%d-%d-%d", kSubmodes[d->submode].name, ms->Mbps, ms->nchan,
@@ -140,6 +150,10 @@ mark5_format* new_mark5_format_k5(int32_t Mbps, int32_t nchan, int32_t nbit, int
   int index = nchan == 1 ? code : nchan == 4 ? 4 + code : -1;
   if (index < 0) {
     fprintf(stderr, "new_mark5_format_k5 : nchan needs to be 1 or 4\n");
+    return nullptr;
+  }
+  if (Mbps > kMaxMbps) {
+    fprintf(stderr, "new_mark5_format_k5 : %d Mbps do not fit a frame (at most %d)\n", Mbps, kMaxMbps);
     return nullptr;
   }
   // Only submodes 0 and 1 exist; a negative one is taken from the data.

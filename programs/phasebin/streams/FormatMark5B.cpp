@@ -1,4 +1,5 @@
 // Mark5B: frames of a 16-byte header and 10000 payload bytes holding nchan * nbit bit streams.
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -13,7 +14,6 @@ using namespace streams;
 namespace {
 
 constexpr int32_t kFrameBytes = 10016, kPayloadBytes = 10000, kHeaderBytes = 16;
-constexpr int64_t kSearchLimit = 8388608;
 constexpr uint32_t kSync = 0xABADDEED;
 
 // Sync errors across all Mark5B streams; a new format object starts the count again.
@@ -68,15 +68,59 @@ mark5_mark5b_data* mark5bData(mark5_stream* ms) { return static_cast<mark5_mark5
 
 bool hasSync(const uint8_t* p) { return le32(p) == kSync; }
 
+int32_t frameNumber(const uint8_t* h) { return h[4] + 256 * (h[5] & 0x7F); }
+
+// Day number, second and nanoseconds of the header at `frame`.
+int32_t headerTime(mark5_stream* ms, int32_t* mjd, int32_t* sec, int64_t* ns) {
+  const uint8_t* h = ms->frame;
+  uint32_t t = le32(h + 8);
+  auto digit = [t](int k) { return (int32_t)((t >> (4 * k)) & 15); };
+  int32_t day = mark5bData(ms)->kday + 100 * digit(7) + 10 * digit(6) + digit(5);
+  // Past day 999 the three digits start again at 000.
+  *mjd = ms->timeset ? dayAfter(day, 1000, ms->mjd) : day;
+  *sec = 10000 * digit(4) + 1000 * digit(3) + 100 * digit(2) + 10 * digit(1) + digit(0);
+  if (ms->framens > 0) {
+    *ns = ms->framensnum > 0 ? (int64_t)((__int128)frameNumber(h) * ms->framensnum / ms->framensden)
+                             : (int64_t)(frameNumber(h) * ms->framens + 0.5);
+  } else {
+    uint32_t fr = le16(h + 14);
+    int32_t f = 1000 * ((fr >> 12) & 15) + 100 * ((fr >> 8) & 15) + 10 * ((fr >> 4) & 15) + (fr & 15);
+    *ns = ((f * 100000 + 156249) / 156250) * 156250;
+  }
+  return 0;
+}
+
+int32_t mark5bFrameNs(mark5_stream* ms, int64_t* t) {
+  if (!ms || !ms->frame || !ms->formatdata || !hasSync(ms->frame)) return -1;
+  int32_t mjd = 0, sec = 0;
+  int64_t ns = 0;
+  headerTime(ms, &mjd, &sec, &ns);
+  *t = timeNs(mjd, sec, ns);
+  return 0;
+}
+
+// The first sync word at or after `frame` that another follows a frame on (or that is the last).
+int64_t mark5bFind(mark5_stream* ms) {
+  if (!ms || !ms->frame || !ms->window) return -1;
+  if (ms->frame + 4 <= ms->window + ms->windowsize && hasSync(ms->frame)) return 0;
+  const uint8_t* end = ms->window + searchEnd(ms, ms->frame);
+  const uint8_t* windowEnd = ms->window + ms->windowsize;
+  for (uint8_t* p = ms->frame + 1; p + 4 <= end; ++p)
+    if (hasSync(p) && (p + kFrameBytes + 4 > windowEnd || hasSync(p + kFrameBytes))) {
+      int64_t junk = p - ms->frame;
+      ms->frame = p;
+      return junk;
+    }
+  return -1;
+}
+
 int32_t mark5bValidate(mark5_stream* ms) {
   if (!ms || !ms->window || !ms->frame) return 0;
   if (hasSync(ms->frame)) {
-    int32_t m = 0, s = 0;
-    double n = 0;
-    mark5_format_mark5b_get_time(ms, &m, &s, &n);
-    double hole =
-        (double)(m - ms->mjd) * 86400 + (s - ms->sec) + (n - ms->ns) * 1e-9 - ms->framens * 1e-9 * (double)ms->framenum;
-    if (hole > 300 || hole < -300) {
+    int64_t t = 0;
+    mark5bFrameNs(ms, &t);
+    if (!frame_time_agrees(ms, t)) {
+      double hole = (double)(t - expected_frame_ns(ms, ms->framenum)) * 1e-9;
       printf("INVALID_HOLE_TIME = %.5f (ms->framenum = %d)\n", hole, (int)ms->framenum);
       return 0;
     }
@@ -114,7 +158,7 @@ void measureRate(mark5_stream* ms) {
   // A second turned over between the two frames.
   int64_t diff = (int64_t)ns1 - ms->ns;
   if (diff <= 0) diff += 1000000000;
-  ms->framens = (double)(diff / k);
+  set_frame_time(ms, diff / k, 1);
   if (!(ms->framens > 0)) {
     ms->framens = 0;
     return;
@@ -129,21 +173,12 @@ void measureRate(mark5_stream* ms) {
 
 int32_t mark5_format_mark5b_get_time(mark5_stream* ms, int32_t* mjd, int32_t* sec, double* ns) {
   if (!ms || !ms->frame || !ms->formatdata) return -1;
-  const uint8_t* h = ms->frame;
-  uint32_t t = le32(h + 8);
-  auto digit = [t](int k) { return (int32_t)((t >> (4 * k)) & 15); };
-  if (mjd) *mjd = mark5bData(ms)->kday + 100 * digit(7) + 10 * digit(6) + digit(5);
-  if (sec) *sec = 10000 * digit(4) + 1000 * digit(3) + 100 * digit(2) + 10 * digit(1) + digit(0);
-  if (ns) {
-    if (ms->framens > 0) {
-      int32_t frameNumber = h[4] + 256 * (h[5] & 0x7F);
-      *ns = frameNumber * ms->framens;
-    } else {
-      uint32_t fr = le16(h + 14);
-      int32_t f = 1000 * ((fr >> 12) & 15) + 100 * ((fr >> 8) & 15) + 10 * ((fr >> 4) & 15) + (fr & 15);
-      *ns = (double)(((f * 100000 + 156249) / 156250) * 156250);
-    }
-  }
+  int32_t m = 0, s = 0;
+  int64_t n = 0;
+  headerTime(ms, &m, &s, &n);
+  if (mjd) *mjd = m;
+  if (sec) *sec = s;
+  if (ns) *ns = ms->framens > 0 ? framesNs(ms, frameNumber(ms->frame)) : (double)n;
   return 0;
 }
 
@@ -170,10 +205,12 @@ int32_t mark5_format_mark5b_init(mark5_stream* ms) {
   int32_t b = ms->decimation * d->nbitstream;
   if (b <= 0) return -1;
   ms->samplegranule = 8 / b < 1 ? 1 : 8 / b;
-  ms->samplesperframe = 80000 / b;
+  // What a frame gives: its last group of bytes may be cut short and still yields a sample.
+  ms->samplesperframe = (80000 + b - 1) / b;
   ms->samplebits = b;
   ms->blanker = blank_mark5b;
-  if (ms->Mbps > 0) ms->framens = 8e7 / ms->Mbps;
+  // A frame of 80000 bits lasts 8e7 / Mbps ns, whatever the decimation.
+  if (ms->Mbps > 0) set_frame_time(ms, 80000000, ms->Mbps);
 
   if (!ms->window) {
     ms->framesize = kPayloadBytes;
@@ -182,10 +219,9 @@ int32_t mark5_format_mark5b_init(mark5_stream* ms) {
     if (ms->Mbps <= 0) return -1;
     ms->samplerate = (int64_t)ms->Mbps * 1000000 / b;
     if (ms->samplerate <= 0) return -1;
-    ms->framens = ms->samplesperframe * 1e9 / (double)ms->samplerate;
   } else {
     if (ms->windowsize < kFrameBytes) return -1;
-    int64_t end = (ms->windowsize < kSearchLimit ? ms->windowsize : kSearchLimit) - 10020;
+    int64_t end = std::min(ms->windowsize, kSearchLimit) - 10020;
     int64_t o = 0;
     while (o < end && !(hasSync(ms->window + o) && hasSync(ms->window + o + kFrameBytes))) ++o;
     if (o >= end) {
@@ -220,6 +256,7 @@ int32_t mark5_format_mark5b_init(mark5_stream* ms) {
     }
   }
   ms->framegranule = g;
+  setTimeTolerance(ms, 0);
   ms->formatcode = MK5_FORMAT_MARK5B;
   if (ms->framens == 0 && ms->window) {
     ms->gframens = 0;  // no rate could be measured
@@ -247,6 +284,11 @@ mark5_format* new_mark5_format_mark5b(int32_t Mbps, int32_t nchan, int32_t nbit,
     fprintf(stderr, "new_mark5_format_mark5b : nbitstream needs to be 1, 2, 4, 8, 16 or 32\n");
     return nullptr;
   }
+  // A frame holds 80000 bits: a decimation beyond them leaves no step within a frame.
+  if ((int64_t)decimation * nbitstream > 80000) {
+    fprintf(stderr, "Mark5B: decimation %d leaves no sample in a frame of %d bit streams\n", decimation, nbitstream);
+    return nullptr;
+  }
   auto* d = allocZeroed<mark5_mark5b_data>();
   if (!d) return nullptr;
   d->nbitstream = nbitstream;
@@ -266,5 +308,7 @@ mark5_format* new_mark5_format_mark5b(int32_t Mbps, int32_t nchan, int32_t nbit,
   f->get_time = mark5_format_mark5b_get_time;
   f->fix_mjd = mark5_format_mark5b_fix_mjd;
   f->copy_payload = copy_payload;
+  f->find_frame = mark5bFind;
+  f->frame_ns = mark5bFrameNs;
   return f;
 }

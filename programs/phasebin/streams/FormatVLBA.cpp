@@ -1,5 +1,6 @@
 // VLBA and VLBA without modulation: track format; frames of a 32-bit-time sync word, a time code,
 // 20000 bit-times of samples and a tail, 20160 bit-times in all.
+#include <algorithm>
 #include <cstdio>
 
 #include "streams/FormatSupport.h"
@@ -9,8 +10,6 @@
 using namespace streams;
 
 namespace {
-
-constexpr int64_t kSearchLimit = 8388608;
 
 // What tells the two formats apart.
 struct VlbaKind {
@@ -41,7 +40,7 @@ int32_t vlbaInit(mark5_stream* ms, const VlbaKind& kind) {
   ms->samplegranule = d->fanout / D < 1 ? 1 : d->fanout / D;
   ms->payloadsize = 2500 * W;
   ms->framegranule = 1;
-  ms->samplesperframe = d->fanout * 20000 / D;
+  ms->samplesperframe = trackSamplesPerFrame(d->fanout, D);
   ms->samplebits = ms->nchan * ms->nbit;
   ms->samplerate = (int64_t)ms->Mbps * 1000000 / ms->samplebits;
   ms->blanker = blank_mark5b;
@@ -49,27 +48,59 @@ int32_t vlbaInit(mark5_stream* ms, const VlbaKind& kind) {
   // The rates are those of the undecimated recording, as is the time a frame covers.
   const int64_t undecimated = (int64_t)d->fanout * 20000;
   if (ms->samplerate > 0) ms->framens = undecimated * 1e9 / (double)ms->samplerate;
+  bool measured = false;
   if (ms->window) {
     if (ms->windowsize < ms->framesize) return -1;
     ms->payloadoffset = 12 * W;
-    int64_t n = ms->windowsize < kSearchLimit ? ms->windowsize : kSearchLimit;
+    int64_t n = std::min(ms->windowsize, kSearchLimit);
     ms->firstframeoffset = mark5_format_vlba_find_frame(ms->window, n, W);
     if (ms->firstframeoffset < 0) return -1;
     ms->frame = ms->window + ms->firstframeoffset;
     ms->payload = ms->frame + ms->payloadoffset;
-    int32_t next = 0;
     mark5_format_vlba_frame_time(ms, &ms->mjd, &ms->sec, &ms->ns);
-    ms->frame += ms->framesize;
-    mark5_format_vlba_frame_time(ms, nullptr, nullptr, &next);
-    ms->frame -= ms->framesize;
-    if (measureTrackRate(ms, next, undecimated) == RateResult::Disagrees) return -1;
+    int32_t times[3];
+    const int count = trackTimesAhead(ms, mark5_format_vlba_frame_time, W, times);
+    RateResult rate = measureTrackRate(ms, times, count, undecimated);
+    if (rate == RateResult::Disagrees) return -1;
+    measured = rate == RateResult::Taken;
   }
   if (ms->samplerate <= 0) return -1;
   ms->formatcode = kind.code;
   if (!setGranuleTime(ms)) return -1;
+  // The time code counts tenths of a millisecond.
+  setTrackFrameTime(ms, d->ntrack, measured, 100000);
   snprintf(ms->formatname, sizeof ms->formatname, kind.nameFormat, d->fanout, ms->Mbps, ms->nchan, ms->nbit,
            ms->decimation);
   return 0;
+}
+
+// Each of the first ntrack words of the sync word holds at least 31 bits set.
+bool syncPasses(mark5_stream* ms) {
+  const int32_t ntrack = vlbaData(ms)->ntrack;
+  for (int32_t k = 0; k < ntrack; ++k)
+    if (__builtin_popcount(le32(ms->frame + 4 * k)) < 31) return false;
+  return true;
+}
+
+// Time of the frame at `frame` when a sync word (within the search's tolerance) is there.
+int32_t vlbaFrameNs(mark5_stream* ms, int64_t* t) {
+  if (!ms || !ms->frame || !ms->formatdata) return -1;
+  if (syncErrors(ms->frame, trackWidth(vlbaData(ms))) >= 5) return -1;
+  int32_t m = 0, s = 0, n = 0;
+  mark5_format_vlba_frame_time(ms, &m, &s, &n);
+  *t = timeNs(m, s, n);
+  return 0;
+}
+
+int64_t vlbaFind(mark5_stream* ms) {
+  if (!ms || !ms->frame || !ms->window || !ms->formatdata) return -1;
+  const int32_t W = trackWidth(vlbaData(ms));
+  const int64_t from = ms->frame - ms->window;
+  if (from + 4 * W <= ms->windowsize && syncPasses(ms)) return 0;
+  int64_t j = scanTrackSync(ms->window, from, searchEnd(ms, ms->frame), W, 0);
+  if (j < 0) return -1;
+  ms->frame += j;
+  return j;
 }
 
 int32_t vlbaValidate(mark5_stream* ms, const VlbaKind& kind) {
@@ -78,13 +109,9 @@ int32_t vlbaValidate(mark5_stream* ms, const VlbaKind& kind) {
     return 0;
   }
   if (!ms->frame || !ms->formatdata) return 0;
-  const int32_t ntrack = vlbaData(ms)->ntrack;
-  for (int32_t k = 0; k < ntrack; ++k)
-    if (__builtin_popcount(le32(ms->frame + 4 * k)) < 31) return 0;
-  if (ms->mjd == 0 || ms->framegranule <= 0 || ms->framenum % ms->framegranule != 0) return 1;
-  int32_t m = 0, s = 0, n = 0;
-  mark5_format_vlba_frame_time(ms, &m, &s, &n);
-  return trackTimeExpected(ms, m, s, n) ? 1 : 0;
+  if (!syncPasses(ms)) return 0;
+  int64_t t = 0;
+  return vlbaFrameNs(ms, &t) == 0 && frame_time_agrees(ms, t) ? 1 : 0;
 }
 
 mark5_format* newVlba(const VlbaKind& kind, int32_t Mbps, int32_t nchan, int32_t nbit, int32_t fanout,
@@ -92,6 +119,10 @@ mark5_format* newVlba(const VlbaKind& kind, int32_t Mbps, int32_t nchan, int32_t
   int32_t ntrack = 0;
   int index = trackSelection(nchan, nbit, fanout, decimation, "decimation must be 1, 2 or a mult of 4\n", &ntrack);
   if (index < 0) return nullptr;
+  if (decimation > 20000 * fanout) {
+    fprintf(stderr, "decimation %d leaves no sample in a frame\n", decimation);
+    return nullptr;
+  }
   auto* d = allocZeroed<mark5_vlba_data>();
   if (!d) return nullptr;
   d->ntrack = ntrack;
@@ -116,6 +147,8 @@ mark5_format* newVlba(const VlbaKind& kind, int32_t Mbps, int32_t nchan, int32_t
   f->get_time = mark5_format_vlba_get_time;
   f->fix_mjd = mark5_format_vlba_fix_mjd;
   f->copy_payload = copy_payload;
+  f->find_frame = vlbaFind;
+  f->frame_ns = vlbaFrameNs;
   return f;
 }
 
@@ -135,7 +168,9 @@ int32_t mark5_format_vlba_frame_time(mark5_stream* ms, int32_t* mjd, int32_t* se
   const int32_t W = trackWidth(d);
   int32_t t[12];
   mark5_format_vlba_header_digits(ms->frame + 4 * W, W, t);
-  if (mjd) *mjd = d->mjdoffset + 100 * t[0] + 10 * t[1] + t[2];
+  const int32_t day = d->mjdoffset + 100 * t[0] + 10 * t[1] + t[2];
+  // Past day 999 the three digits start again at 000.
+  if (mjd) *mjd = ms->timeset ? dayAfter(day, 1000, ms->mjd) : day;
   if (sec) *sec = 10000 * t[3] + 1000 * t[4] + 100 * t[5] + 10 * t[6] + t[7];
   if (ns) *ns = (1000 * t[8] + 100 * t[9] + 10 * t[10] + t[11]) * 100000;
   return 0;

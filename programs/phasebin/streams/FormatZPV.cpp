@@ -19,12 +19,12 @@ constexpr int32_t kPayloadBytes = 40000;
 
 // The end of data right after the last requested sample is no failure here.
 template <ByteLayout L, const LevelTable& T>
-constexpr DecodeFn zpvDecoder() {
-  return &decodeBytes<withEndRule(L, true), T>;
+constexpr ByteDecoder zpvDecoder() {
+  return byteDecoder<withEndRule(L, true), T>();
 }
 
-DecodeFn chooseDecoder(int32_t nchan, int32_t nbit) {
-  if (nchan < 1) return nullptr;
+ByteDecoder chooseDecoder(int32_t nchan, int32_t nbit) {
+  if (nchan < 1) return {};
   if (nbit == 8) return zpvDecoder<oneByteLayout(8, 1), kLevels8>();
   if (nbit == 1) {
     switch (nchan) {
@@ -39,7 +39,7 @@ DecodeFn chooseDecoder(int32_t nchan, int32_t nbit) {
       case 16:
         return zpvDecoder<swappedPairLayout(1, 16), kSign1>();
       default:
-        return nullptr;
+        return {};
     }
   }
   switch (nchan) {
@@ -50,7 +50,7 @@ DecodeFn chooseDecoder(int32_t nchan, int32_t nbit) {
     case 8:
       return zpvDecoder<swappedPairLayout(2, 8), kSignMag2>();
     default:
-      return nullptr;
+      return {};
   }
 }
 
@@ -170,10 +170,13 @@ int32_t mark5_format_zpv_init(mark5_stream* ms) {
   int64_t bits = (int64_t)ms->nchan * ms->nbit;
   if (bits <= 0 || bits > 1024) return -1;
   ms->samplebits = (int32_t)bits;
-  ms->samplegranule = 8 / ms->samplebits < 1 ? 1 : 8 / ms->samplebits;
+  // Granule and samples of a frame as the decoder reads the bytes.
+  const ByteDecoder dec = chooseDecoder(ms->nchan, ms->nbit);
+  if (!dec.fn) return -1;
+  ms->samplegranule = dec.q;
   ms->framegranule = 1;
   ms->framenum = 0;
-  ms->samplesperframe = 8 * kPayloadBytes / ms->samplebits;
+  ms->samplesperframe = kPayloadBytes / dec.stride * dec.q;
   ms->samplerate = (int64_t)ms->Mbps * 1000000 / ms->samplebits;
   if (ms->window) {
     if (ms->windowsize < ZPV_HEADER_SIZE + kPayloadBytes) return -1;
@@ -192,15 +195,20 @@ int32_t mark5_format_zpv_init(mark5_stream* ms) {
               ms->Mbps);
       return -1;
     }
+    // The fraction of the second rounded to whole nanoseconds: .90 is 900000000.
     if (!truncInt32(h.jd - 2400000.5, &ms->mjd) || !truncInt32(h.daysec, &ms->sec) ||
-        !truncInt32((h.daysec - ms->sec) * 1e9, &ms->ns))
+        !truncInt32((h.daysec - ms->sec) * 1e9 + 0.5, &ms->ns))
       return -1;
+    if (ms->ns >= 1000000000) {
+      ms->ns -= 1000000000;
+      ++ms->sec;
+    }
     ms->firstframeoffset = ZPV_HEADER_SIZE;
     ms->frame = ms->window + ZPV_HEADER_SIZE;
     ms->payload = ms->frame + ms->payloadoffset;
   }
   if (ms->samplerate <= 0) return -1;
-  ms->framens = ms->samplesperframe * 1e9 / (double)ms->samplerate;
+  set_frame_time(ms, ms->samplesperframe * 1000000000LL, ms->samplerate);
   ms->formatcode = MK5_FORMAT_ZPV;
   if (!setGranuleTime(ms)) return -1;
   snprintf(ms->formatname, sizeof ms->formatname, "ZPV-%d-%d-%d", ms->Mbps, ms->nchan, ms->nbit);
@@ -212,7 +220,7 @@ mark5_format* new_mark5_format_zpv(int32_t Mbps, int32_t nchan, int32_t nbit, in
     fprintf(stderr, "ZPV decimation must be 1 for now\n");
     return nullptr;
   }
-  DecodeFn decode = chooseDecoder(nchan, nbit);
+  DecodeFn decode = chooseDecoder(nchan, nbit).fn;
   if (!decode) {
     fprintf(stderr, "ZPV: Illegal combination of decimation, channels and bits\n");
     return nullptr;

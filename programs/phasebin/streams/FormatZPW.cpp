@@ -15,27 +15,27 @@ namespace {
 constexpr int32_t kPayloadBytes = 40000;
 
 template <int N>
-constexpr DecodeFn oneByte1() {
-  return &decodeBytes<oneByteLayout(1, N), kSign1>;
+constexpr ByteDecoder oneByte1() {
+  return byteDecoder<oneByteLayout(1, N), kSign1>();
 }
 template <int N>
-constexpr DecodeFn swapped1() {
-  return &decodeBytes<swappedPairLayout(1, N), kSign1>;
+constexpr ByteDecoder swapped1() {
+  return byteDecoder<swappedPairLayout(1, N), kSign1>();
 }
 template <int N>
-constexpr DecodeFn twoInstants() {
-  return &decodeBytes<twoInstantLayout(N), kSign1>;
+constexpr ByteDecoder twoInstants() {
+  return byteDecoder<twoInstantLayout(N), kSign1>();
 }
 template <size_t... I>
-constexpr std::array<DecodeFn, sizeof...(I)> oneByteTable(std::index_sequence<I...>) {
+constexpr std::array<ByteDecoder, sizeof...(I)> oneByteTable(std::index_sequence<I...>) {
   return {oneByte1<I + 1>()...};
 }
 template <size_t... I>
-constexpr std::array<DecodeFn, sizeof...(I)> swappedTable(std::index_sequence<I...>) {
+constexpr std::array<ByteDecoder, sizeof...(I)> swappedTable(std::index_sequence<I...>) {
   return {swapped1<I + 1>()...};
 }
 template <size_t... I>
-constexpr std::array<DecodeFn, sizeof...(I)> twoInstantTable(std::index_sequence<I...>) {
+constexpr std::array<ByteDecoder, sizeof...(I)> twoInstantTable(std::index_sequence<I...>) {
   return {twoInstants<I + 1>()...};
 }
 
@@ -46,29 +46,29 @@ constexpr auto kTwoInstants = twoInstantTable(std::make_index_sequence<4>());
 
 template <const LevelTable& T>
 struct TwoBit {
-  static constexpr DecodeFn two = &decodeBytes<oneByteLayout(2, 2), T>;
-  static constexpr DecodeFn four = &decodeBytes<oneByteLayout(2, 4), T>;
-  static constexpr DecodeFn eight = &decodeBytes<swappedPairLayout(2, 8), T>;
+  static constexpr ByteDecoder two = byteDecoder<oneByteLayout(2, 2), T>();
+  static constexpr ByteDecoder four = byteDecoder<oneByteLayout(2, 4), T>();
+  static constexpr ByteDecoder eight = byteDecoder<swappedPairLayout(2, 8), T>();
 };
 
-DecodeFn chooseDecoder(int32_t nchan, int32_t nbit, int32_t samplebits, int32_t levelmap) {
-  if (nchan < 1) return nullptr;
-  if (nbit == 8) return &decodeBytes<oneByteLayout(8, 1), kLevels8>;
+ByteDecoder chooseDecoder(int32_t nchan, int32_t nbit, int32_t samplebits, int32_t levelmap) {
+  if (nchan < 1) return {};
+  if (nbit == 8) return byteDecoder<oneByteLayout(8, 1), kLevels8>();
   if (nbit == 1) {
     // Four channels of two instants a byte; a stream of fewer channels takes the first of them.
     if (samplebits == 4) return kTwoInstants[(nchan < 4 ? nchan : 4) - 1];
     if (nchan == 1 || nchan == 2 || nchan == 4 || nchan == 8) return kOneByte[nchan - 1];
     if (nchan == 16) return kSwapped[15];
     // One byte holds 8 channels, two bytes 16.
-    if (samplebits == 8) return nchan <= 8 ? kOneByte[nchan - 1] : nullptr;
-    return nchan <= 16 ? kSwapped[nchan - 1] : nullptr;
+    if (samplebits == 8) return nchan <= 8 ? kOneByte[nchan - 1] : ByteDecoder{};
+    return nchan <= 16 ? kSwapped[nchan - 1] : ByteDecoder{};
   }
   if (levelmap == 1) {
     using M = TwoBit<kSignMag2>;
-    return nchan == 2 ? M::two : nchan == 4 ? M::four : nchan == 8 ? M::eight : nullptr;
+    return nchan == 2 ? M::two : nchan == 4 ? M::four : nchan == 8 ? M::eight : ByteDecoder{};
   }
   using M = TwoBit<kZpwMapB>;
-  return nchan == 2 ? M::two : nchan == 4 ? M::four : nchan == 8 ? M::eight : nullptr;
+  return nchan == 2 ? M::two : nchan == 4 ? M::four : nchan == 8 ? M::eight : ByteDecoder{};
 }
 
 mark5_zpw_data* zpwData(mark5_stream* ms) { return static_cast<mark5_zpw_data*>(ms->formatdata); }
@@ -88,13 +88,18 @@ bool readTimeStamp(mark5_stream* ms, int32_t headerBytes) {
   int year = 0, day = 0, hour = 0, minute = 0;
   double seconds = 0;
   if (sscanf(text, "%d%*c%d%*c%d%*c%d%*c%lf", &year, &day, &hour, &minute, &seconds) != 5) return false;
-  int32_t mjd = 0, s = 0;
+  int32_t mjd = 0, s = 0, ns = 0;
   if (!truncInt32((year - 1901) / 4 + day + (year - 1900) * 365.0 - 0.5 + 15019.50001, &mjd) ||
-      !truncInt32(seconds, &s))
+      !truncInt32(seconds, &s) || !truncInt32((seconds - s) * 1e9 + 0.5, &ns) || hour < 0 || hour > 23 || minute < 0 ||
+      minute > 59)
     return false;
+  if (ns >= 1000000000) {
+    ns -= 1000000000;
+    ++s;
+  }
   ms->mjd = mjd;
   ms->sec = (hour * 60 + minute) * 60 + s;
-  ms->ns = 0;
+  ms->ns = ns;
   return true;
 }
 
@@ -124,14 +129,17 @@ int32_t mark5_format_zpw_init(mark5_stream* ms) {
   ms->payloadoffset = 0;
   ms->payloadsize = ms->framesize = kPayloadBytes;
   ms->samplebits = d->samplebits;
-  ms->samplegranule = 8 / ms->samplebits < 1 ? 1 : 8 / ms->samplebits;
+  // Granule and samples of a frame as the decoder reads the bytes.
+  const ByteDecoder dec = chooseDecoder(ms->nchan, ms->nbit, d->samplebits, d->levelmap);
+  if (!dec.fn) return -1;
+  ms->samplegranule = dec.q;
   ms->framegranule = 1;
-  ms->samplesperframe = 8 * kPayloadBytes / ms->samplebits;
+  ms->samplesperframe = kPayloadBytes / dec.stride * dec.q;
   ms->samplerate = ms->Mbps;
   ms->framenum = 0;
   // The rate comes from the name, with or without data.
   if (ms->samplerate <= 0) return -1;
-  ms->framens = ms->samplesperframe * 1e9 / (double)ms->samplerate;
+  set_frame_time(ms, ms->samplesperframe * 1000000000LL, ms->samplerate);
   if (ms->window) {
     if (ms->windowsize < 6) return -1;
     if (memcmp(ms->window, "ZPW1", 4) != 0 && memcmp(ms->window, "ZPW2", 4) != 0) {
@@ -159,7 +167,7 @@ int32_t mark5_format_zpw_init(mark5_stream* ms) {
 
 mark5_format* new_mark5_format_zpw(int32_t rate, int32_t nchan, int32_t nbit, int32_t samplebits, int32_t levelmap,
                                    int32_t decimation) {
-  DecodeFn decode = samplebits > 0 ? chooseDecoder(nchan, nbit, samplebits, levelmap) : nullptr;
+  DecodeFn decode = samplebits > 0 ? chooseDecoder(nchan, nbit, samplebits, levelmap).fn : nullptr;
   if (!decode) {
     fprintf(stderr, "ZPW: Illegal combination of decimation, channels and bits\n");
     return nullptr;

@@ -21,6 +21,9 @@ struct mark5_format {
   int32_t nchan;
   int32_t nbit;
   int32_t decimation;
+  // Frame location and exact frame times; null for formats whose frames carry no header.
+  int64_t (*find_frame)(mark5_stream* ms);
+  int32_t (*frame_ns)(mark5_stream* ms, int64_t* t);
 };
 
 // What a data source supplies; new_mark5_stream copies it, the caller keeps the original.
@@ -97,6 +100,25 @@ struct mark5_stream {
   int32_t (*fix_mjd)(mark5_stream* ms, int32_t refmjd);
   int32_t (*copy_payload)(mark5_stream* ms, uint8_t* dst, int64_t from, int64_t n);
   void* formatdata;
+
+  // Recordings as stations make them: frames found again after junk, frames lost or marked bad
+  // decoded as blanks, frame times kept exactly.
+  // Moves `frame` to the first frame at or after it; the junk bytes passed over, -1 for none.
+  int64_t (*find_frame)(mark5_stream* ms);
+  // Time of the current frame in ns since MJD 0, rollovers of its day or year carried; -1 when
+  // the bytes at `frame` hold no frame of the stream.
+  int32_t (*frame_ns)(mark5_stream* ms, int64_t* t);
+  // The format's own get_time; get_time answers for blank frames standing in for lost ones.
+  int32_t (*format_get_time)(mark5_stream* ms, int32_t* mjd, int32_t* sec, double* ns);
+  int64_t framensnum;  // a frame lasts framensnum / framensden ns exactly
+  int64_t framensden;
+  int64_t frametol;      // ns by which a frame's time code may miss its exact time
+  int64_t refframe;      // the frame whose time mjd, sec and ns are
+  int32_t timeset;       // frames are checked against the time of refframe
+  int32_t heldvalid;     // whether the frame behind the blank frames passed validate
+  int64_t fillframes;    // blank frames still to come before the current frame
+  int64_t lostframes;    // frames missing from the data, decoded as blanks
+  int64_t skippedbytes;  // junk bytes passed over between frames
 };
 
 // A format object from a name such as "VDIF_8000-256-4-2"; null for an unknown or refused name.
@@ -110,11 +132,17 @@ void free_mark5_stream(mark5_stream* ms);
 int32_t set_stream_format(mark5_stream* ms, mark5_format* format);
 int32_t start_format(mark5_stream* ms);
 
-// Moves to the next frame: 0, the source's negative result, or -2 for a frame that fails validate.
+// Moves to the next frame: 0, the source's negative result (no more frames), or -2 for a frame
+// that is blanked because it failed validate or stands in for a lost frame; decoding goes on
+// after -2.
 int32_t advance_frame(mark5_stream* ms);
+constexpr int32_t MK5_BLANKED = -2;
 
-// Copies payload bytes from..from+n-1 (limited to the payload) to dst; the count copied.
+// Copies payload bytes from..from+n-1 (limited to the payload) to dst; the count copied. A blanked
+// frame (lost, or failing validate) has no bytes to give: 0.
 int32_t copy_payload(mark5_stream* ms, uint8_t* dst, int64_t from, int64_t n);
+// Whether the current frame is decoded as blanks: it stands in for a lost one or failed validate.
+bool frame_blanked(const mark5_stream* ms);
 
 // Finalisers of formatdata: free it and clear the reference, or free it only.
 int32_t format_free_data_clear(mark5_stream* ms);
@@ -125,6 +153,21 @@ int32_t blank_nothing(mark5_stream* ms);
 int32_t blank_vdif(mark5_stream* ms);
 int32_t blank_mark5b(mark5_stream* ms);
 int32_t blank_mark4(mark5_stream* ms);
+// Marks the whole current frame as not valid.
+int32_t blank_all(mark5_stream* ms);
+
+// Exact frame times: sets framensnum / framensden (reduced) and framens.
+void set_frame_time(mark5_stream* ms, int64_t num, int64_t den);
+// The exact time of frame n from the time of refframe, in ns since MJD 0; -1 without frame times.
+int64_t expected_frame_ns(const mark5_stream* ms, int64_t n);
+// 1 when t is the time of frame framenum within frametol; also 1 while no times are checked.
+int32_t frame_time_agrees(const mark5_stream* ms, int64_t t);
+// Whether a frame starting at `frame` lies wholly in the data window.
+bool frame_in_window(const mark5_stream* ms, const uint8_t* frame);
+
+// The vector unpacking path (when the processor has it) or the plain table path; returns
+// whether the vector path is now in use. Both give the same samples.
+int32_t mark5_use_vector_unpack(int32_t on);
 
 // The source without data, used to set a format up from its name alone:
 // {unpacker_init_stream, null, unpacker_next_frame, null, null}.

@@ -10,6 +10,16 @@ struct mark5_vdif_data {
   int32_t frameheadersize;     // 32, or 16 for legacy headers
   int32_t secondsoffset;
   int32_t samplesperword;
+  // What every frame of the stream shares with the first: frame length, version, log2 of the
+  // channels, station; the thread VDIF follows.
+  int32_t framebytes;
+  int32_t version;
+  int32_t log2chan;
+  int32_t stationid;
+  int32_t threadid;
+  // VDIFB: the thread of each channel (ascending), and where its frame lies in the current bundle.
+  int32_t threads[32];
+  int32_t threadoffset[32];
 };
 mark5_format* new_mark5_format_vdif(int32_t Mbps, int32_t nchan, int32_t nbit, int32_t decimation,
                                     int32_t databytesperpacket);

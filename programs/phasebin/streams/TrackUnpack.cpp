@@ -11,7 +11,7 @@ namespace streams {
 
 namespace {
 
-// Samples of one bit-time: sample k of channel c at index c * q + k; its sign bit (or only bit)
+// Samples of one bit-time: sample k of channel c at slot c * q + k; its sign bit (or only bit)
 // on track spos, its magnitude bit on track mpos.
 struct TrackLayout {
   int nbit = 1;
@@ -22,6 +22,7 @@ struct TrackLayout {
   int fanout = 1;
   int spos[64] = {};
   int mpos[64] = {};
+  constexpr int slots() const { return nchan * q; }
 };
 
 // With 32 and 64 tracks the logical tracks of each group of 32 lie on the even physical tracks
@@ -76,49 +77,283 @@ constexpr TrackLayout trackLayout(int index) {
   return L;
 }
 
+// The table path first gathers the bits of each slot next to one another, slot n at bits
+// n * nbit on (one lookup per byte of the bit-time), and then looks up each byte of that word
+// for the levels of all its slots.
+template <TrackLayout L>
+constexpr bool slotsInPlace() {
+  for (int n = 0; n < L.slots(); ++n)
+    if (L.spos[n] != n * L.nbit || (L.nbit == 2 && L.mpos[n] != n * L.nbit + 1)) return false;
+  return true;
+}
+
+template <TrackLayout L>
+struct Regroup {
+  uint64_t r[L.bytes][256];
+};
+template <TrackLayout L>
+constexpr Regroup<L> makeRegroup() {
+  Regroup<L> g{};
+  auto place = [&g](int track, int to) {
+    for (int b = 0; b < 256; ++b)
+      if ((b >> (track % 8)) & 1) g.r[track / 8][b] |= uint64_t(1) << to;
+  };
+  for (int n = 0; n < L.slots(); ++n) {
+    place(L.spos[n], n * L.nbit);
+    if (L.nbit == 2) place(L.mpos[n], n * L.nbit + 1);
+  }
+  return g;
+}
+template <TrackLayout L>
+inline constexpr Regroup<L> kRegroup = makeRegroup<L>();
+
+// Levels of the slots of a byte, plain and negated by the modulation.
+struct SlotLevels {
+  float one[2][256][8];
+  float two[2][256][4];
+};
+constexpr SlotLevels makeSlotLevels() {
+  SlotLevels t{};
+  for (int h = 0; h < 2; ++h)
+    for (int b = 0; b < 256; ++b) {
+      for (int i = 0; i < 8; ++i) t.one[h][b][i] = (h ? kSign1Negated : kSign1).v[(b >> i) & 1];
+      for (int i = 0; i < 4; ++i) t.two[h][b][i] = (h ? kSignMag2Negated : kSignMag2).v[(b >> (2 * i)) & 3];
+    }
+  return t;
+}
+constexpr SlotLevels kSlotLevels = makeSlotLevels();
+
+template <int R>
+inline uint64_t loadLE(const uint8_t* p) {
+  uint64_t w = 0;
+  for (int k = 0; k < R; ++k) w |= (uint64_t)p[k] << (8 * k);
+  return w;
+}
+
+// n iterations from bit-time s of the payload p, a bit-times apart; outputs from o on.
+template <TrackLayout L, bool Modulated>
+void tableBitTimes(const uint8_t* p, int32_t s, int32_t a, int64_t n, float* const* out, int64_t o) {
+  constexpr int per = 8 / L.nbit, cbytes = (L.slots() * L.nbit + 7) / 8;
+  const int32_t* modulation = Modulated ? mark5_format_vlba_modulation() : nullptr;
+  for (int64_t it = 0; it < n; ++it, s += a, o += L.q) {
+    const uint8_t* bt = p + (int64_t)s * L.bytes;
+    uint64_t w;
+    if constexpr (slotsInPlace<L>()) {
+      w = loadLE<L.bytes>(bt);
+    } else {
+      w = 0;
+      for (int k = 0; k < L.bytes; ++k) w |= kRegroup<L>.r[k][bt[k]];
+    }
+    const int h = Modulated && modulation[s] ? 1 : 0;
+    for (int cb = 0; cb < cbytes; ++cb) {
+      const float* e =
+          L.nbit == 1 ? kSlotLevels.one[h][(w >> (8 * cb)) & 255] : kSlotLevels.two[h][(w >> (8 * cb)) & 255];
+      for (int m = 0; m < per; ++m) {
+        const int slot = cb * per + m;
+        if (slot < L.slots()) out[slot / L.q][o + slot % L.q] = e[m];
+      }
+    }
+  }
+}
+
+#if STREAMS_VECTOR
+
+// Vector path for consecutive bit-times, eight at a time. The bit-times' words are first turned
+// into a few words in which the two bits of every sample sit side by side (sign bit in place, the
+// magnitude bit shifted down next to it), one word for each group of channels whose bits do not
+// meet; each channel's codes then take one shift and one mask, eight samples at a time. Where the
+// sign tracks of one channel's samples lie next to one another (fanout on up to 16 tracks) each
+// bit is taken by a shift of its own.
+template <TrackLayout L>
+struct TrackVector {
+  int d = 1;           // magnitude track less sign track
+  bool apart = false;  // the two bits of a sample are taken apart
+  int words = 0;       // words built for each block
+  int half[8] = {};    // of the bit-time (tracks 0-31 or 32-63) a word comes from
+  uint32_t signs[8] = {}, mags[8] = {};
+  int word[64] = {};           // of each channel
+  int32_t shift[64][8] = {};   // of each lane of a channel's vector
+  int32_t mshift[64][8] = {};  // of the magnitude bits, taken apart, to bit 1
+  int32_t lane[4][8] = {};     // bit-time of each lane of a channel's vector g
+};
+template <TrackLayout L>
+constexpr TrackVector<L> makeTrackVector() {
+  TrackVector<L> t;
+  if (L.nbit == 2) t.d = L.mpos[0] - L.spos[0];
+  for (int c = 0; c < L.nchan; ++c) {
+    uint32_t s = 0;
+    for (int k = 0; k < L.q; ++k) s |= 1u << (L.spos[c * L.q + k] % 32);
+    if (L.nbit == 2 && (s & (s << 1))) t.apart = true;
+  }
+  for (int c = 0; c < L.nchan; ++c) {
+    const int h = L.spos[c * L.q] >= 32 ? 1 : 0;
+    uint32_t bits = 0;
+    for (int k = 0; k < L.q; ++k) {
+      const int sp = L.spos[c * L.q + k] - 32 * h;
+      bits |= 1u << sp;
+      if (L.nbit == 2) bits |= 2u << sp;
+    }
+    int w = 0;
+    while (w < t.words && (t.half[w] != h || ((t.signs[w] | t.mags[w]) & bits))) ++w;
+    if (w == t.words) t.half[t.words++] = h;
+    for (int k = 0; k < L.q; ++k) {
+      const int sp = L.spos[c * L.q + k] - 32 * h;
+      t.signs[w] |= 1u << sp;
+      if (L.nbit == 2) t.mags[w] |= 2u << sp;
+    }
+    if (L.nbit == 1 || t.apart) t.signs[w] = t.mags[w] = 0;  // then the words are the bit-times' own
+    t.word[c] = w;
+    for (int l = 0; l < 8; ++l) {
+      t.shift[c][l] = L.spos[c * L.q + l % L.q] - 32 * h;
+      t.mshift[c][l] = L.mpos[c * L.q + l % L.q] - 32 * h - 1;
+    }
+  }
+  for (int g = 0; g < L.q; ++g)
+    for (int l = 0; l < 8; ++l) t.lane[g][l] = g * (8 / L.q) + l / L.q;
+  return t;
+}
+template <TrackLayout L>
+inline constexpr TrackVector<L> kTrackVector = makeTrackVector<L>();
+
+constexpr bool constantPairDistance(const TrackLayout& L) {
+  for (int n = 0; n < L.slots(); ++n)
+    if (L.nbit == 2 && L.mpos[n] - L.spos[n] != L.mpos[0] - L.spos[0]) return false;
+  return L.nbit == 1 || L.mpos[0] > L.spos[0];
+}
+
+// Sign masks of the modulation, one per bit-time.
+const uint32_t* modulationSigns() {
+  static const std::array<uint32_t, kBitTimes> signs = [] {
+    std::array<uint32_t, kBitTimes> m{};
+    const int32_t* mod = mark5_format_vlba_modulation();
+    for (int s = 0; s < kBitTimes; ++s) m[s] = mod[s] ? 0x80000000u : 0u;
+    return m;
+  }();
+  return signs.data();
+}
+
+#define STREAMS_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+
+// Vector g of eight samples of channels C on from the words z.
+template <TrackLayout L, bool Modulated, int C>
+STREAMS_AVX2_INLINE void trackChannels(const __m256i* z, __m256i sign, int g, float* const* out, int64_t o) {
+  if constexpr (C < L.nchan) {
+    constexpr const TrackVector<L>& T = kTrackVector<L>;
+    const __m256i w = z[T.word[C]];
+    __m256i code;
+    if constexpr (T.apart) {
+      const __m256i s = _mm256_srlv_epi32(w, _mm256_loadu_si256((const __m256i*)T.shift[C]));
+      const __m256i m = _mm256_srlv_epi32(w, _mm256_loadu_si256((const __m256i*)T.mshift[C]));
+      code = _mm256_or_si256(_mm256_and_si256(s, _mm256_set1_epi32(1)), _mm256_and_si256(m, _mm256_set1_epi32(2)));
+    } else {
+      __m256i sh;
+      if constexpr (L.q == 1)
+        sh = _mm256_srli_epi32(w, T.shift[C][0]);
+      else
+        sh = _mm256_srlv_epi32(w, _mm256_loadu_si256((const __m256i*)T.shift[C]));
+      code = _mm256_and_si256(sh, _mm256_set1_epi32((1 << L.nbit) - 1));
+    }
+    __m256 v = _mm256_permutevar8x32_ps(_mm256_loadu_ps(L.nbit == 1 ? kSign1.v : kSignMag2.v), code);
+    if constexpr (Modulated) v = _mm256_xor_ps(v, _mm256_castsi256_ps(sign));
+    _mm256_storeu_ps(out[C] + o + 8 * g, v);
+    trackChannels<L, Modulated, C + 1>(z, sign, g, out, o);
+  }
+}
+
+template <TrackLayout L, bool Modulated>
+__attribute__((target("avx2"))) int64_t vectorBitTimes(const uint8_t* p, int32_t s, int64_t n, float* const* out,
+                                                       int64_t o) {
+  static_assert(constantPairDistance(L));
+  constexpr const TrackVector<L>& T = kTrackVector<L>;
+  float* oc[L.nchan];
+  for (int c = 0; c < L.nchan; ++c) oc[c] = out[c];
+  const uint32_t* signs = Modulated ? modulationSigns() : nullptr;
+  int64_t done = 0;
+  for (; done + 8 <= n && s + 8 <= kBitTimes; done += 8, s += 8, o += 8 * L.q) {
+    const uint8_t* bt = p + (int64_t)s * L.bytes;
+    if (L.bytes >= 8 || (s & (64 / L.bytes - 1)) < 8) _mm_prefetch((const char*)bt + 1024, _MM_HINT_T0);
+    __m256i half[2];
+    if constexpr (L.bytes == 1) {
+      half[0] = _mm256_cvtepu8_epi32(_mm_loadl_epi64((const __m128i*)bt));
+    } else if constexpr (L.bytes == 2) {
+      half[0] = _mm256_cvtepu16_epi32(_mm_loadu_si128((const __m128i*)bt));
+    } else if constexpr (L.bytes == 4) {
+      half[0] = _mm256_loadu_si256((const __m256i*)bt);
+    } else {
+      const __m256i split = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+      const __m256i a = _mm256_permutevar8x32_epi32(_mm256_loadu_si256((const __m256i*)bt), split);
+      const __m256i b = _mm256_permutevar8x32_epi32(_mm256_loadu_si256((const __m256i*)(bt + 32)), split);
+      half[0] = _mm256_permute2x128_si256(a, b, 0x20);
+      half[1] = _mm256_permute2x128_si256(a, b, 0x31);
+    }
+    __m256i z[T.words];
+    for (int w = 0; w < T.words; ++w) {
+      const __m256i h = half[T.half[w]];
+      if constexpr (L.nbit == 1 || T.apart)
+        z[w] = h;
+      else
+        z[w] = _mm256_or_si256(_mm256_and_si256(h, _mm256_set1_epi32((int)T.signs[w])),
+                               _mm256_and_si256(_mm256_srli_epi32(h, T.d - 1), _mm256_set1_epi32((int)T.mags[w])));
+    }
+    const __m256i sign = Modulated ? _mm256_loadu_si256((const __m256i*)(signs + s)) : _mm256_setzero_si256();
+    if constexpr (L.q == 1) {
+      trackChannels<L, Modulated, 0>(z, sign, 0, oc, o);
+    } else {
+      for (int g = 0; g < L.q; ++g) {
+        const __m256i idx = _mm256_loadu_si256((const __m256i*)T.lane[g]);
+        __m256i zg[T.words];
+        for (int w = 0; w < T.words; ++w) zg[w] = _mm256_permutevar8x32_epi32(z[w], idx);
+        trackChannels<L, Modulated, 0>(zg, Modulated ? _mm256_permutevar8x32_epi32(sign, idx) : sign, g, oc, o);
+      }
+    }
+  }
+  return done;
+}
+
+#endif
+
 template <TrackLayout L, bool Modulated>
 int32_t decodeTracks(mark5_stream* ms, int32_t nsamp, float** data) {
   if (!decodeCanStart(ms, nsamp, data, L.q, L.bytes) || ms->payloadsize < kBitTimes * L.bytes) return -1;
   const int32_t a = L.step ? L.step : ms->decimation / L.fanout;
   if (a <= 0) return -1;
-  const LevelTable& plain = L.nbit == 1 ? kSign1 : kSignMag2;
-  const LevelTable& flipped = L.nbit == 1 ? kSign1Negated : kSignMag2Negated;
-  const int32_t* modulation = Modulated ? mark5_format_vlba_modulation() : nullptr;
   float* out[L.nchan];
   for (int c = 0; c < L.nchan; ++c) out[c] = data[c];
-  const int shift = zoneShift(ms);
-  const uint8_t* p = ms->payload;
-  int32_t i = ms->readpos;
-  int32_t s = i / L.bytes;
-  int32_t blanked = 0;
-  for (int32_t o = 0; o < nsamp; o += L.q) {
-    if (isBlanked<Blank::Zones>(ms, i, shift)) {
-      for (int c = 0; c < L.nchan; ++c)
-        for (int k = 0; k < L.q; ++k) out[c][o + k] = 0.0f;
-      blanked += L.q;
-    } else {
-      const float* lv = Modulated && modulation[s] ? flipped.v : plain.v;
-      uint64_t w = loadLE<L.bytes>(p + i);
-      for (int c = 0; c < L.nchan; ++c)
-        for (int k = 0; k < L.q; ++k) {
-          const int x = c * L.q + k;
-          uint64_t code = (w >> L.spos[x]) & 1;
-          if constexpr (L.nbit == 2) code |= ((w >> L.mpos[x]) & 1) << 1;
-          out[c][o + k] = lv[code];
-        }
+  const bool vector = useVector();
+  int32_t s = ms->readpos / L.bytes;
+  int64_t o = 0, blanked = 0;
+  while (o < nsamp) {
+    const uint8_t* p = ms->payload;
+    const int64_t left = (kBitTimes - s + a - 1) / a;  // iterations until the frame ends
+    const int64_t want = (nsamp - o) / L.q;
+    const int64_t n = left < want ? left : want;
+    for (int64_t done = 0; done < n;) {
+      bool valid = true;
+      const int64_t k = sameValidity<Blank::Zones>(ms, (int64_t)s * L.bytes, (int64_t)a * L.bytes, n - done, &valid);
+      if (valid) {
+        int64_t v = 0;
+#if STREAMS_VECTOR
+        if (vector && a == 1) v = vectorBitTimes<L, Modulated>(p, s, k, out, o);
+#else
+        (void)vector;
+#endif
+        tableBitTimes<L, Modulated>(p, s + (int32_t)v * a, a, k - v, out, o + v * L.q);
+      } else {
+        zeroSamples(out, L.nchan, o, k * L.q);
+        blanked += k * L.q;
+      }
+      done += k;
+      s += (int32_t)(k * a);
+      o += k * L.q;
     }
-    s += a;
-    i += a * L.bytes;
-    if (s >= kBitTimes) {
-      if (advance_frame(ms) < 0) return -1;
-      p = ms->payload;
-      if (!p || ms->payloadsize < kBitTimes * L.bytes) return -1;
+    if (n == left) {
+      if (!nextFrame(ms)) return -1;
+      if (!ms->payload || ms->payloadsize < kBitTimes * L.bytes) return -1;
       s = 0;
-      i = 0;
     }
   }
-  ms->readpos = i;
-  return nsamp - blanked;
+  ms->readpos = s * L.bytes;
+  return (int32_t)(nsamp - blanked);
 }
 
 template <int I, bool Modulated>
@@ -188,6 +423,61 @@ int32_t findTrackFrame(const uint8_t* data, int64_t n, int32_t W, int64_t F, int
   return -1;
 }
 
+namespace {
+
+// Errors of candidate j summed over stretches of bytes: zero bits where all should be ones, one
+// bits where all should be zeros; kept as a running sum while j moves on.
+struct Stretch {
+  int64_t off, len;
+  bool ones;  // the stretch should hold ones
+};
+int64_t firstBelowFive(const uint8_t* data, int64_t first, int64_t last, const Stretch* st, int count, int64_t settle) {
+  if (first > last) return -1;
+  auto errs = [&](int s, int64_t k) { return st[s].ones ? 8 - popcount8(data[k]) : popcount8(data[k]); };
+  int64_t errors = 0;
+  for (int s = 0; s < count; ++s)
+    for (int64_t k = 0; k < st[s].len; ++k) errors += errs(s, first + st[s].off + k);
+  int64_t found = -1, best = 5;
+  for (int64_t j = first;; ++j) {
+    // Past the first place below five errors, the place with the fewest within `settle` bytes:
+    // a sync word just behind junk also matches a little earlier, through a few junk bytes.
+    if (errors < best) {
+      best = errors;
+      found = j;
+    }
+    if (j == last || (found >= 0 && (j - found >= settle || best == 0))) return found;
+    for (int s = 0; s < count; ++s) errors += errs(s, j + st[s].off + st[s].len) - errs(s, j + st[s].off);
+  }
+}
+
+}  // namespace
+
+int32_t trackSamplesPerFrame(int32_t fanout, int32_t decimation) {
+  int32_t q = 1, a = 1;
+  if (decimation == 1) {
+    q = fanout;
+  } else if (decimation == 2) {
+    q = fanout == 4 ? 2 : 1;
+    a = fanout == 1 ? 2 : 1;
+  } else {
+    a = decimation / fanout;
+  }
+  return a > 0 ? q * ((kBitTimes + a - 1) / a) : 0;
+}
+
+int32_t syncErrors(const uint8_t* p, int32_t W) {
+  int32_t errors = 0;
+  for (int32_t k = 0; k < 4 * W; ++k) errors += 8 - popcount8(p[k]);
+  return errors;
+}
+
+int64_t scanTrackSync(const uint8_t* window, int64_t from, int64_t end, int32_t W, int32_t zerosBefore) {
+  // The sync word, and the bit-times before it that belong to its own frame.
+  const Stretch stretches[] = {{0, 4LL * W, true}, {-zerosBefore, zerosBefore, false}};
+  int64_t first = zerosBefore > from ? zerosBefore - from : 0;
+  return firstBelowFive(window + from, first, end - from - 4LL * W, stretches, zerosBefore ? 2 : 1, 4LL * W);
+}
+
 void readTrackDigits(const uint8_t* p, int32_t W, int32_t count, int32_t* digits) {
   const int32_t B = W / 8;
   for (int32_t i = 0; i < count; ++i) {
@@ -202,13 +492,19 @@ void readTrackDigits(const uint8_t* p, int32_t W, int32_t count, int32_t* digits
   }
 }
 
-RateResult measureTrackRate(mark5_stream* ms, int32_t nsNext, int64_t samplesPerFrame) {
-  if (nsNext == ms->ns) {
+RateResult measureTrackRate(mark5_stream* ms, const int32_t* ns, int count, int64_t samplesPerFrame) {
+  if (ns[1] == ns[0]) {
     fprintf(stderr, "Warning -- rate calc. suspect\n");
     return RateResult::Suspect;
   }
-  ms->framens = (double)((int64_t)nsNext - ms->ns);
-  if (ms->framens <= 0) ms->framens += 1e9;
+  // The shortest step between consecutive frames: a frame lost among them makes a longer one.
+  int64_t step = 0;
+  for (int k = 1; k < count; ++k) {
+    int64_t d = (int64_t)ns[k] - ns[k - 1];
+    if (d <= 0) d += 1000000000;
+    if (step == 0 || d < step) step = d;
+  }
+  ms->framens = (double)step;
   if (!truncInt64(1e9 / ms->framens * (double)samplesPerFrame, &ms->samplerate)) ms->samplerate = 0;
   int64_t computed = ms->samplebits * ms->samplerate / 1000000;
   if (computed != ms->Mbps) {
@@ -221,12 +517,25 @@ RateResult measureTrackRate(mark5_stream* ms, int32_t nsNext, int64_t samplesPer
   return RateResult::Taken;
 }
 
-bool trackTimeExpected(const mark5_stream* ms, int32_t mjd, int32_t sec, int32_t ns) {
-  if (ms->framegranule <= 0) return false;
-  int64_t t = (int64_t)(ms->gframens / ms->framegranule) * ms->framenum + ms->ns;
-  int64_t s = t / 1000000000 + ms->sec;
-  int64_t days = s / 86400;
-  return ms->mjd + days == mjd && s - 86400 * days == sec && t - 1000000000LL * (t / 1000000000) == ns;
+int trackTimesAhead(mark5_stream* ms, TrackTimeFn time, int32_t W, int32_t* ns) {
+  uint8_t* const first = ms->frame;
+  int count = 0;
+  for (int k = 0; k < 3; ++k) {
+    uint8_t* f = first + (int64_t)k * ms->framesize;
+    if (k > 1 && f + 12LL * W > ms->window + ms->windowsize) break;
+    ms->frame = f;
+    time(ms, nullptr, nullptr, &ns[count++]);
+  }
+  ms->frame = first;
+  return count;
+}
+
+void setTrackFrameTime(mark5_stream* ms, int32_t ntrack, bool measured, int64_t resolution) {
+  if (measured)
+    set_frame_time(ms, (int64_t)ms->framens, 1);
+  else if (ms->Mbps > 0)
+    set_frame_time(ms, 20000000LL * ntrack, ms->Mbps);
+  setTimeTolerance(ms, resolution);
 }
 
 }  // namespace streams

@@ -65,35 +65,38 @@ Recording k5Recording(const K5Header& h0, int frames, int Mbps, int nchan, int n
 }
 
 TEST(K5, EveryLayoutAgainstTheEncoder) {
-  struct Case {
-    int nchan, nbit, rateCode, Mbps;
-  } cases[] = {{1, 1, 4, 1}, {1, 2, 4, 2}, {4, 1, 4, 4}, {4, 2, 3, 4}};
-  uint32_t seed = 40;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.nchan << " channels, " << c.nbit << " bits");
-    K5Header h;
-    h.fourChannels = c.nchan == 4;
-    h.rateCode = c.rateCode;
-    h.log2bits = c.nbit == 2 ? 1 : 0;
-    Recording r = k5Recording(h, 2, c.Mbps, c.nchan, c.nbit, seed++);
-    std::string name = "K5_32-" + std::to_string(c.Mbps) + "-" + std::to_string(c.nchan) + "-" + std::to_string(c.nbit);
-    MemoryStream s(r.bytes, name.c_str());
-    ASSERT_NE(s.get(), nullptr);
-    EXPECT_EQ(s->formatcode, 5);
-    EXPECT_EQ(s->payloadoffset, 32);
-    EXPECT_EQ(s->framesize, c.Mbps * 125000 + 32);
-    int64_t perFrame = s->samplesperframe;
-    int64_t total = perFrame + 1000 * s->samplegranule;
-    Decoded got = decodeInChunks(s.get(), c.nchan, total, s->samplegranule, seed, 20000);
-    EXPECT_EQ(got.good, total);
-    for (auto& v : r.want) v.resize((size_t)total);
-    expectSamples(got, r.want);
-    int32_t sec = 0;
-    double ns = 1;
-    s->get_time(s.get(), nullptr, &sec, &ns);
-    EXPECT_EQ(sec, 101);
-    EXPECT_EQ(ns, 0.0);
-  }
+  onBothPaths([&] {
+    struct Case {
+      int nchan, nbit, rateCode, Mbps;
+    } cases[] = {{1, 1, 4, 1}, {1, 2, 4, 2}, {4, 1, 4, 4}, {4, 2, 3, 4}};
+    uint32_t seed = 40;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.nchan << " channels, " << c.nbit << " bits");
+      K5Header h;
+      h.fourChannels = c.nchan == 4;
+      h.rateCode = c.rateCode;
+      h.log2bits = c.nbit == 2 ? 1 : 0;
+      Recording r = k5Recording(h, 2, c.Mbps, c.nchan, c.nbit, seed++);
+      std::string name =
+          "K5_32-" + std::to_string(c.Mbps) + "-" + std::to_string(c.nchan) + "-" + std::to_string(c.nbit);
+      MemoryStream s(r.bytes, name.c_str());
+      ASSERT_NE(s.get(), nullptr);
+      EXPECT_EQ(s->formatcode, 5);
+      EXPECT_EQ(s->payloadoffset, 32);
+      EXPECT_EQ(s->framesize, c.Mbps * 125000 + 32);
+      int64_t perFrame = s->samplesperframe;
+      int64_t total = perFrame + 1000 * s->samplegranule;
+      Decoded got = decodeInChunks(s.get(), c.nchan, total, s->samplegranule, seed, 20000);
+      EXPECT_EQ(got.good, total);
+      for (auto& v : r.want) v.resize((size_t)total);
+      expectSamples(got, r.want);
+      int32_t sec = 0;
+      double ns = 1;
+      s->get_time(s.get(), nullptr, &sec, &ns);
+      EXPECT_EQ(sec, 101);
+      EXPECT_EQ(ns, 0.0);
+    }
+  });
 }
 
 TEST(K5, HeaderTimesAndSubmodes) {
@@ -174,6 +177,8 @@ TEST(K5, RefusedRecordings) {
   EXPECT_EQ(MemoryStream(other, "K5_32-1-1-1").get(), nullptr);
 }
 
+// 4- and 8-bit samples are not unpacked: every call fails and says so, so that a caller decoding
+// until a failure stops.
 TEST(K5, WideSamplesAreNotUnpacked) {
   K5Header h;
   h.log2bits = 3;
@@ -182,7 +187,8 @@ TEST(K5, WideSamplesAreNotUnpacked) {
   ASSERT_NE(s.get(), nullptr);
   std::vector<float> out(8, 3.0f);
   float* data[1] = {out.data()};
-  EXPECT_EQ(s->decode(s.get(), 8, data), 0);
+  std::string err = stderrOf([&] { EXPECT_EQ(s->decode(s.get(), 8, data), -1); });
+  EXPECT_EQ(err, "K5: 8-bit samples cannot be unpacked\n");
   EXPECT_EQ(out, std::vector<float>(8, 3.0f));
 }
 

@@ -60,28 +60,31 @@ Recording mark4Recording(const TrackSetup& t, int frames, Mark4Time first, uint3
 int mbpsOf(const TrackSetup& t) { return 8 * t.ntrack; }  // frames of 2.5 ms
 
 void checkLayouts(const std::vector<TrackSetup>& setups, uint32_t seed) {
-  const int frames = 3;
-  for (const TrackSetup& t : setups) {
-    SCOPED_TRACE(trackName("MKIV1_", t, mbpsOf(t)));
-    Recording r = mark4Recording(t, frames + 1, {}, seed++);
-    MemoryStream s(r.bytes, trackName("MKIV1_", t, mbpsOf(t)).c_str());
-    ASSERT_NE(s.get(), nullptr);
-    EXPECT_EQ(s->firstframeoffset, 8 * t.W());
-    EXPECT_EQ(s->payloadoffset, -8 * t.W());
-    EXPECT_EQ(s->mjd, 53767);  // 1 February 2006
-    EXPECT_EQ(s->sec, 45045);
-    EXPECT_EQ(s->ns, 0);
-    EXPECT_DOUBLE_EQ(s->framens, 2.5e6);
-    std::vector<std::vector<float>> want((size_t)t.nchan());
-    int64_t blanked = 0;
-    for (int k = 0; k < frames; ++k) expectFrame(want, r.frames[k], t, 160, &blanked);
-    int64_t total = (int64_t)want[0].size();
-    Decoded got = decodeInChunks(s.get(), t.nchan(), total, s->samplegranule, seed, 2000);
-    EXPECT_EQ(got.good, total - blanked);
-    expectSamples(got, want);
-    EXPECT_EQ(s->framenum, frames);
-    EXPECT_EQ(s->badframes, 0);
-  }
+  onBothPaths([&] {
+    const int frames = 3;
+    for (const TrackSetup& t : setups) {
+      SCOPED_TRACE(trackName("MKIV1_", t, mbpsOf(t)));
+      Recording r = mark4Recording(t, frames + 1, {}, seed++);
+      MemoryStream s(r.bytes, trackName("MKIV1_", t, mbpsOf(t)).c_str());
+      ASSERT_NE(s.get(), nullptr);
+      EXPECT_EQ(s->firstframeoffset, 8 * t.W());
+      EXPECT_EQ(s->payloadoffset, -8 * t.W());
+      EXPECT_EQ(s->mjd, 53767);  // 1 February 2006
+      EXPECT_EQ(s->sec, 45045);
+      EXPECT_EQ(s->ns, 0);
+      EXPECT_DOUBLE_EQ(s->framens, 2.5e6);
+      std::vector<std::vector<float>> want((size_t)t.nchan());
+      int64_t blanked = 0;
+      for (int k = 0; k < frames; ++k) expectFrame(want, r.frames[k], t, 160, &blanked);
+      int64_t total = (int64_t)want[0].size();
+      EXPECT_EQ(s->samplesperframe * frames, total);  // what a frame gives
+      Decoded got = decodeInChunks(s.get(), t.nchan(), total, s->samplegranule, seed, 2000);
+      EXPECT_EQ(got.good, total - blanked);
+      expectSamples(got, want);
+      EXPECT_EQ(s->framenum, frames);
+      EXPECT_EQ(s->badframes, 0);
+    }
+  });
 }
 
 TEST(Mark4, EveryLayoutAgainstTheEncoder) { checkLayouts(allTrackSetups(1), 200); }
@@ -232,16 +235,21 @@ TEST(Mark4, Validation) {
   std::string out = stdoutOf([&] { EXPECT_EQ(advance_frame(s.get()), -2); });
   EXPECT_EQ(out, "Invalid Memory: invalid frames=1000\n");
 
-  // A time code off by one frame is bad; with no start time only the sync word counts.
+  // A time code that the next frame does not bear out is bad, and the next frame is good; one
+  // that it does is a lost frame, decoded as a blank one.
   std::vector<uint8_t> shifted;
   std::mt19937 rng(15);
-  for (int k : {0, 1, 3, 4}) appendMark4Frame(shifted, t, later({}, k), rng);
+  for (int k : {0, 1, 5, 3, 5, 6}) appendMark4Frame(shifted, t, later({}, k), rng);
   MemoryStream v(shifted, "MKIV1_2-256-8-2");
   ASSERT_NE(v.get(), nullptr);
   EXPECT_EQ(advance_frame(v.get()), 0);
   EXPECT_EQ(advance_frame(v.get()), -2);
-  v->mjd = 0;
-  EXPECT_EQ(v->validate(v.get()), 1);
+  EXPECT_EQ(advance_frame(v.get()), 0);
+  EXPECT_EQ(advance_frame(v.get()), -2);
+  EXPECT_EQ(advance_frame(v.get()), 0);
+  EXPECT_EQ(v->framenum, 5);
+  EXPECT_EQ(v->badframes, 1);
+  EXPECT_EQ(v->lostframes, 1);
   EXPECT_EQ(mark5_format_mark4_validate(nullptr), 0);
 }
 

@@ -80,28 +80,31 @@ const Layout kLayouts[] = {
     {1, 1, 1},  {1, 1, 2}, {1, 1, 4}, {1, 1, 8}, {1, 1, 24}, {2, 1, 1},  {2, 1, 2},  {2, 1, 4},  {2, 1, 12}, {4, 1, 1},
     {4, 1, 2},  {4, 1, 4}, {8, 1, 1}, {8, 1, 2}, {8, 1, 8},  {16, 1, 1}, {16, 1, 2}, {16, 1, 4}, {32, 1, 1}, {32, 1, 2},
     {32, 1, 8}, {1, 2, 1}, {1, 2, 2}, {1, 2, 4}, {1, 2, 12}, {2, 2, 1},  {2, 2, 2},  {2, 2, 4},  {4, 2, 1},  {4, 2, 2},
-    {4, 2, 8},  {8, 2, 1}, {8, 2, 2}, {8, 2, 4}, {16, 2, 1}, {16, 2, 2}, {16, 2, 4},
+    {4, 2, 8},  {8, 2, 1}, {8, 2, 2}, {8, 2, 4}, {16, 2, 1}, {16, 2, 2}, {16, 2, 4}, {16, 2, 8},
 };
 
 TEST(Mark5b, EveryLayoutAgainstTheEncoder) {
-  const int frames = 3;
-  uint32_t seed = 100;
-  for (const Layout& l : kLayouts) {
-    SCOPED_TRACE(testing::Message() << l.nchan << " channels, " << l.nbit << " bits, decimation " << l.decimation);
-    Recording r = mark5bRecording(frames + 1, l.nchan, l.nbit, l.decimation, seed++);
-    std::string name =
-        "Mark5B-64-" + std::to_string(l.nchan) + "-" + std::to_string(l.nbit) + "/" + std::to_string(l.decimation);
-    MemoryStream s(r.bytes, name.c_str());
-    ASSERT_NE(s.get(), nullptr);
-    EXPECT_EQ(s->mjd, 123);
-    EXPECT_EQ(s->sec, 1000);
-    int64_t total = frames * r.perFrame;
-    Decoded got = decodeInChunks(s.get(), l.nchan, total, s->samplegranule, seed, 900);
-    EXPECT_EQ(got.good, total);
-    for (auto& v : r.want) v.resize((size_t)total);
-    expectSamples(got, r.want);
-    EXPECT_EQ(s->framenum, frames);
-  }
+  onBothPaths([&] {
+    const int frames = 3;
+    uint32_t seed = 100;
+    for (const Layout& l : kLayouts) {
+      SCOPED_TRACE(testing::Message() << l.nchan << " channels, " << l.nbit << " bits, decimation " << l.decimation);
+      Recording r = mark5bRecording(frames + 1, l.nchan, l.nbit, l.decimation, seed++);
+      std::string name =
+          "Mark5B-64-" + std::to_string(l.nchan) + "-" + std::to_string(l.nbit) + "/" + std::to_string(l.decimation);
+      MemoryStream s(r.bytes, name.c_str());
+      ASSERT_NE(s.get(), nullptr);
+      EXPECT_EQ(s->mjd, 123);
+      EXPECT_EQ(s->sec, 1000);
+      EXPECT_EQ(s->samplesperframe, r.perFrame);  // what a frame gives
+      int64_t total = frames * r.perFrame;
+      Decoded got = decodeInChunks(s.get(), l.nchan, total, s->samplegranule, seed, 900);
+      EXPECT_EQ(got.good, total);
+      for (auto& v : r.want) v.resize((size_t)total);
+      expectSamples(got, r.want);
+      EXPECT_EQ(s->framenum, frames);
+    }
+  });
 }
 
 TEST(Mark5b, BlankedBytesAndFrameEnds) {
@@ -154,15 +157,24 @@ TEST(Mark5b, FirstFrameIsFoundAfterJunk) {
   EXPECT_EQ(MemoryStream(none, "Mark5B-64-4-2").get(), nullptr);
 }
 
+// A frame without its sync word is passed over to the next sync word and decoded as a blank
+// frame; a time hole that the next frame does not bear out makes the frame bad.
 TEST(Mark5b, BrokenSyncAndTimeHolesFailValidation) {
-  Recording r = mark5bRecording(4, 8, 1, 1, 13);
+  Recording r = mark5bRecording(5, 8, 1, 1, 13);
   std::vector<uint8_t> bytes = r.bytes;
   putLE32(bytes, 2 * kFrame, 0);  // frame 2 loses its sync word
   MemoryStream s(bytes, "Mark5B-64-8-1");
   ASSERT_NE(s.get(), nullptr);
   EXPECT_EQ(advance_frame(s.get()), 0);
-  std::string err = stderrOf([&] { EXPECT_EQ(advance_frame(s.get()), -2); });
-  EXPECT_EQ(err, "SYNC ERROR <Memory  frame# = 2>\n");
+  EXPECT_EQ(advance_frame(s.get()), -2);
+  EXPECT_EQ(s->skippedbytes, kFrame);
+  EXPECT_EQ(advance_frame(s.get()), 0);
+  EXPECT_EQ(s->framenum, 3);
+  std::string err = stderrOf([&] {
+    s->frame = s->window + 2 * kFrame;
+    EXPECT_EQ(s->validate(s.get()), 0);
+  });
+  EXPECT_EQ(err, "SYNC ERROR <Memory  frame# = 3>\n");
 
   std::vector<uint8_t> holes;
   for (int k = 0; k < 3; ++k) {

@@ -27,24 +27,28 @@ const NameCase kNames[] = {
     {"Mark5B-1024-16-2", 2, "Mark5B-1024-16-2", 32000000, 10000, 10000, 2500, 1, 32, 78125.0, 1, 78125},
     {"MARK5B-2048-16-2", 2, "Mark5B-2048-16-2", 64000000, 10000, 10000, 2500, 1, 32, 39062.5, 2, 78125},
     {"Mark5B-512-8-2", 2, "Mark5B-512-8-2", 32000000, 10000, 10000, 5000, 1, 16, 156250.0, 1, 156250},
-    {"Mark5B-1024-16-2/8", 2, "Mark5B-1024-16-2", 4000000, 10000, 10000, 312, 1, 256, 78000.0, 1, 78000},
+    // A frame's last group of 32 bytes gives a 313th sample; the frame lasts what its bits last.
+    {"Mark5B-1024-16-2/8", 2, "Mark5B-1024-16-2", 4000000, 10000, 10000, 313, 1, 256, 78125.0, 1, 78125},
     {"Mark5B-64-1-1/2", 2, "Mark5B-64-1-1", 32000000, 10000, 10000, 40000, 4, 2, 1250000.0, 1, 1250000},
     {"K5_32-256-4-2", -1, "K5_32-256-4-2", 32000000, 32000000, 32000000, 32000000, 1, 8, 1e9, 1, 1000000000},
     {"K5-64-1-2/0", -1, "K5-64-1-2", 32000000, 8000000, 8000000, 32000000, 4, 2, 1e9, 1, 1000000000},
     {"K5-64-1-2", -1, "K5_32-64-1-2", 32000000, 8000000, 8000000, 32000000, 4, 2, 1e9, 1, 1000000000},
-    {"ZPW_32000000-4-2", 7, "ZPW-32000000-4-2-4-1", 32000000, 40000, 40000, 80000, 2, 4, 2500000.0, 1, 2500000},
-    {"ZPW_32000000-3-8", 7, "ZPW-32000000-3-8-4-1", 32000000, 40000, 40000, 80000, 2, 4, 2500000.0, 1, 2500000},
+    // One byte an instant, as the decoders read these layouts: 40000 samples a frame.
+    {"ZPW_32000000-4-2", 7, "ZPW-32000000-4-2-4-1", 32000000, 40000, 40000, 40000, 1, 4, 1250000.0, 1, 1250000},
+    {"ZPW_32000000-3-8", 7, "ZPW-32000000-3-8-4-1", 32000000, 40000, 40000, 40000, 1, 4, 1250000.0, 1, 1250000},
+    {"ZPW_32000000-4-1", 7, "ZPW-32000000-4-1-4-1", 32000000, 40000, 40000, 80000, 2, 4, 2500000.0, 1, 2500000},
     {"ZPW_32000000-8-2-16-2", 7, "ZPW-32000000-8-2-16-2", 32000000, 40000, 40000, 20000, 1, 16, 625000.0, 1, 625000},
     {"ZPV_64-4-2", 12, "ZPV-64-4-2", 8000000, 40000, 40000, 40000, 1, 8, 5000000.0, 1, 5000000},
     {"MKIV1_4-512-8-2", 1, "MKIV1_4-512-8-2/1", 32000000, 160000, 160000, 80000, 4, 16, 2500000.0, 1, 2500000},
-    {"MKIV1_1-128-16-1/4", 1, "MKIV1_1-128-16-1/4", 8000000, 40000, 40000, 20000, 1, 16, 2500000.0, 1, 2500000},
+    // Samples a frame gives after decimation; the rates stay those of the recording.
+    {"MKIV1_1-128-16-1/4", 1, "MKIV1_1-128-16-1/4", 8000000, 40000, 40000, 5000, 1, 16, 2500000.0, 1, 2500000},
     {"MKIV1_1-8-1-1", 1, "MKIV1_1-8-1-1/1", 8000000, 20000, 20000, 20000, 1, 1, 2500000.0, 1, 2500000},
     {"VLBA1_4-256-4-2", 0, "VLBA1_4-256-4-2/1", 32000000, 80000, 80000, 80000, 4, 8, 2500000.0, 1, 2500000},
     {"VLBA1_1-8-1-1", 0, "VLBA1_1-8-1-1/1", 8000000, 20000, 20000, 20000, 1, 1, 2500000.0, 1, 2500000},
     {"VLBN1_4-256-4-2", 6, "VLBN1_4-256-4-2/1", 32000000, 80000, 80000, 80000, 4, 8, 2500000.0, 1, 2500000},
     // With decimation the frame still covers the time of its undecimated samples.
     {"VLBA1_1-8-1-1/2", 0, "VLBA1_1-8-1-1/2", 8000000, 20000, 20000, 10000, 1, 1, 2500000.0, 1, 2500000},
-    {"VLBA1_4-256-4-2/12", 0, "VLBA1_4-256-4-2/12", 32000000, 80000, 80000, 6666, 1, 8, 2500000.0, 1, 2500000},
+    {"VLBA1_4-256-4-2/12", 0, "VLBA1_4-256-4-2/12", 32000000, 80000, 80000, 6667, 1, 8, 2500000.0, 1, 2500000},
 };
 
 TEST(StreamNames, FormatsFromTheirNamesAlone) {
@@ -177,6 +181,16 @@ const RefusedName kRefused[] = {
     {"VLBA1_8-128-1-1", "fanout must be 1, 2 or 4\n"},
     {"VLBN1_1-128-8-3", "nbit must be 1 or 2\n"},
     {"VDIF_99999999999-256-4-2", ""},
+    // Sizes beyond their fields.
+    {"VDIF_2147483647-2147483647-32-1",
+     "VDIF: a payload of 2147483647 bytes does not fit a frame (at most 134217688)\n"},
+    {"VDIFB_134217689-64-4-2", "VDIFB: a payload of 134217689 bytes does not fit a frame (at most 134217688)\n"},
+    {"Mark5B-2147483647-32-1/2147483644",
+     "Mark5B: decimation 2147483644 leaves no sample in a frame of 32 bit streams\n"},
+    {"Mark5B-64-1-1/80004", "Mark5B: decimation 80004 leaves no sample in a frame of 1 bit streams\n"},
+    {"MKIV1_4-2147483647-8-2/2147483644", "decimation 2147483644 leaves no sample in a frame\n"},
+    {"VLBA1_1-64-8-1/20004", "decimation 20004 leaves no sample in a frame\n"},
+    {"K5-2147483647-4-2", "new_mark5_format_k5 : 2147483647 Mbps do not fit a frame (at most 17179)\n"},
 };
 
 TEST(StreamNames, RefusedNamesGiveNoFormat) {
@@ -186,6 +200,45 @@ TEST(StreamNames, RefusedNamesGiveNoFormat) {
     std::string err = stderrOf([&] { f = new_mark5_format_from_name(c.name); });
     EXPECT_EQ(f, nullptr);
     EXPECT_EQ(err, c.message);
+  }
+}
+
+// Every number of every name at the edges of 32 bits: a name is refused or gives a stream whose
+// sizes and rates are positive; the sanitizer build catches any arithmetic that overflows.
+TEST(StreamNames, NumbersAtTheEdgesNeverOverflow) {
+  const char* bases[] = {"VDIF_8000-256-4-2/1", "VDIFB_8000-256-4-2/1",   "Mark5B-1024-16-2/1", "K5_32-256-4-2/1",
+                         "K5-64-1-2/0",         "ZPW_32000000-4-2-4-1/1", "ZPV_64-4-2/1",       "MKIV1_4-512-8-2/1",
+                         "VLBA1_4-256-4-2/1",   "VLBN1_1-64-8-1/1"};
+  const long long edges[] = {2147483647LL, -2147483648LL, -1, 0, 1, 3, 1LL << 30, 80000, 134217688, 17179};
+  for (const char* base : bases) {
+    std::string text = base;
+    size_t start = text.find_first_of("_-") + 1;
+    std::vector<std::pair<size_t, size_t>> fields;  // the numbers of the name
+    for (size_t p = start; p < text.size();) {
+      size_t q = text.find_first_of("-/", p);
+      if (q == std::string::npos) q = text.size();
+      fields.push_back({p, q - p});
+      p = q + 1;
+    }
+    for (size_t f = 0; f < fields.size(); ++f)
+      for (long long v : edges) {
+        std::string name =
+            text.substr(0, fields[f].first) + std::to_string(v) + text.substr(fields[f].first + fields[f].second);
+        SCOPED_TRACE(name);
+        testing::internal::CaptureStderr();
+        {
+          UnpackerStream s(name.c_str());
+          if (s.get()) {
+            EXPECT_GT(s->samplerate, 0);
+            EXPECT_GT(s->framens, 0.0);
+            EXPECT_GT(s->samplesperframe, 0);
+            EXPECT_GT(s->payloadsize, 0);
+            EXPECT_GE(s->samplegranule, 1);
+            EXPECT_GT(s->framensnum, 0);
+          }
+        }
+        testing::internal::GetCapturedStderr();
+      }
   }
 }
 
@@ -286,6 +339,7 @@ TEST(StreamCore, MemorySourceStepsFrameByFrameAndEnds) {
     putLE32(bytes, 96 * k, 100);
     putLE32(bytes, 96 * k + 4, (uint32_t)k);
     putLE32(bytes, 96 * k + 8, 96 / 8);
+    putLE32(bytes, 96 * k + 12, 7u << 26);  // 8 bits a sample
   }
   MemoryStream s(bytes, "VDIF_64-1-1-8");
   ASSERT_NE(s.get(), nullptr);
@@ -298,7 +352,7 @@ TEST(StreamCore, MemorySourceStepsFrameByFrameAndEnds) {
   EXPECT_EQ(advance_frame(s.get()), -1);
   EXPECT_EQ(s->payload, nullptr);
   EXPECT_EQ(s->framenum, 2);
-  EXPECT_EQ(s->goodframes, 2);
+  EXPECT_EQ(s->goodframes, 3);  // the first frame is checked like the others
 }
 
 TEST(StreamCore, CopyPayloadStaysInThePayload) {
@@ -308,6 +362,7 @@ TEST(StreamCore, CopyPayloadStaysInThePayload) {
     putLE32(bytes, 96 * k, 100);
     putLE32(bytes, 96 * k + 4, (uint32_t)k);
     putLE32(bytes, 96 * k + 8, 96 / 8);
+    putLE32(bytes, 96 * k + 12, 7u << 26);
   }
   MemoryStream s(bytes, "VDIF_64-1-1-8");
   ASSERT_NE(s.get(), nullptr);

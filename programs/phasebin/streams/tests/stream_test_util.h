@@ -47,6 +47,14 @@ inline void putBits(std::vector<uint8_t>& buf, int64_t bit, int nbits, uint32_t 
 inline void putLE32(std::vector<uint8_t>& buf, size_t at, uint32_t v) {
   for (int k = 0; k < 4; ++k) buf[at + k] = (uint8_t)(v >> (8 * k));
 }
+inline uint32_t readLE32(const std::vector<uint8_t>& buf, size_t at) {
+  uint32_t v = 0;
+  for (int k = 0; k < 4; ++k) v |= (uint32_t)buf[at + k] << (8 * k);
+  return v;
+}
+inline void putLE32(uint8_t* buf, size_t at, uint32_t v) {
+  for (int k = 0; k < 4; ++k) buf[at + k] = (uint8_t)(v >> (8 * k));
+}
 inline void append(std::vector<uint8_t>& to, const std::vector<uint8_t>& from) {
   to.insert(to.end(), from.begin(), from.end());
 }
@@ -142,6 +150,20 @@ inline std::vector<uint8_t> randomBytes(size_t n, uint32_t seed) {
   std::vector<uint8_t> v(n);
   for (auto& b : v) b = (uint8_t)rng();
   return v;
+}
+
+// Runs f on the vector unpacking path and on the table path: both must give the samples f expects.
+template <class F>
+void onBothPaths(F&& f) {
+  for (int vector : {1, 0}) {
+    if (mark5_use_vector_unpack(vector) != vector) {
+      printf("This processor has no vector path: the table path alone is tested.\n");
+      continue;
+    }
+    SCOPED_TRACE(vector ? "vector path" : "table path");
+    f();
+  }
+  mark5_use_vector_unpack(1);
 }
 
 // Captured standard error of a call.

@@ -8,7 +8,8 @@
 namespace {
 
 // A VDIF frame: words 0 to 3 of the header (seconds, legacy and invalid flags; frame number and
-// reference epoch; frame length in 8-byte units and log2 of the channels), then the payload.
+// reference epoch; frame length in 8-byte units and log2 of the channels; bits per sample less
+// one, thread and station), then the payload.
 struct VdifFrame {
   uint32_t seconds = 1000;
   uint32_t epoch = 38;  // 1 January 2019
@@ -16,8 +17,17 @@ struct VdifFrame {
   bool legacy = false;
   bool invalid = false;
   uint32_t log2chan = 0;
+  uint32_t nbit = 2;
+  uint32_t thread = 0;
   int64_t lengthBytes = -1;  // -1: header plus payload
 };
+
+VdifFrame layoutOf(int nchan, int nbit) {
+  VdifFrame f;
+  while ((1 << f.log2chan) < nchan) ++f.log2chan;
+  f.nbit = (uint32_t)nbit;
+  return f;
+}
 
 std::vector<uint8_t> vdifFrame(const VdifFrame& f, const std::vector<uint8_t>& payload) {
   size_t header = f.legacy ? 16 : 32;
@@ -26,6 +36,7 @@ std::vector<uint8_t> vdifFrame(const VdifFrame& f, const std::vector<uint8_t>& p
   putLE32(out, 0, (f.seconds & 0x3FFFFFFF) | (uint32_t)f.legacy << 30 | (uint32_t)f.invalid << 31);
   putLE32(out, 4, (f.number & 0xFFFFFF) | f.epoch << 24);
   putLE32(out, 8, (uint32_t)(length / 8) | f.log2chan << 24);
+  putLE32(out, 12, (f.nbit - 1) << 26 | f.thread << 16 | 0x4142);
   append(out, payload);
   return out;
 }
@@ -70,7 +81,7 @@ Recording vdifRecording(int frames, int payloadBytes, int nchan, int nbit, uint3
     std::vector<uint8_t> payload((size_t)payloadBytes, 0);
     auto lv = packSamples(payload, nchan, nbit, rng);
     for (int c = 0; c < nchan; ++c) r.levels[c].insert(r.levels[c].end(), lv[c].begin(), lv[c].end());
-    VdifFrame f;
+    VdifFrame f = layoutOf(nchan, nbit);
     f.number = (uint32_t)k;
     append(r.bytes, vdifFrame(f, payload));
   }
@@ -91,45 +102,48 @@ const Layout kLayouts[] = {{1, 1}, {2, 1},  {4, 1}, {8, 1}, {16, 1}, {32, 1}, {1
 // Every decoder over five frames read in random pieces; the frame after them exists, so each call
 // ends in good data, and the frame times (1000 frames a second) pass validation.
 TEST(Vdif, EveryLayoutAgainstTheEncoder) {
-  const int payloadBytes = 1000, frames = 5;
-  uint32_t seed = 11;
-  for (const Layout& l : kLayouts) {
-    SCOPED_TRACE(testing::Message() << l.nchan << " channels, " << l.nbit << " bits");
-    Recording r = vdifRecording(frames + 1, payloadBytes, l.nchan, l.nbit, seed++);
-    MemoryStream s(r.bytes, vdifName("VDIF_", payloadBytes, 8, l.nchan, l.nbit).c_str());
-    ASSERT_NE(s.get(), nullptr);
-    EXPECT_EQ(s->formatcode, 3);
-    EXPECT_EQ(s->mjd, 58484);
-    EXPECT_EQ(s->sec, 1000);
-    int64_t perFrame = payloadBytes * 8 / (l.nchan * l.nbit);
-    ASSERT_EQ(s->samplesperframe, perFrame);
-    int64_t total = frames * perFrame;
-    Decoded got = decodeInChunks(s.get(), l.nchan, total, s->samplegranule, seed, 300);
-    EXPECT_EQ(got.good, total);
-    for (auto& v : r.levels) v.resize((size_t)total);
-    expectSamples(got, r.levels);
-    EXPECT_EQ(s->framenum, frames);
-    EXPECT_EQ(s->badframes, 0);
-  }
+  onBothPaths([&] {
+    const int payloadBytes = 1000, frames = 5;
+    uint32_t seed = 11;
+    for (const Layout& l : kLayouts) {
+      SCOPED_TRACE(testing::Message() << l.nchan << " channels, " << l.nbit << " bits");
+      Recording r = vdifRecording(frames + 1, payloadBytes, l.nchan, l.nbit, seed++);
+      MemoryStream s(r.bytes, vdifName("VDIF_", payloadBytes, 8, l.nchan, l.nbit).c_str());
+      ASSERT_NE(s.get(), nullptr);
+      EXPECT_EQ(s->formatcode, 3);
+      EXPECT_EQ(s->mjd, 58484);
+      EXPECT_EQ(s->sec, 1000);
+      int64_t perFrame = payloadBytes * 8 / (l.nchan * l.nbit);
+      ASSERT_EQ(s->samplesperframe, perFrame);
+      int64_t total = frames * perFrame;
+      Decoded got = decodeInChunks(s.get(), l.nchan, total, s->samplegranule, seed, 300);
+      EXPECT_EQ(got.good, total);
+      for (auto& v : r.levels) v.resize((size_t)total);
+      expectSamples(got, r.levels);
+      EXPECT_EQ(s->framenum, frames);
+      EXPECT_EQ(s->badframes, 0);
+    }
+  });
 }
 
 TEST(Vdif, LevelsOfSingleBytes) {
   struct Case {
     const char* name;
+    int nbit;
     uint8_t byte;
     std::vector<float> ch0;  // samples of channel 0 from the byte
   } cases[] = {
-      {"VDIF_8-8-1-1", 0x01, {1, -1, -1, -1, -1, -1, -1, -1}},
-      {"VDIF_8-8-1-2", 0xE4, {-ref::kHigh, -1, 1, ref::kHigh}},
-      {"VDIF_8-8-1-8", 0x80, {1.0f / 256}},
-      {"VDIF_8-8-1-8", 0x7F, {-1.0f / 256}},
-      {"VDIF_8-8-1-8", 0x00, {-255.0f / 256}},
-      {"VDIF_8-8-1-4", 0xF0, {-0.875f, 2.875f}},
+      {"VDIF_8-8-1-1", 1, 0x01, {1, -1, -1, -1, -1, -1, -1, -1}},
+      {"VDIF_8-8-1-2", 2, 0xE4, {-ref::kHigh, -1, 1, ref::kHigh}},
+      {"VDIF_8-8-1-8", 8, 0x80, {1.0f / 256}},
+      {"VDIF_8-8-1-8", 8, 0x7F, {-1.0f / 256}},
+      {"VDIF_8-8-1-8", 8, 0x00, {-255.0f / 256}},
+      {"VDIF_8-8-1-4", 4, 0xF0, {-0.875f, 2.875f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<uint8_t> payload(8, c.byte);
-    std::vector<uint8_t> bytes = vdifFrame({}, payload);
+    std::vector<uint8_t> bytes = vdifFrame(layoutOf(1, c.nbit), payload);
     MemoryStream s(bytes, c.name);
     ASSERT_NE(s.get(), nullptr);
     std::vector<float> out(c.ch0.size());
@@ -189,18 +203,18 @@ TEST(Vdif, TimesAndValidation) {
   EXPECT_EQ(vdif_epoch_mjd(64), -1);
 }
 
-TEST(Vdif, InvalidFrameEndsTheDecodeCall) {
-  std::vector<uint8_t> bytes;
-  for (int k = 0; k < 3; ++k) {
-    VdifFrame f;
-    f.number = (uint32_t)k;
-    f.invalid = k == 1;
-    append(bytes, vdifFrame(f, std::vector<uint8_t>(1000, 0)));
-  }
-  MemoryStream s(bytes, "VDIF_1000-8-1-2");
+// A frame marked invalid is decoded as blanks, and the frames after it as data.
+TEST(Vdif, InvalidFrameIsBlankedAndDecodingGoesOn) {
+  Recording r = vdifRecording(5, 1000, 1, 2, 3);
+  putLE32(r.bytes, 1032 + 0, readLE32(r.bytes, 1032) | 1u << 31);  // frame 1
+  MemoryStream s(r.bytes, "VDIF_1000-8-1-2");
   ASSERT_NE(s.get(), nullptr);
-  Decoded got = decodeInChunks(s.get(), 1, 8000, 4, 3);
-  EXPECT_EQ(got.last, -1);
+  Decoded got = decodeInChunks(s.get(), 1, 4 * 4000, 4, 3);
+  EXPECT_EQ(got.last >= 0, true);
+  EXPECT_EQ(got.good, 3 * 4000);
+  std::fill(r.levels[0].begin() + 4000, r.levels[0].begin() + 8000, 0.0f);
+  r.levels[0].resize(4 * 4000);
+  expectSamples(got, r.levels);
   EXPECT_EQ(s->badframes, 1);
 }
 
@@ -307,17 +321,18 @@ std::vector<uint8_t> bundleRecording(int nchan, int payloadBytes, int firstNumbe
                                      uint32_t seed) {
   std::mt19937 rng(seed);
   std::vector<uint8_t> bytes;
-  auto thread = [&](uint32_t number) {
+  auto thread = [&](uint32_t number, int k) {
     VdifFrame f;
     f.number = number;
+    f.thread = (uint32_t)k;
     std::vector<uint8_t> payload((size_t)payloadBytes);
     for (auto& b : payload) b = (uint8_t)rng();
     append(bytes, vdifFrame(f, payload));
   };
   // The recording may begin with the last `lead` threads of an earlier bundle.
-  for (int k = 0; k < lead; ++k) thread((uint32_t)firstNumber - 1);
+  for (int k = 0; k < lead; ++k) thread((uint32_t)firstNumber - 1, nchan - lead + k);
   for (int b = 0; b < bundles; ++b)
-    for (int k = 0; k < nchan; ++k) thread((uint32_t)(firstNumber + b));
+    for (int k = 0; k < nchan; ++k) thread((uint32_t)(firstNumber + b), k);
   return bytes;
 }
 
@@ -341,16 +356,26 @@ TEST(Vdifb, BundleStartSizesAndInterleavingCopy) {
     EXPECT_EQ(s->copy_payload(s.get(), got.data(), 4 * 190, 64), 40);
     EXPECT_EQ(advance_frame(s.get()), 0);
   });
-  EXPECT_EQ(out, "N=7,7\tN=7,7\tN=7,7\t\n");
+  EXPECT_EQ(out, "");  // good bundles pass without a trace
 }
 
-TEST(Vdifb, ThreadsOfDifferentFramesFailValidation) {
-  std::vector<uint8_t> bytes = bundleRecording(4, 200, 6, 0, 3, 22);
+// A bundle with a thread of another frame number is lost: the stream goes on with the next
+// whole bundle and decodes a blank one in its place. validate says what is wrong with such a
+// bundle.
+TEST(Vdifb, BundlesWithThreadsOfDifferentFramesAreLost) {
+  std::vector<uint8_t> bytes = bundleRecording(4, 200, 6, 0, 4, 22);
   putLE32(bytes, 4 * 232 + 2 * 232 + 4, 99);  // thread 2 of the second bundle
   MemoryStream s(bytes, "VDIFB_200-8-4-2");
   ASSERT_NE(s.get(), nullptr);
-  std::string out = stdoutOf([&] { EXPECT_EQ(advance_frame(s.get()), -2); });
-  EXPECT_EQ(out, "N=7,7\tN=7,99\t---\nVDIFB validate[1]: subframe nums invalid\n");
+  EXPECT_EQ(advance_frame(s.get()), -2);
+  EXPECT_EQ(s->skippedbytes, 4 * 232);
+  EXPECT_EQ(s->lostframes, 1);
+  EXPECT_EQ(advance_frame(s.get()), 0);
+  EXPECT_EQ(s->framenum, 2);
+
+  putLE32(s->window, (size_t)(s->frame - s->window) + 2 * 232 + 4, 99);
+  std::string out = stdoutOf([&] { EXPECT_EQ(s->validate(s.get()), 0); });
+  EXPECT_EQ(out, "N=8,8\tN=8,99\t---\nVDIFB validate[2]: subframe nums invalid\n");
 }
 
 TEST(Vdifb, MoreThanOneChannelPerThreadIsRefused) {
@@ -358,40 +383,48 @@ TEST(Vdifb, MoreThanOneChannelPerThreadIsRefused) {
   for (int k = 0; k < 4; ++k) {
     VdifFrame f;
     f.log2chan = 1;
+    f.thread = (uint32_t)k;
     append(bytes, vdifFrame(f, std::vector<uint8_t>(200, 0)));
   }
   std::string err = stderrOf([&] { EXPECT_EQ(MemoryStream(bytes, "VDIFB_200-8-4-2").get(), nullptr); });
   EXPECT_NE(err.find("VDIFB ERROR: Channel per thread != 1\n"), std::string::npos);
 }
 
-// The 2-bit four-channel decoder reads words whose byte k holds four successive samples of channel
-// k, lowest pair first; blanking is by zone.
-TEST(Vdifb, FourChannelWordsOfTwoBitSamples) {
-  std::vector<uint8_t> bytes = bundleRecording(4, 200, 1, 0, 4, 23);
-  std::vector<uint8_t> copy = bytes;
-  MemoryStream s(std::move(copy), "VDIFB_200-8-4-2");
-  ASSERT_NE(s.get(), nullptr);
-  const int per = 800;  // payload bytes of a bundle
-  std::vector<std::vector<float>> want(4);
-  for (int b = 0; b < 3; ++b) {
-    const uint8_t* p = bytes.data() + b * 4 * 232 + 32;
-    for (int w = 0; w < per / 4; ++w)
-      for (int j = 0; j < 4; ++j)
-        for (int c = 0; c < 4; ++c) want[c].push_back(ref::offset2((p[4 * w + c] >> (2 * j)) & 3));
-  }
-  Decoded got = decodeInChunks(s.get(), 4, 3 * per, 4, 24, 50);
-  EXPECT_EQ(got.good, 3 * per);
-  expectSamples(got, want);
+// Channel k is the one channel of thread k, wherever its frame lies in the bundle: four 2-bit
+// samples a byte, lowest pair first. A later validstart blanks the bytes before it in every thread.
+TEST(Vdifb, EachChannelFromItsOwnThread) {
+  onBothPaths([&] {
+    const int F = 232;
+    std::vector<uint8_t> bytes = bundleRecording(4, 200, 1, 0, 4, 23);
+    // The threads of the second bundle come in the order 2, 0, 3, 1.
+    std::vector<uint8_t> second(bytes.begin() + 4 * F, bytes.begin() + 8 * F);
+    const int order[4] = {2, 0, 3, 1};
+    for (int k = 0; k < 4; ++k) std::copy_n(second.begin() + order[k] * F, F, bytes.begin() + 4 * F + k * F);
+    MemoryStream s(bytes, "VDIFB_200-8-4-2");
+    ASSERT_NE(s.get(), nullptr);
+    std::vector<std::vector<float>> want(4);
+    for (int b = 0; b < 3; ++b)
+      for (int c = 0; c < 4; ++c) {
+        const std::vector<uint8_t>& src = b == 1 ? second : bytes;
+        const uint8_t* p = src.data() + (b == 1 ? 0 : b * 4 * F) + c * F + 32;
+        for (int i = 0; i < 200; ++i)
+          for (int j = 0; j < 4; ++j) want[c].push_back(ref::offset2((p[i] >> (2 * j)) & 3));
+      }
+    Decoded got = decodeInChunks(s.get(), 4, 3 * 800, 4, 24, 50);
+    EXPECT_EQ(got.good, 3 * 800);
+    expectSamples(got, want);
+    EXPECT_EQ(s->badframes, 0);
 
-  // A zone that starts later blanks the words before it.
-  s->readpos = 0;
-  s->validstart[0] = 8;
-  std::vector<float> out(4 * 16);
-  float* data[4] = {&out[0], &out[16], &out[32], &out[48]};
-  EXPECT_EQ(s->decode(s.get(), 16, data), 8);
-  EXPECT_EQ(out[0], 0.0f);
-  EXPECT_EQ(out[7], 0.0f);
-  EXPECT_NE(out[8], 0.0f);
+    s->readpos = 0;
+    s->validstart[0] = 2;
+    std::vector<float> out(4 * 16);
+    float* data[4] = {&out[0], &out[16], &out[32], &out[48]};
+    EXPECT_EQ(s->decode(s.get(), 16, data), 8);
+    for (int c = 0; c < 4; ++c) {
+      EXPECT_EQ(out[16 * c + 7], 0.0f);
+      EXPECT_NE(out[16 * c + 8], 0.0f);
+    }
+  });
 }
 
 TEST(Vdifb, DamagedRecordingsFailCleanly) {

@@ -79,31 +79,34 @@ Recording vlbaRecording(const TrackSetup& t, int frames, VlbaTime first, uint32_
 int mbpsOf(const TrackSetup& t) { return 8 * t.ntrack; }  // frames of 2.5 ms
 
 void checkLayouts(const std::vector<TrackSetup>& setups, bool modulated, uint32_t seed) {
-  const char* prefix = modulated ? "VLBA1_" : "VLBN1_";
-  const int frames = 3;
-  for (const TrackSetup& t : setups) {
-    std::string name = trackName(prefix, t, mbpsOf(t));
-    SCOPED_TRACE(name);
-    Recording r = vlbaRecording(t, frames + 1, {}, seed++, modulated);
-    MemoryStream s(r.bytes, name.c_str());
-    ASSERT_NE(s.get(), nullptr);
-    EXPECT_EQ(s->formatcode, modulated ? 0 : 6);
-    EXPECT_EQ(s->firstframeoffset, 0);
-    EXPECT_EQ(s->payloadoffset, 12 * t.W());
-    EXPECT_EQ(s->mjd, 123);
-    EXPECT_EQ(s->sec, 45045);
-    EXPECT_DOUBLE_EQ(s->framens, 2.5e6);
-    EXPECT_EQ(s->samplerate, (int64_t)20000 * t.fanout * 400);
-    std::vector<std::vector<float>> want((size_t)t.nchan());
-    int64_t blanked = 0;
-    for (int k = 0; k < frames; ++k) expectFrame(want, r.frames[k], t, 0, &blanked);
-    int64_t total = (int64_t)want[0].size();
-    Decoded got = decodeInChunks(s.get(), t.nchan(), total, s->samplegranule, seed, 2000);
-    EXPECT_EQ(got.good, total);
-    expectSamples(got, want);
-    EXPECT_EQ(s->framenum, frames);
-    EXPECT_EQ(s->badframes, 0);
-  }
+  onBothPaths([&] {
+    const char* prefix = modulated ? "VLBA1_" : "VLBN1_";
+    const int frames = 3;
+    for (const TrackSetup& t : setups) {
+      std::string name = trackName(prefix, t, mbpsOf(t));
+      SCOPED_TRACE(name);
+      Recording r = vlbaRecording(t, frames + 1, {}, seed++, modulated);
+      MemoryStream s(r.bytes, name.c_str());
+      ASSERT_NE(s.get(), nullptr);
+      EXPECT_EQ(s->formatcode, modulated ? 0 : 6);
+      EXPECT_EQ(s->firstframeoffset, 0);
+      EXPECT_EQ(s->payloadoffset, 12 * t.W());
+      EXPECT_EQ(s->mjd, 123);
+      EXPECT_EQ(s->sec, 45045);
+      EXPECT_DOUBLE_EQ(s->framens, 2.5e6);
+      EXPECT_EQ(s->samplerate, (int64_t)20000 * t.fanout * 400);
+      std::vector<std::vector<float>> want((size_t)t.nchan());
+      int64_t blanked = 0;
+      for (int k = 0; k < frames; ++k) expectFrame(want, r.frames[k], t, 0, &blanked);
+      int64_t total = (int64_t)want[0].size();
+      EXPECT_EQ(s->samplesperframe * frames, total);  // what a frame gives
+      Decoded got = decodeInChunks(s.get(), t.nchan(), total, s->samplegranule, seed, 2000);
+      EXPECT_EQ(got.good, total);
+      expectSamples(got, want);
+      EXPECT_EQ(s->framenum, frames);
+      EXPECT_EQ(s->badframes, 0);
+    }
+  });
 }
 
 TEST(Vlba, ModulationSequence) {
@@ -200,7 +203,7 @@ TEST(Vlba, Validation) {
     ASSERT_NE(s.get(), nullptr);
     EXPECT_EQ(advance_frame(s.get()), -2);
   }
-  // Without a start day the time code is not compared.
+  // Day 000 of the time code is a day like the others: times the frames do not bear out are bad.
   VlbaTime zero;
   zero.mjd = 0;
   std::vector<uint8_t> jumps;
@@ -210,9 +213,9 @@ TEST(Vlba, Validation) {
   ASSERT_NE(s.get(), nullptr);
   EXPECT_EQ(s->mjd, 0);
   EXPECT_EQ(advance_frame(s.get()), 0);
-  EXPECT_EQ(advance_frame(s.get()), 0);
-  s->mjd = 5;
   EXPECT_EQ(advance_frame(s.get()), -2);
+  EXPECT_EQ(advance_frame(s.get()), -2);
+  EXPECT_EQ(s->badframes, 2);
   EXPECT_EQ(mark5_format_vlba_validate(nullptr), 0);
   std::string out = stdoutOf([] { mark5_format_vlba_nomod_validate(nullptr); });
   EXPECT_EQ(out, "mark5_format_vlba_nomod_validate: ms=0\n");

@@ -67,57 +67,63 @@ struct ZpwCase {
 };
 
 TEST(Zpw, EveryLayoutAgainstTheEncoder) {
-  const ZpwCase cases[] = {
-      {"ZPW_32000000-4-2", {4, 2, 1, 1, lowBits2, ref::signMag2}},
-      {"ZPW_32000000-4-2-4-2", {4, 2, 1, 1, lowBits2, ref::zpwMapB}},
-      {"ZPW_32000000-2-2", {2, 2, 1, 1, lowBits2, ref::signMag2}},
-      {"ZPW_32000000-8-2-16", {8, 2, 2, 1, pair2, ref::signMag2}},
-      {"ZPW_32000000-4-1", {4, 1, 1, 2, twoInstants, ref::sign1}},
-      {"ZPW_32000000-1-1", {1, 1, 1, 2, twoInstants, ref::sign1}},
-      {"ZPW_32000000-8-1-8", {8, 1, 1, 1, lowBits1, ref::sign1}},
-      {"ZPW_32000000-2-1-8", {2, 1, 1, 1, lowBits1, ref::sign1}},
-      {"ZPW_32000000-16-1-16", {16, 1, 2, 1, pair1, ref::sign1}},
-      {"ZPW_32000000-3-1-8", {3, 1, 1, 1, lowBits1, ref::sign1}},
-      {"ZPW_32000000-5-1-16", {5, 1, 2, 1, pair1, ref::sign1}},
-      {"ZPW_32000000-12-1-16", {12, 1, 2, 1, pair1, ref::sign1}},
-      {"ZPW_32000000-1-8", {1, 8, 1, 1, whole, ref::eightBit}},
-  };
-  uint32_t seed = 60;
-  for (const ZpwCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<uint8_t> bytes = zpwHeader("ZPW2", 96, "2000 001 12 30 15.75");
-    auto want = packFrames(bytes, c.layout, 3, seed++);
-    MemoryStream s(bytes, c.name);
-    ASSERT_NE(s.get(), nullptr);
-    EXPECT_EQ(s->firstframeoffset, 96);
-    EXPECT_EQ(s->mjd, 51544);
-    EXPECT_EQ(s->sec, 45015);
-    int64_t perFrame = (int64_t)kPayload / c.layout.unitBytes * c.layout.instants;
-    int64_t total = 2 * perFrame;
-    Decoded got = decodeInChunks(s.get(), c.layout.nchan, total, s->samplegranule, seed, 5000);
-    EXPECT_EQ(got.good, total);
-    for (auto& v : want) v.resize((size_t)total);
-    expectSamples(got, want);
-  }
+  onBothPaths([&] {
+    const ZpwCase cases[] = {
+        {"ZPW_32000000-4-2", {4, 2, 1, 1, lowBits2, ref::signMag2}},
+        {"ZPW_32000000-4-2-4-2", {4, 2, 1, 1, lowBits2, ref::zpwMapB}},
+        {"ZPW_32000000-2-2", {2, 2, 1, 1, lowBits2, ref::signMag2}},
+        {"ZPW_32000000-8-2-16", {8, 2, 2, 1, pair2, ref::signMag2}},
+        {"ZPW_32000000-4-1", {4, 1, 1, 2, twoInstants, ref::sign1}},
+        {"ZPW_32000000-1-1", {1, 1, 1, 2, twoInstants, ref::sign1}},
+        {"ZPW_32000000-8-1-8", {8, 1, 1, 1, lowBits1, ref::sign1}},
+        {"ZPW_32000000-2-1-8", {2, 1, 1, 1, lowBits1, ref::sign1}},
+        {"ZPW_32000000-16-1-16", {16, 1, 2, 1, pair1, ref::sign1}},
+        {"ZPW_32000000-3-1-8", {3, 1, 1, 1, lowBits1, ref::sign1}},
+        {"ZPW_32000000-5-1-16", {5, 1, 2, 1, pair1, ref::sign1}},
+        {"ZPW_32000000-12-1-16", {12, 1, 2, 1, pair1, ref::sign1}},
+        {"ZPW_32000000-1-8", {1, 8, 1, 1, whole, ref::eightBit}},
+    };
+    uint32_t seed = 60;
+    for (const ZpwCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      std::vector<uint8_t> bytes = zpwHeader("ZPW2", 96, "2000 001 12 30 15.75");
+      auto want = packFrames(bytes, c.layout, 3, seed++);
+      MemoryStream s(bytes, c.name);
+      ASSERT_NE(s.get(), nullptr);
+      EXPECT_EQ(s->firstframeoffset, 96);
+      EXPECT_EQ(s->mjd, 51544);
+      EXPECT_EQ(s->sec, 45015);
+      int64_t perFrame = (int64_t)kPayload / c.layout.unitBytes * c.layout.instants;
+      int64_t total = 2 * perFrame;
+      Decoded got = decodeInChunks(s.get(), c.layout.nchan, total, s->samplegranule, seed, 5000);
+      EXPECT_EQ(got.good, total);
+      for (auto& v : want) v.resize((size_t)total);
+      expectSamples(got, want);
+    }
+  });
 }
 
+// One byte holds an instant of the four 2-bit channels: a frame is 40000 samples, 1.25 ms at
+// 32e6 samples a second. The header's fraction of a second is kept.
 TEST(Zpw, TimeFollowsTheFrameCount) {
-  std::vector<uint8_t> bytes = zpwHeader("ZPW1", 64, "2000-1-0-0-10");
+  std::vector<uint8_t> bytes = zpwHeader("ZPW1", 64, "2000-1-0-0-10.25");
   bytes.resize(bytes.size() + kPayload);
   MemoryStream s(bytes, "ZPW_32000000-4-2");
   ASSERT_NE(s.get(), nullptr);
   EXPECT_STREQ(s->formatname, "ZPW-32000000-4-2-4-1");
+  EXPECT_EQ(s->samplesperframe, 40000);
+  EXPECT_EQ(s->ns, 250000000);
   s->framenum = 10;
   int32_t mjd = 0, sec = 0;
   double ns = 0;
   EXPECT_EQ(s->get_time(s.get(), &mjd, &sec, &ns), 0);
   EXPECT_EQ(mjd, 51544);
   EXPECT_EQ(sec, 10);
-  EXPECT_DOUBLE_EQ(ns, 25e6);
-  s->framenum = 400;  // one second on
+  EXPECT_DOUBLE_EQ(ns, 262.5e6);
+  s->framenum = 800;  // one second on
   s->get_time(s.get(), &mjd, &sec, &ns);
   EXPECT_EQ(sec, 11);
-  EXPECT_DOUBLE_EQ(ns, 0.0);
+  EXPECT_DOUBLE_EQ(ns, 250e6);
   EXPECT_EQ(s->fix_mjd(s.get(), 60000), 1);
   EXPECT_EQ(s->mjd, 51544);
 }
@@ -245,6 +251,12 @@ TEST(Zpv, HeaderOfARecording) {
     EXPECT_EQ(s->firstframeoffset, 512);
     EXPECT_EQ(s->formatcode, 12);
   }
+  {
+    // The fraction of the second is rounded, not cut: .90 is 900000000 ns.
+    MemoryStream s(recording("VER = 1, DATE = 01.01.2000, TIME = 12:00:00.90, BW = 4"), "ZPV_64-4-2");
+    ASSERT_NE(s.get(), nullptr);
+    EXPECT_EQ(s->ns, 900000000);
+  }
   std::string err =
       stderrOf([&] { EXPECT_EQ(MemoryStream(recording("VER = 1, BW = 8"), "ZPV_64-4-2").get(), nullptr); });
   EXPECT_EQ(err, "ERROR! Bitrate invalid. Must be 128, but input 64.\nnew_mark5_stream: init_format() failed\n");
@@ -271,32 +283,34 @@ struct ZpvCase {
 
 // All recordings say BW = 4, so the rate of each name is 8 * the bits of an instant.
 TEST(Zpv, EveryLayoutAgainstTheEncoder) {
-  const ZpvCase cases[] = {
-      {"ZPV_8-1-1", {1, 1, 1, 1, lowBits1, ref::sign1}},     {"ZPV_16-2-1", {2, 1, 1, 1, lowBits1, ref::sign1}},
-      {"ZPV_32-4-1", {4, 1, 1, 2, twoInstants, ref::sign1}}, {"ZPV_64-8-1", {8, 1, 1, 1, lowBits1, ref::sign1}},
-      {"ZPV_128-16-1", {16, 1, 2, 1, pair1, ref::sign1}},    {"ZPV_32-2-2", {2, 2, 1, 1, lowBits2, ref::signMag2}},
-      {"ZPV_64-4-2", {4, 2, 1, 1, lowBits2, ref::signMag2}}, {"ZPV_128-8-2", {8, 2, 2, 1, pair2, ref::signMag2}},
-      {"ZPV_64-1-8", {1, 8, 1, 1, whole, ref::eightBit}},
-  };
-  uint32_t seed = 80;
-  for (const ZpvCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<uint8_t> bytes = zpvHeaderBlock("VER = 1, DATE = 02.01.2000, TIME = 00:00:01, BW = 4");
-    auto want = packFrames(bytes, c.layout, 2, seed++);
-    MemoryStream s(bytes, c.name);
-    ASSERT_NE(s.get(), nullptr);
-    EXPECT_EQ(s->mjd, 51545);
-    int64_t total = (int64_t)want[0].size();
-    // The data end right after the last sample asked for: that call still succeeds.
-    Decoded got = decodeInChunks(s.get(), c.layout.nchan, total, s->samplegranule, seed, 5000);
-    EXPECT_GE(got.last, 0);
-    EXPECT_EQ(got.good, total);
-    expectSamples(got, want);
-    std::vector<float> out(2 * 16);
-    std::vector<float*> data;
-    for (int k = 0; k < c.layout.nchan; ++k) data.push_back(out.data());
-    EXPECT_EQ(s->decode(s.get(), s->samplegranule, data.data()), -1);
-  }
+  onBothPaths([&] {
+    const ZpvCase cases[] = {
+        {"ZPV_8-1-1", {1, 1, 1, 1, lowBits1, ref::sign1}},     {"ZPV_16-2-1", {2, 1, 1, 1, lowBits1, ref::sign1}},
+        {"ZPV_32-4-1", {4, 1, 1, 2, twoInstants, ref::sign1}}, {"ZPV_64-8-1", {8, 1, 1, 1, lowBits1, ref::sign1}},
+        {"ZPV_128-16-1", {16, 1, 2, 1, pair1, ref::sign1}},    {"ZPV_32-2-2", {2, 2, 1, 1, lowBits2, ref::signMag2}},
+        {"ZPV_64-4-2", {4, 2, 1, 1, lowBits2, ref::signMag2}}, {"ZPV_128-8-2", {8, 2, 2, 1, pair2, ref::signMag2}},
+        {"ZPV_64-1-8", {1, 8, 1, 1, whole, ref::eightBit}},
+    };
+    uint32_t seed = 80;
+    for (const ZpvCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      std::vector<uint8_t> bytes = zpvHeaderBlock("VER = 1, DATE = 02.01.2000, TIME = 00:00:01, BW = 4");
+      auto want = packFrames(bytes, c.layout, 2, seed++);
+      MemoryStream s(bytes, c.name);
+      ASSERT_NE(s.get(), nullptr);
+      EXPECT_EQ(s->mjd, 51545);
+      int64_t total = (int64_t)want[0].size();
+      // The data end right after the last sample asked for: that call still succeeds.
+      Decoded got = decodeInChunks(s.get(), c.layout.nchan, total, s->samplegranule, seed, 5000);
+      EXPECT_GE(got.last, 0);
+      EXPECT_EQ(got.good, total);
+      expectSamples(got, want);
+      std::vector<float> out(2 * 16);
+      std::vector<float*> data;
+      for (int k = 0; k < c.layout.nchan; ++k) data.push_back(out.data());
+      EXPECT_EQ(s->decode(s.get(), s->samplegranule, data.data()), -1);
+    }
+  });
 }
 
 TEST(Zpv, EndOfDataBeforeTheLastSampleFails) {

@@ -1,0 +1,156 @@
+// Resources of the mark tables: the check-box strip, the mark menus, and the dialogs of the telescopes, the
+// closure phases and the fixed-step grouping.
+#include <platgui/CMenu.h>
+#include <platgui/commctrl.h>
+#include <platgui/resources.h>
+
+#include "interaction/dialogs/ACPhaseSelDlg.h"
+#include "interaction/dialogs/ATlscDlg.h"
+#include "interaction/tables/AFreqGroupFixedStepDlg.h"
+#include "interaction/tables/AFreqGroupTbl.h"
+#include "interaction/tables/AMarkBLTable.h"
+#include "interaction/tables/AMarkTable.h"
+#include "tables/ATableWnd.h"
+
+namespace {
+
+using plat::res::MenuItemDef;
+
+constexpr UINT kStatic = 0xFFFF;
+
+// Fifteen pictures of 16 x 15 on pure blue, which the tables draw transparent: check mark and cross in a
+// raised yellow frame, the same grey in a flat yellow frame, the same in a dotted frame, a white check box
+// with and without its mark, a grey one, the same two on a half-transparent (checkered) ground, the grey
+// checkered pair, and a bare check mark on white.
+const char* const kMarkStrip[] = {
+    "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB",
+    "BWWWWWWWWWWWWDBBBWWWWWWWWWWWWDBBBDDDDDDDDDDDDDBBBDDDDDDDDDDDDDBBBKBKBKBKBKBKBKBBBKBKBKBKBKBKBKBBBGGGGGGGGGGGGWBBBGGGGGGGGGGGGWBBBGGGGGGGGGGGGWBBBGGGGGGGGGGGGWBBBGGGGGGGGGGGGWBBBGGGGGGGGGGGGWBBBGGGGGGGGGGGGGBBBGGGGGGGGGGGGGBBBWWWWWWWWWWWWWBB",
+    "BWYYYYYYYYYYYDBBBWYYYYYYYYYYYDBBBDYYYYYYYYYYYDBBBDYYYYYYYYYYYDBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBGKKKKKKKKKKLWBBBGKKKKKKKKKKLWBBBGKKKKKKKKKKLWBBBGKKKKKKKKKKLWBBBGKKKKKKKKKKLWBBBGKKKKKKKKKKLWBBBGLBLBLBLBLBLGBBBGLBLBLBLBLBLGBBBWWWWWWWWWWWWWBB",
+    "BWYyyyyyyyyyYDBBBWYyyyyyyyyyYDBBBDYyyyyyyyyyYDBBBDYyyyyyyyyyYDBBBKBBBBBBBBBBBKBBBKBBBBBBBBBBBKBBBGKWWWWWWWWWLWBBBGKWWWWWWWWWLWBBBGKLLLLLLLLLLWBBBGKLLLLLLLLLLWBBBGKWBWBWBWBWLWBBBGKWBWBWBWBWLWBBBGBLBLBLBLBLBGBBBGBLBLBLBLBLBGBBBWWWWWWWWWWWWWBB",
+    "BWYyyyyyyygyYDBBBWYyRRyyyRRyYDBBBDYyyyyyyyGyYDBBBDYyGGyyyGGyYDBBBBBBBBBBBBgBBBBBBBBBRRBBBRRBBBBBBGKWWWWWWWKWLWBBBGKWWWWWWWWWLWBBBGKLLLLLLLGLLWBBBGKLLLLLLLLLLWBBBGKBWBWBWBKBLWBBBGKBWBWBWBWBLWBBBGLBLBLBLBGBLGBBBGLBLBLBLBLBLGBBBWWWWWWWWWKWWWBB",
+    "BWYyyyyyyggyYDBBBWYyyRRyRRyyYDBBBDYyyyyyyGGyYDBBBDYyyGGyGGyyYDBBBKBBBBBBBggBBKBBBKBBBRRBRRBBBKBBBGKWWWWWWKKWLWBBBGKWWWWWWWWWLWBBBGKLLLLLLGGLLWBBBGKLLLLLLLLLLWBBBGKWBWBWBKKWLWBBBGKWBWBWBWBWLWBBBGBLBLBLBGGLBGBBBGBLBLBLBLBLBGBBBWWWWWWWWKKWWWBB",
+    "BWYygyyygggyYDBBBWYyyyRRRyyyYDBBBDYyGyyyGGGyYDBBBDYyyyGGGyyyYDBBBBBBgBBBgggBBBBBBBBBBBRRRBBBBBBBBGKWKWWWKKKWLWBBBGKWWWWWWWWWLWBBBGKLGLLLGGGLLWBBBGKLLLLLLLLLLWBBBGKBKBWBKKKBLWBBBGKBWBWBWBWBLWBBBGLBGBLBGGGBLGBBBGLBLBLBLBLBLGBBBWWWKWWWKKKWWWBB",
+    "BWYyggygggyyYDBBBWYyyyRRRyyyYDBBBDYyGGyGGGyyYDBBBDYyyyGGGyyyYDBBBKBBggBgggBBBKBBBKBBBBRRRBBBBKBBBGKWKKWKKKWWLWBBBGKWWWWWWWWWLWBBBGKLGGLGGGLLLWBBBGKLLLLLLLLLLWBBBGKWKKBKKKBWLWBBBGKWBWBWBWBWLWBBBGBLGGBGGGBLBGBBBGBLBLBLBLBLBGBBBWWWKKWKKKWWWWBB",
+    "BWYygggggyyyYDBBBWYyyRRyRRyyYDBBBDYyGGGGGyyyYDBBBDYyyGGyGGyyYDBBBBBBgggggBBBBBBBBBBBBRRBRRBBBBBBBGKWKKKKKWWWLWBBBGKWWWWWWWWWLWBBBGKLGGGGGLLLLWBBBGKLLLLLLLLLLWBBBGKBKKKKKBWBLWBBBGKBWBWBWBWBLWBBBGLBGGGGGBLBLGBBBGLBLBLBLBLBLGBBBWWWKKKKKWWWWWBB",
+    "BWYyygggyyyyYDBBBWYyRRyyyRRyYDBBBDYyyGGGyyyyYDBBBDYyGGyyyGGyYDBBBKBBBgggBBBBBKBBBKBBRRBBBRRBBKBBBGKWWKKKWWWWLWBBBGKWWWWWWWWWLWBBBGKLLGGGLLLLLWBBBGKLLLLLLLLLLWBBBGKWBKKKBWBWLWBBBGKWBWBWBWBWLWBBBGBLBGGGBLBLBGBBBGBLBLBLBLBLBGBBBWWWWKKKWWWWWWBB",
+    "BWYyyygyyyyyYDBBBWYyRyyyyyRyYDBBBDYyyyGyyyyyYDBBBDYyGyyyyyGyYDBBBBBBBBgBBBBBBBBBBBBBRBBBBBRBBBBBBGKWWWKWWWWWLWBBBGKWWWWWWWWWLWBBBGKLLLGLLLLLLWBBBGKLLLLLLLLLLWBBBGKBWBKBWBWBLWBBBGKBWBWBWBWBLWBBBGLBLBGBLBLBLGBBBGLBLBLBLBLBLGBBBWWWWWKWWWWWWWBB",
+    "BWYyyyyyyyyyYDBBBWYyyyyyyyyyYDBBBDYyyyyyyyyyYDBBBDYyyyyyyyyyYDBBBKBBBBBBBBBBBKBBBKBBBBBBBBBBBKBBBGKWWWWWWWWWLWBBBGKWWWWWWWWWLWBBBGKLLLLLLLLLLWBBBGKLLLLLLLLLLWBBBGKWBWBWBWBWLWBBBGKWBWBWBWBWLWBBBGBLBLBLBLBLBGBBBGBLBLBLBLBLBGBBBWWWWWWWWWWWWWBB",
+    "BWYYYYYYYYYYYDBBBWYYYYYYYYYYYDBBBDYYYYYYYYYYYDBBBDYYYYYYYYYYYDBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBGKLLLLLLLLLLWBBBGKLLLLLLLLLLWBBBGKLLLLLLLLLLWBBBGKLLLLLLLLLLWBBBGKLLLLLLLLLLWBBBGKLLLLLLLLLLWBBBGLBLBLBLBLBLGBBBGLBLBLBLBLBLGBBBWWWWWWWWWWWWWBB",
+    "BWDDDDDDDDDDDDBBBWDDDDDDDDDDDDBBBDDDDDDDDDDDDDBBBDDDDDDDDDDDDDBBBKBKBKBKBKBKBKBBBKBKBKBKBKBKBKBBBGWWWWWWWWWWWWBBBGWWWWWWWWWWWWBBBGWWWWWWWWWWWWBBBGWWWWWWWWWWWWBBBGWWWWWWWWWWWWBBBGWWWWWWWWWWWWBBBGGGGGGGGGGGGGBBBGGGGGGGGGGGGGBBBWWWWWWWWWWWWWBB",
+    "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB",
+};
+const plat::res::PixelLegend kMarkLegend[] = {
+    {'B', RGB(0, 0, 255)},     {'K', RGB(0, 0, 0)},       {'W', RGB(255, 255, 255)}, {'G', RGB(128, 128, 128)},
+    {'L', RGB(192, 192, 192)}, {'Y', RGB(255, 255, 0)},   {'y', RGB(255, 255, 192)}, {'D', RGB(128, 128, 0)},
+    {'g', RGB(0, 160, 0)},     {'R', RGB(192, 0, 0)},
+};
+const plat::res::ImageDef kBitmaps[] = {{IDB_MARK_IMAGES, kMarkStrip, kMarkLegend, {}, {0, 0}, -1}};
+
+const MenuItemDef kMarkMenu[] = {
+    {MF_POPUP | MF_END, 0, "Mark"},
+    {MF_STRING, ID_MARK_SELECTED, "Mark selected item"},
+    {MF_STRING, ID_UNMARK_SELECTED, "Unmark selected item"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING, ID_MARK_ALL, "Mark all items"},
+    {MF_STRING | MF_END, ID_UNMARK_ALL, "Unmark all items"},
+};
+const MenuItemDef kBaselineMenu[] = {
+    {MF_POPUP | MF_END, 0, "Baselines"},
+    {MF_STRING, ID_MARK_SELECTED, "Mark selected baselines"},
+    {MF_STRING, ID_UNMARK_SELECTED, "Unmark selected baselines"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING, ID_MARK_ALL, "Mark all baselines"},
+    {MF_STRING, ID_UNMARK_ALL, "Unmark all baselines"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING, ID_MARK_CROSS, "Mark all Cross"},
+    {MF_STRING, ID_UNMARK_CROSS, "Unmark all Cross"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING, ID_MARK_AUTO, "Mark all Auto"},
+    {MF_STRING | MF_END, ID_UNMARK_AUTO, "Unmark all Auto"},
+};
+const MenuItemDef kFreqMenu[] = {
+    {MF_POPUP | MF_END, 0, "Frequences"},
+    {MF_STRING, ID_MARK_SELECTED, "Mark selected frequences"},
+    {MF_STRING, ID_UNMARK_SELECTED, "Unmark selected frequences"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING, ID_MARK_ALL, "Mark all frequences"},
+    {MF_STRING, ID_UNMARK_ALL, "Unmark all frequences"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_POPUP | MF_END, 0, "Copy to clipboard as text"},
+    {MF_STRING, ID_TABLE_COPY_CLBR_ALL, "All cells"},
+    {MF_STRING | MF_END, ID_TABLE_COPY_CLBR_SEL, "Selected cells"},
+};
+const MenuItemDef kTelescopeMenu[] = {
+    {MF_POPUP | MF_END, 0, "Telescopes"},
+    {MF_STRING, ID_MARK_SELECTED, "Mark selected telescopes"},
+    {MF_STRING, ID_UNMARK_SELECTED, "Unmark selected telescopes"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING, ID_MARK_ALL, "Mark all telescopes"},
+    {MF_STRING | MF_END, ID_UNMARK_ALL, "Unmark all telescopes"},
+};
+const MenuItemDef kGroupMenu[] = {
+    {MF_POPUP | MF_END, 0, "Groups"},
+    {MF_STRING | MF_GRAYED, ID_FREQ_GROUP_ADD, "Add frequency group"},
+    {MF_STRING | MF_GRAYED, ID_FREQ_GROUP_DELETE, "Delete frequency group"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING | MF_GRAYED, ID_FREQ_GROUP_ALL_IN_ONE, "All in one group"},
+    {MF_STRING | MF_GRAYED | MF_END, ID_FREQ_GROUP_FIXED_STEP, "Groupping with fixed step..."},
+};
+const MenuItemDef kGroupListMenu[] = {
+    {MF_POPUP | MF_END, 0, "Group list"},
+    {MF_STRING | MF_GRAYED, ID_FREQ_GROUP_DELETE, "Delete frequency group"},
+    {MF_STRING | MF_GRAYED | MF_END, ID_FREQ_GROUP_DELETE_ALL, "Delete all frequency groups"},
+};
+const MenuItemDef kFreqIDMenu[] = {
+    {MF_POPUP | MF_END, 0, "Freq. ID"},
+    {MF_STRING | MF_GRAYED, ID_MARK_ALL, "Mark all frequency ID"},
+    {MF_STRING | MF_GRAYED | MF_END, ID_UNMARK_ALL, "Unmark all frequency ID"},
+};
+const MenuItemDef kStokesMenu[] = {
+    {MF_POPUP | MF_END, 0, "Stokes"},
+    {MF_STRING, ID_MARK_SELECTED, "Mark selected stokes/polarization"},
+    {MF_STRING, ID_UNMARK_SELECTED, "Unmark selected stokes/polarization"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING, ID_MARK_ALL, "Mark all stokes/polarization"},
+    {MF_STRING | MF_END, ID_UNMARK_ALL, "Unmark all stokes/polarization"},
+};
+const plat::res::MenuDef kMenus[] = {
+    {IDR_MARK_MENU, kMarkMenu},          {IDR_MARK_BL_MENU, kBaselineMenu},
+    {IDR_MARK_FREQ_MENU, kFreqMenu},     {IDR_MARK_TLSC_MENU, kTelescopeMenu},
+    {IDR_FREQ_GROUP_MENU, kGroupMenu},   {IDR_FREQ_GROUP_INFO_MENU, kGroupListMenu},
+    {IDR_FREQ_ID_MENU, kFreqIDMenu},     {IDR_MARK_STOKES_MENU, kStokesMenu},
+};
+
+constexpr DWORD kDialogStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+
+const plat::res::DialogItemDef kTlscItems[] = {
+    plat::res::LText("", ATlscDlg::IDC_TLSC_TABLE, 7, 7, 101, 130),
+    plat::res::DefPushButton("OK", IDOK, 112, 7, 50, 14),
+    plat::res::PushButton("Cancel", IDCANCEL, 112, 23, 50, 14),
+};
+const plat::res::DialogItemDef kCPhaseItems[] = {
+    plat::res::LText("Reference telescope", kStatic, 7, 4, 75, 8),
+    plat::res::ComboBox(ACPhaseSelDlg::IDC_REF_TLSC, 7, 13, 75, 100, CBS_DROPDOWNLIST | WS_VSCROLL),
+    plat::res::Control("", ACPhaseSelDlg::IDC_TRIANGLES, "STATIC", 0, 7, 27, 75, 119, WS_EX_CLIENTEDGE),
+    plat::res::DefPushButton("OK", IDOK, 88, 7, 50, 14),
+    plat::res::PushButton("Cancel", IDCANCEL, 88, 24, 50, 14),
+};
+const plat::res::DialogItemDef kStepItems[] = {
+    plat::res::LText("Enter number IFs as groupping step: ", kStatic, 7, 8, 154, 8),
+    plat::res::EditText(AFreqGroupFixedStepDlg::IDC_STEP, 7, 22, 40, 13, ES_AUTOHSCROLL | ES_NUMBER),
+    plat::res::Control("", AFreqGroupFixedStepDlg::IDC_STEP_SPIN, UPDOWN_CLASS,
+                       UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 47, 22, 10,
+                       13),
+    plat::res::DefPushButton("OK", IDOK, 60, 22, 48, 14),
+    plat::res::PushButton("Cancel", IDCANCEL, 113, 22, 48, 14),
+};
+const plat::res::DialogDef kDialogs[] = {
+    {ATlscDlg::IDD, "Select telescopes", 0, 0, 169, 144, kDialogStyle, kTlscItems},
+    {ACPhaseSelDlg::IDD, "Select close phases", 0, 0, 145, 153, kDialogStyle, kCPhaseItems},
+    {AFreqGroupFixedStepDlg::IDD, "Groupping with fixed step", 0, 0, 168, 48, kDialogStyle, kStepItems},
+};
+
+}  // namespace
+
+PLAT_RESOURCES(plotkit_marktables, plat::res::ModuleKind::Library,
+               {.menus = kMenus, .bitmaps = kBitmaps, .dialogs = kDialogs})

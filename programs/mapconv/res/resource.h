@@ -1,0 +1,18 @@
+// Resource ids of mapconv.
+#pragma once
+
+#define IDR_MAINFRAME 128  // icon
+#define IDR_MAPCONV_MENU 129
+#define IDD_MAPCONV_DIALOG 102
+
+#define IDC_PARTS 1000
+#define IDC_MESSAGE 1002
+#define IDC_PROGRESS 1003
+#define IDC_CONVERT 1004
+#define IDC_HEADER 1005
+#define IDC_MODE_LABEL 1006
+#define IDC_OUTPUT 1008
+#define IDC_BROWSE 1009
+
+#define ID_FILE_OPEN_INPUT 57601
+#define ID_FILE_CLOSE_INPUT 57602
