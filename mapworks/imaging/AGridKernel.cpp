@@ -38,6 +38,8 @@ double positionOf(int j, int n, double lo, double hi) { return n > 1 ? lo + j * 
 
 }  // namespace
 
+AGridKernel::AGridKernel() = default;
+
 AGridKernel::~AGridKernel() = default;
 
 int AGridKernel::Init(const ABMakeParameters& p, double du, double dv, int tables, AB3DFunc* function) {

@@ -25,7 +25,7 @@ public:
   // cell (any other function).
   enum Form { kNone = 0, kProduct = 1, kLorentz = 2, kGeneral = 3 };
 
-  AGridKernel() = default;
+  AGridKernel();
   AGridKernel(const AGridKernel&) = delete;
   AGridKernel& operator=(const AGridKernel&) = delete;
   ~AGridKernel();
