@@ -38,16 +38,20 @@ double CentralMoment4(const double* x, int n, const double& mean) {
   return m4 / n;
 }
 
+// Skewness and excess kurtosis are each accepted within two standard errors: at one, as the
+// classic form had it, about half of all truly normal samples were called non-normal.
+static const double kNormalityErrors = 2.0;
+
 int NormalityTest(const double& m2, const double& m3, const double& m4, int n) {
   if (n < 4 || !(m2 > 0)) return 0;
   double N = n;
   double s2 = m2 / (1 - 1 / N);
   double s = std::sqrt(s2);
   double G1 = std::fabs(m3 / ((1 - 2 / N) * (1 - 1 / N)) / (s2 * s));
-  if (!(G1 <= std::sqrt(6 * N * (N - 1) / ((N + 1) * (N - 2) * (N + 3))))) return 0;
+  if (!(G1 <= kNormalityErrors * std::sqrt(6 * N * (N - 1) / ((N + 1) * (N - 2) * (N + 3))))) return 0;
   double G2 = (m4 / ((1 - 2 / (N + 1)) * (1 - 2 / N) * (1 - 3 / N)) - 3 * m2 * m2 / ((1 - 3 / N) * (1 - 2 / N))) /
               (s2 * s2);
-  return std::fabs(G2) <= std::sqrt(24 * N * (N - 1) * (N - 1) / ((N - 3) * (N - 2) * (N + 3) * (N + 5))) ? 1 : 0;
+  return std::fabs(G2) <= kNormalityErrors * std::sqrt(24 * N * (N - 1) * (N - 1) / ((N - 3) * (N - 2) * (N + 3) * (N + 5))) ? 1 : 0;
 }
 
 int IsGaussDistribution(const double* x, int n, double* mean, double* variance) {

@@ -4,7 +4,7 @@
 
 // Mean and (biased) variance of n values; both 0 when n < 1.
 void meanAndVariance(const double* x, int n, double* mean, double* variance);
-// 1 when sample skewness and excess kurtosis both lie within one standard error of 0;
+// 1 when sample skewness and excess kurtosis both lie within two standard errors of 0;
 // 0 otherwise, and for n < 4 or a variance that is not positive.
 int IsGaussDistribution(const double* x, int n, double* mean, double* variance);
 // Third and fourth central moments about the given mean, sum (x - mean)^k / n; 0 when n < 1.

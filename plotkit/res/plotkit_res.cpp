@@ -99,9 +99,29 @@ const char* const kIdleCursor[] = {
     ".......X..X...X",
     ".......X..XXXXX",
 };
-const plat::res::PixelLegend kCursorLegend[] = {{'X', RGB(0, 0, 0)}};
+// The link pane's cursor, 15 x 16 with the hot spot at the tip of the finger: a hand pointing up.
+const char* const kLinkCursor[] = {
+    ".....XX........",
+    "....XWWX.......",
+    "....XWWX.......",
+    "....XWWX.......",
+    "....XWWXXX.....",
+    "....XWWXWWXXX..",
+    "....XWWXWWXWWX.",
+    ".XXXXWWWWWWWWXX",
+    "XWWXXWWWWWWWWWX",
+    "XWWWXWWWWWWWWWX",
+    ".XWWWWWWWWWWWWX",
+    "..XWWWWWWWWWWWX",
+    "...XWWWWWWWWWX.",
+    "....XWWWWWWWWX.",
+    ".....XWWWWWWX..",
+    ".....XXXXXXXX..",
+};
+const plat::res::PixelLegend kCursorLegend[] = {{'X', RGB(0, 0, 0)}, {'W', RGB(255, 255, 255)}};
 const plat::res::ImageDef kCursors[] = {{10000, kDragCursor, kCursorLegend, {}, {7, 7}, -1},
-                                         {10001, kIdleCursor, kCursorLegend, {}, {7, 7}, -1}};
+                                         {10001, kIdleCursor, kCursorLegend, {}, {7, 7}, -1},
+                                         {10002, kLinkCursor, kCursorLegend, {}, {5, 0}, -1}};
 
 // The colour play dialog: the line function in place of the placeholder, OK and Cancel as icons.
 const plat::res::DialogItemDef kPlayItems[] = {

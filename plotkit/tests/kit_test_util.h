@@ -2,8 +2,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <strings.h>
+
 #include <string>
 
+#include <platcore/window.h>
 #include <platgui/drawing.h>
 
 #include "../../basecore/tests/test_util.h"
@@ -23,5 +26,23 @@ struct Canvas {
   plat::Surface surface;
   CDC dc;
 };
+
+// The last visible top-level window of a class (a combo box's dropped list), else null.
+inline HWND VisibleTopWindow(const char* className) {
+  struct Find {
+    const char* cls;
+    HWND found;
+  } f{className, nullptr};
+  EnumWindows(
+      [](HWND h, LPARAM lp) -> BOOL {
+        auto* f = (Find*)lp;
+        char cls[64] = {0};
+        GetClassName(h, cls, sizeof cls);
+        if (strcasecmp(cls, f->cls) == 0 && IsWindowVisible(h)) f->found = h;
+        return TRUE;
+      },
+      (LPARAM)&f);
+  return f.found;
+}
 
 }  // namespace kittest

@@ -108,21 +108,24 @@ void ABWindow::OnPaint() {
   CRect client;
   GetClientRect(&client);
   CRect update(dc.m_ps.rcPaint);
-  if (IsFlagSet(wfBuffered) && client.Width() > 0 && client.Height() > 0) {
-    CDC mem;
-    CBitmap bmp;
-    if (mem.CreateCompatibleDC(&dc) && bmp.CreateCompatibleBitmap(&dc, client.Width(), client.Height())) {
-      CBitmap* old = mem.SelectObject(&bmp);
-      DrawWindow(mem, client, update);
-      dc.BitBlt(update.left, update.top, update.Width(), update.Height(), &mem, update.left, update.top, SRCCOPY);
-      mem.SelectObject(old);
-    } else {
-      DrawWindow(dc, client, update);
-    }
-  } else {
-    DrawWindow(dc, client, update);
-  }
+  if (IsFlagSet(wfBuffered)) DrawBuffered(dc, client, update, [&](CDC& to) { DrawWindow(to, client, update); });
+  else DrawWindow(dc, client, update);
   ServiceDraw(dc, client, update);
+}
+
+void ABWindow::DrawBuffered(CDC& dc, const CRect& client, const CRect& update,
+                            const std::function<void(CDC&)>& draw) {
+  CDC mem;
+  CBitmap bmp;
+  if (client.Width() <= 0 || client.Height() <= 0 || !mem.CreateCompatibleDC(&dc) ||
+      !bmp.CreateCompatibleBitmap(&dc, client.Width(), client.Height())) {
+    draw(dc);
+    return;
+  }
+  CBitmap* old = mem.SelectObject(&bmp);
+  draw(mem);
+  dc.BitBlt(update.left, update.top, update.Width(), update.Height(), &mem, update.left, update.top, SRCCOPY);
+  mem.SelectObject(old);
 }
 
 void ABWindow::ScrollWnd(ABWindow* wnd, int dx, int dy, CRect& area) {

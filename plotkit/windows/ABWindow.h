@@ -2,6 +2,8 @@
 // off-screen bitmap), adds overlays in ServiceDraw, scrolls by copying pixels, offers a context menu and the
 // commands that copy the pane as a picture, and can take the place of a placeholder control of a dialog.
 #pragma once
+#include <functional>
+
 #include <platcore/CWnd.h>
 
 class CDC;
@@ -26,6 +28,9 @@ public:
 
   // Moves the pixels of area of wnd by (dx, dy) and lets DrawWindow repaint the strip the move uncovers.
   static void ScrollWnd(ABWindow* wnd, int dx, int dy, CRect& area);
+  // Runs draw on an off-screen bitmap of the client's size and copies the update rectangle to dc; draws on dc
+  // itself when no bitmap can be made.
+  static void DrawBuffered(CDC& dc, const CRect& client, const CRect& update, const std::function<void(CDC&)>& draw);
   // Creates the pane in place of the control id of dialog, with its rectangle, extended style and id; the text
   // is not used. Non-zero on success.
   int UpDateControl(const CString& text, CWnd* dialog, UINT id, DWORD style);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "numerics/AMeanIntervals.h"
@@ -121,6 +122,28 @@ TEST(Statistics, NormalityTest) {
     meanAndVariance(c.x.data(), (int)c.x.size(), &m, &v);
     EXPECT_EQ(IsGaussDistribution(c.x.data(), (int)c.x.size(), &m, &v), c.expected) << c.name;
   }
+}
+
+// Normal samples from many seeds pass nearly always (two standard errors on each moment, about
+// 91 % expected); uniform samples of the same size never do.
+TEST(Statistics, NormalityTestAcceptsNormalSamplesOfAnySeed) {
+  const int n = 20000, seeds = 40;
+  int normalPassed = 0, uniformPassed = 0;
+  std::vector<double> x(n);
+  for (int seed = 1; seed <= seeds; ++seed) {
+    std::mt19937_64 g(seed);
+    std::normal_distribution<double> normal;
+    std::uniform_real_distribution<double> uniform;
+    for (double& v : x) v = normal(g);
+    double m, var;
+    meanAndVariance(x.data(), n, &m, &var);
+    normalPassed += IsGaussDistribution(x.data(), n, &m, &var);
+    for (double& v : x) v = uniform(g);
+    meanAndVariance(x.data(), n, &m, &var);
+    uniformPassed += IsGaussDistribution(x.data(), n, &m, &var);
+  }
+  EXPECT_GE(normalPassed, 33);
+  EXPECT_EQ(uniformPassed, 0);
 }
 
 TEST(Statistics, Histogram) {

@@ -183,6 +183,12 @@
 #define SB_CTL 2
 #define SB_BOTH 3
 
+// Answers to WM_MOUSEACTIVATE.
+#define MA_ACTIVATE 1
+#define MA_ACTIVATEANDEAT 2
+#define MA_NOACTIVATE 3
+#define MA_NOACTIVATEANDEAT 4
+
 // Hit-test codes.
 #define HTERROR (-2)
 #define HTTRANSPARENT (-1)

@@ -547,7 +547,8 @@ BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT flags) {
 BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags) {
   // The framework's pseudo windows (wndTop, wndBottom, ...) are passed as handles cast to pointers.
   HWND after = (HWND)insertAfter;
-  if (insertAfter && ::IsWindow(insertAfter->m_hWnd)) after = insertAfter->m_hWnd;
+  bool pseudo = after == HWND_TOP || after == HWND_BOTTOM || after == HWND_TOPMOST || after == HWND_NOTOPMOST;
+  if (!pseudo && ::IsWindow(insertAfter->m_hWnd)) after = insertAfter->m_hWnd;
   return ::SetWindowPos(m_hWnd, after, x, y, cx, cy, flags);
 }
 

@@ -550,3 +550,11 @@ struct NMCUSTOMDRAW {
   LPARAM lItemlParam;
 };
 typedef NMCUSTOMDRAW* LPNMCUSTOMDRAW;
+
+// ---- a subclass that paints a standard control itself
+namespace plat {
+// The control's Qt face is removed, so that the window shows its surface, on which the subclass's WM_PAINT
+// draws. Call it once the window exists (the creation handler, PreSubclassWindow of a dialog control); it does
+// nothing before the backend has made the face, and nothing off the GUI thread.
+void PaintControlItself(HWND hwnd);
+}  // namespace plat

@@ -264,8 +264,8 @@ private:
   void label(QLabel* l, DWORD st, UINT type) {
     HWND h = hwnd();
     l->setFont(plat::win::ControlFont(h));
-    plat::win::ApplyColors(l, plat::win::ControlColors(h, WM_CTLCOLORSTATIC), QPalette::Window, QPalette::WindowText,
-                           true);
+    plat::win::CtlColors colors = plat::win::ControlColors(h, WM_CTLCOLORSTATIC);
+    plat::win::ApplyColors(l, colors, QPalette::Window, QPalette::WindowText, !colors.hollow);
     Qt::Alignment v = (st & SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop;
     if (type == SS_BITMAP || type == SS_ICON) {
       QImage img = type == SS_BITMAP ? plat::BitmapToImage((HBITMAP)get(h, kImage)) : plat::win::IconImage((HICON)get(h, kIcon));

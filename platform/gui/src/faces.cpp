@@ -178,6 +178,20 @@ ControlFace* FaceOf(HWND h) {
 
 void ForwardInput(QWidget* w, HWND h) { (new Forwarder(w, h))->watch(w); }
 
+void dropFace(HWND h) {
+  auto d = data(h);
+  if (!d || !d->face) return;
+  d->face.reset();
+  if (QWidget* host = widgetOf(*d)) {
+    host->setAttribute(Qt::WA_OpaquePaintEvent, true);
+    host->setAttribute(Qt::WA_NoSystemBackground, true);
+    host->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    host->setFocusProxy(nullptr);
+    host->clearMask();
+    host->update();
+  }
+}
+
 // ---------------------------------------------------------------- what faces show
 QString ToQ(const std::string& s) { return QString::fromUtf8(s.data(), (qsizetype)s.size()); }
 
@@ -196,13 +210,17 @@ CtlColors ControlColors(HWND h, UINT msg, HWND colorOf) {
   ::SetBkColor(dc, back);
   HWND p = plat::ctl::parentOf(who);
   HBRUSH b = p ? (HBRUSH)::SendMessage(p, msg, (WPARAM)dc, (LPARAM)who) : nullptr;
+  bool hollow = false;
   if (b) {
     LOGBRUSH lb{};
-    if (::GetObject(realBrush(b), sizeof lb, &lb) && lb.lbStyle == BS_SOLID) back = lb.lbColor;
+    if (::GetObject(realBrush(b), sizeof lb, &lb)) {
+      if (lb.lbStyle == BS_SOLID) back = lb.lbColor;
+      hollow = lb.lbStyle == BS_NULL;
+    }
   }
   text = ::GetTextColor(dc);
   ::ReleaseDC(who, dc);
-  return CtlColors{QColor(plat::ColorToRgb(text)), QColor(plat::ColorToRgb(back))};
+  return CtlColors{QColor(plat::ColorToRgb(text)), QColor(plat::ColorToRgb(back)), hollow};
 }
 
 void ApplyColors(QWidget* w, const CtlColors& c, QPalette::ColorRole back, QPalette::ColorRole text, bool fill) {
@@ -305,3 +323,9 @@ bool paintFace(HWND h) {
 }
 
 }  // namespace plat::ctl
+
+void plat::PaintControlItself(HWND h) {
+  if (!plat::win::isGuiThread()) return;
+  plat::win::dropFace(h);
+  ::InvalidateRect(h, nullptr, TRUE);
+}

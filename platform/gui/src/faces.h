@@ -65,6 +65,8 @@ F* faceAs(HWND h) {
   return dynamic_cast<F*>(FaceOf(h));
 }
 
+// Removes the window's face: its surface shows again (a subclass paints the control itself).
+void dropFace(HWND h);
 // Hands the input events of w and its descendants (scroll bars excepted) to the window as posted messages.
 void ForwardInput(QWidget* w, HWND h);
 
@@ -75,6 +77,7 @@ QFont ControlFont(HWND h);
 // The colours the parent gives for the control (WM_CTLCOLOR*; the parent of colorOf is asked on its behalf).
 struct CtlColors {
   QColor text, back;
+  bool hollow = false;  // the parent gave the hollow brush: the parent shows through
 };
 CtlColors ControlColors(HWND h, UINT ctlColorMsg, HWND colorOf = nullptr);
 // Sets the roles of w's palette; fill: the widget paints its background with back.

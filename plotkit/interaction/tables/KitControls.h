@@ -1,13 +1,12 @@
-// The kit's own combo box and static text of the selection panes. Until the kit has AComboBox and AStatic
-// they are the platform's controls; each is one line here.
+// The kit's own combo box and static text of the selection panes.
 #pragma once
-#include <platcore/CStatic.h>
-#include <platgui/CComboBox.h>
+#include "windows/AComboBox.h"
+#include "windows/AStatic.h"
 
 class ATableWnd;
 
-using APaneComboBox = CComboBox;  // AComboBox
-using APaneStatic = CStatic;      // AStatic
+using APaneComboBox = AComboBox;
+using APaneStatic = AStatic;
 
 // Places a drop-down list with its selection field at (x, y) and cx wide; the dropped part keeps the depth
 // given at creation. The field's height.
