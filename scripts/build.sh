@@ -1,15 +1,26 @@
 #!/usr/bin/env bash
-# Configures and builds one kind of build: test (sanitizers on), release, or bench.
+# Configures and builds one kind of build: test (sanitizers on), release, bench, or fuzz
+# (the fuzz targets only, with clang).
 set -euo pipefail
 kind=${1:-release}
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
+# Line tables for the reports; the prefix map and NOHASHDIR let a clone elsewhere share the cache.
+fuzzflags="-gline-tables-only -O1 -fdebug-prefix-map=$top=."
 case "$kind" in
   test)    opts=(-DCMAKE_BUILD_TYPE=Debug -DSUITE_SANITIZE=ON -DSUITE_TESTS=ON -DSUITE_BENCH=OFF) ;;
   release) opts=(-DCMAKE_BUILD_TYPE=Release -DSUITE_SANITIZE=OFF -DSUITE_TESTS=OFF -DSUITE_BENCH=OFF) ;;
   bench)   opts=(-DCMAKE_BUILD_TYPE=Release -DSUITE_SANITIZE=OFF -DSUITE_TESTS=OFF -DSUITE_BENCH=ON) ;;
-  *) echo "usage: $0 test|release|bench" >&2; exit 2 ;;
+  fuzz)    opts=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=$fuzzflags" "-DCMAKE_C_FLAGS_DEBUG=$fuzzflags"
+                 -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+                 -DSUITE_SANITIZE=OFF -DSUITE_TESTS=OFF -DSUITE_BENCH=OFF -DSUITE_FUZZ=ON) ;;
+  *) echo "usage: $0 test|release|bench|fuzz" >&2; exit 2 ;;
 esac
 export CCACHE_BASEDIR="$top"
 cmake -S "$top" -B "$top/build/$kind" -G Ninja "${opts[@]}" >/dev/null
-cmake --build "$top/build/$kind" -j "$jobs"
+if [ "$kind" = fuzz ]; then
+  export CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+  cmake --build "$top/build/$kind" -j "$jobs" --target fuzz_targets
+else
+  cmake --build "$top/build/$kind" -j "$jobs"
+fi

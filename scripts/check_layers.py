@@ -33,6 +33,7 @@ LAYERS = {
     "framekit": ("framekit", ["basecore", "plotkit", "gainkit"]),
     "programs": ("programs", ["convkit", "gainkit", "mapworks", "framekit", "platsig"]),
     "bench": ("bench", ["programs"]),
+    "fuzz": ("fuzz", ["programs"]),
 }
 
 # Tiers inside a library: a folder may include its own tier and the tiers before it.

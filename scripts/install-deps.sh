@@ -7,6 +7,7 @@ pkgs=(
   libfftw3-dev libalglib-dev libtbb-dev libcfitsio-dev liberfa-dev
   fonts-liberation
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  clang libclang-rt-14-dev
   fitsverify python3 python3-astropy python3-erfa python3-numpy
   libcfitsio-bin qt6-image-formats-plugins desktop-file-utils
   xvfb imagemagick poppler-utils clang

@@ -1,6 +1,7 @@
 #include "fits/AFITSxtbl.h"
 
 #include "foundation/Convert.h"
+#include "zid/AUVXTable.h"
 
 #include <cerrno>
 #include <climits>
@@ -52,6 +53,10 @@ bool parseAsciiNumber(const char* p, int w, double& v) {
   v = std::strtod(t.c_str(), &end);
   return end != t.c_str() && *end == 0;
 }
+
+// The ZID keyword record's name and value fields.
+constexpr int kKeyNameSize = (int)sizeof(AUVXTableKeyWord::name);
+constexpr int kKeyValueSize = (int)sizeof(AUVXTableKeyWord::value);
 
 bool isStructuralKey(const ParseFITSstr& p) {
   static const char* const fixed[] = {"XTENSION", "BITPIX", "NAXIS", "PCOUNT", "GCOUNT", "TFIELDS",
@@ -468,22 +473,18 @@ int AFITSxtbl::GetTableKeys(AObjArray<AFITSxtblKey>& keys) {
   if (!m_file || !m_file->Seek(m_headerStart)) return 0;
   ParseFITSstr p;
   char card[80];
-  int after = 0;
+  // Every card with a value that does not describe the table's structure, wherever it stands.
   for (int64_t at = m_headerStart; at < m_headerEnd; at += 80) {
     if (!m_file->ReadL(card, 80)) return 0;
     p.Parse(CString(card, 80));
     if (p.strKey() == "END") break;
-    if (!after) {
-      after = p.strKey() == "TUNIT" && p.GetNumber() == m_tfields;
-      continue;
-    }
-    if (p.GetNumber() == m_tfields || isStructuralKey(p)) continue;
+    if (card[8] != '=' || card[9] != ' ' || isStructuralKey(p)) continue;
     AFITSxtblKey k;
     k.name = p.strKey();
     if (p.GetNumber() >= 0) k.name.AppendFormat("%d", p.GetNumber());
-    k.name.Truncate(9);
+    k.name.Truncate(kKeyNameSize);
     k.value = p.strPar();
-    k.value.Truncate(31);
+    k.value.Truncate(kKeyValueSize);
     k.type = p.IsParString() ? 0 : 1;
     if (keys.Add(k) < 0) return 0;
   }

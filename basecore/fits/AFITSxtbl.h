@@ -65,9 +65,10 @@ public:
   CString GetDataFormat(int column);
   int GetDataOffset(int column);
 
-  // The table keywords: the cards after TUNITn with n = TFIELDS, except END, cards whose
-  // index is TFIELDS, commentary cards and the cards that describe the table itself.
-  // 0 when the header cannot be read again.
+  // The table keywords: every card with a value ("= " in columns 9 and 10) wherever it
+  // stands, except the cards that describe the table itself (XTENSION, BITPIX, NAXISn, PCOUNT,
+  // GCOUNT, TFIELDS, EXTNAME, EXTVER, EXTLEVEL and the column cards TTYPEn, TFORMn, TUNITn,
+  // TBCOLn, TDIMn, TNULLn, TSCALn, TZEROn, TDISPn). 0 when the header cannot be read again.
   int GetTableKeys(AObjArray<AFITSxtblKey>& keys);
 
   // A new ZID table of the extension (the caller deletes it), or null when refused.

@@ -42,13 +42,6 @@ CString today() {
   return CString(b);
 }
 
-void setField(char* p, int n, const char* text) {
-  std::memset(p, 0, (size_t)n);
-  size_t len = std::strlen(text);
-  if (len > (size_t)n - 1) len = (size_t)n - 1;
-  std::memcpy(p, text, len);
-}
-
 }  // namespace
 
 int AUVXGroup::ToFITS(ABFile& out, int extra) {
@@ -142,12 +135,12 @@ int AUVXTable::CorrectIDI_FTS() {
     CString name = ColumnName(c);
     for (const auto& n : names)
       if (name.Find(n[0]) == 0) {
-        setField(manuals_(c).name, sizeof(manuals_(c).name), n[1]);
+        zid::SetField(manuals_(c).name, sizeof(manuals_(c).name), n[1]);
         break;
       }
   }
   for (int k = 0; k < keys_.count(); ++k)
-    if (KeyWordName(k).Find("NO_BAND") >= 0) setField(keys_(k).name, sizeof(keys_(k).name), "NO_IF");
+    if (KeyWordName(k).Find("NO_BAND") >= 0) zid::SetField(keys_(k).name, sizeof(keys_(k).name), "NO_IF");
   return 1;
 }
 

@@ -163,7 +163,7 @@ public:
 
   int Load(ABFile& f) {
     int n = 0;
-    int r = f.Read(&n, 4) ? 1 : 0;
+    int r = f.ReadL(&n, 4) ? 1 : 0;
     if (!r || n < 1) {
       Free();
       return (r && n == 0) ? 1 : 0;
@@ -358,7 +358,7 @@ public:
   int Load(ABFile& f) {
     release();
     int n = 0;
-    if (!f.Read(&n, 4)) return 0;
+    if (!f.ReadL(&n, 4)) return 0;
     if (n < 1) return n == 0 ? 1 : 0;
     // Every element takes at least one byte in the file.
     if (!arraydetail::countFits(f, n, 1)) return 0;

@@ -70,7 +70,7 @@ int ABitArray::Load(ABFile& f) {
   release();
   n_ = nbytes_ = 0;
   int n = 0;
-  if (!f.Read(&n, 4)) return 0;
+  if (!f.ReadL(&n, 4)) return 0;
   if (n < 0) return 0;
   int nb = bytesFor(n);
   if (nb == 0) return 1;
@@ -157,7 +157,7 @@ int ABitMatrix::Load(ABFile& f) {
   release();
   rows_ = cols_ = rowBytes_ = 0;
   int r = 0, c = 0;
-  if (!f.Read(&r, 4) || !f.Read(&c, 4)) return 0;
+  if (!f.ReadL(&r, 4) || !f.ReadL(&c, 4)) return 0;
   if (r < 0 || c < 0) return 0;
   int rb = bytesFor(c);
   long long n = (long long)r * rb;

@@ -83,7 +83,9 @@ int AFile::Write(const void* buf, int count) {
   return 1;
 }
 
-int AFile::GetLine(char* buf, int size, char delim) {
+int AFile::GetLine(char* buf, int size, char delim) { return ReadLineBytes(buf, size, delim); }
+
+int ABFile::ReadLineBytes(char* buf, int size, char delim) {
   if (size < 1) return 1;
   int n = 0;
   for (;;) {

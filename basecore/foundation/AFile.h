@@ -26,6 +26,9 @@ protected:
   // One piece of ReadL: the number of bytes read (0 at the end, negative on error).
   // The default trusts Read to read the whole piece.
   virtual int64_t ReadPiece(void* buf, int count) { return Read(buf, count) ? count : 0; }
+  // GetLine one byte at a time through Read: up to delim or NUL (not kept) or size - 1 bytes,
+  // always terminated; 0 when the file ended first.
+  int ReadLineBytes(char* buf, int size, char delim);
 };
 
 // Descriptor file. Modes: 0x0001 write (read and write), 0x0100 create (truncates),

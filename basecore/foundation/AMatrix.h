@@ -125,7 +125,7 @@ public:
     m_ = nullptr;
     R_ = C_ = 0;
     uint32_t r = 0, c = 0;
-    if (!f.Read(&r, 4) || !f.Read(&c, 4)) return 0;
+    if (!f.ReadL(&r, 4) || !f.ReadL(&c, 4)) return 0;
     uint64_t n = (uint64_t)r * c;
     if (n == 0) return 1;
     if ((int64_t)(n * sizeof(T)) / (int64_t)sizeof(T) != (int64_t)n || (int64_t)(n * sizeof(T)) > f.Remaining()) return 0;

@@ -126,7 +126,9 @@ int AGainArray::Store(ABFile& file) const {
 
 int AGainArray::Load(ABFile& file) {
   int32_t dims[2];
-  if (!file.ReadL(dims, sizeof(dims)) || dims[0] < 0 || dims[1] < 0 || dims[1] > zid::kMaxStokes) return 0;
+  if (!file.ReadL(dims, sizeof(dims)) || dims[0] < 0 || dims[0] > zid::kMaxIFs || dims[1] < 0 ||
+      dims[1] > zid::kMaxStokes)
+    return 0;
   IFs_ = dims[0];
   S_ = dims[1];
   Free();
@@ -138,8 +140,9 @@ int AGainArray::Load(ABFile& file) {
     Free();
     return 0;
   }
+  // Every solution has one parameter record per IF and Stokes product.
   for (int k = 0; k < n; ++k)
-    if (!data_[k].Load(file)) return 0;
+    if (!data_[k].Load(file) || data_[k].pars.count() != IFs_ * S_) return 0;
   return 1;
 }
 

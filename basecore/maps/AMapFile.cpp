@@ -47,10 +47,11 @@ int getLine(AMapFile& f, int row, T* buffer) {
   return f.ReadL(buffer, (int64_t)C * (int64_t)sizeof(T));
 }
 
+// Storage is had only for a map whose pixels are all in the file.
 template <class T>
 AArray<T>* getLine(AMapFile& f, int row) {
   int R = 0, C = 0;
-  if (!f.GetDims(R, C) || row < 0 || row >= R) return nullptr;
+  if (!f.GetDims(R, C) || row < 0 || row >= R || !pixelsFit(f, R, C, sizeof(T))) return nullptr;
   auto* a = new (std::nothrow) AArray<T>(C, C, 256);
   if (!a) return nullptr;
   if (a->count() != C || !getLine(f, row, a->lpArray())) {
@@ -106,7 +107,7 @@ AMatrix<T>* getMatrix(AMapFile& f) {
 template <class T>
 AMatrix<T>* getMatrix(AMapFile& f, const AMatrixRect& rect) {
   int R = 0, C = 0;
-  if (!f.GetDims(R, C) || !rect.isInside(R, C)) return nullptr;
+  if (!f.GetDims(R, C) || !rect.isInside(R, C) || !pixelsFit(f, R, C, sizeof(T))) return nullptr;
   AMatrix<T>* m = newMatrix<T>(rect.isize(), rect.jsize());
   if (!m) return nullptr;
   int64_t rowBytes = (int64_t)rect.jsize() * (int64_t)sizeof(T);

@@ -23,8 +23,8 @@ using Geometry = zid::RecordGeometry;
 int geometryOf(const AUVXHeader& h, Geometry& g, CString& why) {
   int stokes = h.stokes.nStokes;
   if (h.count < 0) { why.Format("record count %d is negative", (int)h.count); return 0; }
-  if (stokes < 0 || stokes > zid::kMaxStokes) {
-    why.Format("Stokes count %d is out of range 0..%d", stokes, zid::kMaxStokes);
+  if (stokes < 1 || stokes > zid::kMaxStokes) {
+    why.Format("Stokes count %d is out of range 1..%d", stokes, zid::kMaxStokes);
     return 0;
   }
   if (h.IFs < 0 || h.IFs > zid::kMaxIFs) { why.Format("IF count %d is out of range", (int)h.IFs); return 0; }
@@ -128,9 +128,13 @@ int AUVXFile::Start(int write) {
   return 1;
 }
 
-// Leaves the object closed; a borrowed file is left open to its owner and let go.
+// Leaves the object closed, with no geometry; a borrowed file is left open to its owner and
+// let go.
 int AUVXFile::Refuse(const CString& why) {
   error_ = why;
+  Adopt(Geometry());
+  dataStart_ = 0;
+  tablesOffset_ = 0;
   if (file_ && (flags_ & kBorrowed)) {
     file_ = nullptr;
     flags_ = 0;
@@ -190,9 +194,21 @@ int AUVXFile::CheckLayout(int64_t size) {
                   (long long)(end - dataStart_), count_, (long long)end, (long long)size);
     return 0;
   }
+  // Every reader of the frequencies makes a list of them; a file without records still has to
+  // hold as many bytes as that list.
+  if ((int64_t)freqs_ * (int64_t)sizeof(double) > size) {
+    error_.Format("%d IFs of %d channels make %d frequencies, more than a file of %lld bytes can describe",
+                  (int)ifs_, channels_, freqs_, (long long)size);
+    return 0;
+  }
   if (tablesOffset_ == 0) return 1;
   if (tablesOffset_ < end) {
     error_.Format("the table directory at %lld lies inside the records", (long long)tablesOffset_);
+    return 0;
+  }
+  if (tablesOffset_ != end) {
+    error_.Format("the table directory at %lld does not follow the last record, which ends at %lld",
+                  (long long)tablesOffset_, (long long)end);
     return 0;
   }
   if (tablesOffset_ > size - zid::kDirectorySize) {
@@ -200,7 +216,7 @@ int AUVXFile::CheckLayout(int64_t size) {
     return 0;
   }
   AUVXTableHeader dir;
-  return dir.Load(*this);
+  return dir.Load(*this) && dir.CheckBlocks(*this);
 }
 
 int AUVXFile::Close() {
@@ -258,8 +274,15 @@ int AUVXFile::Write(AUVXHeader& header) {
     return 0;
   }
   int start = dataStart_ ? dataStart_ : zid::kDataStart;
-  if (tablesOffset_ != 0 && (int64_t)start + (int64_t)g.count * g.recSize > tablesOffset_) {
+  int64_t end = (int64_t)start + (int64_t)g.count * g.recSize;
+  if (tablesOffset_ != 0 && end > tablesOffset_) {
     error_ = "header refused: its records would run into the tables";
+    return 0;
+  }
+  // The directory stays directly behind the last record.
+  if (tablesOffset_ != 0 && end < tablesOffset_) {
+    error_.Format("header refused: its records would end at %lld, before the table directory at %lld",
+                  (long long)end, (long long)tablesOffset_);
     return 0;
   }
   if (!Seek(zid::kOfsHeader)) {

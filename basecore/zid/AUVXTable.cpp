@@ -299,8 +299,8 @@ int AUVXTable::SetText(int row, int column, const char* text) {
 int AUVXTable::AddKeyWord(const char* name, const char* value, int type) {
   if (keys_.count() >= SHRT_MAX) return -1;
   AUVXTableKeyWord k;
-  zid::SetName(k.name, sizeof(k.name), name);
-  zid::SetName(k.value, sizeof(k.value), value);
+  zid::SetField(k.name, sizeof(k.name), name);
+  zid::SetField(k.value, sizeof(k.value), value);
   k.type = type;
   return keys_.Add(k);
 }
@@ -308,9 +308,9 @@ int AUVXTable::AddKeyWord(const char* name, const char* value, int type) {
 int AUVXTable::AddColumn(const char* name, const char* unit, const char* format) {
   if (rows_ > 0) return -1;
   AUVXTableManual m;
-  zid::SetName(m.name, sizeof(m.name), name);
-  zid::SetName(m.unit, sizeof(m.unit), unit);
-  zid::SetName(m.format, sizeof(m.format), format);
+  zid::SetField(m.name, sizeof(m.name), name);
+  zid::SetField(m.unit, sizeof(m.unit), unit);
+  zid::SetField(m.format, sizeof(m.format), format);
   int at = manuals_.Add(m);
   if (at < 0) return -1;
   columns_ = manuals_.count();

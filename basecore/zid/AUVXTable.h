@@ -122,7 +122,7 @@ public:
   // Cut to the column, padded with blanks.
   int SetText(int row, int column, const char* text);
 
-  // Building. Texts are cut to their fields and terminated.
+  // Building. Texts are cut to their fields; a text that fills its field is kept whole.
   int AddKeyWord(const char* name, const char* value, int type);
   // Adds a column behind the others (only while there are no rows) and widens the row;
   // the column's index, or -1 for an unknown format.

@@ -1,7 +1,9 @@
 #include "zid/AUVXTableHeader.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "zid/AUVXFile.h"
 
@@ -37,11 +39,54 @@ int AUVXTableHeader::Load(AUVXFile& file) {
         break;
       }
     }
+    if (why.IsEmpty()) why = Overlap();
   }
   if (why.IsEmpty()) return 1;
   std::memset((void*)this, 0, sizeof(*this));
   file.error_ = why;
   return 0;
+}
+
+CString AUVXTableHeader::Overlap() const {
+  std::vector<int> order;
+  for (int k = 0; k < nTables; ++k) order.push_back(k);
+  std::sort(order.begin(), order.end(), [this](int a, int b) { return items[a].offset() < items[b].offset(); });
+  CString why;
+  for (size_t i = 1; i < order.size(); ++i) {
+    const AUVXTableItem &a = items[order[i - 1]], &b = items[order[i]];
+    if (a.offset() + a.size() > b.offset()) {
+      why.Format("table blocks %d (%d bytes at %lld) and %d (at %lld) overlap", order[i - 1], a.size(),
+                 (long long)a.offset(), order[i], (long long)b.offset());
+      break;
+    }
+  }
+  return why;
+}
+
+int AUVXTableHeader::CheckBlocks(AUVXFile& file) {
+  for (int k = 0; k < nTables; ++k) {
+    const AUVXTableItem e = items[k];
+    int32_t id = 0, counts[3] = {0, 0, 0};
+    int16_t keys = 0;
+    int ok = file.Seek(e.offset()) && file.Read(&id, 4) && file.Read(&keys, 2) && keys >= 0 &&
+             file.Seek(e.offset() + 6 + (int64_t)zid::kKeyWordSize * keys) && file.Read(counts, sizeof(counts));
+    int64_t need = -1;
+    if (ok && counts[0] >= 0 && counts[1] >= 0 && counts[2] >= 0)
+      need = zid::kTableFixedSize + (int64_t)zid::kKeyWordSize * keys + (int64_t)zid::kManualSize * counts[1] +
+             (int64_t)counts[0] * counts[2];
+    if (need != e.size() || ((id ^ e.id()) & 0xFFFF) != 0) {
+      if (need < 0)
+        file.error_.Format("table block %d at %lld cannot be read", k, (long long)e.offset());
+      else if (need != e.size())
+        file.error_.Format("table block %d at %lld holds %lld bytes, its directory entry says %d", k,
+                           (long long)e.offset(), (long long)need, e.size());
+      else
+        file.error_.Format("table block %d at %lld is not the table its directory entry names", k,
+                           (long long)e.offset());
+      return 0;
+    }
+  }
+  return 1;
 }
 
 int AUVXTableHeader::Save(AUVXFile& file) {

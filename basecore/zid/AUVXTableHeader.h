@@ -35,6 +35,9 @@ public:
   // Reads the file's directory and checks it against the file; 0 (and no tables) when
   // it cannot be read or is damaged.
   int Load(AUVXFile& file);
+  // 1 when every block holds exactly the bytes its entry gives (the counts of its keywords,
+  // columns and rows) and carries the entry's code; otherwise the file's error says which not.
+  int CheckBlocks(AUVXFile& file);
   // Writes the directory, creating it behind the last record when the file has none.
   AUVXFile& store(AUVXFile& file);
   int Save(AUVXFile& file);
@@ -52,6 +55,10 @@ public:
 
   int16_t nTables;
   AUVXTableItem items[zid::kMaxTables];
+
+private:
+  // Why two blocks share bytes; empty when none do.
+  CString Overlap() const;
 };
 
 #pragma pack(pop)

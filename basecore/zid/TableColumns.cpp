@@ -68,6 +68,14 @@ void SetName(char* field, int size, const char* text) {
   std::memcpy(field, text, n);
 }
 
+void SetField(char* field, int size, const char* text) {
+  std::memset(field, 0, (size_t)size);
+  if (!text || size < 1) return;
+  size_t n = std::strlen(text);
+  if (n > (size_t)size) n = (size_t)size;
+  std::memcpy(field, text, n);
+}
+
 AUVXTable* LayOutTable(AUVXTable* table, std::initializer_list<ColumnSpec> columns, int rows) {
   for (const ColumnSpec& c : columns) table->AddColumn(c.name, c.unit, c.format);
   if (!table->SetRows(rows)) {

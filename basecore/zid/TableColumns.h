@@ -47,6 +47,9 @@ private:
 int RoundID(double v);
 // Copies text into a name field of size bytes: cut to size - 1 characters, NUL-filled.
 void SetName(char* field, int size, const char* text);
+// A text field of a stored record: cut to the field, NUL-padded, without a terminator when
+// the text fills the field (it is read back with FieldText).
+void SetField(char* field, int size, const char* text);
 // A text field up to its NUL (or its whole size), as it stands.
 CString FieldText(const char* field, int size);
 // A name field up to its NUL (or its whole size), blanks removed at both ends.

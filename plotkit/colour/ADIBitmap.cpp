@@ -14,6 +14,11 @@ ADIBitmap::~ADIBitmap() {
 int ADIBitmap::LoadBitmapA(HDC dc, const CString& path) {
   plat::PackedDib dib;  // headers and sizes are checked against the file
   if (!plat::LoadDibFile(path, dib)) return 0;
+  return LoadBitmapA(dc, dib);
+}
+
+int ADIBitmap::LoadBitmapA(HDC dc, plat::PackedDib& dib) {
+  if (dib.IsNull()) return 0;
   HDC own = nullptr;
   if (!dc) {
     own = CreateCompatibleDC(nullptr);

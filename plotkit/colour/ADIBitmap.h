@@ -4,6 +4,10 @@
 #include <platcore/geometry.h>
 #include <platgui/gditypes.h>
 
+namespace plat {
+class PackedDib;
+}
+
 class ADIBitmap {
 public:
   ADIBitmap() = default;
@@ -13,6 +17,8 @@ public:
 
   // 1 when the picture was loaded; a missing or malformed file gives 0 and keeps the picture held before.
   int LoadBitmapA(HDC dc, const CString& path);
+  // The same from a picture already read.
+  int LoadBitmapA(HDC dc, plat::PackedDib& dib);
   // Copies the picture into rect: flags 1 centres it across, 4 puts it at the right; 2 centres it down, 8 puts
   // it at the bottom; otherwise at the top left.
   void Draw(HDC dc, const CRect& rect, int flags);

@@ -29,6 +29,10 @@ bool scaleOk(int first, int last, int zero, int entries) {
 int LoadPalette(const CString& path) {
   AFile f;
   if (!f.Open(path, 0x8000)) return 0;
+  return LoadPalette(f, path);
+}
+
+int LoadPalette(ABFile& f, const CString& name) {
   alignas(LOGPALETTE) unsigned char record[kPaletteRecordBytes];
   APaletteParameters par;
   if (!f.ReadL(record, sizeof record) || !f.ReadL(&par, sizeof par)) return 0;
@@ -43,7 +47,7 @@ int LoadPalette(const CString& path) {
   if (gPalette) DeleteObject(gPalette);
   setHandle(h);
   gParameters = par;
-  gPaletteName = path;
+  gPaletteName = name;
   return 1;
 }
 

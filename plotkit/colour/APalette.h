@@ -7,6 +7,8 @@
 #include <platcore/CString.h>
 #include <platgui/gditypes.h>
 
+class ABFile;
+
 #pragma pack(push, 1)
 struct APaletteParameters {
   int16_t colorFirst;  // first entry of the colour scale
@@ -29,6 +31,8 @@ constexpr int kPaletteFileBytes = kPaletteRecordBytes + (int)sizeof(APalettePara
 // than 236 entries or scale indexes outside the colour scales (0-225, within the entries): palette, name and
 // parameters then stay as they were.
 int LoadPalette(const CString& path);
+// The same from a file already open at its start; name becomes the global name.
+int LoadPalette(ABFile& file, const CString& name);
 // The file "defpal.pal" in the running program's folder (or in the folder set below).
 int LoadDefaultPalette();
 // The folder LoadDefaultPalette reads from, ending with "/"; empty: the running program's folder.

@@ -82,18 +82,6 @@ void expectKeys(AFITSxtbl& x, const std::vector<FitsExpect::Key>& want) {
   }
 }
 
-// The keywords astropy read after the columns, less those that share the table's last index.
-std::vector<FitsExpect::Key> keptKeys(const FitsExpect::Ext& e) {
-  std::vector<FitsExpect::Key> kept;
-  std::string last = std::to_string(e.cols.size());
-  for (const FitsExpect::Key& k : e.keys) {
-    size_t d = k.key.find_last_not_of("0123456789");
-    if (d + 1 < k.key.size() && std::atoi(k.key.c_str() + d + 1) == (int)e.cols.size()) continue;
-    kept.push_back(k);
-  }
-  return kept;
-}
-
 // Every column, keyword and cell of extension e equals what astropy read.
 void expectTable(AFITSxtbl& x, const FitsExpect::Ext& e, bool checkKeys = true) {
   SCOPED_TRACE(e.name);
@@ -106,7 +94,7 @@ void expectTable(AFITSxtbl& x, const FitsExpect::Ext& e, bool checkKeys = true) 
     EXPECT_EQ(x.GetTFORM(c), e.cols[(size_t)c].tform.c_str());
     EXPECT_EQ(x.GetTUNIT(c), e.cols[(size_t)c].tunit.c_str());
   }
-  if (checkKeys) expectKeys(x, keptKeys(e));
+  if (checkKeys) expectKeys(x, e.keys);
   ASSERT_TRUE(x.AllocData());
   for (int r = 0; r < e.rows; ++r)
     for (int c = 0; c < x.GetTFIELDS(); ++c) {
@@ -210,7 +198,7 @@ TEST(FitsReader, UvFitsTablesEqualAstropy) {
   EXPECT_EQ(f.fits.HasExtTable("AN"), f.fits.GetExt(1));
   EXPECT_EQ(f.fits.HasExtTable("NX"), nullptr);
   // Every AIPS table keyword follows the columns.
-  EXPECT_EQ(keptKeys(want.ext.at(2)).size(), 21u);
+  EXPECT_EQ(want.ext.at(2).keys.size(), 21u);
 }
 
 TEST(FitsReader, IdiTablesEqualAstropy) {
@@ -230,16 +218,17 @@ TEST(FitsReader, IdiTablesEqualAstropy) {
     EXPECT_EQ(f.fits.HasExtTable(names[i]), f.fits.GetExt(i));
     expectTable(*f.fits.GetExt(i), want.ext.at(i + 1));
   }
-  // UV_DATA has 12 columns: TMATX12 shares the last column's index and is not kept.
+  // UV_DATA has 12 columns: TMATX12 shares the last column's index and is kept all the same.
   AFITSxtbl* uv = f.fits.GetExt(4);
   AObjArray<AFITSxtblKey> keys;
   ASSERT_TRUE(uv->GetTableKeys(keys));
-  bool maxis6 = false;
+  bool maxis6 = false, tmatx12 = false;
   for (int k = 0; k < keys.count(); ++k) {
-    EXPECT_NE(keys(k).name, "TMATX12");
+    tmatx12 |= keys(k).name == "TMATX12";
     maxis6 |= keys(k).name == "MAXIS6";
   }
   EXPECT_TRUE(maxis6);
+  EXPECT_TRUE(tmatx12);
   // 9 single columns, WEIGHT 4 and FLUX 64 elements.
   EXPECT_EQ(uv->GetFullColumns(), 10 + 4 + 64);
   EXPECT_EQ(uv->asStringName(11), "(1)-WEIGHT [4E]");
@@ -266,11 +255,9 @@ TEST(FitsReader, AstropyCardOrderKeepsStructuralCardsOut) {
   EXPECT_EQ(keys(0).type, 1);
   EXPECT_EQ(keys(1).name, "TABREV");
 
-  // The last column has no unit: no TUNIT3 card, so no keyword is taken.
+  // The last column has no unit, and no TUNIT3 card: its keyword is kept all the same.
   AFITSxtbl* fg = f.fits.GetExt(1);
-  expectTable(*fg, want.ext.at(2), false);
-  ASSERT_TRUE(fg->GetTableKeys(keys));
-  EXPECT_EQ(keys.count(), 0);
+  expectTable(*fg, want.ext.at(2));
   EXPECT_EQ(fg->GetFullColumns(), 3);
   EXPECT_EQ(fg->asString(1, 2), "84");  // the byte 'T'
   EXPECT_EQ(fg->asString(2, 3), "0x0000B090");

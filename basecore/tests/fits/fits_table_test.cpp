@@ -338,7 +338,7 @@ TEST(FitsColumns, LoadedRowsAreLittleEndian) {
   EXPECT_EQ(t->IsEmptyData(), 0);
 }
 
-TEST(FitsKeys, TableKeywordsFollowTheLastUnit) {
+TEST(FitsKeys, EveryCardWithAValueThatIsNotStructure) {
   std::vector<std::string> h = binTable(8, 1, {"1J", "1E"});
   std::string longText(40, 'x');
   for (const std::string& c : {C::card("NO_IF", "2"), C::card("LONGVAL", C::str(longText)), C::card("P_DIFF01", "0.5"),
@@ -355,10 +355,10 @@ TEST(FitsKeys, TableKeywordsFollowTheLastUnit) {
     const char* name;
     const char* value;
     int type;
-  } want[] = {{"NO_IF", "2", 1}, {"LONGVAL", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", 0}, {"P_DIFF1", "0.5", 1},
-              {"MAXIS1", "3", 1}, {"RDATE", "05-01-21", 0}};
-  ASSERT_EQ(keys.count(), 5);
-  for (int k = 0; k < 5; ++k) {
+  } want[] = {{"NO_IF", "2", 1},  {"LONGVAL", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", 0}, {"P_DIFF1", "0.5", 1},
+              {"MAXIS2", "4", 1}, {"MAXIS1", "3", 1}, {"RDATE", "05-01-21", 0}};
+  ASSERT_EQ(keys.count(), 6);
+  for (int k = 0; k < 6; ++k) {
     EXPECT_EQ(keys(k).name, want[k].name);
     EXPECT_EQ(keys(k).value, want[k].value);
     EXPECT_EQ(keys(k).type, want[k].type);

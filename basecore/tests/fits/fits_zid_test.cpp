@@ -6,6 +6,7 @@
 #include "fits/AFITS.h"
 #include "fits_fixture.h"
 #include "test_util.h"
+#include "zid/AUVXAntenns.h"
 #include "zid/AUVXTable.h"
 
 namespace {
@@ -81,9 +82,9 @@ void expectTable(Fixture& f, int e, const char* code, int kind) {
   ASSERT_EQ(t->rows(), want.rows);
   ASSERT_EQ(t->columns(), (int)want.cols.size());
   for (int c = 0; c < t->columns(); ++c) {
-    // Cut to their fields of 18 and 10 characters with the terminator.
-    EXPECT_EQ(t->ColumnName(c), want.cols[(size_t)c].ttype.substr(0, 17).c_str());
-    EXPECT_EQ(t->ColumnUnit(c), want.cols[(size_t)c].tunit.substr(0, 9).c_str());
+    // Cut to their fields of 18 and 10 characters; a text that fills its field stays whole.
+    EXPECT_EQ(t->ColumnName(c), want.cols[(size_t)c].ttype.substr(0, 18).c_str());
+    EXPECT_EQ(t->ColumnUnit(c), want.cols[(size_t)c].tunit.substr(0, 10).c_str());
   }
   AObjArray<AFITSxtblKey> keys;
   ASSERT_TRUE(x->GetTableKeys(keys));
@@ -150,12 +151,12 @@ TEST(FitsToZID, IdiTablesKeepTheirColumnNames) {
   EXPECT_EQ(fr->KeyWordValue(fr->FindKeyWord("NO_BAND")), "2");
   std::unique_ptr<AUVXTable> uv(f.fits.HasExtTable("UV_DATA")->ToZIDTable());
   ASSERT_NE(uv, nullptr);
-  EXPECT_EQ(uv->FindKeyWord("TMATX12"), -1);
+  EXPECT_EQ(uv->KeyWordValue(uv->FindKeyWord("TMATX12")), "T") << "an index equal to TFIELDS is no reason to drop it";
   EXPECT_EQ(uv->KeyWordValue(uv->FindKeyWord("CTYPE3")), "FREQ");
   EXPECT_EQ(uv->ColumnFormat(uv->FindColumn("FLUX")), "64E");
   std::unique_ptr<AUVXTable> ag(f.fits.HasExtTable("ARRAY_GEOMETRY")->ToZIDTable());
   ASSERT_NE(ag, nullptr);
-  EXPECT_EQ(ag->ColumnUnit(ag->FindColumn("DERXYZ")), "METERS/SE");
+  EXPECT_EQ(ag->ColumnUnit(ag->FindColumn("DERXYZ")), "METERS/SEC");
 }
 
 TEST(FitsToZID, AstropyOrderAndRefusedTables) {
@@ -171,7 +172,8 @@ TEST(FitsToZID, AstropyOrderAndRefusedTables) {
 
   std::unique_ptr<AUVXTable> fg(f.fits.GetExt(1)->ToZIDTable());
   ASSERT_NE(fg, nullptr);
-  EXPECT_EQ(fg->keyWords(), 0);
+  ASSERT_EQ(fg->keyWords(), 1) << "the last column without TUNIT drops nothing";
+  EXPECT_EQ(fg->KeyWordName(0), "NO_IF");
   expectRawRows(*fg, *f.fits.GetExt(1), f.bytes);
   EXPECT_EQ(fg->ColumnUnit(2), "");
 
@@ -247,6 +249,66 @@ TEST(FitsToZID, TableCutInItsDataIsRefused) {
   std::unique_ptr<AUVXTable> su(f.GetExt(0)->ToZIDTable());
   EXPECT_NE(su, nullptr);
   EXPECT_EQ(f.GetExt(1)->ToZIDTable(), nullptr);
+}
+
+// An antenna table as astropy writes one built keywords first: its keywords stand before the
+// column cards and its last column has no TUNIT. Every keyword arrives, the left hand with them,
+// and a unit that fills its field is stored whole.
+TEST(FitsToZID, KeywordsBeforeTheColumnsAndAFullLengthUnit) {
+  const struct {
+    const char* key;
+    std::string value;
+    const char* text;
+  } keys[] = {{"ARRAYX", "4075539.5", "4075539.5"},   {"ARRAYY", "-931735.25", "-931735.25"},
+              {"ARRAYZ", "4801629.0", "4801629.0"},   {"FRAME", C::str("ITRF"), "ITRF"},
+              {"XYZHAND", C::str("LEFT"), "LEFT"},     {"FREQ", "1.4E+09", "1.4E+09"},
+              {"RDATE", C::str("2021-05-01"), "2021-05-01"}, {"GSTIA0", "218.25", "218.25"},
+              {"DEGPDY", "360.9856", "360.9856"},      {"TIMSYS", C::str("UTC"), "UTC"}};
+  std::vector<std::string> h = {C::card("XTENSION", C::str("BINTABLE")), C::card("BITPIX", "8"), C::card("NAXIS", "2"),
+                                C::card("NAXIS1", "48"),   C::card("NAXIS2", "1"),  C::card("PCOUNT", "0"),
+                                C::card("GCOUNT", "1"),    C::card("TFIELDS", "4"), C::card("EXTNAME", C::str("AIPS AN")),
+                                C::card("EXTVER", "1")};
+  for (const auto& k : keys) h.push_back(C::card(k.key, k.value));
+  for (const std::string& c :
+       {C::card("TTYPE1", C::str("ANNAME")), C::card("TFORM1", C::str("8A")), C::card("TTYPE2", C::str("STABXYZ")),
+        C::card("TFORM2", C::str("3D")), C::card("TUNIT2", C::str("METERS")), C::card("TTYPE3", C::str("DERXYZ")),
+        C::card("TFORM3", C::str("3E")), C::card("TUNIT3", C::str("METERS/SEC")), C::card("TTYPE4", C::str("NOSTA")),
+        C::card("TFORM4", C::str("1J"))})
+    h.push_back(c);
+  std::string row = "EF      ";
+  for (double v : {4033947.2, 486990.5, 4900430.8}) putBE(row, v);
+  for (float v : {0.0f, 0.0f, 0.0f}) putBE(row, v);
+  putBE<int32_t>(row, 1);
+  FitsBuilder x;
+  x.header(h).data(row);
+  TempDir dir;
+  writeAll(dir.path("an.fits"), C::primaryEmpty() + x.bytes);
+  AFITS fits;
+  ASSERT_TRUE(fits.Open(dir.path("an.fits").c_str()));
+  ASSERT_TRUE(fits.ReadHeaders());
+  std::unique_ptr<AUVXTable> an(fits.GetExt(0)->ToZIDTable());
+  ASSERT_NE(an, nullptr);
+  ASSERT_EQ(an->keyWords(), 10);
+  for (int k = 0; k < 10; ++k) {
+    EXPECT_EQ(an->KeyWordName(k), keys[k].key);
+    EXPECT_EQ(an->KeyWordValue(k), keys[k].text);
+  }
+  AUVXAntenns antennas(*an);
+  ASSERT_EQ(antennas.count(), 1);
+  EXPECT_FALSE(antennas.IsRight()) << "XYZHAND 'LEFT' arrives";
+  EXPECT_EQ(an->ColumnUnit(2), "METERS/SEC");
+  EXPECT_EQ(an->ColumnUnit(3), "");
+
+  // The unit fills its field in the file; read back, it is whole again.
+  AFile out;
+  ASSERT_TRUE(out.Open(dir.path("an.tbl").c_str(), 0x8101));
+  ASSERT_TRUE(an->store(out));
+  ASSERT_TRUE(out.Seek(0));
+  AUVXTable back(out);
+  EXPECT_EQ(back.ColumnUnit(2), "METERS/SEC");
+  std::string block = readAll(dir.path("an.tbl"));
+  const size_t unit = 18 + 46 * 10 + 2 * 36 + 18;
+  EXPECT_EQ(block.substr(unit, 10), "METERS/SEC");
 }
 
 TEST(FitsToZID, StoredTableReadsBackTheSame) {

@@ -359,15 +359,16 @@ TEST(UvFitsWriter, TablesOfADamagedDirectory) {
   AUVXTable* tables[] = {su.get()};
   std::string zid = dir.path("in.zid");
   ASSERT_TRUE(zidtest::writeSample(zid, {1, 0, 2, 2}, tables, 1));
-  // The block's row count made larger than the block.
+  // The block's row count made larger than the block after the file was opened (such a file
+  // is refused when it is opened).
+  AUVXFile in;
+  ASSERT_TRUE(in.Open(zid.c_str(), 0));
   std::string bytes = readAll(zid);
   int64_t dirAt = zidtest::at<int64_t>(bytes, 8);
   int64_t block = zidtest::at<int64_t>(bytes, (size_t)dirAt + 2 + 4);
   size_t rowsAt = (size_t)block + 6 + 46 * 3;
   zidtest::put<int32_t>(bytes, rowsAt, 1000);
   writeAll(zid, bytes);
-  AUVXFile in;
-  ASSERT_TRUE(in.Open(zid.c_str(), 0));
   int r = 1;
   writeTo(dir.path("t.fits"), [&](AFile& f) { return in.ToFITSTables(f); }, &r);
   EXPECT_EQ(r, 0);
@@ -606,9 +607,12 @@ TEST(UvFitsWriter, PrimaryHeaderRefused) {
   };
   const Case cases[] = {
       {"observation before 1900", [](AUVXHeader& h) { h.info.obsDate = 2400000.5; }},
-      {"no Stokes products", [](AUVXHeader& h) { h.stokes.nStokes = 0; }},
       {"no channels", [](AUVXHeader& h) { h.channels = 0; }},
   };
+  // A file without Stokes products cannot be written, nor opened.
+  AUVXHeader none = zidtest::makeHeader({2, 1, 8, 0});
+  none.stokes.nStokes = 0;
+  EXPECT_FALSE(writeZid(dir.path("none.zid"), none, {fq.get()}));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     AUVXHeader h = zidtest::makeHeader({2, 1, 8, 0});

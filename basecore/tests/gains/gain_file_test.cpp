@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "alloc_watch.h"
 #include "gains/AGainArray.h"
 #include "gains/AGainFileHdr.h"
 #include "progress_spy.h"
@@ -286,6 +287,8 @@ TEST(GainFile, BadFilesAreRefused) {
       {"Stokes count 9", 0, 9, true, 0},
       {"negative source count", 26, -1, false, 0},
       {"negative IF count", 32, -2, false, 0},
+      {"IF count beyond 16 bits", 32, 40000, false, 0},
+      {"IF count other than the records'", 32, 2, false, 0},
       {"Stokes count of the array 9", 36, 9, false, 0},
       {"item count beyond the file", 40, 1000, false, 0},
       {"negative item count", 40, -1, false, 0},
@@ -308,6 +311,18 @@ TEST(GainFile, BadFilesAreRefused) {
     AGainFileHdr h;
     AGainArray g;
     EXPECT_FALSE(h.Load(f) && g.Load(f)) << c.what;
+  }
+  // Found by fuzzing: 2^31 - 1 IFs made every averaging bin ask for gigabytes.
+  AllocWatch watch;
+  AFile f;
+  ASSERT_TRUE(f.Open((std::string(SUITE_TESTDATA) + "/fuzz/gnd_gains/fault_huge_if_count.gnd").c_str(), 0x8000));
+  AGainFileHdr h;
+  AGainArray g;
+  EXPECT_FALSE(h.Load(f) && g.Load(f));
+  std::unique_ptr<AArray<AGainMeanInfo>> plan(GetGainMeanInfo(g));
+  std::unique_ptr<AGainArray>(GainAverrage(*plan, g, nullptr));
+  if (AllocWatch::Works()) {
+    EXPECT_LT(watch.Largest(), 1u << 20);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <platcore/files.h>
 
+#include "alloc_watch.h"
 #include "maps/ACMapFile.h"
 #include "maps/AMapHeader.h"
 #include "test_util.h"
@@ -204,6 +205,31 @@ TEST_F(MapFileTest, FileOneByteShortIsRefused) {
     EXPECT_EQ(f.GetMatrixSize().cy, 0);
     EXPECT_EQ(f.GetLine(0), nullptr);
   }
+}
+
+// A 490-byte file whose dimensions ask for 4.6 GB: the line and rectangle reads check the file's
+// length before they ask for storage, as the whole-map read does.
+TEST_F(MapFileTest, LineAndRectangleReadsCheckTheLengthFirst) {
+  AMatrix<float> m = realMap(4, 3);
+  writeMap<AMapFile>(m, axes(0, 1, 0, 1));
+  std::string b = readAll(path);
+  b.resize(490, '\0');
+  zidtest::put<int32_t>(b, 160, 2);
+  zidtest::put<int32_t>(b, 164, 1150000000);
+  writeAll(path, b);
+  AllocWatch watch;
+  ACMapFile f;
+  ASSERT_TRUE(f.Open(path.c_str(), 0));
+  EXPECT_EQ(f.AMapFile::GetLine(1), nullptr);
+  EXPECT_EQ(f.GetLine(1), nullptr);
+  const AMatrixRect rect(0, 0, 1, 1149999999);
+  EXPECT_EQ(f.AMapFile::GetMatrix(rect), nullptr);
+  EXPECT_EQ(f.GetMatrix(rect), nullptr);
+  if (AllocWatch::Works()) {
+    EXPECT_LT(watch.Largest(), 1u << 20);
+  }
+  f.Close();
+  EXPECT_EQ(readAll(path), b);
 }
 
 TEST_F(MapFileTest, ValueRangeCountsFinitePixelsOnly) {

@@ -9,7 +9,10 @@
 
 #include <platcore/files.h>
 
+#include "alloc_watch.h"
+#include "foundation/AMemFile.h"
 #include "test_util.h"
+#include "zid/AUVXFreqs.h"
 #include "zid_test_util.h"
 
 using namespace zidtest;
@@ -213,6 +216,12 @@ TEST(AUVXFile, RecordsAreNeverWrittenIntoTheTables) {
   h.count = 3;
   EXPECT_EQ(f.Write(h), 0) << "a third record would overwrite the directory";
   EXPECT_EQ(f.count(), 2);
+  h.count = 1;
+  EXPECT_EQ(f.Write(h), 0) << "the directory would no longer follow the last record";
+  EXPECT_NE(f.ErrorText().Find("before the table directory"), -1);
+  EXPECT_EQ(f.count(), 2);
+  h.count = 2;
+  EXPECT_EQ(f.Write(h), 1) << "the same count may be written again";
   AUVXGroup g = sampleGroup(2);
   ASSERT_EQ(f.SeekUVGroup(2), 1);
   EXPECT_EQ(g.store(f), 0);
@@ -336,6 +345,7 @@ namespace {
 struct Damage {
   const char* what;
   std::function<void(std::string&)> apply;
+  const char* says = nullptr;  // a part of the reason given, where it matters
 };
 
 void spoilAndCheck(const std::string& good, const Damage& d, const std::string& p) {
@@ -346,6 +356,9 @@ void spoilAndCheck(const std::string& good, const Damage& d, const std::string& 
     AUVXFile f;
     EXPECT_EQ(f.Open(p.c_str(), 0), 0) << d.what;
     EXPECT_FALSE(f.ErrorText().IsEmpty()) << d.what;
+    if (d.says) {
+      EXPECT_NE(f.ErrorText().Find(d.says), -1) << d.what << ": " << f.ErrorText().GetString();
+    }
     AUVXHeader h = makeHeader(kShape);
     std::unique_ptr<AUVXTable> t(sampleTable("XX", 1));
     EXPECT_EQ(f.Write(h), 0) << d.what;
@@ -401,8 +414,72 @@ TEST(AUVXFile, DamagedFilesAreRefused) {
       {"record count beyond the file", [](std::string& b) { put<int32_t>(b, 16, 11); }},
       {"data start inside the header", [](std::string& b) { put<int32_t>(b, 4, 100); }},
       {"huge channel count", [](std::string& b) { put<int32_t>(b, 214, 1 << 30); }},
+      // One Stokes product where the records hold two: 10 records of 794 bytes end long before
+      // the directory, and the records would be misread.
+      {"records shorter than written", [](std::string& b) { put<int16_t>(b, 192, 1); }, "does not follow the last record"},
+      // A zero count there would have opened with no tables at all.
+      {"directory inside the table area", [](std::string& b) { put<int64_t>(b, 8, kDir + 2050 + 18); },
+       "does not follow the last record"},
+      {"second block 4 bytes into the first", [](std::string& b) { put<int64_t>(b, kDir + 2 + 16 + 4, kDir + 2050 + 4); },
+       "overlap"},
+      {"first entry 40 bytes longer than its block",
+       [](std::string& b) { put<int32_t>(b, kDir + 2 + 12, at<int32_t>(b, kDir + 2 + 12) + 40); }, "overlap"},
+      {"last entry 40 bytes longer than its block",
+       [](std::string& b) {
+         put<int32_t>(b, kDir + 2 + 16 + 12, at<int32_t>(b, kDir + 2 + 16 + 12) + 40);
+         b.append(40, '\0');
+       },
+       "its directory entry says"},
+      {"entries swapped",
+       [](std::string& b) {
+         int32_t id0 = at<int32_t>(b, kDir + 2), id1 = at<int32_t>(b, kDir + 2 + 16);
+         put<int32_t>(b, kDir + 2, id1);
+         put<int32_t>(b, kDir + 2 + 16, id0);
+       },
+       "not the table"},
   };
   for (const Damage& d : cases) spoilAndCheck(good, d, dir.path("bad.zid"));
+}
+
+// A header whose frequencies could not fit its file: no Stokes products made records of 26
+// bytes whatever the channels, and every frequency list was made at the claimed size.
+TEST(AUVXFile, FrequenciesBeyondTheFileAreRefusedBeforeAnyList) {
+  TempDir dir;
+  std::string p = dir.path("none.zid");
+  ASSERT_EQ(writeSample(p, Shape{1, 1, 8, 0}), 1);
+  const std::string good = readAll(p);
+  const Damage cases[] = {
+      {"no Stokes products, 671088640 channels",
+       [](std::string& b) {
+         put<int16_t>(b, 192, 0);
+         put<int32_t>(b, 214, 671088640);
+       },
+       "Stokes count 0"},
+      {"one Stokes product, 100000000 channels", [](std::string& b) { put<int32_t>(b, 214, 100000000); },
+       "frequencies"},
+      {"30000 IFs of 1000 channels", [](std::string& b) {
+         put<int32_t>(b, 210, 30000);
+         put<int32_t>(b, 214, 1000);
+       }, "frequencies"},
+  };
+  for (const Damage& d : cases) {
+    AllocWatch watch;
+    spoilAndCheck(good, d, dir.path("bad.zid"));
+    std::string b = good;
+    d.apply(b);
+    AMemFile mem(b);
+    AUVXFile f;
+    EXPECT_EQ(f.Attach(&mem, 0, 0), 0) << d.what;
+    AUVXFreqs freqs(f, 1);
+    if (AllocWatch::Works()) {
+      EXPECT_LT(watch.Largest(), 1u << 20) << d.what;
+    }
+  }
+  // The fault as the fuzzer found it.
+  AMemFile found(readAll(std::string(SUITE_TESTDATA) + "/fuzz/zid_file/fault_wide_no_stokes.zid"));
+  AUVXFile f;
+  EXPECT_EQ(f.Attach(&found, 0, 0), 0);
+  EXPECT_FALSE(f.ErrorText().IsEmpty());
 }
 
 TEST(AUVXFile, FailedSeekForATableWritesNothing) {

@@ -103,8 +103,8 @@ TEST(AUVXTable, TypedAccessAndColumnLookup) {
   EXPECT_EQ(t.FindColumn("O", 2), 3) << "from the given column on";
   EXPECT_EQ(t.FindKeyWord("ARRAY"), 0);
   EXPECT_EQ(t.KeyWordValue(0), "1234.5");
-  EXPECT_EQ(t.KeyWordName(1), "AVERYLONG") << "cut to the field and terminated";
-  EXPECT_EQ(t.KeyWordValue(1).GetLength(), 31);
+  EXPECT_EQ(t.KeyWordName(1), "AVERYLONGK") << "cut to the field, which it fills";
+  EXPECT_EQ(t.KeyWordValue(1).GetLength(), 32);
 
   EXPECT_EQ(t.SetNumber(1, 0, 0, 42), 1);
   EXPECT_EQ(t.SetText(1, 1, "3C273"), 1);
@@ -411,7 +411,7 @@ TEST_F(ZidTables, ReplacingTables) {
   EXPECT_EQ(blockBytes(r, 2), cBytes);
 }
 
-TEST_F(ZidTables, DamagedBlockIsNotReturned) {
+TEST_F(ZidTables, DamagedBlockIsRefusedAtOpen) {
   std::unique_ptr<AUVXTable> a(sampleTable("AN", 4, 1));
   {
     AUVXFile f;
@@ -427,7 +427,7 @@ TEST_F(ZidTables, DamagedBlockIsNotReturned) {
   put<int32_t>(b, block + 6 + 46, 5);  // one row more than the entry holds
   writeAll(path(), b);
   AUVXFile f;
-  ASSERT_EQ(f.Open(path().c_str(), 0), 1);
+  EXPECT_EQ(f.Open(path().c_str(), 0), 0);
+  EXPECT_NE(f.ErrorText().Find("its directory entry says"), -1) << f.ErrorText().GetString();
   EXPECT_EQ(f.GetTable("AN"), nullptr);
-  EXPECT_FALSE(f.ErrorText().IsEmpty());
 }

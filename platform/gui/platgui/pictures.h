@@ -40,6 +40,8 @@ private:
 
 // 1 on success, 0 on a missing, unreadable or malformed file (nothing is kept then).
 int LoadDibFile(const char* path, PackedDib& out);
+// The same from the bytes of a file; bmp: the file is named ".bmp" (read here, else by the codecs).
+int LoadDibBytes(const std::vector<BYTE>& bytes, bool bmp, PackedDib& out);
 // Writes a DIB (BI_RGB, 1 to 32 bits, colour table in RGB form); 1 on success.
 int SaveDibFile(const char* path, const BITMAPINFO* bmi, const void* bits);
 int SaveDibFile(const char* path, const PackedDib& dib);

@@ -191,8 +191,9 @@ struct DibView {
   }
   QRgb channel(DWORD v, int i) const {
     if (!width[i]) return 0;
-    DWORD c = (v & masks[i]) >> shift[i];
-    DWORD maxv = (1u << width[i]) - 1;
+    // A mask may be 32 bits wide: in 64 bits neither the shift nor the scaling overflows.
+    uint64_t c = (uint64_t)((v & masks[i]) >> shift[i]);
+    uint64_t maxv = ((uint64_t)1 << width[i]) - 1;
     return (QRgb)((c * 255 + maxv / 2) / maxv);
   }
 };

@@ -183,7 +183,13 @@ int parseBmp(const std::vector<BYTE>& f, PackedDib& out) {
   int bpp = h.biBitCount;
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return 0;
   bool fields = h.biCompression == BI_BITFIELDS;
-  if (h.biCompression == BI_RLE8 || h.biCompression == BI_RLE4) return 2;
+  if (h.biCompression == BI_RLE8 || h.biCompression == BI_RLE4) {
+    // A run of two bytes gives at most 255 pixels: more pixels than 255 per byte of runs
+    // (room for skips left) are not in the file.
+    long long pixels = (long long)h.biWidth * std::llabs((long long)h.biHeight);
+    long long runs = fh.bfOffBits < f.size() ? (long long)(f.size() - fh.bfOffBits) : 0;
+    return pixels <= kMaxPixels && pixels <= 255 * runs ? 2 : 0;
+  }
   if (h.biCompression != BI_RGB && !(fields && (bpp == 16 || bpp == 32))) return 0;
   if (bpp <= 8 && h.biClrUsed > (1u << bpp)) return 0;
   long long ah = std::llabs((long long)h.biHeight);
@@ -280,7 +286,11 @@ int LoadDibFile(const char* path, PackedDib& out) {
   if (!path) return 0;
   std::vector<BYTE> bytes;
   if (!readWhole(path, bytes)) return 0;
-  if (extensionOf(path) == "bmp") {
+  return LoadDibBytes(bytes, extensionOf(path) == "bmp", out);
+}
+
+int LoadDibBytes(const std::vector<BYTE>& bytes, bool bmp, PackedDib& out) {
+  if (bmp) {
     int r = parseBmp(bytes, out);
     if (r != 2) return r;
   }

@@ -93,6 +93,18 @@ TEST_F(Dibs, RgbTablesAndTrueColourDibsTopDownAndBottomUp) {
   EXPECT_EQ(At(20, 1), kRed);
 }
 
+// A colour mask may take all 32 bits of the pixel.
+TEST_F(Dibs, BitFieldMaskOfThirtyTwoBits) {
+  Info f(2, 1, 32, false);
+  f.info()->bmiHeader.biCompression = BI_BITFIELDS;
+  const DWORD masks[3] = {0xFFFFFFFFu, 0, 0};
+  std::memcpy(f.info()->bmiColors, masks, sizeof masks);
+  const DWORD px[2] = {0xFFFFFFFFu, 0x80000000u};
+  StretchDIBits(dc, 0, 0, 2, 1, 0, 0, 2, 1, px, f.info(), DIB_RGB_COLORS, SRCCOPY);
+  EXPECT_EQ(At(0, 0), RGB(255, 0, 0));
+  EXPECT_EQ(At(1, 0), RGB(128, 0, 0));
+}
+
 TEST_F(Dibs, StretchingRepeatsPixelsAndNegativeWidthsMirror) {
   Info bi(2, 1, 8, true);
   BYTE bits[4] = {5, 6, 0, 0};

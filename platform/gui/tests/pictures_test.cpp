@@ -155,6 +155,43 @@ TEST_F(Pictures, BadBmpFilesAreRefusedAndLeaveNothingBehind) {
   EXPECT_FALSE(plat::fileExists(tmp.path("full.bmp").c_str()));
 }
 
+// Run-length pictures go to the codecs; one whose runs could not hold its pixels is refused first
+// (a 112-byte file once made a row of 16.7 million pixels).
+TEST_F(Pictures, RunLengthPicturesHoldNoMorePixelsThanTheirRuns) {
+  auto rle8 = [](int w, int h, const std::string& runs) {
+    std::string b(14 + 40 + 8, '\0');
+    auto put32 = [&](size_t at, int32_t v) { std::memcpy(&b[at], &v, 4); };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(10, 14 + 40 + 8);
+    put32(14, 40);
+    put32(18, w);
+    put32(22, h);
+    b[26] = 1;
+    b[28] = 8;
+    put32(30, BI_RLE8);
+    put32(34, (int32_t)runs.size());
+    put32(46, 2);
+    b[14 + 40 + 4] = (char)255;  // colour 1 blue, colour 0 black
+    return b + runs;
+  };
+  // Two rows of 4: colour 1 then colour 0, ends of line, end of picture.
+  const std::string runs("\x04\x01\x00\x00\x04\x00\x00\x01", 8);
+  std::string p = tmp.path("rle.bmp");
+  WriteFile(p, rle8(4, 2, runs));
+  plat::PackedDib out;
+  ASSERT_EQ(plat::LoadDibFile(p.c_str(), out), 1);
+  EXPECT_EQ(out.Width(), 4);
+  EXPECT_EQ(out.Height(), 2);
+  WriteFile(p, rle8(255 * 8 + 1, 1, runs));
+  EXPECT_EQ(plat::LoadDibFile(p.c_str(), out), 0) << "more pixels than 8 bytes of runs hold";
+  std::string found = ReadFile(std::string(SUITE_TESTDATA) + "/fuzz/bmp_picture/fault_rle_wide_row.bmp");
+  ASSERT_FALSE(found.empty());
+  WriteFile(p, found);
+  EXPECT_EQ(plat::LoadDibFile(p.c_str(), out), 0);
+  EXPECT_EQ(out.Width(), 4) << "the target keeps its picture";
+}
+
 TEST(PackedDibs, AssignChecksThatTheBufferIsComplete) {
   plat::PackedDib dib = Palette8(5, 3);
   plat::PackedDib copy;

@@ -1,0 +1,292 @@
+// Writes the seed corpora of the fuzz targets under <testdata>/fuzz/<target>/: small files made
+// by the suite's own writers, and the FITS, palette and picture fixtures cut small.
+// Usage: make_fuzz_seeds <testdata folder>
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include <fits/AFITS.h>
+#include <fits/AFITSRead.h>
+#include <foundation/AArray.h>
+#include <foundation/ABitArray.h>
+#include <foundation/AMatrix.h>
+#include <foundation/AMemFile.h>
+#include <gains/AGainArray.h>
+#include <gains/AGainFileHdr.h>
+#include <gains/AGainItem.h>
+#include <imaging/ABMakeParameters.h>
+#include <maps/ACMapFile.h>
+#include <maps/AMapHeader.h>
+#include <platgui/pictures.h>
+#include <zid/AUVXFile.h>
+#include <zid/AUVXGroup.h>
+#include <zid/AUVXHeader.h>
+#include <zid/AUVXPosition.h>
+#include <zid/AUVXTable.h>
+#include <zid/AUVXVisibility.h>
+
+namespace {
+
+std::string top;
+
+std::string folder(const char* target) {
+  std::string d = top + "/fuzz/" + target;
+  mkdir((top + "/fuzz").c_str(), 0755);
+  mkdir(d.c_str(), 0755);
+  return d;
+}
+
+void save(const char* target, const char* name, const std::string& bytes) {
+  std::string p = folder(target) + "/" + name;
+  std::ofstream(p, std::ios::binary).write(bytes.data(), (std::streamsize)bytes.size());
+  std::printf("%-40s %6zu bytes\n", (std::string(target) + "/" + name).c_str(), bytes.size());
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A ZID file of the first records of a UV-FITS fixture, its tables, and an index of them.
+void zidFromFits(const char* fixture, const char* name, int records, bool tables) {
+  AFITS fits;
+  if (!fits.Open((top + "/fits/" + fixture).c_str()) || !fits.ReadHeaders()) return;
+  AUVXHeader h(fits);
+  std::vector<AUVXGroup> groups;
+  std::vector<AUVXVisibility> values;
+  {
+    AFITSRead reader(&fits, nullptr);
+    AUVXGroup g;
+    AUVXVisibility vis(fits);
+    int n = 0;
+    while ((int)groups.size() < records && reader.GetUVGVis(g, vis, n)) {
+      groups.push_back(g);
+      values.push_back(vis);
+    }
+  }
+  double obsDate = groups.empty() ? 2451545.0 : std::floor(groups[0].time - 0.5) + 0.5;
+  h.info.obsDate = obsDate;
+  h.count = (int)groups.size();
+  h.mnmx.init();
+  AUVXPosition index;
+  for (size_t k = 0; k < groups.size(); ++k) {
+    groups[k].time = (groups[k].time - obsDate) * 86400.0;
+    groups[k].check(h.mnmx);
+    values[k].check(h.mnmx);
+    index.CheckUVGroup(groups[k], (int)k);
+  }
+  AMemFile mem;
+  AUVXFile f;
+  if (!f.Attach(&mem, 1, 0) || !f.Write(h)) return;
+  for (size_t k = 0; k < groups.size(); ++k)
+    if (!f.SeekUVGroup((int)k) || !groups[k].store(f) || !values[k].store(f)) return;
+  if (tables) {
+    for (int e = 0; e < fits.GetExtCount(); ++e) {
+      std::unique_ptr<AUVXTable> t(fits.GetExt(e)->ToZIDTable());
+      if (t) f.AddTable(*t);
+    }
+    std::unique_ptr<AUVXTable> nx(index.ToZIDTable());
+    if (nx) f.AddTable(*nx);
+  }
+  if (!f.Close()) return;
+  save("zid_file", name, mem.bytes());
+}
+
+// The FITS fixtures cut to their first kilobytes, and each extension behind its primary header.
+void fitsSeeds(const char* fixture, const char* stem) {
+  std::string all = readFile(top + "/fits/" + fixture);
+  save("fits_file", (std::string(stem) + "_head.fits").c_str(), all.substr(0, 8 * 2880 < all.size() ? 8 * 2880 : all.size()));
+  AFITS fits;
+  if (!fits.Open((top + "/fits/" + fixture).c_str()) || !fits.ReadHeaders()) return;
+  std::string primary = all.substr(0, (size_t)fits.GetMain()->GetDataStart());
+  for (int e = 0; e < fits.GetExtCount(); ++e) {
+    AFITSxtbl* x = fits.GetExt(e);
+    size_t from = (size_t)x->GetHeaderStart(), to = (size_t)x->GetNextStart();
+    if (to > all.size()) to = all.size();
+    std::string unit = all.substr(from, to - from);
+    if (unit.size() > 6 * 2880) continue;
+    save("fits_file", (std::string(stem) + "_ext" + std::to_string(e + 1) + ".fits").c_str(), primary + unit);
+  }
+}
+
+template <class T, class Map>
+std::string mapBytes(int rows, int columns, bool withBeam) {
+  TMemFile<Map> f;
+  AMapHeader h;
+  h.SetSource("3C84");
+  h.SetUnit("JY/BEAM");
+  h.epoch = 2000;
+  h.ra = 49.95;
+  h.dec = 41.51;
+  h.freq = 1.4e9;
+  if (withBeam) h.beam.bmaj = h.beam.bmin = 2.5;
+  h.Store(f);
+  TMinMax r;
+  r.x.min = -10;
+  r.x.max = 10;
+  r.y.min = -5;
+  r.y.max = 5;
+  f.PutMinMax(r);
+  AMatrix<T> m((unsigned)rows, (unsigned)columns);
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < columns; ++j) m((unsigned)i, (unsigned)j) = T((float)(i * columns + j) - 2.5f);
+  f.PutMatrix(m);
+  return f.bytes();
+}
+
+void gainSeeds() {
+  AGainArray gains(2, 2);
+  for (int a = 1; a <= 3; ++a)
+    for (int t = 0; t < 2; ++t) {
+      AGainArrayItem item;
+      item.time = 600.0 * t;
+      item.length = 600.0;
+      item.source = (int16_t)(1 + t % 2);
+      item.freqSel = t ? (int16_t)1 : (int16_t)-1;
+      item.antenna = (int16_t)a;
+      item.model = (int16_t)(a - 1);
+      item.refAnt = 1;
+      for (int p = 0; p < 4; ++p) {
+        AGainParItem par;
+        par.t0 = item.time;
+        par.f0 = 1.4e9;
+        par.c[0] = 1.0f + 0.1f * (float)p;
+        par.c[2] = 1e-4f;
+        item.pars.Add(par);
+      }
+      gains.Add(item);
+    }
+  AGainFileHdr hdr;
+  hdr.stokes.nStokes = 2;
+  hdr.stokes.codes[0] = -1;
+  hdr.stokes.codes[1] = -2;
+  hdr.date = 2451545.5;
+  hdr.SetSrcs(gains);
+  AMemFile f;
+  hdr.Store(f);
+  gains.Store(f);
+  save("gnd_gains", "three_antennas.gnd", f.bytes());
+
+  AGainItem one;
+  one.time = 30;
+  one.length = 60;
+  one.source = 1;
+  one.freqSel = 1;
+  one.antenna = 2;
+  one.refAnt = 1;
+  one.stokes = 1;
+  for (int i = 0; i < 2; ++i) {
+    AGainParItem par;
+    par.t0 = 30;
+    par.f0 = 1.4e9;
+    par.c[0] = 0.5f;
+    one.pars.Add(par);
+  }
+  one.K = one.pars.count();
+  AMemFile w;
+  one.Store(w);
+  save("gnd_gains", "solution.work", w.bytes());
+}
+
+void arraySeeds() {
+  {
+    AArray<double> a;
+    for (int k = 0; k < 5; ++k) a.Add(0.5 * k);
+    AMemFile f;
+    a.Store(f);
+    save("stored_arrays", "array5.bin", f.bytes());
+  }
+  {
+    ABitArray b(21);
+    for (int k = 0; k < 21; k += 3) b(k, 1);
+    AMemFile f;
+    b.Store(f);
+    save("stored_arrays", "bits21.bin", f.bytes());
+  }
+  {
+    ABitMatrix m(5, 11);
+    AMemFile f;
+    m.Store(f);
+    save("stored_arrays", "bitmatrix5x11.bin", f.bytes());
+  }
+  {
+    AMatrix<float> m(3, 4);
+    for (unsigned i = 0; i < 3; ++i)
+      for (unsigned j = 0; j < 4; ++j) m(i, j) = (float)(i + j);
+    AMemFile f;
+    m.Store(f);
+    save("stored_arrays", "matrix3x4.bin", f.bytes());
+  }
+}
+
+void pictureSeeds() {
+  struct Shape {
+    const char* name;
+    int w, h, bpp, colors;
+  } shapes[] = {{"gray8_5x3.bmp", 5, 3, 8, 16}, {"rgb24_3x2.bmp", 3, 2, 24, 0}, {"mono1_9x2.bmp", 9, 2, 1, 2},
+                {"nibble4_3x3.bmp", 3, 3, 4, 16}, {"rgb32_2x2.bmp", 2, 2, 32, 0}};
+  for (const Shape& s : shapes) {
+    plat::PackedDib dib;
+    if (!dib.Create(s.w, s.h, s.bpp, s.colors)) continue;
+    for (int c = 0; c < s.colors; ++c) dib.Colors()[c] = RGBQUAD{(BYTE)(c * 16), (BYTE)(255 - c * 16), (BYTE)c, 0};
+    size_t bits = dib.Data().size() - (size_t)(dib.Bits() - dib.Data().data());
+    for (size_t k = 0; k < bits; ++k) dib.Bits()[k] = (BYTE)(k * 37);
+    std::string p = folder("bmp_picture") + "/" + s.name;
+    plat::SaveDibFile(p.c_str(), dib);
+    std::printf("%-40s %6zu bytes\n", (std::string("bmp_picture/") + s.name).c_str(), readFile(p).size());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <testdata folder>\n", argv[0]);
+    return 2;
+  }
+  top = argv[1];
+  zidFromFits("uvfits_aips.fits", "aips_tables.zid", 6, true);
+  zidFromFits("uvfits_multi.fits", "multi_tables.zid", 8, true);
+  zidFromFits("uvfits_aips.fits", "no_tables.zid", 3, false);
+  zidFromFits("uvfits_aips.fits", "no_records.zid", 0, true);
+
+  fitsSeeds("uvfits_aips.fits", "uvfits_aips");
+  fitsSeeds("uvfits_multi.fits", "uvfits_multi");
+  fitsSeeds("idi_small.fits", "idi_small");
+  fitsSeeds("astropy_order.fits", "astropy_order");
+  fitsSeeds("ascii_table.fits", "ascii_table");
+
+  save("exm_map", "real4x3.exm", mapBytes<float, AMapFile>(4, 3, true));
+  save("exm_map", "complex2x2.exm", mapBytes<std::complex<float>, ACMapFile>(2, 2, false));
+  save("exm_map", "empty0x0.exm", mapBytes<float, AMapFile>(0, 0, false));
+
+  gainSeeds();
+  arraySeeds();
+
+  ABMakeParameters par;
+  AMemFile mp;
+  par.Store(mp);
+  save("make_params", "default.mpar", mp.bytes());
+
+  std::string pal = readFile(top + "/palettes/test236.pal");
+  save("palette", "test236.pal", pal);
+  if (pal.size() >= 4) {
+    std::string small = pal;
+    small[2] = 16;
+    small[3] = 0;
+    std::string par16(12, '\0');  // colour scale 0-9, grey scale 10-15, no zero entries
+    const int16_t v[6] = {0, 9, -1, 10, 15, -1};
+    std::memcpy(&par16[0], v, 12);
+    small.replace(948, 12, par16);
+    save("palette", "entries16.pal", small);
+  }
+  pictureSeeds();
+  return 0;
+}
