@@ -306,14 +306,19 @@ __attribute__((target("avx2"))) int64_t vectorSteps(const uint8_t* p, int32_t st
     float* oc[L.nout];
     for (int c = 0; c < L.nout; ++c) oc[c] = out[c];
     int64_t done = 0;
-    for (; done + 4 <= n && 4 <= room; done += 4) {
-      if ((done & 63) == 0) _mm_prefetch((const char*)p + 1024, _MM_HINT_T0);
+    // A cache line at a time while there is one, then word by word.
+    for (; done + 64 <= n && 64 <= room; done += 64, p += 64, room -= 64, o += 64 * L.q) {
+      _mm_prefetch((const char*)p + 1024, _MM_HINT_T0);
+      for (int j = 0; j < 16; ++j) {
+        uint32_t w;
+        memcpy(&w, p + 4 * j, 4);
+        wordBlocks<L, T, 0, 0>(_mm256_set1_epi32((int)w), oc, o + 4 * L.q * j);
+      }
+    }
+    for (; done + 4 <= n && 4 <= room; done += 4, p += 4, room -= 4, o += 4 * L.q) {
       uint32_t w;
       memcpy(&w, p, 4);
       wordBlocks<L, T, 0, 0>(_mm256_set1_epi32((int)w), oc, o);
-      p += 4;
-      room -= 4;
-      o += 4 * L.q;
     }
     return done;
   } else if constexpr (L.stride != 0) {

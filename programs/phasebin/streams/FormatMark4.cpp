@@ -60,14 +60,9 @@ int32_t mark5_format_mark4_get_time(mark5_stream* ms, int32_t* mjd, int32_t* sec
 
 namespace {
 
-// Time of the frame at `frame` when a sync word (within the search's tolerance) is there.
 int32_t mark4FrameNs(mark5_stream* ms, int64_t* t) {
   if (!ms || !ms->frame || !ms->formatdata) return -1;
-  if (syncErrors(ms->frame, trackWidth(mark4Data(ms))) >= 5) return -1;
-  int32_t m = 0, s = 0, n = 0;
-  mark5_format_mark4_frame_time(ms, &m, &s, &n);
-  *t = timeNs(m, s, n);
-  return 0;
+  return trackFrameNs(ms, trackWidth(mark4Data(ms)), mark5_format_mark4_frame_time, t);
 }
 
 }  // namespace

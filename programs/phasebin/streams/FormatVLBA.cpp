@@ -82,14 +82,9 @@ bool syncPasses(mark5_stream* ms) {
   return true;
 }
 
-// Time of the frame at `frame` when a sync word (within the search's tolerance) is there.
 int32_t vlbaFrameNs(mark5_stream* ms, int64_t* t) {
   if (!ms || !ms->frame || !ms->formatdata) return -1;
-  if (syncErrors(ms->frame, trackWidth(vlbaData(ms))) >= 5) return -1;
-  int32_t m = 0, s = 0, n = 0;
-  mark5_format_vlba_frame_time(ms, &m, &s, &n);
-  *t = timeNs(m, s, n);
-  return 0;
+  return trackFrameNs(ms, trackWidth(vlbaData(ms)), mark5_format_vlba_frame_time, t);
 }
 
 int64_t vlbaFind(mark5_stream* ms) {

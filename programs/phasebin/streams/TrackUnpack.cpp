@@ -530,6 +530,14 @@ int trackTimesAhead(mark5_stream* ms, TrackTimeFn time, int32_t W, int32_t* ns) 
   return count;
 }
 
+int32_t trackFrameNs(mark5_stream* ms, int32_t W, TrackTimeFn time, int64_t* t) {
+  if (syncErrors(ms->frame, W) >= 5) return -1;
+  int32_t m = 0, s = 0, n = 0;
+  time(ms, &m, &s, &n);
+  *t = timeNs(m, s, n);
+  return 0;
+}
+
 void setTrackFrameTime(mark5_stream* ms, int32_t ntrack, bool measured, int64_t resolution) {
   if (measured)
     set_frame_time(ms, (int64_t)ms->framens, 1);

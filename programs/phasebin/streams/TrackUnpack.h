@@ -51,6 +51,10 @@ RateResult measureTrackRate(mark5_stream* ms, const int32_t* ns, int count, int6
 using TrackTimeFn = int32_t (*)(mark5_stream* ms, int32_t* mjd, int32_t* sec, int32_t* ns);
 int trackTimesAhead(mark5_stream* ms, TrackTimeFn time, int32_t W, int32_t* ns);
 
+// The frame_ns of a track format: the time of the frame at `frame`, when a sync word (within the
+// search's tolerance) is there.
+int32_t trackFrameNs(mark5_stream* ms, int32_t W, TrackTimeFn time, int64_t* t);
+
 // Frame times of a track format: measured from the data, or 2e7 * ntrack / Mbps ns; the time
 // codes count in steps of `resolution` ns.
 void setTrackFrameTime(mark5_stream* ms, int32_t ntrack, bool measured, int64_t resolution);

@@ -79,31 +79,17 @@ struct Case {
   Counts want;
 };
 
-rec::Plan lost(int k) {
+// A plan with one frame in one of its sets.
+rec::Plan one(std::set<int> rec::Plan::*which, int k) {
   rec::Plan p;
-  p.lost = {k};
+  (p.*which).insert(k);
   return p;
 }
-rec::Plan fill(int k) {
-  rec::Plan p;
-  p.fill = {k};
-  return p;
-}
-rec::Plan invalid(int k) {
-  rec::Plan p;
-  p.invalid = {k};
-  return p;
-}
-rec::Plan badSync(int k) {
-  rec::Plan p;
-  p.badSync = {k};
-  return p;
-}
-rec::Plan wrongTime(int k) {
-  rec::Plan p;
-  p.wrongTime = {k};
-  return p;
-}
+rec::Plan lost(int k) { return one(&rec::Plan::lost, k); }
+rec::Plan fill(int k) { return one(&rec::Plan::fill, k); }
+rec::Plan invalid(int k) { return one(&rec::Plan::invalid, k); }
+rec::Plan badSync(int k) { return one(&rec::Plan::badSync, k); }
+rec::Plan wrongTime(int k) { return one(&rec::Plan::wrongTime, k); }
 rec::Plan junk(std::map<int, int64_t> before) {
   rec::Plan p;
   p.junkBefore = std::move(before);

@@ -188,28 +188,6 @@ struct Mark5b {
   }
 };
 
-// The modulation of VLBA data bits: a 16-stage register, all ones at the start, fed back from
-// stages 15, 13, 12 and 10; one value per bit-time and one value dropped after every eighth.
-inline const std::vector<int>& vlbaModulation() {
-  static const std::vector<int> m = [] {
-    int r[16];
-    for (int& x : r) x = 1;
-    auto shift = [&r] {
-      int f = r[15] ^ r[13] ^ r[12] ^ r[10];
-      for (int k = 15; k > 0; --k) r[k] = r[k - 1];
-      r[0] = f;
-      return f;
-    };
-    std::vector<int> out(20000);
-    for (int i = 0; i < 20000; ++i) {
-      out[(size_t)i] = shift();
-      if (i % 8 == 7) shift();
-    }
-    return out;
-  }();
-  return m;
-}
-
 // The track formats: every track carries the same header. Mark4: 64 bit-times of auxiliary data,
 // 32 of sync (all ones), the 13-digit time code (year digit, day of the year, hours, minutes,
 // seconds, tens and hundreds of milliseconds and a code for the rest), 12 more header bit-times,

@@ -41,6 +41,28 @@ inline void putDigits(std::vector<uint8_t>& buf, size_t frameStart, int first, i
     for (int k = 0; k < 4; ++k) fillBitTime(buf, frameStart, first + 4 * (int)i + k, bytes, (d[i] >> (3 - k)) & 1);
 }
 
+// The modulation of VLBA data bits: a 16-stage register, all ones at the start, fed back from
+// stages 15, 13, 12 and 10; one value per bit-time and one value dropped after every eighth.
+inline const std::vector<int>& vlbaModulation() {
+  static const std::vector<int> m = [] {
+    int r[16];
+    for (int& x : r) x = 1;
+    auto shift = [&r] {
+      int f = r[15] ^ r[13] ^ r[12] ^ r[10];
+      for (int k = 15; k > 0; --k) r[k] = r[k - 1];
+      r[0] = f;
+      return f;
+    };
+    std::vector<int> out(20000);
+    for (int i = 0; i < 20000; ++i) {
+      out[(size_t)i] = shift();
+      if (i % 8 == 7) shift();
+    }
+    return out;
+  }();
+  return m;
+}
+
 inline float trackLevel(int nbit, int code) { return nbit == 1 ? ref::sign1(code) : ref::signMag2(code); }
 
 // Random samples in the bit-times [firstBit, firstBit + 20000) of a frame; sample u of channel c

@@ -6,30 +6,7 @@
 
 namespace {
 
-// The modulation of VLBA data bits as its description gives it: a 16-stage register, all ones
-// at the start, fed back from stages 15, 13, 12 and 10; one value per bit-time and one value
-// dropped after every eighth.
-std::vector<int> modulationReference() {
-  int r[16];
-  for (int& x : r) x = 1;
-  auto shift = [&r] {
-    int f = r[15] ^ r[13] ^ r[12] ^ r[10];
-    for (int k = 15; k > 0; --k) r[k] = r[k - 1];
-    r[0] = f;
-    return f;
-  };
-  std::vector<int> m(20000);
-  for (int i = 0; i < 20000; ++i) {
-    m[i] = shift();
-    if (i % 8 == 7) shift();
-  }
-  return m;
-}
-
-const std::vector<int>& modulation() {
-  static const std::vector<int> m = modulationReference();
-  return m;
-}
+const std::vector<int>& modulation() { return vlbaModulation(); }
 
 struct VlbaTime {
   int mjd = 123;  // three digits
