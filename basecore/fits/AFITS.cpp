@@ -5,10 +5,15 @@
 
 namespace {
 double valueOf(const char* p, int bitpix) {
-  unsigned char b[4];
-  int n = bitpix == 16 ? 2 : 4;
+  unsigned char b[8];
+  int n = AFITS::BytesOf(bitpix);
   for (int i = 0; i < n; ++i) b[i] = (unsigned char)p[n - 1 - i];
   switch (bitpix) {
+    case -64: {
+      double d;
+      std::memcpy(&d, b, 8);
+      return d;
+    }
     case -32: {
       float f;
       std::memcpy(&f, b, 4);
@@ -30,9 +35,11 @@ double valueOf(const char* p, int bitpix) {
 }
 }  // namespace
 
-double AFITS::ValueOf(const char* p, int bitpix) {
-  return bitpix == -32 || bitpix == 16 || bitpix == 32 ? valueOf(p, bitpix) : 1e38;
-}
+double AFITS::ValueOf(const char* p, int bitpix) { return IsConverted(bitpix) ? valueOf(p, bitpix) : 1e38; }
+
+int AFITS::IsConverted(int bitpix) { return bitpix == -32 || bitpix == -64 || bitpix == 16 || bitpix == 32; }
+
+int AFITS::BytesOf(int bitpix) { return bitpix == 16 ? 2 : (bitpix == -64 ? 8 : 4); }
 
 AFITS::AFITS() = default;
 
@@ -131,17 +138,17 @@ int AFITS::SeekToVis(int g) {
 double AFITS::ReadAndTransform() {
   if (!m_main || !m_file) return 1e38;
   int bitpix = m_main->GetBITPIX();
-  if (bitpix != -32 && bitpix != 16 && bitpix != 32) return 1e38;
-  char b[4];
-  if (!m_file->ReadL(b, bitpix == 16 ? 2 : 4)) return 1e38;
+  if (!IsConverted(bitpix)) return 1e38;
+  char b[8];
+  if (!m_file->ReadL(b, BytesOf(bitpix))) return 1e38;
   return valueOf(b, bitpix);
 }
 
 int AFITS::ReadGroup(int g, AArray<double>& params, AArray<double>& values) {
   if (!m_main) return 0;
   int bitpix = m_main->GetBITPIX();
-  if (bitpix != -32 && bitpix != 16 && bitpix != 32) return 0;
-  int bpv = bitpix == 16 ? 2 : 4;
+  if (!IsConverted(bitpix)) return 0;
+  int bpv = BytesOf(bitpix);
   int size = m_main->GetGroupSize();
   int np = m_main->GetPCOUNT();
   int nv = size / bpv - np;

@@ -27,13 +27,18 @@ public:
   int SeekToGroup(int g);
   int SeekToVis(int g);
   // The next value at the file's position, byte order reversed, unscaled; 1e38 for a BITPIX
-  // other than -32, 16 and 32 or when the value cannot be read.
+  // other than -32, -64, 16 and 32 or when the value cannot be read.
   double ReadAndTransform();
   // Group g: its PCOUNT parameters times PSCAL plus PZERO and its data values times BSCALE
   // plus BZERO; 0 when the group cannot be read or its BITPIX is not converted.
   int ReadGroup(int g, AArray<double>& params, AArray<double>& values);
-  // One big-endian number of a BITPIX -32, 16 or 32 (2 bytes for 16, else 4); 1e38 otherwise.
+  // One big-endian number of a BITPIX -32, -64, 16 or 32 (2 bytes for 16, 8 for -64, else 4);
+  // 1e38 otherwise.
   static double ValueOf(const char* p, int bitpix);
+  // 1 for the BITPIX values whose numbers are read: -32, -64, 16 and 32.
+  static int IsConverted(int bitpix);
+  // Bytes of one number of those: 2 for 16, 8 for -64, else 4.
+  static int BytesOf(int bitpix);
 
   AFile* GetFile() const { return m_file; }
   AFITSmain* GetMain() const { return m_main; }

@@ -14,6 +14,17 @@ constexpr int kBlockBytes = 8192;
 
 int ABaseFITSRead::GetUVGVis(AUVXGroup&, AUVXVisibility&, int&) { return 1; }
 
+int AFITSRead::GroupsReadable(AFITS& fits) {
+  const AFITSmain* m = fits.GetMain();
+  if (!m) return 0;
+  int bitpix = m->GetBITPIX();
+  // The group must be the parameters and then COMPLEX 3 x STOKES x FREQ x IF values, as the
+  // values are read; anything else would be read out of step or past the group.
+  AUVXVisibility shape(fits);
+  int64_t need = (int64_t)AFITS::BytesOf(bitpix) * (m->GetPCOUNT() + 3 * (int64_t)shape.count());
+  return AFITS::IsConverted(bitpix) && m->GetGroupSize() > 0 && need == m->GetGroupSize();
+}
+
 AFITSRead::AFITSRead(AFITS* fits, CProgressCtrl* progress)
     : ABaseFITSRead(fits, progress), m_file(fits), m_bar(progress) {
   if (m_bar) m_bar->SetRange(0, 100);
@@ -24,13 +35,7 @@ AFITSRead::AFITSRead(AFITS* fits, CProgressCtrl* progress)
   }
   m_total = m->GetGCOUNT() > 0 ? m->GetGCOUNT() : 0;
   m_groupSize = m->GetGroupSize();
-  int bitpix = m->GetBITPIX();
-  int size = bitpix == 16 ? 2 : 4;
-  // The group must be the parameters and then COMPLEX 3 x STOKES x FREQ x IF values, as the
-  // values are read; anything else would be read out of step or past the group.
-  AUVXVisibility shape(*fits);
-  int64_t need = (int64_t)size * (m->GetPCOUNT() + 3 * (int64_t)shape.count());
-  if ((bitpix != -32 && bitpix != 16 && bitpix != 32) || m_groupSize <= 0 || need != m_groupSize) {
+  if (!GroupsReadable(*fits)) {
     m_failed = 1;
     return;
   }

@@ -36,10 +36,14 @@ public:
   // The progress bar gets the range 0 to 100 and each new percentage of groups delivered.
   int GetUVGVis(AUVXGroup& group, AUVXVisibility& vis, int& number) override;
 
+  // 1 when the groups can be read as ZID records: a BITPIX of -32, -64, 16 or 32 and groups of
+  // the parameters and COMPLEX 3 x STOKES x FREQ x IF values.
+  static int GroupsReadable(AFITS& fits);
+
   int GroupsPerBlock() const { return m_perBlock; }
   int Delivered() const { return m_delivered; }
   // 1 when the groups cannot be read as ZID records (group size 0, a BITPIX other than
-  // -32, 16 and 32, a data array that is not COMPLEX 3 x STOKES x FREQ x IF) or a block
+  // -32, -64, 16 and 32, a data array that is not COMPLEX 3 x STOKES x FREQ x IF) or a block
   // could not be read.
   int Failed() const { return m_failed; }
 

@@ -37,6 +37,12 @@ public:
   int GetNAXISn(int n) const { return n >= 1 && n <= m_naxisn.count() ? m_naxisn(n - 1) : 0; }
   int GetPCOUNT() const { return m_pcount; }
   int GetGCOUNT() const { return m_gcount; }
+  // Fewer groups than the header declares (a file cut short): the count and the data size.
+  void SetGCOUNT(int n) {
+    if (n < 0) n = 0;
+    m_gcount = n;
+    if (m_naxis != 0) m_dataSize = (int64_t)n * m_groupSize;
+  }
   int GetGroupSize() const { return m_groupSize; }
   // BITPIX / 8 with its sign: -4 for 32-bit floats, 2 and 4 for 16- and 32-bit integers.
   int GetBytesPerValue() const { return m_bytesPerValue; }

@@ -27,9 +27,9 @@ long truncIn(double v, long lo, long hi) {
   return v < lo ? lo : (v > hi ? hi : (long)v);
 }
 
-int bytesOf(int bitpix) { return bitpix == 16 ? 2 : 4; }
+int bytesOf(int bitpix) { return AFITS::BytesOf(bitpix); }
 
-int converted(int bitpix) { return bitpix == -32 || bitpix == 16 || bitpix == 32; }
+int converted(int bitpix) { return AFITS::IsConverted(bitpix); }
 
 // A text cut to a field of n bytes and terminated inside it.
 void setText(char* field, int n, const CString& text) {

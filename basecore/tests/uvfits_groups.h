@@ -20,7 +20,7 @@ struct GroupsFile {
   std::vector<std::string> extraCards;
 
   int values() const { return complexLen * stokes * channels * (IFs > 0 ? IFs : 1); }
-  int groupBytes() const { return (bitpix == 16 ? 2 : 4) * ((int)ptypes.size() + values()); }
+  int groupBytes() const { return (bitpix == 16 ? 2 : (bitpix == -64 ? 8 : 4)) * ((int)ptypes.size() + values()); }
 
   static std::string num(double v) {
     char b[40];
@@ -83,6 +83,7 @@ struct GroupsFile {
 
   void put(std::string& d, double v) const {
     if (bitpix == -32) putBE(d, (float)v);
+    else if (bitpix == -64) putBE(d, v);
     else if (bitpix == 16) putBE(d, (int16_t)v);
     else putBE(d, (int32_t)v);
   }

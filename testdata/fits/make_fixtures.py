@@ -22,6 +22,12 @@ Fixtures:
                       WW-L columns, one weight per Stokes product and band (all different),
                       a few visibilities of exactly 0 + 0i, no TELESCOP anywhere, a GAINT_CURVE
                       table and an image extension (which the conversion does not copy)
+  uvimport_two.fits   random groups for the import (PCOUNT 9; COMPLEX 3, STOKES 2, FREQ 4, IF 1, RA, DEC),
+                      12 groups of sources 1 "CRAB" and 2 "a/b" taking turns by time, antennas 1, 2 and 3,
+                      one baseline written 2-1 (antenna 1 > antenna 2), one value 0 + 0i of weight 2,
+                      INTTIM 10 s; AIPS SU, AN and FQ binary tables, no NX; every group in the .expect
+  uvimport_nx.fits    the same groups with an AIPS NX table (one row per run of one source) and an
+                      empty AIPS FG table
   aips_table.fits     the table form of UV data: a primary header with NAXIS1 = 777777701 and no
                       data, an "AIPS UV" binary table with a VISIBILITIES column (TDIM, and the
                       axis keywords 1CTYPn ...), a scaled DATE column, and AIPS SU and AN tables
@@ -29,6 +35,8 @@ Fixtures:
 Only some fixtures:  make_fixtures.py idi_lsb aips_table
 A large FITS-IDI file for the benchmarks (not kept in the tree):
                      make_fixtures.py --idi-big PATH MEGABYTES
+A large random-groups UV-FITS file for the benchmarks (not kept in the tree):
+                     make_fixtures.py --uvfits-big PATH MEGABYTES
 
 AIPS card order: XTENSION ... TFIELDS, EXTNAME, EXTVER, then TTYPEn, (TBCOLn,)
 TFORMn, TUNITn for every column (blank units included), then the table keywords.
@@ -785,6 +793,141 @@ def make_aips_table():
         f.write(prim.tostring().encode('ascii') + raw[2880:])
 
 
+# ---------------------------------------------------------------- UV-FITS for the import into ZID
+def make_uvimport(with_nx):
+    rng = np.random.default_rng(20230412)
+    nchan, nstokes, nif = 4, 2, 1
+    ref_freq, chan_bw = 1.6e9, 1.0e6
+    ants = ['AA', 'BB', 'CC']
+    xyz = np.array([[3822846.7604, -153802.2797, 5086285.9144],
+                    [3370965.9090, 711466.1978, 5349664.1947],
+                    [2730173.6723, 1562442.7934, 5529969.1368]])
+    baselines = [(1, 2), (1, 3), (3, 2)]     # 3-2: antenna 1 > antenna 2
+    ntime = 4
+    inttim = 10.0
+    jd0 = 2460047.5                          # 2023-04-12 0h UT
+    ng = ntime * len(baselines)
+    ptypes = ['UU---SIN', 'VV---SIN', 'WW---SIN', 'BASELINE', 'DATE', 'DATE', 'SOURCE', 'FREQSEL', 'INTTIM']
+    pscal = [1.0 / ref_freq] * 3 + [1.0] * 6
+    pzero = [0.0, 0.0, 0.0, 0.0, jd0, 0.0, 0.0, 0.0, 0.0]
+    raw = [np.zeros(ng, 'f4') for _ in ptypes]
+    g = 0
+    for t in range(ntime):
+        src = 1 + t % 2
+        for a1, a2 in baselines:
+            raw[0][g] = rng.uniform(-2e6, 2e6)
+            raw[1][g] = rng.uniform(-2e6, 2e6)
+            raw[2][g] = rng.uniform(-2e5, 2e5)
+            raw[3][g] = 256 * a1 + a2
+            raw[5][g] = (3600.0 * 6 + t * 2 * inttim) / 86400.0
+            raw[6][g] = src
+            raw[7][g] = 1
+            raw[8][g] = inttim
+            g += 1
+    data = np.zeros((ng, 1, 1, nif, nchan, nstokes, 3), dtype='f4')
+    data[..., 0] = rng.normal(0.0, 1.0, data.shape[:-1])
+    data[..., 1] = rng.normal(0.0, 1.0, data.shape[:-1])
+    data[..., 2] = rng.uniform(0.5, 1.5, data.shape[:-1])
+    data[1, 0, 0, 0, 2, 0, :] = [0.0, 0.0, 2.0]      # no data, weight 2
+    data[4, 0, 0, 0, 1, 1, 2] = -0.5                  # a flagged value
+    gd = fits.GroupData(data, parnames=ptypes, pardata=raw, bitpix=-32)
+    prim = fits.GroupsHDU(gd)
+    h = prim.header
+    for i in range(len(ptypes)):
+        h['PSCAL%d' % (i + 1)] = pscal[i]
+        h['PZERO%d' % (i + 1)] = pzero[i]
+    h['OBJECT'] = 'MULTI'
+    h['TELESCOP'] = 'TESTNET3'
+    h['INSTRUME'] = 'TESTNET3'
+    h['OBSERVER'] = 'TX005'
+    h['DATE-OBS'] = '2023-04-12'
+    h['BSCALE'] = 1.0
+    h['BZERO'] = 0.0
+    h['BUNIT'] = 'UNCALIB'
+    h['EPOCH'] = 2000.0
+    axes = [('COMPLEX', 1.0, 1.0, 1.0), ('STOKES', -1.0, -1.0, 1.0),
+            ('FREQ', ref_freq, chan_bw, 1.0), ('IF', 1.0, 1.0, 1.0),
+            ('RA', 83.63308333, 1.0, 1.0), ('DEC', 22.01447222, 1.0, 1.0)]
+    for i, (ct, crval, cdelt, crpix) in enumerate(axes, start=2):
+        h['CTYPE%d' % i] = ct
+        h['CRVAL%d' % i] = crval
+        h['CDELT%d' % i] = cdelt
+        h['CRPIX%d' % i] = crpix
+        h['CROTA%d' % i] = 0.0
+
+    su = fits.BinTableHDU.from_columns([
+        fits.Column('ID. NO.', '1J', array=np.array([1, 2], 'i4')),
+        fits.Column('SOURCE', '16A', array=np.array(['CRAB', 'a/b'])),
+        fits.Column('QUAL', '1J', array=np.array([0, 0], 'i4')),
+        fits.Column('CALCODE', '4A', array=np.array(['    ', 'V   '])),
+        fits.Column('IFLUX', '1E', 'JY', array=np.array([0.0, 1.5], 'f4')),
+        fits.Column('FREQOFF', '1D', 'HZ', array=np.zeros(2)),
+        fits.Column('RAEPO', '1D', 'DEGREES', array=np.array([83.63308333, 80.29119167])),
+        fits.Column('DECEPO', '1D', 'DEGREES', array=np.array([22.01447222, 16.63945833])),
+        fits.Column('EPOCH', '1D', 'YEARS', array=np.array([2000.0, 2000.0])),
+        fits.Column('RAAPP', '1D', 'DEGREES', array=np.array([83.91716954, 80.58126392])),
+        fits.Column('DECAPP', '1D', 'DEGREES', array=np.array([22.02457148, 16.66591720])),
+    ])
+    su_kw = [('NO_IF', nif), ('VELTYP', 'GEOCENTR'), ('VELDEF', 'OPTICAL'), ('FREQID', -1)]
+    an = fits.BinTableHDU.from_columns([
+        fits.Column('ANNAME', '8A', array=np.array(ants)),
+        fits.Column('STABXYZ', '3D', 'METERS', array=xyz),
+        fits.Column('NOSTA', '1J', array=np.array([1, 2, 3], 'i4')),
+        fits.Column('MNTSTA', '1J', array=np.array([0, 0, 0], 'i4')),
+        fits.Column('STAXOF', '1E', 'METERS', array=np.zeros(3, 'f4')),
+        fits.Column('POLTYA', '1A', array=np.array(['R', 'R', 'R'])),
+        fits.Column('POLTYB', '1A', array=np.array(['L', 'L', 'L'])),
+    ])
+    an_kw = [('ARRAYX', 0.0), ('ARRAYY', 0.0), ('ARRAYZ', 0.0), ('GSTIA0', 200.0), ('DEGPDY', 360.98564497),
+             ('FREQ', ref_freq), ('RDATE', '2023-04-12'), ('TIMSYS', 'UTC'), ('ARRNAM', 'TESTNET3'),
+             ('XYZHAND', 'RIGHT'), ('FRAME', 'ITRF'), ('NUMORB', 0), ('NOPCAL', 0), ('FREQID', -1)]
+    fq = fits.BinTableHDU.from_columns([
+        fits.Column('FRQSEL', '1J', array=np.array([1], 'i4')),
+        fits.Column('IF FREQ', '1D', 'HZ', array=np.array([0.0])),
+        fits.Column('CH WIDTH', '1E', 'HZ', array=np.array([chan_bw], 'f4')),
+        fits.Column('TOTAL BANDWIDTH', '1E', 'HZ', array=np.array([nchan * chan_bw], 'f4')),
+        fits.Column('SIDEBAND', '1J', array=np.array([1], 'i4')),
+    ])
+    hdus = [prim, su, an, fq]
+    headers = [None, table_header(su, 'AIPS SU', 1, su_kw), table_header(an, 'AIPS AN', 1, an_kw),
+               table_header(fq, 'AIPS FQ', 1, [('NO_IF', nif)])]
+    if with_nx:
+        # One run of 3 groups per time (the sources take turns).
+        nx = fits.BinTableHDU.from_columns([
+            fits.Column('TIME', '1E', 'DAYS', array=np.array([(6 * 3600.0 + t * 20) / 86400.0 for t in range(ntime)], 'f4')),
+            fits.Column('TIME INTERVAL', '1E', 'DAYS', array=np.full(ntime, 10.0 / 86400.0, 'f4')),
+            fits.Column('SOURCE ID', '1J', array=np.array([1 + t % 2 for t in range(ntime)], 'i4')),
+            fits.Column('SUBARRAY', '1J', array=np.ones(ntime, 'i4')),
+            fits.Column('START VIS', '1J', array=np.array([1 + 3 * t for t in range(ntime)], 'i4')),
+            fits.Column('END VIS', '1J', array=np.array([3 + 3 * t for t in range(ntime)], 'i4')),
+            fits.Column('FREQ ID', '1J', array=np.ones(ntime, 'i4')),
+        ])
+        fg = fits.BinTableHDU.from_columns([
+            fits.Column('SOURCE', '1J', array=np.zeros(0, 'i4')),
+            fits.Column('ANTS', '2J', array=np.zeros((0, 2), 'i4')),
+            fits.Column('TIME RANGE', '2E', 'DAYS', array=np.zeros((0, 2), 'f4')),
+            fits.Column('REASON', '24A', array=np.array([], 'U24')),
+        ])
+        hdus += [nx, fg]
+        headers += [table_header(nx, 'AIPS NX', 1, []), table_header(fg, 'AIPS FG', 1, [])]
+    path = os.path.join(HERE, 'uvimport_nx.fits' if with_nx else 'uvimport_two.fits')
+    write_reordered(path, hdus, headers)
+
+    lines = []
+    with fits.open(path) as f:
+        hdr = f[0].header
+        for k in ('BITPIX', 'PCOUNT', 'GCOUNT'):
+            lines.append(['P', k, fmt(hdr[k])])
+        d = f[0].data
+        for i in range(1, hdr['PCOUNT'] + 1):
+            lines.append(['PAR', i, hdr['PTYPE%d' % i], fmt(hdr['PSCAL%d' % i]), fmt(hdr['PZERO%d' % i])])
+        for g in range(hdr['GCOUNT']):
+            lines.append(['GP', g] + [fmt(d.par(i)[g]) for i in range(hdr['PCOUNT'])])
+        for g in range(hdr['GCOUNT']):
+            lines.append(['GD', g] + [fmt(x) for x in np.asarray(d.data[g], 'f8').ravel()])
+    write_expect(path.replace('.fits', '.expect'), lines)
+
+
 # ---------------------------------------------------------------- a large FITS-IDI file
 def make_idi_big(path, megabytes):
     """Rows of 4 Stokes products, 8 bands of 64 channels: 16 kB of FLUX a row."""
@@ -807,14 +950,56 @@ def make_idi_big(path, megabytes):
                      table_header(uv, 'UV_DATA', 1, common + uv_kw)])
 
 
+# ---------------------------------------------------------------- a large random-groups file
+def make_uvfits_big(path, megabytes):
+    """Groups of 4 Stokes products, 4 IFs of 64 channels (12 kB a group) on 45 baselines, one source."""
+    rng = np.random.default_rng(2)
+    nchan, nstokes, nif = 64, 4, 4
+    ref_freq, chan_bw = 4.8e9, 2.5e5
+    baselines = [(a, b) for a in range(1, 11) for b in range(a + 1, 11)]
+    group_bytes = 4 * (9 + 3 * nstokes * nchan * nif)
+    ng = max(len(baselines), int(megabytes * 1e6 / group_bytes) // len(baselines) * len(baselines))
+    ntime = ng // len(baselines)
+    ptypes = ['UU---SIN', 'VV---SIN', 'WW---SIN', 'BASELINE', 'DATE', 'DATE', 'INTTIM']
+    t = np.repeat((6 * 3600.0 + 2.0 * np.arange(ntime)) / 86400.0, len(baselines))
+    raw = [rng.uniform(-1e-2, 1e-2, ng).astype('f4'), rng.uniform(-1e-2, 1e-2, ng).astype('f4'),
+           rng.uniform(-1e-3, 1e-3, ng).astype('f4'),
+           np.tile(np.array([256 * a + b for a, b in baselines], 'f4'), ntime),
+           np.zeros(ng, 'f4'), t.astype('f4'), np.full(ng, 2.0, 'f4')]
+    data = np.empty((ng, 1, 1, nif, nchan, nstokes, 3), dtype='f4')
+    data[..., 0] = rng.standard_normal(data.shape[:-1], dtype='f4')
+    data[..., 1] = rng.standard_normal(data.shape[:-1], dtype='f4')
+    data[..., 2] = 1.0
+    gd = fits.GroupData(data, parnames=ptypes, pardata=raw, bitpix=-32)
+    prim = fits.GroupsHDU(gd)
+    h = prim.header
+    for i, z in enumerate([0.0, 0.0, 0.0, 0.0, 2460047.5, 0.0, 0.0]):
+        h['PSCAL%d' % (i + 1)] = 1.0
+        h['PZERO%d' % (i + 1)] = z
+    h['OBJECT'] = 'BIGSRC'
+    h['TELESCOP'] = 'BIGNET'
+    h['DATE-OBS'] = '2023-04-12'
+    h['EPOCH'] = 2000.0
+    for i, (ct, crval, cdelt) in enumerate([('COMPLEX', 1.0, 1.0), ('STOKES', -1.0, -1.0), ('FREQ', ref_freq, chan_bw),
+                                            ('IF', 1.0, 1.0), ('RA', 83.6, 1.0), ('DEC', 22.0, 1.0)], start=2):
+        h['CTYPE%d' % i] = ct
+        h['CRVAL%d' % i] = crval
+        h['CDELT%d' % i] = cdelt
+        h['CRPIX%d' % i] = 1.0
+    fits.HDUList([prim]).writeto(path, overwrite=True)
+
+
 FIXTURES = {'uvfits': make_uvfits, 'idi_small': make_idi, 'astropy_order': make_astropy_order,
             'ascii_table': make_ascii, 'uvfits_multi': make_uvfits_multi, 'idi_lsb': make_idi_lsb,
-            'aips_table': make_aips_table}
+            'aips_table': make_aips_table, 'uvimport_two': lambda: make_uvimport(False),
+            'uvimport_nx': lambda: make_uvimport(True)}
 
 if __name__ == '__main__':
     import sys
     if len(sys.argv) == 4 and sys.argv[1] == '--idi-big':
         make_idi_big(sys.argv[2], float(sys.argv[3]))
+    elif len(sys.argv) == 4 and sys.argv[1] == '--uvfits-big':
+        make_uvfits_big(sys.argv[2], float(sys.argv[3]))
     else:
         for name in sys.argv[1:] or FIXTURES:
             FIXTURES[name]()

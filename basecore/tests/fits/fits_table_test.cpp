@@ -78,18 +78,30 @@ TEST(FitsGeometry, RandomGroupsLeaveTheFirstAxisOut) {
   EXPECT_FALSE(f.fits.SeekToGroup(2));
 }
 
-TEST(FitsGeometry, OtherBitpixAreNotConverted) {
-  FitsBuilder b;
-  b.header({C::card("SIMPLE", "T"), C::card("BITPIX", "-64"), C::card("NAXIS", "2"), C::card("NAXIS1", "0"),
-            C::card("NAXIS2", "2"), C::card("GROUPS", "T"), C::card("PCOUNT", "1"), C::card("GCOUNT", "1")});
-  b.data(std::string(24, '\0'));
-  FitsFile f(b.bytes);
-  ASSERT_EQ(f.headers, 1);
-  EXPECT_EQ(f.fits.GetMain()->GetGroupSize(), 24);
-  ASSERT_TRUE(f.fits.SeekToGroup(0));
-  EXPECT_EQ(f.fits.ReadAndTransform(), 1e38);
-  AArray<double> p, v;
-  EXPECT_FALSE(f.fits.ReadGroup(0, p, v));
+TEST(FitsGeometry, DoublesAreReadAndOtherBitpixAreNotConverted) {
+  for (const char* bitpix : {"-64", "64"}) {
+    SCOPED_TRACE(bitpix);
+    FitsBuilder b;
+    b.header({C::card("SIMPLE", "T"), C::card("BITPIX", bitpix), C::card("NAXIS", "2"), C::card("NAXIS1", "0"),
+              C::card("NAXIS2", "2"), C::card("GROUPS", "T"), C::card("PCOUNT", "1"), C::card("GCOUNT", "1")});
+    std::string d;
+    for (double v : {2459000.25, 1.5, -0.75}) putBE(d, v);
+    b.data(d);
+    FitsFile f(b.bytes);
+    ASSERT_EQ(f.headers, 1);
+    EXPECT_EQ(f.fits.GetMain()->GetGroupSize(), 24);
+    ASSERT_TRUE(f.fits.SeekToGroup(0));
+    AArray<double> p, v;
+    if (std::string(bitpix) == "-64") {
+      EXPECT_EQ(f.fits.ReadAndTransform(), 2459000.25);
+      ASSERT_TRUE(f.fits.ReadGroup(0, p, v));
+      EXPECT_EQ(p(0), 2459000.25);
+      EXPECT_EQ(v(1), -0.75);
+    } else {
+      EXPECT_EQ(f.fits.ReadAndTransform(), 1e38);
+      EXPECT_FALSE(f.fits.ReadGroup(0, p, v));
+    }
+  }
 }
 
 struct HeaderCase {

@@ -1,5 +1,7 @@
 // The running program's path and command line, and the per-user folders of the layer.
 #pragma once
+#include <vector>
+
 #include "CString.h"
 #include "handles.h"
 
@@ -14,6 +16,8 @@ CString ProgramPath();
 CString ProgramFolder();  // ends with "/"
 // Replaces the arguments the process was started with (the application start passes main's).
 void SetCommandLine(int argc, const char* const* argv);
+// The arguments after the program, one by one, as the process got them.
+std::vector<CString> CommandArguments();
 // The user's configuration folder for the suite (ends with "/"): set by tests, else $XDG_CONFIG_HOME or
 // ~/.config, under the suite's name. Created on first write.
 CString ConfigFolder();

@@ -19,6 +19,7 @@ namespace {
 struct State {
   std::mutex m;
   std::string commandLine;
+  std::vector<std::string> arguments;
   bool haveCommandLine = false;
   std::string config;
 };
@@ -116,7 +117,14 @@ void plat::SetCommandLine(int argc, const char* const* argv) {
   State& s = state();
   std::lock_guard<std::mutex> g(s.m);
   s.commandLine = buildCommandLine(args);
+  s.arguments.assign(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
   s.haveCommandLine = true;
+}
+
+std::vector<CString> plat::CommandArguments() {
+  State& s = state();
+  std::lock_guard<std::mutex> g(s.m);
+  return std::vector<CString>(s.arguments.begin(), s.arguments.end());
 }
 
 CString plat::ConfigFolder() {

@@ -1,0 +1,74 @@
+#include "import/AFImportOpen.h"
+
+#include <cstring>
+
+#include <platcore/uihooks.h>
+
+#include "fits/AFITSRead.h"
+#include "foundation/FilePath.h"
+#include "zid/AUVXSources.h"
+#include "zid/AUVXTable.h"
+
+namespace {
+
+int declaresAxes(const AFITSmain& m) {
+  for (int n = 1; n <= m.GetNAXIS(); ++n)
+    if (!m.GetCTYPE(n).IsEmpty()) return 1;
+  return 0;
+}
+
+}  // namespace
+
+int AFOpenImport(const CString& path, AFImportSource& src, const AFScanRunner& scan) {
+  AFITS& fits = src.fits;
+  if (!fits.GetFile() && !fits.Open(path)) {
+    AfxMessageBox("Can`t open file: " + path);
+    return -5;
+  }
+  char head[6] = {0};
+  AFile* f = fits.GetFile();
+  int got = f->ReadL(head, 6);
+  f->Seek(0);
+  if (!got || std::memcmp(head, "SIMPLE", 6) != 0) {
+    AfxMessageBox(path + " is not FITS file");
+    return -1;
+  }
+  if (!fits.ReadHeaders()) {
+    AfxMessageBox("Error read file");
+    return -2;
+  }
+  AFITSmain& m = *fits.GetMain();
+  // Only random groups of COMPLEX values can be converted.
+  if ((declaresAxes(m) && m.GetCTYPE(2).Find("COMPLEX") != 0) || !AFITSRead::GroupsReadable(fits)) {
+    AfxMessageBox(path + " is not UVF/FITS file");
+    return -3;
+  }
+  int64_t size = f->GetFileSize(), group = m.GetGroupSize();
+  if (group > 0 && m.GetDataStart() + (int64_t)m.GetGCOUNT() * group > size) {
+    if (AfxMessageBox("File length is not correct\n Do you want continue?", MB_YESNO) != IDYES) return -4;
+    // Every complete group is kept.
+    int64_t avail = size - m.GetDataStart();
+    m.SetGCOUNT(avail > 0 ? (int)(avail / group) : 0);
+  }
+
+  AUVXSources sources(fits);
+  if (!fits.HasExtTable("SU")) {
+    src.sources.reset(new AFSrcSelect(fits));
+  } else {
+    AFITSxtbl* nx = fits.HasExtTable("NX");
+    if (nx && nx->GetRows() > 0) {
+      AUVXTable t(*nx);
+      AUVXPosition index(t);
+      src.sources.reset(new AFSrcSelect(sources, index));
+    } else {
+      src.scanIndex.reset(new AUVXPosition);
+      if (!scan || !scan(fits, *src.scanIndex)) {
+        src.scanIndex.reset();
+        return -5;
+      }
+      src.sources.reset(new AFSrcSelect(sources, *src.scanIndex));
+    }
+  }
+  src.defaultOut = getfPath(path) + getfName(path) + ".zid";
+  return 1;
+}

@@ -1,0 +1,578 @@
+#include "import/AFWriteWork.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include <platcore/CProgressCtrl.h>
+#include <platcore/files.h>
+#include <platcore/uihooks.h>
+
+#include "fits/AFITS.h"
+#include "fits/AFITSRead.h"
+#include "foundation/Convert.h"
+#include "foundation/FilePath.h"
+#include "imaging/AStopFlag.h"
+#include "import/AFSrcSelect.h"
+#include "import/AFStepSearch.h"
+#include "import/AFTBLArray.h"
+#include "import/AFTimeBaseline.h"
+#include "import/ASelectFITSRead.h"
+#include "import/ImportTexts.h"
+#include "zid/AUVXAntenns.h"
+#include "zid/AUVXFreqs.h"
+#include "zid/AUVXGroup.h"
+#include "zid/AUVXSources.h"
+#include "zid/AUVXTable.h"
+#include "zid/AUVXVisibility.h"
+#include "zid/CalculateUVW.h"
+#include "zid/ZIDLayout.h"
+#include "zid/ZIDProgress.h"
+#include "zid/ZIDTransform.h"
+
+// ---------------------------------------------------------------- the link to the dialog
+
+void AFWorkLink::Text(const CString& s) const {
+  if (text) text(s);
+}
+
+int AFWorkLink::Ask(const CString& s, UINT type) const { return ask ? ask(s, type) : AfxMessageBox(s, type); }
+
+int AFWorkLink::Stopped() const { return IsStopRaised(stop); }
+
+// ---------------------------------------------------------------- helpers
+
+AFSplitItem::~AFSplitItem() {
+  if (out.isWriting()) out.Abandon();
+}
+
+int AFSplitItem::Create() {
+  file = new (std::nothrow) AFile;
+  if (!file) return 0;
+  if (!OpenScratchFile(path, *file, scratch)) {
+    delete file;
+    file = nullptr;
+    return 0;
+  }
+  return out.Attach(file, 1, 1);
+}
+
+void AFSplitItem::Discard() {
+  if (out.isWriting()) out.Abandon();
+  out.Close();
+  if (!scratch.IsEmpty()) plat::removeFile(scratch);
+  scratch.Empty();
+}
+
+void AFAverageChannels(const AUVXVisibility& in, AUVXVisibility& out, int n) {
+  const int nIF = in.IFs() >= 1 ? in.IFs() : 1, nC = in.channels(), nS = in.stokes();
+  const int m = (nC + n - 1) / n;
+  if (out.IFs() != in.IFs() || out.channels() != m || out.stokes() != nS) out.GrowBy(in.IFs(), m, nS);
+  AUVXVisibility& src = const_cast<AUVXVisibility&>(in);
+  for (int i = 0; i < nIF; ++i)
+    for (int s = 0; s < nS; ++s)
+      for (int c = 0; c < m; ++c) {
+        int from = c * n, to = from + n < nC ? from + n : nC;
+        double re = 0, im = 0, w = 0;
+        int k = 0;
+        for (int j = from; j < to; ++j) {
+          const AUVXComplex& v = src(j, i, s);
+          if (v.weight > 0) {
+            re += v.re;
+            im += v.im;
+            w += v.weight;
+            ++k;
+          }
+        }
+        out(c, i, s) = k ? AUVXComplex(re / k, im / k, w / k) : src(from, i, s);
+      }
+}
+
+void AFScaleFQ(AUVXTable& fq, int n, int m, int ifs) {
+  int cf = fq.FindColumn("IF FREQ"), cw = fq.FindColumn("CH WIDTH"), cb = fq.FindColumn("TOTAL BANDWIDTH");
+  if (cw < 0) return;
+  if (ifs < 1) ifs = 1;
+  for (int r = 0; r < fq.rows(); ++r)
+    for (int k = 0; k < ifs; ++k) {
+      double width;
+      if (!fq.GetNumber(r, cw, k, width)) continue;
+      double wide = width * n;
+      fq.SetNumber(r, cw, k, wide);
+      if (cb >= 0) fq.SetNumber(r, cb, k, wide * m);
+      double f;
+      if (cf >= 0 && fq.GetNumber(r, cf, k, f)) fq.SetNumber(r, cf, k, f + width * 0.5 * (n - 1));
+    }
+}
+
+CString AFSafeFileName(const CString& name) {
+  std::string s = name.str();
+  for (size_t k = 0; k < s.size(); ++k) {
+    unsigned char c = (unsigned char)s[k];
+    if (c == '/' || c == '\\' || c < 32 || c == 127) s[k] = '_';
+  }
+  for (size_t k = s.find(".."); k != std::string::npos; k = s.find("..", k)) s.replace(k, 2, "_");
+  return CString(s);
+}
+
+namespace {
+
+// 0 h UT of the day of the Julian date.
+double dayStart(double t0) {
+  double jd = std::floor(t0) + 0.5;
+  return jd > t0 ? jd - 1 : jd;
+}
+
+// The date truncated to a whole second.
+double wholeSecond(double t0) { return std::trunc(t0) + std::trunc((t0 - std::trunc(t0)) * 86400.0) / 86400.0; }
+
+int startsWith(const CString& s, const char* p) { return s.Find(p) == 0; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- the run
+
+AFWriteWork::AFWriteWork(AFConvertSettings& settings, const AFWorkLink& link) : s_(settings), link_(link) {}
+
+AFWriteWork::~AFWriteWork() = default;
+
+int AFWriteWork::Run() {
+  if (!s_.sources || !s_.fits || !s_.fits->GetMain()) return 0;
+  s_.sources->ResetCounters();
+  if (s_.sources->SelectedCount() > 1 && s_.split) return WorkingSplit();
+  return Working();
+}
+
+int AFWriteWork::Begin(int split) {
+  AFITS& fits = *s_.fits;
+  const AFITSmain& m = *fits.GetMain();
+  s_.timeNotOrdered = 0;
+  s_.uvwKept = 0;
+  s_.written.clear();
+  smallestStep_ = 1e38;
+  emptyAnswer_ = 0;
+  times_.reset(new AFTimeBaseline);
+
+  // Wavelengths ("UU-L") are turned into seconds by the reference frequency.
+  uvScale_ = 1;
+  for (int p = 1; p <= m.GetPCOUNT(); ++p)
+    if (startsWith(m.GetPTYPE(p), "U")) {
+      if (m.GetPTYPE(p).Find("L") >= 0) {
+        AUVXHeader h(fits);
+        uvScale_ = h.freq0 != 0 ? 1.0 / h.freq0 : 1.0;
+      }
+      break;
+    }
+
+  int channels = fits.Channels();
+  if (s_.averaging && s_.chPerGroup <= 1) s_.averaging = 0;
+  outChannels_ = s_.averaging ? (channels + s_.chPerGroup - 1) / s_.chPerGroup : channels;
+
+  // The epoch and integration time from group 0.
+  AArray<double> params, values;
+  double t0 = 0;
+  intTime_ = -1;
+  if (fits.ReadGroup(0, params, values)) {
+    for (int p = 1; p <= m.GetPCOUNT(); ++p) {
+      CString type = m.GetPTYPE(p);
+      if (startsWith(type, "D")) t0 += params(p - 1);
+      if (startsWith(type, "I")) intTime_ = params(p - 1);
+    }
+  }
+  jd0_ = split ? wholeSecond(t0) : dayStart(t0);
+  if (intTime_ > 0) s_.sheetTimeStep = intTime_ / 2;
+
+  CString scope = m.GetINSTRUME();
+  arrayFlag_ = startsWith(scope, "VLA") || startsWith(scope, "GMRT") || startsWith(scope, "ATCA");
+  return 1;
+}
+
+int AFWriteWork::Working() {
+  link_.Text("Reading and converting data ...");
+  Begin(0);
+  std::vector<std::unique_ptr<AFSplitItem>> outputs;
+  outputs.emplace_back(new AFSplitItem);
+  outputs[0]->path = s_.outPath;
+  if (!outputs[0]->Create()) {
+    Fail(outputs);
+    return 0;
+  }
+  if (!ConvertRecords(outputs, 0)) {
+    Fail(outputs);
+    return 0;
+  }
+  AFSplitItem& o = *outputs[0];
+  if (o.records < 5) {
+    link_.Ask(importtext::kSmallUV, MB_OK);
+    Fail(outputs);
+    return 0;
+  }
+  o.header.count = o.records;
+  o.header.minTimeStep = intTime_ > 0 ? intTime_ : smallestStep_;
+  if (!o.out.Write(o.header)) {
+    Fail(outputs);
+    return 0;
+  }
+  int noTable = !s_.timeTable || s_.timeTable->count() == 0;
+  if (noTable && s_.timeLeveling && times_->FindStep()) {
+    double step = intTime_ > 0 ? intTime_ / 2 : times_->step;
+    if (!Justify(o, step)) {
+      Fail(outputs);
+      return 0;
+    }
+  }
+  if (!WriteTables(o)) {
+    Fail(outputs);
+    return 0;
+  }
+  return Finish(outputs);
+}
+
+int AFWriteWork::WorkingSplit() {
+  link_.Text("Reading and converting data ...");
+  Begin(1);
+  std::vector<std::unique_ptr<AFSplitItem>> outputs;
+  CString folder = getfPath(s_.outPath);
+  AFSrcSelect& list = *s_.sources;
+  for (int k = 0; k < list.count(); ++k) {
+    if (!list(k).selected) continue;
+    std::unique_ptr<AFSplitItem> o(new AFSplitItem);
+    o->source = list(k).number;
+    CString name = AFSafeFileName(list(k).name);
+    CString path = folder + name + ".zid";
+    // Names that give the same file get the source number.
+    for (auto& other : outputs)
+      if (other->path == path) path = folder + name + "_" + toStr(list(k).number, "%d") + ".zid";
+    o->path = path;
+    outputs.push_back(std::move(o));
+    if (!outputs.back()->Create()) {
+      Fail(outputs);
+      return 0;
+    }
+  }
+  if (!ConvertRecords(outputs, 1)) {
+    Fail(outputs);
+    return 0;
+  }
+  int noTable = !s_.timeTable || s_.timeTable->count() == 0;
+  double step = 0;
+  if (noTable && times_->FindStep()) step = intTime_ > 0 ? intTime_ / 2 : times_->step;
+  for (auto& o : outputs) {
+    o->header.count = o->records;
+    o->header.minTimeStep = step > 0 ? step : smallestStep_;
+    if (!o->out.Write(o->header)) {
+      Fail(outputs);
+      return 0;
+    }
+    if (step > 0 && s_.timeLeveling && !Justify(*o, step)) {
+      Fail(outputs);
+      return 0;
+    }
+  }
+  for (auto& o : outputs)
+    if (!WriteTables(*o)) {
+      Fail(outputs);
+      return 0;
+    }
+  return Finish(outputs);
+}
+
+void AFWriteWork::Fail(std::vector<std::unique_ptr<AFSplitItem>>& outputs) {
+  for (auto& o : outputs) o->Discard();
+  s_.written.clear();
+}
+
+int AFWriteWork::Finish(std::vector<std::unique_ptr<AFSplitItem>>& outputs) {
+  for (auto& o : outputs)
+    if (!o->out.Close()) {
+      Fail(outputs);
+      return 0;
+    }
+  // Every output is complete: only now they take their names.
+  for (auto& o : outputs) {
+    if (plat::renameFile(o->scratch, o->path) != 0) {
+      Fail(outputs);
+      return 0;
+    }
+    o->scratch.Empty();
+    s_.written.push_back(o->path);
+  }
+  if (s_.uvwKept > 0)
+    link_.Ask(toStr(s_.uvwKept, "%d") +
+                  " record(s) kept their (u, v, w): the antenna or the source is missing from the tables",
+              MB_OK);
+  return 1;
+}
+
+// ---------------------------------------------------------------- records
+
+int AFWriteWork::ConvertRecords(std::vector<std::unique_ptr<AFSplitItem>>& outputs, int split) {
+  AFITS& fits = *s_.fits;
+  AFSrcSelect& list = *s_.sources;
+  AUVXSources sources(fits);
+  std::unique_ptr<AUVXAntenns> antennas;
+  if (AFITSxtbl* an = fits.HasExtTable("AN")) {
+    AUVXTable t(*an);
+    antennas.reset(new AUVXAntenns(t));
+  }
+  for (auto& o : outputs) {
+    o->header = AUVXHeader(fits);
+    o->header.info.obsDate = jd0_;
+    if (s_.averaging) o->header.channels = outChannels_;
+    if (!o->out.Write(o->header) || !o->out.SeekUVGroup(0)) return 0;
+  }
+
+  // A few selected sources are read through an index, seeking from run to run.
+  std::unique_ptr<ABaseFITSRead> reader;
+  int all = list.count(), selected = list.SelectedCount();
+  if (all > 0 && (double)selected / all < 0.5) {
+    if (s_.scanIndex) {
+      reader.reset(new ASelectFITSRead(&fits, &list, s_.scanIndex, link_.progress, 0));
+    } else if (AFITSxtbl* nx = fits.HasExtTable("NX")) {
+      AUVXTable t(*nx);
+      reader.reset(new ASelectFITSRead(&fits, &list, new AUVXPosition(t), link_.progress, 1));
+    }
+  }
+  if (!reader) reader.reset(new AFITSRead(&fits, link_.progress));
+  sources.CorrectRADEC(jd0_);
+
+  AFTBLArray* table = s_.timeTable && s_.timeTable->count() > 0 ? s_.timeTable : nullptr;
+  int cursor = 0;
+  AUVXGroup g;
+  AUVXVisibility vis(fits), avg;
+  int number = 0;
+  double previous = -1;
+  std::vector<std::unique_ptr<zid::RecordWriter>> writers;
+  for (auto& o : outputs) writers.emplace_back(new zid::RecordWriter(o->out, 1 << 20));
+
+  while (reader->GetUVGVis(g, vis, number)) {
+    // (u, v, w) from the stations, for cross-correlations only; the time is still a Julian date.
+    if (g.ant1 != g.ant2 && (s_.uvwMode == 2 || (s_.uvwMode == 1 && g.U == 0 && g.V == 0 && g.W == 0))) {
+      int i1 = antennas ? antennas->IndexForID(g.ant1) : -1, i2 = antennas ? antennas->IndexForID(g.ant2) : -1;
+      int is = sources.IndexForID(g.source);
+      if (i1 < 0 || i2 < 0 || is < 0 || !CalculateUVW(g, *antennas, i1, i2, sources(is), arrayFlag_)) ++s_.uvwKept;
+    }
+    g.time = (g.time - jd0_) * 86400.0;
+    if (link_.Stopped()) return 0;
+
+    // The time-table entry of the group: forward from the cursor, else from the start.
+    const AFTBLItem* entry = nullptr;
+    if (table) {
+      int k = cursor;
+      while (k < table->count() && !(*table)(k).Contains(number)) ++k;
+      if (k >= table->count())
+        for (k = 0; k < cursor && !(*table)(k).Contains(number); ++k) {
+        }
+      if (k < table->count() && (*table)(k).Contains(number)) {
+        cursor = k;
+        entry = &(*table)(k);
+      }
+    }
+
+    AFSourceItem* src = list.Selected(g.source);
+    if (!src) continue;
+    int k = ++src->counter;
+    if (intTime_ > 0 && !split) g.time = afsteps::RoundTo(g.time, intTime_ / 2);
+    if (table) {
+      if (table->step > 0) g.time = afsteps::RoundTo(g.time, table->step);
+      if (src->timeSampling) {
+        if (!entry || !entry->use) continue;
+      } else if (!src->Samples(k)) {
+        continue;
+      }
+    } else if (!src->Samples(k)) {
+      continue;
+    }
+
+    int valid = 0;
+    for (int j = 0; j < vis.count(); ++j) {
+      AUVXComplex& c = vis.lpArray()[j];
+      if (c.re == 0 && c.im == 0 && c.weight > 0) c.weight = -c.weight;
+      if (s_.weightMode == 1) {
+        if (c.weight != 0) c.weight = 1 / c.weight;
+      } else if (s_.weightMode == 2) {
+        if (c.weight > 0) c.weight = 1;
+        else if (c.weight < 0) c.weight = -1;
+      }
+      valid |= c.weight > 0;
+    }
+    if (s_.skipFlagged && !valid) continue;
+
+    g.U = (float)(g.U * uvScale_);
+    g.V = (float)(g.V * uvScale_);
+    g.W = (float)(g.W * uvScale_);
+    if (!split && g.ant1 > g.ant2) {
+      int8_t a = g.ant1;
+      g.ant1 = g.ant2;
+      g.ant2 = a;
+      g.U = -g.U;
+      g.V = -g.V;
+      g.W = -g.W;
+      for (int j = 0; j < vis.count(); ++j) vis.lpArray()[j].im = -vis.lpArray()[j].im;
+    }
+
+    int target = -1;
+    for (size_t o = 0; o < outputs.size(); ++o)
+      if (outputs[o]->source < 0 || outputs[o]->source == g.source) target = (int)o;
+    if (target < 0) continue;
+    AFSplitItem& o = *outputs[target];
+
+    if (!table) times_->Add(g.source, g.fqSel, g.time, ABaseLineItem(g.ant1, g.ant2, (g.flags & 1) != 0));
+    const AUVXVisibility* values = &vis;
+    if (s_.averaging) {
+      AFAverageChannels(vis, avg, s_.chPerGroup);
+      values = &avg;
+    }
+    if (!writers[target]->Append(g, *values)) return 0;
+    zid::CheckValues(*values, o.header.mnmx);
+
+    if (previous >= 0) {
+      double d = g.time - previous;
+      if (d < 0) {
+        s_.timeNotOrdered = 1;
+        d = -d;
+      }
+      if (d > 0 && d < smallestStep_) smallestStep_ = d;
+    }
+    previous = g.time;
+    o.baselines.checkBase(AUVXBaseLineItem(g));
+    o.index.CheckUVGroup(g, o.records);
+    ++o.records;
+    g.check(o.header.mnmx);
+  }
+  for (auto& w : writers)
+    if (!w->Flush()) return 0;
+  if (link_.Stopped()) return 0;
+  if (AFITSRead* plain = dynamic_cast<AFITSRead*>(reader.get()))
+    if (plain->Failed()) return 0;
+  return 1;
+}
+
+int AFWriteWork::Justify(AFSplitItem& o, double step) {
+  o.header.minTimeStep = step;
+  o.header.mnmx.time().init();
+  if (!o.out.Write(o.header)) return 0;
+  o.index.Free();
+  link_.Text("Justify data...  (justify coeff - " + valToStr(step) + ")");
+  if (link_.progress) link_.progress->SetRange(0, 100);
+  int last = -1;
+  double previous = 0, smallest = 1e38;
+  AUVXGroup g;
+  for (int k = 0; k < o.records; ++k) {
+    zid::SendPercent(link_.progress, zid::Percent(k + 1, o.records), last);
+    if (link_.Stopped()) return 0;
+    if (!o.out.SeekUVGroup(k) || !g.load(o.out)) return 0;
+    g.time = afsteps::RoundTo(g.time, step);
+    if (!o.out.SeekUVGroup(k) || !g.store(o.out)) return 0;
+    g.check(o.header.mnmx);
+    o.index.CheckUVGroup(g, k);
+    if (k > 0) {
+      double d = std::fabs(g.time - previous);
+      if (d > 0 && d < smallest) smallest = d;
+    }
+    previous = g.time;
+  }
+  o.header.minTimeStep = smallest;
+  return o.out.Write(o.header);
+}
+
+// ---------------------------------------------------------------- tables
+
+int AFWriteWork::AddTable(AFSplitItem& o, AUVXTable* table) {
+  std::unique_ptr<AUVXTable> owned(table);
+  if (!table) return 1;
+  if (!zid::AddTableChecked(o.out, *table)) return 0;
+  ++o.tables;
+  return 1;
+}
+
+int AFWriteWork::WriteTables(AFSplitItem& o) {
+  AFITS& fits = *s_.fits;
+  std::unique_ptr<AArray<short>> srcMap(o.baselines.getSourceMap());
+  int ifs = fits.IFs() >= 1 ? fits.IFs() : 1;
+  int nExt = fits.GetExtCount();
+  if (link_.progress) link_.progress->SetRange(0, (short)(nExt > 0 ? nExt : 1));
+  for (int i = 0; i < nExt; ++i) {
+    if (link_.progress) link_.progress->SetPos(i + 1);
+    AFITSxtbl* x = fits.GetExt(i);
+    const CString& name = x->GetEXTNAME();
+    if (name.Find("NX") >= 0 || name.Find("SU") >= 0 || name.Find("AN") >= 0) continue;
+    if (i < (int)s_.convertMarks.size() && !s_.convertMarks[i]) continue;
+    if (link_.Stopped()) return 0;
+    link_.Text("Reading FITS table: " + name + ", #" + toStr(i, "%d"));
+    std::unique_ptr<AUVXTable> t(new AUVXTable(*x));
+    t->CheckSources(srcMap.get());
+    if (s_.averaging && name.Find("FQ") >= 0) AFScaleFQ(*t, s_.chPerGroup, outChannels_, ifs);
+    if (t->rows() > 0) {
+      if (o.tables > 123) continue;
+    } else {
+      if (!emptyAnswer_) emptyAnswer_ = link_.Ask(importtext::kSaveEmpty, MB_YESNO);
+      if (emptyAnswer_ != IDYES) {
+        link_.Text("Skiping extended table: " + t->IDtoStr());
+        continue;
+      }
+      link_.Text("Write extended table: " + t->IDtoStr());
+    }
+    if (!AddTable(o, t.release())) return 0;
+  }
+
+  if (!fits.HasExtTable("FQ")) {
+    AUVXFreqs freqs(fits, 1);
+    std::unique_ptr<AUVXTable> fq(freqs.ToZIDTable(-1));
+    if (fq && s_.averaging) AFScaleFQ(*fq, s_.chPerGroup, outChannels_, ifs);
+    if (!AddTable(o, fq.release())) return 0;
+  }
+
+  if (AFITSxtbl* x = fits.HasExtTable("SU")) {
+    std::unique_ptr<AUVXTable> su(new AUVXTable(*x));
+    su->CheckSources(srcMap.get());
+    AUVXSources rows(*su);
+    std::unique_ptr<AArray<int>> gone(rows.GetDeleteRows(o.baselines));
+    if (gone) su->DeleteRows(*gone);
+    if (su->rows() <= 1) su->SetID(su->id() | zid::kSuiteTable);
+    if (!AddTable(o, su.release())) return 0;
+  } else {
+    AUVXSources header(fits);
+    header.CorrectRADEC(jd0_);
+    if (!AddTable(o, header.ToZIDTable())) return 0;
+  }
+
+  if (AFITSxtbl* x = fits.HasExtTable("AN")) {
+    std::unique_ptr<AUVXTable> an(new AUVXTable(*x));
+    AUVXAntenns rows(*an);
+    std::unique_ptr<AArray<int>> gone(rows.GetDeleteRows(o.baselines));
+    if (gone) an->DeleteRows(*gone);
+    if (!AddTable(o, an.release())) return 0;
+  } else {
+    AUVXAntenns made(o.baselines);
+    if (!AddTable(o, made.ToZIDTable())) return 0;
+  }
+
+  o.index.AddStartTime(jd0_);
+  if (o.index.count() == o.records && srcMap && srcMap->count() == 1 && o.records > 0) {
+    // One entry per record of one source: one entry per setup.
+    AUVXPosition merged;
+    std::unique_ptr<AArray<int>> setups(o.index.GetFreqSels((*srcMap)(0)));
+    for (int s = 0; setups && s < setups->count(); ++s) {
+      int found = -1;
+      int lastRecord = 0;
+      double end = 0;
+      for (int k = 0; k < o.index.count(); ++k) {
+        const AUVXPositionItem& e = o.index(k);
+        if (e.freqSel != (*setups)(s)) continue;
+        if (found < 0 || e.first < o.index(found).first) found = k;
+        if (e.last > lastRecord) {
+          lastRecord = e.last;
+          end = e.start + e.duration;
+        }
+      }
+      if (found < 0) continue;
+      AUVXPositionItem e = o.index(found);
+      e.last = lastRecord;
+      e.duration = end - e.start;
+      merged.Add(e);
+    }
+    o.index = merged;
+  }
+  if (!AddTable(o, o.index.ToZIDTable())) return 0;
+  return AddTable(o, o.baselines.ToZIDTable());
+}

@@ -1,0 +1,439 @@
+// The UV-FITS to ZID conversion on the astropy fixtures and on hand-made random-groups files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include <platcore/UiScript.h>
+
+#include "import/AFSrcSelect.h"
+#include "import/AFTBLArray.h"
+#include "import/AFTimeBaseline.h"
+#include "import/ASelectFITSRead.h"
+#include "import/ImportTexts.h"
+#include "foundation/FilePath.h"
+#include "import_test_util.h"
+
+using namespace importtest;
+
+namespace {
+
+constexpr double kJD0 = 2460047.5;  // 0 h UT of the fixtures' day
+
+// Round(x / h) x h as the conversion rounds.
+double roundTo(double t, double h) { return std::trunc(t / h + 0.5) * h; }
+
+// A file of one baseline, groups dt seconds apart from 6 h UT, with or without INTTIM.
+GroupsFile timedFile(int groups, int channels, bool inttim) {
+  GroupsFile f;
+  f.gcount = groups;
+  f.channels = channels;
+  f.stokes = 1;
+  if (!inttim) f.ptypes.pop_back();
+  f.pzero = {0, 0, 0, 0, kJD0, 0, 0};
+  return f;
+}
+
+std::string writeTimed(const TempDir& dir, const char* name, const GroupsFile& f, double dt,
+                       std::function<double(int, int)> val = nullptr) {
+  std::string bytes = f.build(
+      [&](int g, int p) {
+        switch (p) {
+          case 0: return 1e-6 * (g + 1);
+          case 1: return 2e-6;
+          case 2: return 3e-7;
+          case 3: return 258.0;
+          case 5: return (6 * 3600.0 + g * dt) / 86400.0;
+          case 6: return 10.0;
+          default: return 0.0;
+        }
+      },
+      val ? val : [](int, int k) { return k % 3 == 2 ? 1.0 : 0.5 + k; });
+  std::string path = dir.path(name);
+  writeAll(path, bytes);
+  return path;
+}
+
+}  // namespace
+
+TEST(UVFitsConvert, TwoSourceFileEqualsAstropyData) {
+  TempDir dir;
+  Import imp(Fixture("uvimport_two.fits"), dir.path("two.zid"));
+  ASSERT_EQ(imp.opened, 1);
+  ASSERT_TRUE(imp.src.scanIndex) << "a file with SU and no NX is scanned";
+  ASSERT_EQ(imp.src.sources->count(), 2);
+  EXPECT_STREQ(imp.src.sources->lpArray()[1].name, "a/b");
+  EXPECT_EQ(imp.src.sources->lpArray()[0].records, 6);
+  ASSERT_EQ(imp.Run(), 1);
+  EXPECT_TRUE(imp.asked.empty());
+  EXPECT_EQ(FilesIn(dir.dir()), std::vector<std::string>{"two.zid"});
+
+  Expected exp(Fixture("uvimport_two.expect"));
+  Records r(dir.path("two.zid"));
+  ASSERT_TRUE(r.ok);
+  ASSERT_EQ(r.groups.size(), exp.params.size());
+  EXPECT_DOUBLE_EQ((double)r.header.info.obsDate, kJD0);
+  EXPECT_DOUBLE_EQ((double)r.header.minTimeStep, 10.0);
+  int swapped = 0;
+  for (size_t g = 0; g < r.groups.size(); ++g) {
+    const AUVXGroup& z = r.groups[g];
+    int bl = (int)exp.Param(g, "BASELINE");
+    int a1 = bl / 256, a2 = bl % 256;
+    double sign = a1 > a2 ? -1 : 1;
+    swapped += a1 > a2;
+    SCOPED_TRACE("group " + std::to_string(g));
+    EXPECT_EQ(z.ant1, std::min(a1, a2));
+    EXPECT_EQ(z.ant2, std::max(a1, a2));
+    EXPECT_EQ(z.source, (int)exp.Param(g, "SOURCE"));
+    EXPECT_FLOAT_EQ(z.U, (float)(sign * exp.Param(g, "UU")));
+    EXPECT_FLOAT_EQ(z.V, (float)(sign * exp.Param(g, "VV")));
+    EXPECT_FLOAT_EQ(z.W, (float)(sign * exp.Param(g, "WW")));
+    EXPECT_DOUBLE_EQ(z.time, roundTo((exp.Param(g, "DATE") - kJD0) * 86400.0, 5.0));
+    const std::vector<double>& d = exp.data[g];
+    ASSERT_EQ((size_t)r.values[g].count() * 3, d.size());
+    for (int k = 0; k < r.values[g].count(); ++k) {
+      const AUVXComplex& c = r.values[g].lpArray()[k];
+      double w = d[3 * k + 2];
+      if (d[3 * k] == 0 && d[3 * k + 1] == 0 && w > 0) w = -w;
+      EXPECT_FLOAT_EQ(c.re, (float)d[3 * k]);
+      EXPECT_FLOAT_EQ(c.im, (float)(sign * d[3 * k + 1]));
+      EXPECT_FLOAT_EQ(c.weight, (float)w);
+    }
+  }
+  EXPECT_EQ(swapped, 4);
+  // The value 0 + 0i of weight 2 (group 1, channel 2, first product) is flagged.
+  EXPECT_FLOAT_EQ(r.values[1](2, 0, 0).weight, -2.0f);
+
+  for (const char* code : {"SU", "AN", "FQ", "NX", "BL"}) EXPECT_TRUE(Table(dir.path("two.zid"), code)) << code;
+  EXPECT_EQ(Table(dir.path("two.zid"), "SU")->rows(), 2);
+  EXPECT_EQ(Table(dir.path("two.zid"), "AN")->rows(), 3);
+}
+
+TEST(UVFitsConvert, WeightInterpretations) {
+  // {mode, the weight of 0 + 0i of weight 2, the flagged weight -0.5, a plain weight w}
+  struct Case {
+    int mode;
+    float empty, flagged;
+  } cases[] = {{0, -2.0f, -0.5f}, {1, -0.5f, -2.0f}, {2, -1.0f, -1.0f}};
+  Expected exp(Fixture("uvimport_two.expect"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode));
+    TempDir dir;
+    Import imp(Fixture("uvimport_two.fits"), dir.path("w.zid"));
+    imp.s.weightMode = c.mode;
+    ASSERT_EQ(imp.Run(), 1);
+    Records r(dir.path("w.zid"));
+    ASSERT_TRUE(r.ok);
+    EXPECT_FLOAT_EQ(r.values[1](2, 0, 0).weight, c.empty);
+    EXPECT_FLOAT_EQ(r.values[4](1, 0, 1).weight, c.flagged);
+    double w = exp.data[0][2];
+    float plain = c.mode == 0 ? (float)w : (c.mode == 1 ? (float)(1 / w) : 1.0f);
+    EXPECT_FLOAT_EQ(r.values[0](0, 0, 0).weight, plain);
+  }
+}
+
+TEST(UVFitsConvert, SplitSourcesWritesOneSafeFilePerSource) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path("out"));
+  Import imp(Fixture("uvimport_two.fits"), dir.path("out/given.zid"));
+  imp.s.split = 1;
+  ASSERT_EQ(imp.Run(), 1);
+  EXPECT_EQ(FilesIn(dir.path("out")), (std::vector<std::string>{"CRAB.zid", "a_b.zid"}));
+  ASSERT_EQ(imp.s.written.size(), 2u);
+  EXPECT_EQ(imp.s.written[0].str(), dir.path("out/CRAB.zid"));
+  for (const char* name : {"CRAB.zid", "a_b.zid"}) {
+    Records r(dir.path(std::string("out/") + name));
+    ASSERT_TRUE(r.ok) << name;
+    EXPECT_EQ(r.groups.size(), 6u) << name;
+    for (const AUVXGroup& g : r.groups) EXPECT_EQ(g.source, name[0] == 'C' ? 1 : 2);
+    EXPECT_EQ(Table(dir.path(std::string("out/") + name), "SU")->rows(), 1);
+  }
+  // The split outputs keep the pairs as they are stored.
+  Records r(dir.path("out/CRAB.zid"));
+  EXPECT_EQ(r.groups[2].ant1, 3);
+  EXPECT_EQ(r.groups[2].ant2, 2);
+}
+
+TEST(UVFitsConvert, SplitNamesThatClashGetTheSourceNumber) {
+  TempDir dir;
+  Import imp(Fixture("uvimport_two.fits"), dir.path("given.zid"));
+  std::strcpy(imp.src.sources->lpArray()[0].name, "x/..");
+  std::strcpy(imp.src.sources->lpArray()[1].name, "x_..");
+  imp.s.split = 1;
+  ASSERT_EQ(imp.Run(), 1);
+  EXPECT_EQ(FilesIn(dir.dir()), (std::vector<std::string>{"x__.zid", "x___2.zid"}));
+}
+
+TEST(UVFitsConvert, SafeFileNames) {
+  struct {
+    const char* in;
+    const char* out;
+  } cases[] = {{"a/b", "a_b"}, {"..", "_"}, {"../etc", "__etc"}, {"a\\b", "a_b"}, {"tab\there", "tab_here"},
+               {"3C 84", "3C 84"}, {"J0521+166", "J0521+166"}};
+  for (auto& c : cases) EXPECT_EQ(AFSafeFileName(c.in).str(), c.out) << c.in;
+}
+
+TEST(UVFitsConvert, NXFileIsNotScannedAndSelectiveReaderSeeksRuns) {
+  TempDir dir;
+  Import imp(Fixture("uvimport_nx.fits"), dir.path("nx.zid"));
+  ASSERT_EQ(imp.opened, 1);
+  EXPECT_FALSE(imp.src.scanIndex);
+  EXPECT_EQ(imp.src.sources->lpArray()[1].records, 6);
+
+  AFSrcSelect& list = *imp.src.sources;
+  list.lpArray()[0].selected = 0;
+  AUVXTable nx(*imp.src.fits.HasExtTable("NX"));
+  ASelectFITSRead reader(&imp.src.fits, &list, new AUVXPosition(nx), nullptr, 1);
+  EXPECT_EQ(reader.ToRead(), 6);
+  AUVXGroup g;
+  AUVXVisibility v;
+  int n = 0;
+  std::vector<int> numbers;
+  while (reader.GetUVGVis(g, v, n)) {
+    numbers.push_back(n);
+    EXPECT_EQ(g.source, 2);
+  }
+  EXPECT_EQ(numbers, (std::vector<int>{3, 4, 5, 9, 10, 11}));
+}
+
+TEST(UVFitsConvert, EmptyTableQuestionIsAskedOnce) {
+  for (int answer : {IDYES, IDNO}) {
+    TempDir dir;
+    Import imp(Fixture("uvimport_nx.fits"), dir.path("nx.zid"));
+    imp.answer = answer;
+    ASSERT_EQ(imp.Run(), 1);
+    ASSERT_EQ(imp.asked.size(), 1u);
+    EXPECT_EQ(imp.asked[0], importtext::kSaveEmpty);
+    EXPECT_EQ(Table(dir.path("nx.zid"), "FG") != nullptr, answer == IDYES);
+    EXPECT_EQ(Records(dir.path("nx.zid")).groups.size(), 12u);
+  }
+}
+
+TEST(UVFitsConvert, ChannelGroupsAveragedAndFrequencyTableScaled) {
+  TempDir dir;
+  GroupsFile f = timedFile(6, 10, true);
+  // Channel c holds (c + 1, -c - 1); channel 1 is flagged.
+  std::string path = writeTimed(dir, "ten.uvf", f, 10.0, [](int, int k) {
+    int c = k / 3;
+    return k % 3 == 0 ? (double)c + 1 : (k % 3 == 1 ? (double)-c - 1 : (c == 1 ? -1.0 : 1.0));
+  });
+  Import imp(path, dir.path("ten.zid"));
+  ASSERT_EQ(imp.opened, 1);
+  imp.s.averaging = 1;
+  imp.s.chPerGroup = 4;
+  ASSERT_EQ(imp.Run(), 1);
+  Records r(dir.path("ten.zid"));
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ((int)r.header.channels, 3);
+  EXPECT_FLOAT_EQ(r.values[0](0, 0, 0).re, (1 + 3 + 4) / 3.0f);
+  EXPECT_FLOAT_EQ(r.values[0](1, 0, 0).re, (5 + 6 + 7 + 8) / 4.0f);
+  EXPECT_FLOAT_EQ(r.values[0](2, 0, 0).re, 9.5f) << "the last channel averages inputs 8 and 9";
+  EXPECT_FLOAT_EQ(r.values[0](2, 0, 0).im, -9.5f);
+  EXPECT_FLOAT_EQ(r.values[0](2, 0, 0).weight, 1.0f);
+
+  auto fq = Table(dir.path("ten.zid"), "FQ");
+  ASSERT_TRUE(fq);
+  double width = fq->Number(0, fq->FindColumn("CH WIDTH"));
+  EXPECT_DOUBLE_EQ(width, 4 * f.chanStep);
+  EXPECT_DOUBLE_EQ(fq->Number(0, fq->FindColumn("TOTAL BANDWIDTH")), 3 * width);
+  EXPECT_DOUBLE_EQ(fq->Number(0, fq->FindColumn("IF FREQ")), 1.5 * f.chanStep);
+}
+
+TEST(UVFitsConvert, AveragingAGroupWithoutValidValuesCopiesItsFirstChannel) {
+  AUVXVisibility in(1, 3, 1), out;
+  for (int c = 0; c < 3; ++c) in(c, 0, 0) = AUVXComplex(c + 1, c, -1);
+  AFAverageChannels(in, out, 2);
+  ASSERT_EQ(out.channels(), 2);
+  EXPECT_FLOAT_EQ(out(0, 0, 0).re, 1.0f);
+  EXPECT_FLOAT_EQ(out(0, 0, 0).weight, -1.0f);
+  EXPECT_FLOAT_EQ(out(1, 0, 0).re, 3.0f);
+}
+
+TEST(UVFitsConvert, FewerThanFiveRecordsDeleteTheOutput) {
+  for (int groups : {4, 5}) {
+    SCOPED_TRACE(groups);
+    TempDir dir;
+    std::string path = writeTimed(dir, "few.uvf", timedFile(groups, 2, true), 10.0);
+    Import imp(path, dir.path("few.zid"));
+    ASSERT_EQ(imp.opened, 1);
+    EXPECT_EQ(imp.Run(), groups >= 5);
+    EXPECT_EQ(IsFileExists(dir.path("few.zid").c_str()), groups >= 5);
+    EXPECT_EQ(imp.asked, groups >= 5 ? std::vector<std::string>{}
+                                     : std::vector<std::string>{importtext::kSmallUV});
+    EXPECT_EQ(FilesIn(dir.dir()).size(), groups >= 5 ? 2u : 1u) << "no scratch file stays";
+  }
+}
+
+TEST(UVFitsConvert, TimeLevelingFindsTheStepOfRecordsPointThreeSecondsApart) {
+  AFTimeBaseline tb;
+  for (int k = 0; k < 8; ++k) tb.Add(1, 1, k * 0.3, ABaseLineItem(1, 2, false));
+  ASSERT_EQ(tb.FindStep(), 1);
+  EXPECT_DOUBLE_EQ(tb.step, 0.25);
+  EXPECT_EQ(tb.TestStep(0.5), 0);
+  EXPECT_DOUBLE_EQ(AFTimeBaseline::NearestStep(7.5), 0.5);
+  EXPECT_DOUBLE_EQ(AFTimeBaseline::NearestStep(45), 15.0) << "50 and 40 miss by 5, 15 fits";
+
+  TempDir dir;
+  std::string path = writeTimed(dir, "fast.uvf", timedFile(8, 2, false), 0.3);
+  Import imp(path, dir.path("fast.zid"));
+  imp.s.timeLeveling = 1;
+  ASSERT_EQ(imp.Run(), 1);
+  Records r(dir.path("fast.zid"));
+  ASSERT_EQ(r.groups.size(), 8u);
+  for (size_t k = 0; k < r.groups.size(); ++k)
+    EXPECT_NEAR(r.groups[k].time, roundTo(6 * 3600.0 + k * 0.3, 0.25), 1e-6) << k;
+  EXPECT_DOUBLE_EQ((double)r.header.minTimeStep, 0.25);
+}
+
+TEST(UVFitsConvert, ATimeTableWithoutStepLeavesTimesUnrounded) {
+  TempDir dir;
+  // Pairs of groups of one baseline 2 ms apart: no step can separate them.
+  GroupsFile f = timedFile(8, 2, false);
+  f.bitpix = -64;
+  std::string bytes = f.build(
+      [](int g, int p) {
+        return p == 3 ? 258.0 : (p == 5 ? (6 * 3600.0 + (g / 2) * 0.37 + (g % 2) * 0.002) / 86400.0 : 0.0);
+      },
+      [](int, int k) { return k % 3 == 2 ? 1.0 : 0.5; });
+  writeAll(dir.path("same.uvf"), bytes);
+  Import imp(dir.path("same.uvf"), dir.path("same.zid"));
+  AFTBLArray table;
+  ASSERT_EQ(AFBuildTimeTable(imp.src.fits, table, nullptr, nullptr), 1);
+  EXPECT_EQ(table.step, 0.0);
+  ASSERT_EQ(table.count(), 8);
+  EXPECT_NEAR(table(1).time, 0.002, 1e-4) << "unrounded";
+  imp.s.timeTable = &table;
+  ASSERT_EQ(imp.Run(), 1);
+  Records r(dir.path("same.zid"));
+  ASSERT_EQ(r.groups.size(), 8u);
+  EXPECT_NEAR(r.groups[1].time - r.groups[0].time, 0.002, 1e-4);
+  EXPECT_NEAR(r.groups[2].time - r.groups[0].time, 0.37, 1e-4);
+}
+
+TEST(UVFitsConvert, TimeTableMergesOneBinPerSourceAndSamplesByUseMarks) {
+  Import imp(Fixture("uvimport_two.fits"), "/nonexistent/x.zid");
+  AFTBLArray table;
+  ASSERT_EQ(AFBuildTimeTable(imp.src.fits, table, nullptr, nullptr), 1);
+  // Four times 20 s apart, three baselines each: every time its own entry.
+  ASSERT_EQ(table.count(), 4);
+  EXPECT_DOUBLE_EQ(table.step, 20.0);
+  EXPECT_EQ(table.CountForSource(1), 2);
+  EXPECT_EQ(table(0).baselines.count(), 3);
+
+  TempDir dir;
+  imp.s.outPath = dir.path("sampled.zid").c_str();
+  imp.s.timeTable = &table;
+  imp.src.sources->lpArray()[0].timeSampling = 1;
+  table(0).use = 0;  // the first time of source 1
+  ASSERT_EQ(imp.Run(), 1);
+  Records r(dir.path("sampled.zid"));
+  EXPECT_EQ(r.groups.size(), 9u);
+}
+
+TEST(UVFitsConvert, SamplingKeepsFirstStepLast) {
+  TempDir dir;
+  std::string path = writeTimed(dir, "s.uvf", timedFile(12, 2, true), 10.0);
+  Import imp(path, dir.path("s.zid"));
+  AFSourceItem& s = imp.src.sources->lpArray()[0];
+  s.firstSample = 1;
+  s.lastSample = 10;
+  s.step = 3;
+  ASSERT_EQ(imp.Run(), 0) << "4 records are too few";
+  s.lastSample = 12;
+  s.step = 2;
+  imp.asked.clear();
+  ASSERT_EQ(imp.Run(), 1);
+  Records r(dir.path("s.zid"));
+  ASSERT_EQ(r.groups.size(), 6u);
+  EXPECT_FLOAT_EQ(r.groups[1].U, 3e-6f) << "records 1, 3, 5 ...";
+}
+
+TEST(UVFitsConvert, CalculateWithoutAntennaTableKeepsUVWAndTellsOnce) {
+  TempDir dir;
+  std::string path = writeTimed(dir, "c.uvf", timedFile(6, 2, true), 10.0);
+  Import imp(path, dir.path("c.zid"));
+  imp.s.uvwMode = 2;
+  ASSERT_EQ(imp.Run(), 1);
+  ASSERT_EQ(imp.asked.size(), 1u);
+  EXPECT_EQ(imp.asked[0].rfind("6 record(s) kept their (u, v, w)", 0), 0u) << imp.asked[0];
+  Records r(dir.path("c.zid"));
+  EXPECT_FLOAT_EQ(r.groups[0].U, 1e-6f);
+}
+
+TEST(UVFitsConvert, DoubleRandomParametersAreDecoded) {
+  TempDir dir;
+  GroupsFile f = timedFile(6, 2, true);
+  f.bitpix = -64;
+  f.pzero = {};
+  // A whole Julian date in one double parameter: a float would lose the seconds.
+  std::string bytes = f.build(
+      [](int g, int p) {
+        if (p == 3) return 258.0;
+        if (p == 4) return kJD0 + (6 * 3600.0 + g * 1.25) / 86400.0;
+        return p < 3 ? 1e-6 : 0.0;
+      },
+      [](int, int k) { return k % 3 == 2 ? 1.0 : 0.25 * k; });
+  writeAll(dir.path("d.uvf"), bytes);
+  Import imp(dir.path("d.uvf"), dir.path("d.zid"));
+  ASSERT_EQ(imp.opened, 1);
+  ASSERT_EQ(imp.Run(), 1);
+  Records r(dir.path("d.zid"));
+  ASSERT_EQ(r.groups.size(), 6u);
+  EXPECT_NEAR(r.groups[5].time, 6 * 3600.0 + 5 * 1.25, 1e-4);
+  EXPECT_FLOAT_EQ(r.values[0].lpArray()[1].re, 0.75f);
+}
+
+TEST(UVFitsConvert, StopLeavesNoOutputAndKeepsTheOldFile) {
+  TempDir dir;
+  writeAll(dir.path("old.zid"), "old contents");
+  Import imp(Fixture("uvimport_two.fits"), dir.path("old.zid"));
+  int32_t stop = 1;
+  imp.link.stop = &stop;
+  EXPECT_EQ(imp.Run(), 0);
+  EXPECT_EQ(readAll(dir.path("old.zid")), "old contents");
+  EXPECT_EQ(FilesIn(dir.dir()), std::vector<std::string>{"old.zid"});
+}
+
+// ---------------------------------------------------------------- opening
+
+TEST(UVFitsOpen, RefusesWhatIsNotRandomGroups) {
+  TempDir dir;
+  writeAll(dir.path("x.zid"), std::string("QEL ZID FILE") + std::string(3000, '\0'));
+  plat::UiScript ui;
+  AFImportSource src;
+  EXPECT_EQ(AFOpenImport(dir.path("x.zid").c_str(), src, nullptr), -1);
+  AFImportSource none;
+  EXPECT_EQ(AFOpenImport(dir.path("missing.uvf").c_str(), none, nullptr), -5);
+  auto boxes = ui.boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text.str(), dir.path("x.zid") + " is not FITS file");
+  EXPECT_EQ(boxes[1].text.str(), "Can`t open file: " + dir.path("missing.uvf"));
+}
+
+TEST(UVFitsOpen, ACutFileKeepsEveryCompleteGroup) {
+  TempDir dir;
+  GroupsFile f = timedFile(10, 2, true);
+  std::string bytes = f.build([](int g, int p) { return p == 3 ? 258.0 : (p == 5 ? 0.25 + g * 1e-4 : 0.0); },
+                              [](int, int k) { return k % 3 == 2 ? 1.0 : 0.5; });
+  size_t start = f.header().size();
+  struct {
+    size_t length;
+    int answer, result, groups;
+  } cases[] = {{start + 7 * f.groupBytes() + f.groupBytes() / 2, IDYES, 1, 7},
+               {start + 7 * (size_t)f.groupBytes(), IDYES, 1, 7},
+               {start + 7 * (size_t)f.groupBytes(), IDNO, -4, 0}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    writeAll(dir.path("cut.uvf"), bytes.substr(0, c.length));
+    plat::UiScript ui;
+    ui.answerBoxes({c.answer});
+    Import imp(dir.path("cut.uvf"), dir.path("cut.zid"));
+    ASSERT_EQ(imp.opened, c.result);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].text.str(), "File length is not correct\n Do you want continue?");
+    if (c.result != 1) continue;
+    EXPECT_EQ(imp.src.fits.GetRecords(), c.groups);
+    ASSERT_EQ(imp.Run(), 1);
+    EXPECT_EQ(Records(dir.path("cut.zid")).groups.size(), (size_t)c.groups);
+  }
+}
