@@ -103,4 +103,6 @@ namespace plat {
 int ProcessorCount();  // the machine's processors, at least 1
 // Suspend count of a thread started by this layer (for tests and diagnostics); -1 for other handles.
 int SuspendCount(HANDLE thread);
+// For tests: the next count thread starts of this layer fail, as when the system has no room for a thread.
+void FailThreadStarts(int count);
 }  // namespace plat

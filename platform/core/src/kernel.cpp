@@ -1,5 +1,6 @@
 // Kernel objects behind handles: events, threads, mutexes, semaphores, and the waits on them.
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <thread>
 
@@ -200,7 +201,14 @@ void runThread(StartInfo si) {
   si.obj->wakeWaiters();
 }
 
+std::atomic<int> g_failStarts{0};
+
 HANDLE startThread(DWORD (*start)(LPVOID), unsigned (*startx)(void*), void* arg, DWORD flags, DWORD* tidOut) {
+  for (int n = g_failStarts.load(); n > 0;)
+    if (g_failStarts.compare_exchange_weak(n, n - 1)) {
+      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+      return nullptr;
+    }
   auto obj = std::make_shared<ThreadObj>();
   obj->suspend = (flags & CREATE_SUSPENDED) ? 1 : 0;
   HANDLE h;
@@ -339,6 +347,8 @@ DWORD GetCurrentThreadId() { return current().tid; }
 DWORD GetCurrentProcessId() { return (DWORD)getpid(); }
 HANDLE GetCurrentThread() { return kCurrentThread; }
 HANDLE GetCurrentProcess() { return kCurrentProcess; }
+
+void plat::FailThreadStarts(int count) { g_failStarts.store(count > 0 ? count : 0); }
 
 int plat::ProcessorCount() {
   unsigned n = std::thread::hardware_concurrency();

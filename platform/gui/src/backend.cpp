@@ -602,6 +602,7 @@ void QtBackend::windowCreated(HWND h) {
     QWidget* parent = p ? childParent(*p, nullptr) : nullptr;
     if (!parent) return;
     w = new WindowWidget(h, parent, Qt::Widget);
+    if (!(st & WS_VISIBLE)) w->hide();  // else Qt shows it with its parent
   } else {
     Qt::WindowFlags f = Qt::Window;
     if (ex & WS_EX_TOOLWINDOW) f = Qt::Tool;

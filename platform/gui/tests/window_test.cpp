@@ -308,6 +308,19 @@ TEST_F(WindowTest, WindowSystemResizeAndCloseBecomeMessages) {
   EXPECT_TRUE(closed);
 }
 
+TEST_F(WindowTest, AChildMadeHiddenStaysHiddenWhenItsParentShows) {
+  RecordingPane top, shown, hidden;
+  ASSERT_TRUE(top.CreatePane(WS_POPUP, CRect(0, 0, 200, 100)));
+  ASSERT_TRUE(shown.CreatePane(WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), &top));
+  ASSERT_TRUE(hidden.CreatePane(WS_CHILD, CRect(60, 0, 110, 50), &top));
+  top.ShowWindow(SW_SHOW);
+  PumpPending();
+  EXPECT_TRUE(plat::WindowWidget(shown.m_hWnd)->isVisible());
+  EXPECT_FALSE(plat::WindowWidget(hidden.m_hWnd)->isVisible());
+  hidden.ShowWindow(SW_SHOW);
+  EXPECT_TRUE(plat::WindowWidget(hidden.m_hWnd)->isVisible());
+}
+
 TEST_F(WindowTest, TabOrderOfADialogWrapsAround) {
   RecordingPane dlg, a, b, c;
   ASSERT_TRUE(dlg.CreatePane(WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 100)));
