@@ -29,6 +29,9 @@ public:
   virtual BOOL InitApplication() { return TRUE; }
   BOOL InitInstance() override { return TRUE; }
   int ExitInstance() override;
+  // The first idle call after a burst of messages asks every visible top-level window of the thread and its
+  // descendants to bring their bars up to the commands' states (WM_IDLEUPDATECMDUI).
+  BOOL OnIdle(LONG count) override;
 
   // Profile in the registry under HKEY_CURRENT_USER\Software\<key>\<application name>\<section>.
   void SetRegistryKey(LPCSTR key);

@@ -14,6 +14,7 @@ class CDC;
 class CFont;
 class CMenu;
 class CRgn;
+class CFrameWnd;
 
 // The procedure of every window bound to an object: dispatches to CWnd::WindowProc.
 LRESULT AfxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -100,7 +101,10 @@ public:
   int SetDlgCtrlID(int id) { return (int)::SetWindowLongPtr(m_hWnd, GWLP_ID, id); }
   CWnd* GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
   CWnd* SetParent(CWnd* parent) { return FromHandle(::SetParent(m_hWnd, SafeHwnd(parent))); }
-  CWnd* GetOwner() const { return FromHandle(::GetWindow(m_hWnd, GW_OWNER)); }
+  // The window that gets the window's commands and notifications: the one set, else its owner, else its parent.
+  CWnd* GetOwner() const;
+  void SetOwner(CWnd* owner) { m_hWndOwner = SafeHwnd(owner); }
+  HWND m_hWndOwner = nullptr;
   CWnd* GetTopLevelParent() const;
   CWnd* GetWindow(UINT relation) const { return FromHandle(::GetWindow(m_hWnd, relation)); }
   CWnd* GetNextWindow(UINT relation = GW_HWNDNEXT) const { return GetWindow(relation); }
@@ -181,6 +185,18 @@ public:
   BOOL GetWindowPlacement(WINDOWPLACEMENT* wp) const;
   BOOL SetWindowPlacement(const WINDOWPLACEMENT* wp);
   static CWnd* WindowFromPoint(POINT point);
+  // Lays out the control bars among the children with ids first..last (each takes its side of the client area, in
+  // z-order) and gives the rest to the child leftOver. reposQuery only reports the rest in *rectParam; reposExtra
+  // keeps the margins of *rectParam around it; rectClient replaces the client rectangle.
+  enum RepositionFlags { reposDefault = 0, reposQuery = 1, reposExtra = 2, reposNoPosLeftOver = 0x8000 };
+  void RepositionBars(UINT first, UINT last, UINT leftOver, UINT flags = reposDefault, LPRECT rectParam = nullptr,
+                      LPCRECT rectClient = nullptr, BOOL stretch = TRUE);
+  // The update handlers of target decide the state of the child controls whose ids are commands; push buttons
+  // without a handler are disabled when asked.
+  void UpdateDialogControls(CCmdTarget* target, BOOL disableIfNoHandler);
+  // The frame window the window is in (the nearest frame among its parents), and the outermost one.
+  CFrameWnd* GetParentFrame() const;
+  CFrameWnd* GetTopLevelFrame() const;
 
 protected:
   // Handlers of the window messages; each passes its message on with Default().

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platcore/CWnd.h"
 #include "platcore/paths.h"
@@ -55,6 +56,23 @@ CWinApp::~CWinApp() {
 }
 
 int CWinApp::ExitInstance() { return (int)m_msgCur.wParam; }
+
+BOOL CWinApp::OnIdle(LONG count) {
+  if (count != 0) return FALSE;
+  std::vector<HWND> tops;
+  EnumWindows([](HWND h, LPARAM lp) -> BOOL {
+    if (GetWindowThreadProcessId(h, nullptr) == GetCurrentThreadId() && IsWindowVisible(h))
+      reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
+    return TRUE;
+  }, (LPARAM)&tops);
+  for (HWND h : tops) {
+    if (!IsWindow(h)) continue;
+    SendMessage(h, WM_IDLEUPDATECMDUI, TRUE, 0);
+    if (IsWindow(h))
+      if (CWnd* w = CWnd::FromHandle(h)) w->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE);
+  }
+  return FALSE;
+}
 
 void CWinApp::SetRegistryKey(LPCSTR key) { replace(m_pszRegistryKey, key); }
 

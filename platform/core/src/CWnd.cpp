@@ -524,6 +524,12 @@ void CWnd::CheckRadioButton(int firstId, int lastId, int checkId) {
 
 CWnd* CWnd::GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
 
+CWnd* CWnd::GetOwner() const {
+  if (m_hWndOwner && ::IsWindow(m_hWndOwner)) return FromHandle(m_hWndOwner);
+  if (HWND o = ::GetWindow(m_hWnd, GW_OWNER)) return FromHandle(o);
+  return FromHandle(::GetParent(m_hWnd));
+}
+
 CWnd* CWnd::GetTopLevelParent() const { return FromHandle(::GetAncestor(m_hWnd, GA_ROOT)); }
 
 BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags) {

@@ -9,12 +9,14 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platcore/handles.h"
 #include "platgui/Surface.h"
 #include "platgui/gdi.h"
 
 class QPaintDevice;
+class QToolButton;
 class QWidget;
 
 namespace plat {
@@ -34,6 +36,8 @@ QWidget* WindowWidget(HWND hwnd);
 // The client area as the window shows it (the Qt face of a standard control, else the surface), without the
 // child windows; null for windows of other threads.
 QImage WindowImage(HWND hwnd);
+// The Qt buttons that show a tool bar's visible buttons, in order (empty without a face).
+std::vector<QToolButton*> ToolBarButtons(HWND toolbar);
 
 // Bitmaps and images.
 QImage BitmapToImage(HBITMAP bmp);

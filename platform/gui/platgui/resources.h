@@ -29,6 +29,7 @@
 #define RT_ACCELERATOR MAKEINTRESOURCE(9)
 #define RT_GROUP_CURSOR MAKEINTRESOURCE(12)
 #define RT_GROUP_ICON MAKEINTRESOURCE(14)
+#define RT_TOOLBAR MAKEINTRESOURCE(241)
 
 typedef struct HRSRC__ {
   int unused;
@@ -149,6 +150,33 @@ constexpr DialogItemDef ListBox(UINT id, short x, short y, short cx, short cy, D
   return Control("", id, "LISTBOX", 0x0001u /* LBS_NOTIFY */ | 0x00800000u | 0x00010000u | extra, x, y, cx, cy);
 }
 
+// A tool bar: the size of one picture of its image strip (the bitmap of the tool bar's id unless another is named)
+// and its items in order, command ids with 0 for a separator; the pictures go to the buttons in order.
+//
+//   static const UINT kTracker[] = {32771, 32772, 0, 32775};
+//   static const plat::res::ToolBarDef kToolBars[] = {{10010, 20, 20, kTracker}};
+struct ToolBarDef {
+  UINT id;
+  short width, height;
+  std::span<const UINT> items;
+  UINT bitmap = 0;
+};
+
+// An accelerator table: each entry a key (a virtual key with FVIRTKEY, else a character), its modifiers (FSHIFT,
+// FCONTROL, FALT) and the command it sends.
+//
+//   static const plat::res::AccelDef kAccel128[] = {{FVIRTKEY | FCONTROL, 'O', 32772}, {FVIRTKEY, VK_F9, 32789}};
+//   static const plat::res::AccelTableDef kAccels[] = {{128, kAccel128}};
+struct AccelDef {
+  BYTE flags;
+  WORD key;
+  WORD cmd;
+};
+struct AccelTableDef {
+  UINT id;
+  std::span<const AccelDef> items;
+};
+
 struct Tables {
   std::span<const StringDef> strings{};
   std::span<const MenuDef> menus{};
@@ -156,6 +184,8 @@ struct Tables {
   std::span<const ImageDef> bitmaps{};
   std::span<const ImageDef> icons{};
   std::span<const DialogDef> dialogs{};
+  std::span<const ToolBarDef> toolbars{};
+  std::span<const AccelTableDef> accelerators{};
 };
 
 // Registers a module's tables (they must outlive the registration); the handle stands for the module.
@@ -171,6 +201,8 @@ const ImageDef* FindCursor(UINT id, HINSTANCE module = nullptr);
 const ImageDef* FindBitmap(UINT id, HINSTANCE module = nullptr);
 const ImageDef* FindIcon(UINT id, HINSTANCE module = nullptr);
 const DialogDef* FindDialog(UINT id, HINSTANCE module = nullptr);
+const ToolBarDef* FindToolBar(UINT id, HINSTANCE module = nullptr);
+const AccelTableDef* FindAccelerators(UINT id, HINSTANCE module = nullptr);
 
 // The module that holds a resource of the type (RT_*), or null.
 HINSTANCE FindResourceModule(LPCSTR type, UINT id);

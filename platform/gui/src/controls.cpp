@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QStyleOptionProgressBar>
 
+#include "bars.h"
 #include "ctlutil.h"
 #include "faces.h"
 #include "platgui/CPaintDC.h"
@@ -370,5 +371,7 @@ void registerControlClasses() {
   plat::ctl::registerCommon();
   plat::ctl::registerTree();
   plat::ctl::registerListView();
+  plat::ctl::registerToolbar();
+  plat::ctl::registerStatusBar();
 }
 }  // namespace plat::win

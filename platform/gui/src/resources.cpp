@@ -107,6 +107,8 @@ const ImageDef* FindCursor(UINT id, HINSTANCE module) { return find(id, module, 
 const ImageDef* FindBitmap(UINT id, HINSTANCE module) { return find(id, module, &Tables::bitmaps); }
 const ImageDef* FindIcon(UINT id, HINSTANCE module) { return find(id, module, &Tables::icons); }
 const DialogDef* FindDialog(UINT id, HINSTANCE module) { return find(id, module, &Tables::dialogs); }
+const ToolBarDef* FindToolBar(UINT id, HINSTANCE module) { return find(id, module, &Tables::toolbars); }
+const AccelTableDef* FindAccelerators(UINT id, HINSTANCE module) { return find(id, module, &Tables::accelerators); }
 
 HINSTANCE FindResourceModule(LPCSTR type, UINT id) {
   const Module* where = nullptr;
@@ -119,6 +121,8 @@ HINSTANCE FindResourceModule(LPCSTR type, UINT id) {
     case 3:
     case 14: find(id, nullptr, &Tables::icons, &where); break;
     case 5: find(id, nullptr, &Tables::dialogs, &where); break;
+    case 9: find(id, nullptr, &Tables::accelerators, &where); break;
+    case 241: find(id, nullptr, &Tables::toolbars, &where); break;
   }
   return (HINSTANCE)where;
 }
@@ -192,8 +196,13 @@ const plat::res::ImageDef kFrameworkCursors[] = {
     {30987, {}, {}, {}, {0, 0}, 32646},  // four-way move
     {30988, {}, {}, {}, {0, 0}, 32646},  // four-way track
 };
+// Its strings: the idle prompt of the status bar and the key indicators.
+const plat::res::StringDef kFrameworkStrings[] = {
+    {0xE001, "Ready"}, {0xE700, "EXT"}, {0xE701, "CAP"}, {0xE702, "NUM"}, {0xE703, "SCRL"}, {0xE704, "OVR"},
+    {0xE705, "REC"},
+};
 const plat::res::Registration g_framework("platgui", plat::res::ModuleKind::Library,
-                                          plat::res::Tables{.cursors = kFrameworkCursors});
+                                          plat::res::Tables{.strings = kFrameworkStrings, .cursors = kFrameworkCursors});
 
 }  // namespace
 
@@ -228,6 +237,8 @@ HRSRC FindResource(HINSTANCE module, LPCSTR name, LPCSTR type) {
     case 3:
     case 14: e = plat::res::FindIcon(id, module); break;
     case 5: e = plat::res::FindDialog(id, module); break;
+    case 9: e = plat::res::FindAccelerators(id, module); break;
+    case 241: e = plat::res::FindToolBar(id, module); break;
   }
   return (HRSRC)e;
 }
