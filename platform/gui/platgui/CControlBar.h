@@ -194,6 +194,47 @@ protected:
   DECLARE_MESSAGE_MAP()
 };
 
+// ---- docking: a frame's dock bar along one side holds the bars docked there in a row (a column at the sides);
+// a floating bar sits in the dock bar of a small tool window of its own.
+class CDockBar : public CControlBar {
+  DECLARE_DYNAMIC(CDockBar)
+public:
+  explicit CDockBar(BOOL floating = FALSE);
+  ~CDockBar() override;
+  BOOL Create(CWnd* parent, DWORD style, UINT id);
+  // Makes the bar a child of this one, on its side.
+  void AddBar(CControlBar* bar);
+  void RemoveBar(CControlBar* bar);
+  int GetDockedVisibleCount() const;
+  void LayoutBars();
+  CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
+  void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
+
+  std::vector<CControlBar*> m_arrBars;
+  BOOL m_bFloating;
+
+protected:
+  LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam) override;
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
+};
+
+class CMiniDockFrameWnd : public CWnd {
+  DECLARE_DYNAMIC(CMiniDockFrameWnd)
+public:
+  CMiniDockFrameWnd();
+  BOOL Create(CFrameWnd* site, CPoint where);
+  void FitToBar();
+  CDockBar m_wndDockBar;
+  CFrameWnd* m_pDockSite = nullptr;
+
+protected:
+  afx_msg void OnClose();
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  void PostNcDestroy() override;  // deletes the object
+  DECLARE_MESSAGE_MAP()
+};
+
 // ---- tool bars
 class CToolBarCtrl : public CWnd {
   DECLARE_DYNAMIC(CToolBarCtrl)

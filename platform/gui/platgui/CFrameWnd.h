@@ -82,6 +82,16 @@ public:
   void RemoveControlBar(CControlBar* bar);
   const std::vector<CControlBar*>& ControlBars() const { return m_listControlBars; }
 
+  // Docking: dock bars along the sides named (CBRS_ALIGN_*). DockControlBar puts a bar on the dock bar of the id,
+  // else on its own side when it accepts that one, else on the first side it accepts (top, bottom, left, right);
+  // FloatControlBar puts it in a small frame of its own at a screen point.
+  void EnableDocking(DWORD dockStyle);
+  void DockControlBar(CControlBar* bar, UINT dockBarId = 0, LPCRECT rect = nullptr);
+  void FloatControlBar(CControlBar* bar, CPoint point, DWORD style = CBRS_ALIGN_TOP);
+  CDockBar* GetDockBar(UINT id) const;
+
+  // The view and then the frame itself, without the application.
+  BOOL RouteToViewAndSelf(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   BOOL PreTranslateMessage(MSG* msg) override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -97,6 +107,8 @@ protected:
   virtual BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context);
   void PostNcDestroy() override;  // deletes the object
   virtual void OnBarsChanged() {}
+  // Takes the bar off its dock bar (and out of its small frame, which goes).
+  void DetachBar(CControlBar* bar);
 
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnDestroy();

@@ -17,6 +17,7 @@
 
 class QPaintDevice;
 class QToolButton;
+class QMenuBar;
 class QWidget;
 
 namespace plat {
@@ -33,6 +34,8 @@ void WithSurfaceImage(const Surface& s, const std::function<void(QImage&)>& fn);
 // The pixels of a window (its client area) and the widget that shows them (null for windows of other threads).
 std::shared_ptr<Surface> WindowSurface(HWND hwnd);
 QWidget* WindowWidget(HWND hwnd);
+// The menu bar a top-level window with a menu shows (null: none).
+QMenuBar* MenuBarOf(HWND hwnd);
 // The client area as the window shows it (the Qt face of a standard control, else the surface), without the
 // child windows; null for windows of other threads.
 QImage WindowImage(HWND hwnd);

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -22,6 +23,7 @@
 
 #include "platcore/paths.h"
 #include "platgui/CDC.h"
+#include "platgui/CDialog.h"
 #include "platgui/CMenu.h"
 #include "platgui/application.h"
 #include "platgui/qtbridge.h"
@@ -141,6 +143,7 @@ protected:
         p.setPen(QColor(plat::ColorToRgb((st & WS_BORDER) ? GetSysColor(COLOR_WINDOWFRAME) : GetSysColor(COLOR_3DSHADOW))));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
       }
+      if (IsMdiChild(hwnd_)) paintCaption(p, in);
       p.setClipping(false);
     }
     if (faced) return;
@@ -151,9 +154,14 @@ protected:
     }
   }
 
-  void mousePressEvent(QMouseEvent* e) override { PostMouse(hwnd_, clientPoint(e->position().toPoint()), e, 0); }
+  void mousePressEvent(QMouseEvent* e) override {
+    activateMdiChild();
+    if (!nonClient(e, WM_NCLBUTTONDOWN)) PostMouse(hwnd_, clientPoint(e->position().toPoint()), e, 0);
+  }
   void mouseReleaseEvent(QMouseEvent* e) override { PostMouse(hwnd_, clientPoint(e->position().toPoint()), e, 1); }
-  void mouseDoubleClickEvent(QMouseEvent* e) override { PostMouse(hwnd_, clientPoint(e->position().toPoint()), e, 2); }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    if (!nonClient(e, WM_NCLBUTTONDBLCLK)) PostMouse(hwnd_, clientPoint(e->position().toPoint()), e, 2);
+  }
   void mouseMoveEvent(QMouseEvent* e) override { PostMouse(hwnd_, clientPoint(e->position().toPoint()), e, 3); }
   void wheelEvent(QWheelEvent* e) override { PostWheel(hwnd_, e); }
 
@@ -166,6 +174,7 @@ protected:
   }
   void resizeEvent(QResizeEvent* e) override {
     if (isWindow() && e->spontaneous() && !applying) ::PostMessage(hwnd_, kMsgGeometry, 0, 0);
+    if (isWindow()) PlaceMenuBar(this);
     if (auto d = plat::win::data(hwnd_); d && d->face) d->face->place();
   }
 
@@ -181,6 +190,82 @@ private:
   }
 
   void key(QKeyEvent* e, bool down) { PostKey(hwnd_, e, down); }
+
+  // ---- the caption of an MDI child: title, maximize (or restore) box and close box
+  QRect captionRect(const RECT& in) const { return QRect(in.left, in.left, width() - 2 * in.left, kMdiCaption); }
+  QRect closeBox(const RECT& in) const {
+    QRect c = captionRect(in);
+    return QRect(c.right() - kMdiCaption + 3, c.top() + 2, kMdiCaption - 4, kMdiCaption - 4);
+  }
+  QRect maxBox(const RECT& in) const { return closeBox(in).translated(-(kMdiCaption - 2), 0); }
+
+  void paintCaption(QPainter& p, const RECT& in) {
+    HWND client = ::GetParent(hwnd_);
+    bool active = client && (HWND)::SendMessage(client, WM_MDIGETACTIVE, 0, 0) == hwnd_;
+    QRect cap = captionRect(in);
+    p.fillRect(cap, QColor(plat::ColorToRgb(GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION))));
+    char title[512];
+    ::GetWindowText(hwnd_, title, sizeof title);
+    QFont f = font();
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(plat::ColorToRgb(GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT))));
+    QRect text = cap.adjusted(4, 0, -(2 * kMdiCaption + 2), 0);
+    p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, QFontMetrics(f).elidedText(plat::ToQString(title), Qt::ElideRight, text.width()));
+    QColor face(plat::ColorToRgb(GetSysColor(COLOR_3DFACE))), ink(plat::ColorToRgb(GetSysColor(COLOR_BTNTEXT)));
+    for (QRect b : {maxBox(in), closeBox(in)}) {
+      p.fillRect(b, face);
+      p.setPen(QColor(plat::ColorToRgb(GetSysColor(COLOR_3DSHADOW))));
+      p.drawRect(b.adjusted(0, 0, -1, -1));
+    }
+    p.setPen(QPen(ink, 2));
+    QRect x = closeBox(in).adjusted(4, 4, -5, -5);
+    p.drawLine(x.topLeft(), x.bottomRight());
+    p.drawLine(x.topRight(), x.bottomLeft());
+    p.setPen(QPen(ink, 1));
+    QRect m = maxBox(in).adjusted(4, 4, -5, -5);
+    if (::IsZoomed(hwnd_)) m.adjust(0, 2, -2, 0);
+    p.drawRect(m);
+    p.drawLine(m.left(), m.top() + 1, m.right(), m.top() + 1);
+  }
+
+  // Where a point of the widget falls for an MDI child: HTCLIENT for every other window.
+  int ncHit(QPoint pt) const {
+    if (!IsMdiChild(hwnd_)) return HTCLIENT;
+    auto d = plat::win::data(hwnd_);
+    if (!d) return HTCLIENT;
+    RECT in;
+    {
+      std::lock_guard<std::mutex> g(d->m);
+      in = d->insets;
+    }
+    if (QRect(in.left, in.top, width() - in.left - in.right, height() - in.top - in.bottom).contains(pt)) return HTCLIENT;
+    if (closeBox(in).contains(pt)) return HTCLOSE;
+    if (maxBox(in).contains(pt)) return HTMAXBUTTON;
+    if (captionRect(in).contains(pt)) return HTCAPTION;
+    return HTBORDER;
+  }
+
+  // A left press in the nonclient area of an MDI child becomes its nonclient message (screen coordinates).
+  bool nonClient(QMouseEvent* e, UINT msg) {
+    if (e->button() != Qt::LeftButton) return false;
+    int hit = ncHit(e->position().toPoint());
+    if (hit == HTCLIENT) return false;
+    QPoint g = e->globalPosition().toPoint();
+    ::PostMessage(hwnd_, msg, (WPARAM)hit, MAKELPARAM(g.x(), g.y()));
+    return true;
+  }
+
+  // A press anywhere in an MDI child activates it.
+  void activateMdiChild() {
+    for (HWND w = hwnd_; w && ::IsWindow(w); w = ::GetParent(w)) {
+      if (IsMdiChild(w)) {
+        ::PostMessage(::GetParent(w), WM_MDIACTIVATE, (WPARAM)w, 0);
+        return;
+      }
+      if (!(::GetWindowLong(w, GWL_STYLE) & (LONG)WS_CHILD)) return;
+    }
+  }
 
   // Edits and the fields of combo boxes are framed as the style frames a line edit.
   bool fieldFrame() const {
@@ -417,6 +502,24 @@ HBRUSH realBrush(HBRUSH b) {
   return b;
 }
 
+bool IsMdiChild(HWND h) {
+  DWORD st = (DWORD)::GetWindowLong(h, GWL_STYLE), ex = (DWORD)::GetWindowLong(h, GWL_EXSTYLE);
+  return (st & WS_CHILD) && (ex & WS_EX_MDICHILD) && (st & WS_CAPTION) == WS_CAPTION;
+}
+
+void MenuChanged(HWND h, bool had, bool has) {
+  char cls[32] = "";
+  ::GetClassName(h, cls, sizeof cls);
+  if (had != has && strcmp(cls, WC_DIALOG) == 0) {
+    RECT w;
+    ::GetWindowRect(h, &w);
+    int dy = has ? MenuBarHeight() : -MenuBarHeight();
+    ::SetWindowPos(h, nullptr, 0, 0, w.right - w.left, w.bottom - w.top + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  applyFrame(h, true);
+  ScheduleMenuBar(h);
+}
+
 RECT computeInsets(HWND h) {
   DWORD st = (DWORD)::GetWindowLong(h, GWL_STYLE), ex = (DWORD)::GetWindowLong(h, GWL_EXSTYLE);
   RECT in{0, 0, 0, 0};
@@ -429,6 +532,8 @@ RECT computeInsets(HWND h) {
     else if (st & WS_DLGFRAME) edge += 2;
   }
   in.left = in.top = in.right = in.bottom = edge;
+  if (!(st & WS_CHILD) && ::GetMenu(h)) in.top += MenuBarHeight();
+  if ((ex & WS_EX_MDICHILD) && (st & WS_CAPTION) == WS_CAPTION) in.top += kMdiCaption;
   if (st & WS_VSCROLL) in.right += GetSystemMetrics(SM_CXVSCROLL);
   if (st & WS_HSCROLL) in.bottom += GetSystemMetrics(SM_CYHSCROLL);
   return in;
@@ -618,6 +723,7 @@ void QtBackend::windowCreated(HWND h) {
   if (st & WS_DISABLED) w->setEnabled(false);
   placeWidget(*d);
   if (st & WS_CHILD) restack(::GetParent(h));
+  else if (::GetMenu(h)) SyncMenuBar(h);
   syncScrollBars(h);
 }
 
@@ -802,6 +908,71 @@ bool QtBackend::defWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT* r
         return true;
       }
       return false;
+    case WM_NCACTIVATE:
+      if (auto d = data(h); d && d->widget) d->widget->update();
+      return false;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK: {
+      if (!IsMdiChild(h)) return false;
+      *res = 0;
+      HWND client = ::GetParent(h);
+      ::SendMessage(client, WM_MDIACTIVATE, (WPARAM)h, 0);
+      UINT toggle = ::IsZoomed(h) ? SC_RESTORE : SC_MAXIMIZE;
+      if (wp == HTCLOSE) ::SendMessage(h, WM_SYSCOMMAND, SC_CLOSE, lp);
+      else if (wp == HTMAXBUTTON || (wp == HTCAPTION && msg == WM_NCLBUTTONDBLCLK)) ::SendMessage(h, WM_SYSCOMMAND, toggle, lp);
+      else if (wp == HTCAPTION && !::IsZoomed(h)) {
+        auto d = data(h);
+        if (!d) return true;
+        RECT r;
+        ::GetWindowRect(h, &r);
+        ::ScreenToClient(client, (POINT*)&r);
+        ::ScreenToClient(client, ((POINT*)&r) + 1);
+        {
+          std::lock_guard<std::mutex> g(d->m);
+          d->moving = true;
+          d->moveFrom = POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+          d->moveStart = r;
+        }
+        ::SetCapture(h);
+      }
+      return true;
+    }
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED: {
+      auto d = data(h);
+      if (!d) return false;
+      POINT from;
+      RECT start;
+      {
+        std::lock_guard<std::mutex> g(d->m);
+        if (!d->moving) return false;
+        if (msg != WM_MOUSEMOVE) d->moving = false;
+        from = d->moveFrom;
+        start = d->moveStart;
+      }
+      *res = 0;
+      if (msg == WM_CAPTURECHANGED) return true;
+      POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+      ::ClientToScreen(h, &p);
+      ::SetWindowPos(h, nullptr, start.left + p.x - from.x, start.top + p.y - from.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      if (msg == WM_LBUTTONUP) ::ReleaseCapture();
+      return true;
+    }
+    case WM_SYSCOMMAND: {
+      if (!IsMdiChild(h)) return false;
+      *res = 0;
+      HWND client = ::GetParent(h);
+      switch (wp & 0xFFF0) {
+        case SC_CLOSE: ::SendMessage(h, WM_CLOSE, 0, 0); break;
+        case SC_MAXIMIZE: ::SendMessage(client, WM_MDIMAXIMIZE, (WPARAM)h, 0); break;
+        case SC_RESTORE: ::SendMessage(client, WM_MDIRESTORE, (WPARAM)h, 0); break;
+        case SC_NEXTWINDOW: ::SendMessage(client, WM_MDINEXT, (WPARAM)h, 0); break;
+        default: break;  // no minimized children
+      }
+      return true;
+    }
     case kMsgActivate: {
       // wParam 1: the window system activated the window, which is followed only while that still holds (two
       // windows would otherwise take the activation from each other for ever); a window disabled by a modal
@@ -897,6 +1068,11 @@ bool StartGui(int argc, char** argv) {
   }
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
   applyStyle(argc, argv);
+  {
+    QMenuBar probe;
+    probe.addMenu("File");
+    SetMenuBarHeight(probe.sizeHint().height());
+  }
   setlocale(LC_NUMERIC, "C");
   if (!g_backend) g_backend = new QtBackend;
   plat::SetWindowBackend(g_backend);

@@ -373,5 +373,6 @@ void registerControlClasses() {
   plat::ctl::registerListView();
   plat::ctl::registerToolbar();
   plat::ctl::registerStatusBar();
+  plat::ctl::registerMdiClient();
 }
 }  // namespace plat::win

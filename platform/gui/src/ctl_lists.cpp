@@ -736,6 +736,15 @@ LRESULT comboProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       layoutCombo(h, c);
       return 0;
     }
+    case WM_WINDOWPOSCHANGING: {
+      // the height a drop-down box is given holds its list: the field keeps its own, the list takes the rest
+      auto* pos = (WINDOWPOS*)lp;
+      if (pos && !(pos->flags & SWP_NOSIZE) && comboKind(h) != CBS_SIMPLE && pos->cy != c->fieldH) {
+        c->droppedH = std::max(pos->cy - c->fieldH, c->fieldH);
+        pos->cy = c->fieldH;
+      }
+      return 0;
+    }
     case WM_SIZE: layoutCombo(h, c); return 0;
     case WM_SETFONT:
       r = ::DefWindowProc(h, msg, wp, lp);

@@ -196,11 +196,15 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
   return CWnd::PreTranslateMessage(msg);
 }
 
-BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-  // the view first, then the frame, then the application
+BOOL CFrameWnd::RouteToViewAndSelf(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
   if (m_pViewActive && ::IsWindow(m_pViewActive->m_hWnd) && m_pViewActive->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
     return TRUE;
-  if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  return CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  // the view first, then the frame, then the application
+  if (RouteToViewAndSelf(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
   if (CWinApp* app = AfxGetApp(); app && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
   if (nID == ID_APP_EXIT && (nCode == CN_COMMAND || nCode == (int)CN_UPDATE_COMMAND_UI)) {
     if (pHandlerInfo) {
@@ -320,6 +324,8 @@ void CFrameWnd::RemoveControlBar(CControlBar* bar) {
 void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL delay) {
   if (!bar || !bar->m_hWnd) return;
   bar->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
+  if (bar->m_pDockBar && bar->m_pDockBar->m_bFloating)  // a floating bar shows and hides with its small frame
+    if (CWnd* mini = bar->m_pDockBar->GetParent()) mini->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
   OnBarsChanged();
   if (delay) DelayRecalcLayout();
   else RecalcLayout();

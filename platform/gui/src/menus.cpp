@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
+#include <QMenuBar>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 
+#include "platgui/CFrameWnd.h"
 #include "platgui/CMenu.h"
 #include "platgui/qtbridge.h"
 #include "platgui/resources.h"
@@ -375,15 +379,24 @@ HMENU GetMenu(HWND hwnd) {
 
 BOOL SetMenu(HWND hwnd, HMENU menu) {
   if (!::IsWindow(hwnd) || (::GetWindowLong(hwnd, GWL_STYLE) & (LONG)WS_CHILD)) return FALSE;
-  std::lock_guard<std::mutex> g(barMutex());
-  if (menu)
-    windowMenus()[hwnd] = menu;
-  else
-    windowMenus().erase(hwnd);
+  bool had;
+  {
+    std::lock_guard<std::mutex> g(barMutex());
+    had = windowMenus().count(hwnd) != 0;
+    if (menu)
+      windowMenus()[hwnd] = menu;
+    else
+      windowMenus().erase(hwnd);
+  }
+  plat::win::MenuChanged(hwnd, had, menu != nullptr);
   return TRUE;
 }
 
-BOOL DrawMenuBar(HWND hwnd) { return ::IsWindow(hwnd); }
+BOOL DrawMenuBar(HWND hwnd) {
+  if (!::IsWindow(hwnd)) return FALSE;
+  plat::win::ScheduleMenuBar(hwnd);
+  return TRUE;
+}
 
 HMENU GetSystemMenu(HWND hwnd, BOOL) {
   static std::map<HWND, HMENU>* sys = new std::map<HWND, HMENU>;
@@ -552,3 +565,131 @@ void CMenuCmdUI::SetText(LPCSTR text) {
   UINT state = m_pMenu->GetMenuState(m_nIndex, MF_BYPOSITION) & (MF_CHECKED | MF_GRAYED | MF_DISABLED);
   m_pMenu->ModifyMenu(m_nIndex, MF_BYPOSITION | MF_STRING | state, m_nID, text);
 }
+
+// ---------------------------------------------------------------- menu bars of windows
+namespace {
+
+const char kMenuBarName[] = "platMenuBar";
+
+// What a popup needs before it opens: WM_INITMENUPOPUP to its window and the update handlers along the route.
+void preparePopup(HWND owner, HMENU h, UINT index) {
+  ::SendMessage(owner, WM_INITMENUPOPUP, (WPARAM)h, MAKELPARAM(index, FALSE));
+  CWnd* w = CWnd::FromHandlePermanent(owner);
+  if (w && !w->IsKindOf(RUNTIME_CLASS(CFrameWnd))) plat::UpdateMenuUI(CMenu::FromHandle(h), w);
+}
+
+// Every command item of q (and of its submenus) posts WM_COMMAND to the window and tells it where the mouse is.
+void wire(QMenu* q, HWND h, HMENU menu) {
+  for (QAction* a : q->actions()) {
+    if (QMenu* sub = a->menu()) {
+      wire(sub, h, nullptr);
+      continue;
+    }
+    if (a->isSeparator() || !a->data().isValid()) continue;
+    UINT id = a->data().toUInt();
+    QObject::connect(a, &QAction::triggered, a, [h, id] {
+      if (::IsWindow(h)) ::PostMessage(h, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    });
+    QObject::connect(a, &QAction::hovered, a, [h, id, menu] {
+      if (::IsWindow(h)) ::SendMessage(h, WM_MENUSELECT, MAKEWPARAM(id, 0), (LPARAM)menu);
+    });
+  }
+}
+
+void fillPopup(QMenu* q, HWND h, HMENU sub) {
+  for (QMenu* old : q->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) old->deleteLater();
+  q->clear();
+  fill(q, sub);
+  wire(q, h, sub);
+}
+
+}  // namespace
+
+namespace plat::win {
+
+std::atomic<int> g_menuBarHeight{20};
+
+int MenuBarHeight() { return g_menuBarHeight.load(); }
+void SetMenuBarHeight(int height) { g_menuBarHeight.store(std::max(20, height)); }
+
+namespace {
+QMenuBar* barOf(QWidget* host) { return host ? host->findChild<QMenuBar*>(kMenuBarName, Qt::FindDirectChildrenOnly) : nullptr; }
+
+}  // namespace
+
+QMenuBar* MenuBarOf(HWND h) {
+  auto d = data(h);
+  return barOf(d ? widgetOf(*d) : nullptr);
+}
+
+void PlaceMenuBar(QWidget* host) {
+  if (QMenuBar* bar = barOf(host)) bar->setGeometry(0, 0, host->width(), MenuBarHeight());
+}
+
+void ScheduleMenuBar(HWND h) {
+  static auto* pending = new std::set<HWND>;
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || !pending->insert(h).second) return;
+  QMetaObject::invokeMethod(app, [h] {
+    pending->erase(h);
+    if (::IsWindow(h)) SyncMenuBar(h);
+  }, Qt::QueuedConnection);
+}
+
+// The bar at the top of the window's nonclient area, one title per item of the window's menu; each popup is
+// filled again from the menu when it opens, after the window had its say (WM_INITMENUPOPUP).
+void SyncMenuBar(HWND h) {
+  auto d = data(h);
+  QWidget* host = d ? widgetOf(*d) : nullptr;
+  if (!host || !isGuiThread()) return;
+  QMenuBar* bar = MenuBarOf(h);
+  HMENU menu = ::GetMenu(h);
+  if (!menu || !::IsMenu(menu)) {
+    delete bar;
+    return;
+  }
+  if (!bar) {
+    bar = new QMenuBar(host);
+    bar->setObjectName(kMenuBarName);
+    bar->setNativeMenuBar(false);
+  }
+  for (QMenu* old : bar->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) old->deleteLater();
+  bar->clear();
+  int n = ::GetMenuItemCount(menu);
+  for (int i = 0; i < n; ++i) {
+    char text[256] = "";
+    ::GetMenuString(menu, (UINT)i, text, sizeof text, MF_BYPOSITION);
+    UINT state = ::GetMenuState(menu, (UINT)i, MF_BYPOSITION);
+    if (state & MF_SEPARATOR) continue;
+    QString title = plat::ToQString(text);
+    if (HMENU sub = ::GetSubMenu(menu, i)) {
+      QMenu* q = bar->addMenu(title);
+      q->setEnabled(!(state & (MF_GRAYED | MF_DISABLED)));
+      fillPopup(q, h, sub);
+      QObject::connect(q, &QMenu::aboutToShow, q, [q, h, sub, i] {
+        if (!::IsWindow(h) || !::IsMenu(sub)) return;
+        preparePopup(h, sub, (UINT)i);
+        fillPopup(q, h, sub);
+      });
+      QObject::connect(q, &QMenu::aboutToHide, q, [h] {
+        if (::IsWindow(h)) ::SendMessage(h, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+      });
+    } else {
+      QAction* a = bar->addAction(title);
+      a->setEnabled(!(state & (MF_GRAYED | MF_DISABLED)));
+      UINT id = ::GetMenuItemID(menu, i);
+      QObject::connect(a, &QAction::triggered, a, [h, id] {
+        if (::IsWindow(h)) ::PostMessage(h, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+      });
+    }
+  }
+  PlaceMenuBar(host);
+  bar->show();
+  bar->raise();
+}
+
+}  // namespace plat::win
+
+namespace plat {
+QMenuBar* MenuBarOf(HWND h) { return plat::win::MenuBarOf(h); }
+}  // namespace plat

@@ -58,6 +58,10 @@ struct WinData {
   // repaint of the screen copy
   QRect dirty;
   bool flushQueued = false;
+  // an MDI child moved by its caption: the mouse's screen point and the window's place at the start
+  bool moving = false;
+  POINT moveFrom{0, 0};
+  RECT moveStart{0, 0, 0, 0};
 };
 
 std::shared_ptr<WinData> data(HWND hwnd);
@@ -78,6 +82,20 @@ void applyCursor(HWND hwnd, HCURSOR cursor);
 void notePointer(POINT screen);
 void notePointerWindow(HWND hwnd);
 QWidget* widgetOf(const WinData& d);
+
+// ---- menu bars of top-level windows (menus.cpp): a Qt menu bar over the top of the nonclient area
+int MenuBarHeight();
+void SetMenuBarHeight(int height);
+// Builds the window's bar from its menu again, now (GUI thread) or soon (queued; popups may be open).
+void SyncMenuBar(HWND hwnd);
+void ScheduleMenuBar(HWND hwnd);
+void PlaceMenuBar(QWidget* host);
+// The window's menu came or went: a dialog grows or shrinks by the bar so that its client area keeps its size.
+void MenuChanged(HWND hwnd, bool had, bool has);
+
+// ---- MDI children: a caption in the nonclient area with a maximize and a close box
+inline constexpr int kMdiCaption = 20;
+bool IsMdiChild(HWND hwnd);
 // A picture of the resource tables as an image (ASCII art or an embedded file); null when it cannot be read.
 QImage imageFromDef(const plat::res::ImageDef& def);
 // The picture of an icon from LoadIcon (null when it has none).

@@ -284,6 +284,42 @@ TEST_F(ControlTest, DropDownListChoosesByKeyAndByItsList) {
   (void)ih;
 }
 
+// A drop-down box moved with a height keeps its field's height and drops its list to the rest of that height.
+TEST_F(ControlTest, DropDownHeightGoesToTheList) {
+  CComboBox c;
+  ASSERT_TRUE(c.Create(WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(0, 0, 100, 60), &host, 32));
+  for (int i = 0; i < 40; ++i) c.AddString("item");
+  CRect field;
+  c.GetWindowRect(&field);
+  auto dropped = [&] {
+    CRect r;
+    c.GetDroppedControlRect(&r);
+    return r.Height();
+  };
+  EXPECT_EQ(dropped(), 60);
+  c.MoveWindow(5, 5, 120, 300);
+  CRect now;
+  c.GetWindowRect(&now);
+  EXPECT_EQ(now.Height(), field.Height()) << "the field is not 300 high";
+  EXPECT_EQ(now.Width(), 120);
+  EXPECT_EQ(dropped(), 300);
+  c.ShowDropDown(TRUE);
+  HWND list = nullptr;
+  EnumWindows([](HWND h, LPARAM lp) -> BOOL {
+    char cls[32];
+    GetClassName(h, cls, sizeof cls);
+    if (strcmp(cls, "LISTBOX") == 0 && IsWindowVisible(h)) *(HWND*)lp = h;
+    return TRUE;
+  }, (LPARAM)&list);
+  ASSERT_NE(list, nullptr);
+  CRect lr;
+  ::GetWindowRect(list, &lr);
+  EXPECT_EQ(lr.Height(), 300 - field.Height());
+  c.ShowDropDown(FALSE);
+  c.MoveWindow(5, 5, 120, field.Height());
+  EXPECT_EQ(dropped(), 300) << "a move at the field's height keeps the depth";
+}
+
 TEST_F(ControlTest, DropDownComboEditsItsText) {
   CComboBox c;
   ASSERT_TRUE(c.Create(WS_VISIBLE | CBS_DROPDOWN, CRect(0, 0, 120, 100), &host, 31));

@@ -1,0 +1,246 @@
+// Docking: the frame's dock bars along its sides hold the bars docked there in one row (or column) each, and a
+// floating bar sits in a dock bar of a small tool window of its own. A bar keeps its window, buttons and owner
+// wherever it goes; only its parent and its side change.
+#include <algorithm>
+
+#include "platgui/CControlBar.h"
+#include "platgui/CFrameWnd.h"
+#include "platgui/winapi.h"
+
+namespace {
+
+struct Side {
+  DWORD align;
+  UINT id;
+};
+// The order in which DockControlBar looks for a side the bar accepts.
+constexpr Side kSides[] = {{CBRS_ALIGN_TOP, AFX_IDW_DOCKBAR_TOP},
+                           {CBRS_ALIGN_BOTTOM, AFX_IDW_DOCKBAR_BOTTOM},
+                           {CBRS_ALIGN_LEFT, AFX_IDW_DOCKBAR_LEFT},
+                           {CBRS_ALIGN_RIGHT, AFX_IDW_DOCKBAR_RIGHT}};
+
+}  // namespace
+
+// ---------------------------------------------------------------- dock bars
+IMPLEMENT_DYNAMIC(CDockBar, CControlBar)
+
+BEGIN_MESSAGE_MAP(CDockBar, CControlBar)
+  ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+CDockBar::CDockBar(BOOL floating) : m_bFloating(floating) {
+  m_cxLeftBorder = m_cxRightBorder = m_cyTopBorder = m_cyBottomBorder = 0;
+}
+
+CDockBar::~CDockBar() {
+  for (CControlBar* b : m_arrBars)
+    if (b->m_pDockBar == this) b->m_pDockBar = nullptr;
+}
+
+BOOL CDockBar::Create(CWnd* parent, DWORD style, UINT id) {
+  m_dwStyle = style & CBRS_ALL;
+  return CWnd::CreateEx(0, AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), (HBRUSH)(COLOR_BTNFACE + 1)),
+                        nullptr, (style & ~CBRS_ALL) | WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0),
+                        parent, id);
+}
+
+void CDockBar::AddBar(CControlBar* bar) {
+  if (!bar || !bar->m_hWnd) return;
+  if (std::find(m_arrBars.begin(), m_arrBars.end(), bar) == m_arrBars.end()) m_arrBars.push_back(bar);
+  bar->m_pDockBar = this;
+  DWORD side = m_bFloating ? (bar->m_dwStyle & CBRS_ALIGN_ANY) : (m_dwStyle & CBRS_ALIGN_ANY);
+  if (!side) side = CBRS_ALIGN_TOP;
+  DWORD st = (bar->m_dwStyle & ~(CBRS_ALIGN_ANY | CBRS_BORDER_ANY | CBRS_FLOATING)) | side;
+  if (m_bFloating) st |= CBRS_FLOATING;
+  else
+    st |= side == CBRS_ALIGN_TOP ? CBRS_BORDER_BOTTOM : side == CBRS_ALIGN_BOTTOM ? CBRS_BORDER_TOP
+        : side == CBRS_ALIGN_LEFT ? CBRS_BORDER_RIGHT : CBRS_BORDER_LEFT;
+  if (::GetParent(bar->m_hWnd) != m_hWnd) ::SetParent(bar->m_hWnd, m_hWnd);
+  bar->SetBarStyle(st);
+  LayoutBars();
+}
+
+void CDockBar::RemoveBar(CControlBar* bar) {
+  auto it = std::find(m_arrBars.begin(), m_arrBars.end(), bar);
+  if (it == m_arrBars.end()) return;
+  m_arrBars.erase(it);
+  if (bar->m_pDockBar == this) bar->m_pDockBar = nullptr;
+  LayoutBars();
+}
+
+int CDockBar::GetDockedVisibleCount() const {
+  int n = 0;
+  for (CControlBar* b : m_arrBars) n += b->m_hWnd && ::IsWindow(b->m_hWnd) && b->IsVisible();
+  return n;
+}
+
+CSize CDockBar::CalcFixedLayout(BOOL stretch, BOOL horz) {
+  CSize total(0, 0);
+  for (CControlBar* b : m_arrBars) {
+    if (!b->m_hWnd || !b->IsVisible()) continue;
+    CSize s = b->CalcFixedLayout(FALSE, horz);
+    if (horz) {
+      total.cx += s.cx;
+      total.cy = std::max(total.cy, s.cy);
+    } else {
+      total.cy += s.cy;
+      total.cx = std::max(total.cx, s.cx);
+    }
+  }
+  if (stretch && (total.cx || total.cy)) {
+    if (horz) total.cx = 32767;
+    else total.cy = 32767;
+  }
+  return total;
+}
+
+void CDockBar::LayoutBars() {
+  if (!m_hWnd) return;
+  BOOL horz = m_bFloating ? TRUE : (m_dwStyle & CBRS_ORIENT_HORZ) != 0;
+  if (m_bFloating && !m_arrBars.empty()) horz = (m_arrBars.front()->m_dwStyle & CBRS_ORIENT_VERT) == 0;
+  CRect c;
+  GetClientRect(&c);
+  int at = 0;
+  for (CControlBar* b : m_arrBars) {
+    if (!b->m_hWnd || !b->IsVisible()) continue;
+    CSize s = b->CalcFixedLayout(FALSE, horz);
+    CRect r = horz ? CRect(at, 0, at + s.cx, std::max((int)s.cy, c.Height())) : CRect(0, at, std::max((int)s.cx, c.Width()), at + s.cy);
+    at += horz ? s.cx : s.cy;
+    b->SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void CDockBar::OnSize(UINT, int, int) {
+  Default();
+  LayoutBars();
+}
+
+LRESULT CDockBar::OnSizeParent(WPARAM wParam, LPARAM lParam) {
+  // a side without a shown bar measures nothing and so takes nothing
+  LRESULT r = CControlBar::OnSizeParent(wParam, lParam);
+  auto* lay = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
+  if (lay && lay->hDWP) LayoutBars();
+  return r;
+}
+
+// ---------------------------------------------------------------- floating bars
+IMPLEMENT_DYNAMIC(CMiniDockFrameWnd, CWnd)
+
+BEGIN_MESSAGE_MAP(CMiniDockFrameWnd, CWnd)
+  ON_WM_CLOSE()
+  ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+CMiniDockFrameWnd::CMiniDockFrameWnd() : m_wndDockBar(TRUE) {}
+
+BOOL CMiniDockFrameWnd::Create(CFrameWnd* site, CPoint where) {
+  m_pDockSite = site;
+  LPCSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), (HBRUSH)(COLOR_BTNFACE + 1));
+  if (!CWnd::CreateEx(WS_EX_TOOLWINDOW, cls, nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU, where.x, where.y, 10, 10,
+                      site ? site->m_hWnd : nullptr, nullptr, nullptr))
+    return FALSE;
+  return m_wndDockBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, AFX_IDW_DOCKBAR_FLOAT);
+}
+
+// The window as large as the bar it holds; its caption is the bar's text.
+void CMiniDockFrameWnd::FitToBar() {
+  if (m_wndDockBar.m_arrBars.empty() || !m_hWnd) return;
+  CControlBar* bar = m_wndDockBar.m_arrBars.front();
+  BOOL horz = (bar->m_dwStyle & CBRS_ORIENT_VERT) == 0;
+  CSize s = bar->CalcFixedLayout(FALSE, horz);
+  CRect w;
+  GetWindowRect(&w);
+  SetWindowPos(nullptr, 0, 0, std::max(20, (int)s.cx), std::max(10, (int)s.cy), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  CString title;
+  bar->GetWindowText(title);
+  SetWindowText(title);
+}
+
+void CMiniDockFrameWnd::OnSize(UINT, int cx, int cy) {
+  Default();
+  if (m_wndDockBar.m_hWnd) m_wndDockBar.SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CMiniDockFrameWnd::OnClose() {
+  // closing the small frame hides its bar
+  if (m_pDockSite && !m_wndDockBar.m_arrBars.empty()) m_pDockSite->ShowControlBar(m_wndDockBar.m_arrBars.front(), FALSE, FALSE);
+  else ShowWindow(SW_HIDE);
+}
+
+void CMiniDockFrameWnd::PostNcDestroy() { delete this; }
+
+// ---------------------------------------------------------------- the frame's part
+void CFrameWnd::EnableDocking(DWORD dockStyle) {
+  for (const Side& s : kSides) {
+    if (!(dockStyle & s.align) || GetDockBar(s.id)) continue;
+    auto* bar = new CDockBar(FALSE);
+    bar->m_bAutoDelete = TRUE;
+    if (!bar->Create(this, WS_CHILD | WS_VISIBLE | s.align, s.id)) {
+      delete bar;
+      continue;
+    }
+  }
+  RecalcLayout();
+}
+
+CDockBar* CFrameWnd::GetDockBar(UINT id) const {
+  HWND h = ::GetDlgItem(m_hWnd, (int)id);
+  CWnd* w = h ? CWnd::FromHandlePermanent(h) : nullptr;
+  return w && w->IsKindOf(RUNTIME_CLASS(CDockBar)) ? static_cast<CDockBar*>(w) : nullptr;
+}
+
+void CFrameWnd::DetachBar(CControlBar* bar) {
+  CDockBar* old = bar->m_pDockBar;
+  if (!old) return;
+  old->RemoveBar(bar);
+  if (old->m_bFloating) {
+    CWnd* mini = old->GetParent();
+    ::SetParent(bar->m_hWnd, m_hWnd);  // out of the small frame before it goes
+    if (mini) mini->DestroyWindow();
+  }
+}
+
+void CFrameWnd::DockControlBar(CControlBar* bar, UINT dockBarId, LPCRECT) {
+  if (!bar || !bar->m_hWnd) return;
+  CDockBar* to = dockBarId ? GetDockBar(dockBarId) : nullptr;
+  if (!to) {
+    DWORD allowed = bar->m_dwDockStyle ? bar->m_dwDockStyle : CBRS_ALIGN_ANY;
+    DWORD now = bar->m_dwStyle & CBRS_ALIGN_ANY;
+    // the side it is on, if it may dock there, else the first side it accepts
+    for (const Side& s : kSides)
+      if ((now & s.align) && (allowed & s.align) && (to = GetDockBar(s.id)) != nullptr) break;
+    if (!to)
+      for (const Side& s : kSides)
+        if ((allowed & s.align) && (to = GetDockBar(s.id)) != nullptr) break;
+  }
+  if (!to || to == bar->m_pDockBar) return;
+  BOOL shown = bar->IsVisible();
+  DetachBar(bar);
+  to->AddBar(bar);
+  if (shown) bar->ShowWindow(SW_SHOWNA);
+  RecalcLayout();
+}
+
+void CFrameWnd::FloatControlBar(CControlBar* bar, CPoint point, DWORD style) {
+  if (!bar || !bar->m_hWnd) return;
+  if (bar->m_pDockBar && bar->m_pDockBar->m_bFloating) {
+    if (CWnd* mini = bar->m_pDockBar->GetParent())
+      mini->SetWindowPos(nullptr, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return;
+  }
+  BOOL shown = bar->IsVisible();
+  auto* mini = new CMiniDockFrameWnd;
+  if (!mini->Create(this, point)) {
+    delete mini;
+    return;
+  }
+  DetachBar(bar);
+  bar->m_dwStyle = (bar->m_dwStyle & ~CBRS_ALIGN_ANY) | ((style & CBRS_ALIGN_ANY) ? (style & CBRS_ALIGN_ANY) : CBRS_ALIGN_TOP);
+  mini->m_wndDockBar.AddBar(bar);
+  mini->FitToBar();
+  if (shown) {
+    bar->ShowWindow(SW_SHOWNA);
+    mini->ShowWindow(SW_SHOWNA);
+  }
+  RecalcLayout();
+}
