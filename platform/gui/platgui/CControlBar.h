@@ -14,6 +14,7 @@
 #include "platcore/CWnd.h"
 #include "platgui/CImageList.h"
 #include "platgui/commctrl.h"
+#include "platgui/resources.h"
 
 // ---- control-bar styles (kept by the bar object, not in the window style)
 #define CBRS_ALIGN_LEFT 0x1000u
@@ -192,6 +193,23 @@ protected:
   friend class CFrameWnd;
   friend class CDockBar;
   DECLARE_MESSAGE_MAP()
+};
+
+// ---- dialog bars: a control bar made from a dialog template, as large as the template along its side (the
+// whole side when stretched). Its controls' commands go to its owner; the idle pass updates them as a dialog's.
+class CDialogBar : public CControlBar {
+  DECLARE_DYNAMIC(CDialogBar)
+public:
+  CDialogBar();
+  BOOL Create(CWnd* parent, UINT idTemplate, UINT style, UINT id);
+  BOOL Create(CWnd* parent, LPCSTR templateName, UINT style, UINT id);
+  CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
+  void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
+
+  CSize m_sizeDefault{0, 0};  // the template's size in pixels
+
+protected:
+  plat::res::DialogDef m_template{};  // the template as the bar's window uses it (a child without a caption)
 };
 
 // ---- docking: a frame's dock bar along one side holds the bars docked there in a row (a column at the sides);

@@ -107,6 +107,8 @@ protected:
   virtual BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context);
   void PostNcDestroy() override;  // deletes the object
   virtual void OnBarsChanged() {}
+  // The string of the id up to its first line break: the title a frame loaded from a resource takes.
+  static CString TitleOf(UINT id);
   // Takes the bar off its dock bar (and out of its small frame, which goes).
   void DetachBar(CControlBar* bar);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platgui/CControlBar.h"
+#include "platgui/CDialog.h"
 #include "platgui/CFrameWnd.h"
 #include "platgui/winapi.h"
 
@@ -20,6 +21,45 @@ constexpr Side kSides[] = {{CBRS_ALIGN_TOP, AFX_IDW_DOCKBAR_TOP},
                            {CBRS_ALIGN_RIGHT, AFX_IDW_DOCKBAR_RIGHT}};
 
 }  // namespace
+
+// ---------------------------------------------------------------- dialog bars
+IMPLEMENT_DYNAMIC(CDialogBar, CControlBar)
+
+CDialogBar::CDialogBar() { m_cxLeftBorder = m_cxRightBorder = m_cyTopBorder = m_cyBottomBorder = 0; }
+
+BOOL CDialogBar::Create(CWnd* parent, LPCSTR templateName, UINT style, UINT id) {
+  if (!IS_INTRESOURCE(templateName) && !(templateName && templateName[0] == '#')) return FALSE;
+  return Create(parent, IS_INTRESOURCE(templateName) ? (UINT)(ULONG_PTR)templateName : (UINT)atoi(templateName + 1),
+                style, id);
+}
+
+BOOL CDialogBar::Create(CWnd* parent, UINT idTemplate, UINT style, UINT id) {
+  const plat::res::DialogDef* t = plat::res::FindDialog(idTemplate);
+  if (m_hWnd || !parent || !t) return FALSE;
+  m_dwStyle = style & CBRS_ALL;
+  m_template = *t;
+  m_template.style = (t->style & ~(DWORD)(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME |
+                                          WS_VISIBLE | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) |
+                     WS_CHILD | (style & WS_VISIBLE);
+  m_template.exStyle &= ~(DWORD)(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE);
+  m_template.x = m_template.y = 0;
+  SetOwner(parent);
+  if (!CreateDialogFromTemplate(m_template, parent->m_hWnd, 0, this)) return FALSE;
+  SetDlgCtrlID((int)id);
+  CRect r;
+  GetWindowRect(&r);
+  m_sizeDefault = r.Size();
+  return TRUE;
+}
+
+CSize CDialogBar::CalcFixedLayout(BOOL stretch, BOOL horz) {
+  if (!stretch) return m_sizeDefault;
+  return horz ? CSize(32767, m_sizeDefault.cy) : CSize(m_sizeDefault.cx, 32767);
+}
+
+void CDialogBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
+  UpdateDialogControls(target, disableIfNoHandler);
+}
 
 // ---------------------------------------------------------------- dock bars
 IMPLEMENT_DYNAMIC(CDockBar, CControlBar)

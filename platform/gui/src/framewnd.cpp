@@ -89,14 +89,18 @@ BOOL CFrameWnd::LoadAccelTable(LPCSTR name) {
   return m_hAccelTable != nullptr;
 }
 
-BOOL CFrameWnd::LoadFrame(UINT id, DWORD style, CWnd* parent, CCreateContext* context) {
-  m_nIDHelp = id;
+CString CFrameWnd::TitleOf(UINT id) {
   CString title;
   if (plat::LoadResourceString(id, title)) {
     int nl = title.Find('\n');
     if (nl >= 0) title = title.Left(nl);
   }
-  if (!Create(nullptr, title, style, rectDefault, parent, MAKEINTRESOURCE(id), 0, context)) return FALSE;
+  return title;
+}
+
+BOOL CFrameWnd::LoadFrame(UINT id, DWORD style, CWnd* parent, CCreateContext* context) {
+  m_nIDHelp = id;
+  if (!Create(nullptr, TitleOf(id), style, rectDefault, parent, MAKEINTRESOURCE(id), 0, context)) return FALSE;
   LoadAccelTable(MAKEINTRESOURCE(id));
   if (CWinApp* app = AfxGetApp())
     if (HICON icon = app->LoadIcon(id)) {

@@ -173,8 +173,10 @@ HWND neighbour(HWND h, Client& c, HWND from, bool previous) {
   return vis[previous ? (i + n - 1) % n : (i + 1) % n];
 }
 
-std::vector<HWND> arranged(HWND h, Client& c, bool skipDisabled) {
+// The children to tile or cascade (a maximized one restored first) and the room they share.
+std::vector<HWND> arranged(HWND h, Client& c, bool skipDisabled, RECT* all) {
   if (c.active && c.maximized) restore(h, c, c.active);
+  ::GetClientRect(h, all);
   std::vector<HWND> out;
   for (HWND w : children(h, c))
     if (::IsWindowVisible(w) && (!skipDisabled || ::IsWindowEnabled(w))) out.push_back(w);
@@ -182,11 +184,10 @@ std::vector<HWND> arranged(HWND h, Client& c, bool skipDisabled) {
 }
 
 void tile(HWND h, Client& c, UINT how) {
-  std::vector<HWND> kids = arranged(h, c, (how & MDITILE_SKIPDISABLED) != 0);
+  RECT all;
+  std::vector<HWND> kids = arranged(h, c, (how & MDITILE_SKIPDISABLED) != 0, &all);
   int n = (int)kids.size();
   if (n == 0) return;
-  RECT all;
-  ::GetClientRect(h, &all);
   // strips one above the other (horizontal) or side by side (vertical); more than three make a grid
   int cols = n <= 3 ? ((how & MDITILE_HORIZONTAL) ? 1 : n) : (int)std::ceil(std::sqrt((double)n));
   int rows = (n + cols - 1) / cols;
@@ -201,11 +202,10 @@ void tile(HWND h, Client& c, UINT how) {
 }
 
 void cascade(HWND h, Client& c, UINT how) {
-  std::vector<HWND> kids = arranged(h, c, (how & MDITILE_SKIPDISABLED) != 0);
+  RECT all;
+  std::vector<HWND> kids = arranged(h, c, (how & MDITILE_SKIPDISABLED) != 0, &all);
   int n = (int)kids.size();
   if (n == 0) return;
-  RECT all;
-  ::GetClientRect(h, &all);
   int cx = std::max((int)all.right * 2 / 3, (int)all.right - (n - 1) * kCascadeStep);
   int cy = std::max((int)all.bottom * 2 / 3, (int)all.bottom - (n - 1) * kCascadeStep);
   for (int i = 0; i < n; ++i) {
@@ -512,18 +512,13 @@ BOOL CMDIChildWnd::Create(LPCSTR className, LPCSTR windowName, DWORD style, cons
 
 BOOL CMDIChildWnd::LoadFrame(UINT id, DWORD style, CWnd* parent, CCreateContext* context) {
   m_nIDHelp = id;
-  CString title;
-  if (plat::LoadResourceString(id, title)) {
-    int nl = title.Find('\n');
-    if (nl >= 0) title = title.Left(nl);
-  }
   CMDIFrameWnd* frame =
       parent && parent->IsKindOf(RUNTIME_CLASS(CMDIFrameWnd)) ? static_cast<CMDIFrameWnd*>(parent) : nullptr;
   HMENU menu = ::LoadMenu(nullptr, MAKEINTRESOURCE(id));
   HACCEL accel = ::LoadAccelerators(nullptr, MAKEINTRESOURCE(id));
   SetHandles(menu, accel);
   m_bOwnMenu = menu != nullptr;
-  if (!Create(nullptr, title, style, rectDefault, frame, context)) return FALSE;
+  if (!Create(nullptr, TitleOf(id), style, rectDefault, frame, context)) return FALSE;
   if (!context) SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE);
   return TRUE;
 }

@@ -261,13 +261,7 @@ TEST_F(ControlTest, DropDownListChoosesByKeyAndByItsList) {
   host.notes.clear();
   Click(c, {5, 5});
   ASSERT_TRUE(c.GetDroppedState());
-  HWND list = nullptr;
-  EnumWindows([](HWND h, LPARAM lp) -> BOOL {
-    char cls[32];
-    GetClassName(h, cls, sizeof cls);
-    if (strcmp(cls, "LISTBOX") == 0 && IsWindowVisible(h)) *(HWND*)lp = h;
-    return TRUE;
-  }, (LPARAM)&list);
+  HWND list = ShownDropList();
   ASSERT_NE(list, nullptr);
   int ih = (int)SendMessage(list, LB_GETITEMHEIGHT, 0, 0);
   Click(list, {5, 2});  // the first item
@@ -304,13 +298,7 @@ TEST_F(ControlTest, DropDownHeightGoesToTheList) {
   EXPECT_EQ(now.Width(), 120);
   EXPECT_EQ(dropped(), 300);
   c.ShowDropDown(TRUE);
-  HWND list = nullptr;
-  EnumWindows([](HWND h, LPARAM lp) -> BOOL {
-    char cls[32];
-    GetClassName(h, cls, sizeof cls);
-    if (strcmp(cls, "LISTBOX") == 0 && IsWindowVisible(h)) *(HWND*)lp = h;
-    return TRUE;
-  }, (LPARAM)&list);
+  HWND list = ShownDropList();
   ASSERT_NE(list, nullptr);
   CRect lr;
   ::GetWindowRect(list, &lr);

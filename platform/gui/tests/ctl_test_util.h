@@ -1,6 +1,7 @@
 // A parent window for control tests: records the WM_COMMAND and WM_NOTIFY it gets, can refuse notifications and
 // answers WM_CTLCOLOR* with a brush of its choice.
 #pragma once
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -14,6 +15,18 @@
 #include "platgui/CTabCtrl.h"
 #include "platgui/CTreeCtrl.h"
 #include "plattest/GuiTest.h"
+
+// The drop-down list a combo box shows now (a visible top-level LISTBOX), or null.
+inline HWND ShownDropList() {
+  HWND list = nullptr;
+  EnumWindows([](HWND h, LPARAM lp) -> BOOL {
+    char cls[32];
+    GetClassName(h, cls, sizeof cls);
+    if (strcmp(cls, "LISTBOX") == 0 && IsWindowVisible(h)) *(HWND*)lp = h;
+    return TRUE;
+  }, (LPARAM)&list);
+  return list;
+}
 
 class ControlHost : public CWnd {
 public:

@@ -245,13 +245,7 @@ TEST_F(DialogPixelTest, EveryKindOfControlIsDrawnInItsRectangle) {
     SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
     img = Grab(h);
     shot(img, "all-controls-dropped");
-    HWND dropped = nullptr;
-    EnumWindows([](HWND w, LPARAM lp) -> BOOL {
-      char cls[32];
-      GetClassName(w, cls, sizeof cls);
-      if (strcmp(cls, "LISTBOX") == 0 && IsWindowVisible(w)) *(HWND*)lp = w;
-      return TRUE;
-    }, (LPARAM)&dropped);
+    HWND dropped = ShownDropList();
     ASSERT_NE(dropped, nullptr);
     QImage items = Capture(dropped);
     EXPECT_LT(share(items, items.rect(), qRgb(255, 255, 255)), 0.97) << "the dropped list shows its items";

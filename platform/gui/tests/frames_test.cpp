@@ -22,6 +22,9 @@ enum : UINT {
   kFrameOnly = 943,
   kMenuDlg = 944,
   kQuit = 945,
+  kBarDlg = 946,
+  kBarEdit = 947,
+  kNoHandler = 948,
 };
 
 const plat::res::MenuItemDef kFrameMenu[] = {
@@ -47,7 +50,12 @@ const plat::res::AccelDef kChildKeys[] = {{FVIRTKEY, VK_F6, kChildOnly}};
 const plat::res::AccelTableDef kAccels[] = {{kFrameRes, kFrameKeys}, {kChildRes, kChildKeys}};
 const plat::res::StringDef kStrings[] = {{kFrameRes, "Maps"}, {kChildRes, "Map\nMap"}};
 const plat::res::DialogItemDef kDlgItems[] = {plat::res::PushButton("OK", IDOK, 10, 60, 50, 14)};
-const plat::res::DialogDef kDialogs[] = {{kMenuDlg, "With a menu", 0, 0, 160, 80, WS_POPUP | WS_CAPTION | WS_SYSMENU, kDlgItems}};
+const plat::res::DialogItemDef kBarItems[] = {plat::res::PushButton("Open", kOpen, 2, 3, 40, 14),
+                                              plat::res::PushButton("None", kNoHandler, 44, 3, 40, 14),
+                                              plat::res::EditText(kBarEdit, 86, 3, 30, 12)};
+const plat::res::DialogDef kDialogs[] = {
+    {kMenuDlg, "With a menu", 0, 0, 160, 80, WS_POPUP | WS_CAPTION | WS_SYSMENU, kDlgItems},
+    {kBarDlg, nullptr, 0, 0, 120, 20, WS_CHILD, kBarItems}};
 
 }  // namespace
 
@@ -214,6 +222,7 @@ TEST_F(FramesTest, FloatedBarDockedAgainKeepsItsButtons) {
   char title[32];
   ::GetWindowText(mini, title, sizeof title);
   EXPECT_STREQ(title, "Tools");
+  shot(plat::WindowWidget(mini)->grab().toImage(), "floating-bar");
   CRect without;
   f.RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, CWnd::reposQuery, &without);
   EXPECT_EQ(without.top, 0) << "nothing is docked at the top any more";
@@ -275,6 +284,7 @@ TEST_F(FramesTest, WindowMenuMenusAndMaximizedChildren) {
   EXPECT_EQ(f.MDIGetActive(&max), m.a);
   EXPECT_TRUE(max);
   EXPECT_EQ(placed(m.a->m_hWnd), all);
+  shot(plat::WindowWidget(f.m_hWnd)->grab().toImage(), "mdi-maximized");
   f.MDINext();
   EXPECT_EQ(f.MDIGetActive(&max), m.b);
   EXPECT_TRUE(max);
@@ -293,6 +303,7 @@ TEST_F(FramesTest, WindowMenuMenusAndMaximizedChildren) {
   f.MDITile(MDITILE_VERTICAL);
   EXPECT_EQ(placed(m.a->m_hWnd), CRect(0, 0, all.right / 2, all.bottom));
   EXPECT_EQ(placed(m.b->m_hWnd), CRect(all.right / 2, 0, all.right, all.bottom));
+  shot(plat::WindowWidget(f.m_hWnd)->grab().toImage(), "mdi-tiled");
   Command(f.m_hWnd, ID_WINDOW_TILE_HORZ);
   EXPECT_EQ(placed(m.b->m_hWnd), CRect(0, all.bottom / 2, all.right, all.bottom));
   f.MDICascade();
@@ -367,6 +378,37 @@ TEST_F(FramesTest, ChildCaptionsTakeTheMouse) {
   EXPECT_FALSE(::IsWindow(bh)) << "the close box";
   EXPECT_EQ(f.MDIGetActive(), m.a);
   m.b = nullptr;
+}
+
+// A dialog bar is as high as its template at the bottom, above the status bar; its buttons' commands take the
+// frame's route and the idle pass greys a button nobody handles.
+TEST_F(FramesTest, DialogBarFromATemplate) {
+  Mdi m;
+  ASSERT_TRUE(m.Make(*this));
+  MainFrame& f = m.frame;
+  CDialogBar bar;
+  EXPECT_FALSE(bar.Create(&f, 4242, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, 32850)) << "no such template";
+  ASSERT_TRUE(bar.Create(&f, kBarDlg, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM | CBRS_FLYBY, 32850));
+  EXPECT_EQ(bar.GetDlgCtrlID(), 32850);
+  EXPECT_EQ(bar.m_sizeDefault, CSize(180, 33)) << "120 x 20 dialog units";
+  EXPECT_FALSE(bar.GetStyle() & WS_CAPTION);
+  f.RecalcLayout();
+  CRect client, rest;
+  f.GetClientRect(&client);
+  f.RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, CWnd::reposQuery, &rest);
+  int sbH = f.sb.CalcFixedLayout(TRUE, TRUE).cy;
+  EXPECT_EQ(rest.bottom, client.bottom - sbH - 33);
+  EXPECT_EQ(placed(bar.m_hWnd), CRect(0, rest.bottom, client.right, rest.bottom + 33));
+
+  HWND open = ::GetDlgItem(bar.m_hWnd, kOpen), none = ::GetDlgItem(bar.m_hWnd, kNoHandler);
+  ASSERT_TRUE(open && none);
+  Click(open, {5, 5});
+  EXPECT_EQ(f.got, std::vector<std::string>({"b open"}));
+  AfxGetApp()->OnIdle(0);
+  EXPECT_TRUE(::IsWindowEnabled(open));
+  EXPECT_FALSE(::IsWindowEnabled(none));
+  EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(bar.m_hWnd, kBarEdit))) << "only push buttons go grey";
+  bar.DestroyWindow();
 }
 
 // A dialog that puts a menu of its own on in OnInitDialog, as a program's main dialog does.
