@@ -308,9 +308,13 @@ std::vector<UnitsCase> unitsCases() {
       keep.push_back(std::string(names[k]) + "Width" + std::to_string(w));
       v.push_back(UnitsCase{nullptr, k, (double)w});
     }
+  for (int w = 1; w <= 4; ++w) {
+    keep.push_back("GaussianWidth" + std::to_string(w) + "HyperTangentTaper");
+    v.push_back(UnitsCase{nullptr, AGridPar::kGaussian, (double)w, ATaperPar::kHyperTangent, 0});
+    keep.push_back("GaussianWidth" + std::to_string(w) + "Regularised");
+    v.push_back(UnitsCase{nullptr, AGridPar::kGaussian, (double)w, ATaperPar::kUniform, 1});
+  }
   for (size_t i = 0; i < v.size(); ++i) v[i].name = keep[i].c_str();
-  v.push_back(UnitsCase{"GaussianWidth2HyperTangentTaper", AGridPar::kGaussian, 2, ATaperPar::kHyperTangent, 0});
-  v.push_back(UnitsCase{"GaussianWidth2Regularised", AGridPar::kGaussian, 2, ATaperPar::kUniform, 1});
   return v;
 }
 
