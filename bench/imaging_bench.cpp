@@ -74,47 +74,35 @@ public:
   double grid = 0, fft = 0, correct = 0, write = 0;
   typedef std::chrono::steady_clock clock;
 
-  int Gridding(AMatrix<cfloat>& b, AMatrix<cfloat>& v, ABMakeParameters* p, AUVBeamMoments& m) override {
+  // Calls f, adding its time to into.
+  template <class F>
+  static auto timed(double& into, F f) {
     auto t0 = clock::now();
-    int r = AMakeWork::Gridding(b, v, p, m);
-    grid += seconds(t0);
+    auto r = f();
+    into += seconds(t0);
     return r;
+  }
+
+  int Gridding(AMatrix<cfloat>& b, AMatrix<cfloat>& v, ABMakeParameters* p, AUVBeamMoments& m) override {
+    return timed(grid, [&] { return AMakeWork::Gridding(b, v, p, m); });
   }
   AMatrix<float>* MapFFT(AMatrix<cfloat>& g, int sign, double a, double b) override {
-    auto t0 = clock::now();
-    AMatrix<float>* r = AMakeWork::MapFFT(g, sign, a, b);
-    fft += seconds(t0);
-    return r;
+    return timed(fft, [&] { return AMakeWork::MapFFT(g, sign, a, b); });
   }
   int UseGridCorrector(AMatrix<float>& m, TMinMax& r, ARegPar& reg, int beam) override {
-    auto t0 = clock::now();
-    int k = AMakeWork::UseGridCorrector(m, r, reg, beam);
-    correct += seconds(t0);
-    return k;
+    return timed(correct, [&] { return AMakeWork::UseGridCorrector(m, r, reg, beam); });
   }
   int SaveGridBeam(AMapHeader& h, TMinMax& r, AMatrix<cfloat>& g) override {
-    auto t0 = clock::now();
-    int k = AMakeWork::SaveGridBeam(h, r, g);
-    write += seconds(t0);
-    return k;
+    return timed(write, [&] { return AMakeWork::SaveGridBeam(h, r, g); });
   }
   int SaveGridMap(AMapHeader& h, TMinMax& r, AMatrix<cfloat>& g) override {
-    auto t0 = clock::now();
-    int k = AMakeWork::SaveGridMap(h, r, g);
-    write += seconds(t0);
-    return k;
+    return timed(write, [&] { return AMakeWork::SaveGridMap(h, r, g); });
   }
   int SaveBeamMap(AMapHeader& h, TMinMax& r, AMatrix<float>& m) override {
-    auto t0 = clock::now();
-    int k = AMakeWork::SaveBeamMap(h, r, m);
-    write += seconds(t0);
-    return k;
+    return timed(write, [&] { return AMakeWork::SaveBeamMap(h, r, m); });
   }
   int SaveDirtyMap(AMapHeader& h, TMinMax& r, AMatrix<float>& m) override {
-    auto t0 = clock::now();
-    int k = AMakeWork::SaveDirtyMap(h, r, m);
-    write += seconds(t0);
-    return k;
+    return timed(write, [&] { return AMakeWork::SaveDirtyMap(h, r, m); });
   }
 };
 
