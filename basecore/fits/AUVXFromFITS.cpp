@@ -1,5 +1,6 @@
 // ZID header, record header and values from a UV-FITS file in the random-groups form.
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -104,6 +105,21 @@ char* AUVXVisibility::load(AFITS& fits, char* buffer) {
   char* end = buffer + (size_t)3 * size * (size_t)count_;
   if (!converted(bitpix)) return end;
   double scale = m->GetBSCALE(), zero = m->GetBZERO();
+  if (bitpix == -32) {
+    // The common form, decoded in line: every real, imaginary part and weight in turn.
+    static_assert(sizeof(AUVXComplex) == 3 * sizeof(float), "values packed as three floats");
+    char* out = reinterpret_cast<char*>(data_);
+    for (size_t k = 0, n = (size_t)3 * count_; k < n; ++k) {
+      uint32_t u;
+      std::memcpy(&u, buffer + 4 * k, 4);
+      u = __builtin_bswap32(u);
+      float f;
+      std::memcpy(&f, &u, 4);
+      f = (float)(f * scale + zero);
+      std::memcpy(out + 4 * k, &f, 4);
+    }
+    return end;
+  }
   const char* p = buffer;
   for (int k = 0; k < count_; ++k) {
     AUVXComplex& c = data_[k];

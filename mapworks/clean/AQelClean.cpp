@@ -1,5 +1,8 @@
 #include "clean/AQelClean.h"
 
-// The refresh is the dialog's ViewInfo, called on the thread that runs the iterations; the
-// call joins here with the dialog class. Without a dialog there is nothing to refresh.
-void AQelClean::OnIteration() {}
+#include "clean/ACleanDlg.h"
+
+// The dialog's refresh, on the thread that runs the iterations.
+void AQelClean::OnIteration() {
+  if (dialog) dialog->ViewInfo();
+}

@@ -1,5 +1,8 @@
 #include "clean/AQelMultiClean.h"
 
-// The refresh is the dialog's ViewInfo, called on the thread that runs the iterations; the
-// call joins here with the dialog class. Without a dialog there is nothing to refresh.
-void AQelMultiClean::OnIteration() {}
+#include "clean/MCLNDlg.h"
+
+// The dialog's refresh, on the thread that runs the iterations.
+void AQelMultiClean::OnIteration() {
+  if (dialog) dialog->ViewInfo();
+}

@@ -61,6 +61,7 @@ public:
 protected:
   BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
   afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
+  afx_msg void OnDestroy();
   afx_msg BOOL OnMDIWindowCmd(UINT id);
   afx_msg void OnUpdateMDIWindowCmd(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()

@@ -508,6 +508,7 @@ bool IsMdiChild(HWND h) {
 }
 
 void MenuChanged(HWND h, bool had, bool has) {
+  if (!data(h)) return;  // a window going away, or one the backend never showed
   char cls[32] = "";
   ::GetClassName(h, cls, sizeof cls);
   if (had != has && strcmp(cls, WC_DIALOG) == 0) {
@@ -911,6 +912,10 @@ bool QtBackend::defWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT* r
     case WM_NCACTIVATE:
       if (auto d = data(h); d && d->widget) d->widget->update();
       return false;
+    case WM_SYSCHAR:
+      if (!OpenMenuByMnemonic(h, (unsigned char)wp)) return false;
+      *res = 0;
+      return true;
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK: {
       if (!IsMdiChild(h)) return false;

@@ -626,12 +626,35 @@ void PlaceMenuBar(QWidget* host) {
   if (QMenuBar* bar = barOf(host)) bar->setGeometry(0, 0, host->width(), MenuBarHeight());
 }
 
+bool OpenMenuByMnemonic(HWND h, unsigned char key) {
+  QMenuBar* bar = MenuBarOf(::GetAncestor(h, GA_ROOT));
+  if (!bar || !bar->isVisible() || key < 0x20) return false;
+  QChar want = QChar(key).toLower();
+  for (QAction* a : bar->actions()) {
+    QString t = a->text();
+    int amp = t.indexOf('&');
+    while (amp >= 0 && amp + 1 < t.size() && t[amp + 1] == '&') amp = t.indexOf('&', amp + 2);
+    if (amp < 0 || amp + 1 >= t.size() || t[amp + 1].toLower() != want || !a->isEnabled()) continue;
+    bar->setActiveAction(a);
+    return true;
+  }
+  return false;
+}
+
 void ScheduleMenuBar(HWND h) {
   static auto* pending = new std::set<HWND>;
+  static auto* pendingMutex = new std::mutex;
   QCoreApplication* app = QCoreApplication::instance();
-  if (!app || !pending->insert(h).second) return;
+  if (!app) return;
+  {
+    std::lock_guard<std::mutex> g(*pendingMutex);
+    if (!pending->insert(h).second) return;
+  }
   QMetaObject::invokeMethod(app, [h] {
-    pending->erase(h);
+    {
+      std::lock_guard<std::mutex> g(*pendingMutex);
+      pending->erase(h);
+    }
     if (::IsWindow(h)) SyncMenuBar(h);
   }, Qt::QueuedConnection);
 }

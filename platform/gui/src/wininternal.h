@@ -90,6 +90,8 @@ void SetMenuBarHeight(int height);
 void SyncMenuBar(HWND hwnd);
 void ScheduleMenuBar(HWND hwnd);
 void PlaceMenuBar(QWidget* host);
+// Alt and a letter: opens the popup of the window's bar whose title has that mnemonic.
+bool OpenMenuByMnemonic(HWND hwnd, unsigned char key);
 // The window's menu came or went: a dialog grows or shrinks by the bar so that its client area keeps its size.
 void MenuChanged(HWND hwnd, bool had, bool has);
 

@@ -465,6 +465,17 @@ TEST_F(FramesTest, MenusShowAsMenuBars) {
   Pump();
   EXPECT_EQ(dlg.got, std::vector<UINT>({kQuit}));
 
+  // Alt and the mnemonic open a popup from wherever the focus is
+  ::PostMessage(dlg.GetDlgItem(IDOK)->m_hWnd, WM_SYSCHAR, 'w', 0);
+  Pump();
+  QMenu* window = bar->actions()[1]->menu();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(file->isVisible());
+  window->hide();
+  ::PostMessage(dlg.GetDlgItem(IDOK)->m_hWnd, WM_SYSCHAR, 'q', 0);
+  Pump();
+  EXPECT_FALSE(file->isVisible() || window->isVisible()) << "no title has it";
+
   // a menu taken away takes the bar with it and gives the room back
   dlg.SetMenu(nullptr);
   Pump();

@@ -1,0 +1,141 @@
+// The CLEAN dialog: runs the iterations of an engine on a worker thread of its own, shows the iteration count
+// and, on request, "CLEAN show" with the live maps. Modal: DoModal gives IDOK when the run ended by itself and
+// IDCANCEL when it was stopped. Modeless: Create, BeginProcess, then wait for doneEvent or for message 1229
+// (wParam the result) to the parent; the dialog destroys its window itself.
+//
+//   ACleanDlg dlg(this);
+//   dlg.SetParameters(rec);
+//   if (dlg.DoModal() == IDOK) ...
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include <foundation/ABitArray.h>
+#include <platgui/CDialog.h>
+#include <platgui/CImageList.h>
+#include <windows/AStatic.h>
+
+#include "clean/ACleanTransferRec.h"
+
+class A2_3DAxis;
+class AClean;
+class ACleanChildDlg;
+class AMemColor;
+class ATrackerArrayInAxis;
+class CDC;
+
+#define WM_CLEAN_END (WM_USER + 204)
+#define WM_CLEAN_DONE (WM_USER + 205)
+
+class ACleanDlg : public CDialog {
+public:
+  enum { IDD = 11030, IDC_SHOW = 1000, IDC_ITERATIONS = 1001, IDI_CLEAN = 11026 };
+  enum { kFreeze = 0, kDraw = 1, kPartialDraw = 2 };
+
+  explicit ACleanDlg(CWnd* parent = nullptr);
+  ~ACleanDlg() override;
+
+  void SetParameters(ACleanTransferRec& rec);
+  // Modeless use; 1 when the window was made.
+  int Create(CWnd* parent);
+  void BeginProcess();
+  // Asks a modeless run to end early.
+  void ExtEndDlg();
+  int IsPause() const;
+  // Raised from the UI thread, read by the worker.
+  void RequestPause();
+  void RequestStop() { ExtEndDlg(); }
+
+  // Builds the engine, its window, the axes and the graphs; 0 (with the reason shown once) when it cannot.
+  virtual int Initialize();
+  // The iterations, on the worker: 1 when the run ended by itself, 0 when stopped.
+  virtual int Working();
+  // The refresh after every iteration, on the worker; a pause asked for is taken here.
+  virtual void ViewInfo();
+  virtual void FullDrawWnd1(CDC& dc);
+  virtual void FullDrawWnd2(CDC& dc);
+
+  void OnShow();
+  void OnClose();
+  void OnTimer(UINT_PTR id);
+  LRESULT OnEndDlg(WPARAM wParam, LPARAM lParam);
+  BOOL DestroyWindow() override;
+
+  // ---- between the dialog, its show window and the worker (UI thread unless said otherwise)
+  // Resumes a paused worker once it has really stopped; 0 when it was not paused.
+  int ResumeWorker();
+  // Waits, serving what the worker sends, until the worker has really paused (1) or has ended or the time is
+  // up (0).
+  int WaitPaused(DWORD timeoutMs);
+  // Whether the worker thread still runs.
+  int WorkerAlive() const;
+  // The boxes of the record changed (or went): the engine's window follows them, an empty set meaning the whole
+  // map.
+  void FillWindow();
+  // The dialog's own box array, for a record that came without one.
+  ATrackerArrayInAxis* OwnBoxes();
+  // The show window's panes, when they exist.
+  class ACleanWnd* ComponentPane() const;
+  class ACleanWnd* ResidualPane() const;
+
+  int16_t redrawComponents = 0;
+  int16_t redrawResidual = 0;
+  int16_t componentViewMode = kDraw;
+  int16_t residualViewMode = kPartialDraw;
+  int32_t markerRow = -1;
+  int32_t markerCol = -1;
+  int32_t sliderPos = 10;
+  int32_t hasRestored = 0;
+  int32_t pauseRequest = 0;
+  int32_t result = 0;
+  ACleanChildDlg* child = nullptr;
+  HANDLE thread = nullptr;
+  HANDLE doneEvent = nullptr;
+  int32_t priority;
+  AClean* engine = nullptr;
+  ACleanTransferRec rec;
+  AStatic iterationText;
+  HICON icon = nullptr;
+  int32_t stop = 0;
+  int32_t paused = 0;
+  int32_t iconicTitle = 0;
+  int32_t modal = 1;
+  A2_3DAxis* componentAxis = nullptr;
+  A2_3DAxis* residualAxis = nullptr;
+  AMemColor* componentGraph = nullptr;
+  AMemColor* residualGraph = nullptr;
+  ABitMatrix* window = nullptr;
+  // Called on the UI thread just before "Change parameters..." changes the engine (tests watch the worker's
+  // state there).
+  std::function<void(ACleanDlg&)> beforeEngineChange;
+
+  // The axis of a live pane: the map frame with the labels of the record's unit.
+  A2_3DAxis* NewAxis() const;
+  // Fills the engine record's common fields from the transfer record and the window.
+  void FillEngineRec(struct ACleanEngineRec& r) const;
+  // The text shown in the title: "CLEAN" and the label.
+  CString Title() const;
+
+protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  void OnCancel() override {}
+  void OnOK() override {}
+  // Shows the set-up's failure once and ends the run as a stop does.
+  void InitializeFailed(const CString& text);
+  // The axes, graphs and engine flag every engine shares, once the engine has started.
+  void MakeViews();
+  // The run is over: the child window, the axes, the graphs.
+  void dropViews();
+
+  afx_msg void OnShowClicked();
+  DECLARE_MESSAGE_MAP()
+
+private:
+  ATrackerArrayInAxis* ownBoxes_ = nullptr;
+  static unsigned WorkerProc(void* param);
+  // The refresh without the pause check.
+  void refresh();
+  void drawMarker(CDC& dc, int row, int col);
+  void joinWorker();
+};

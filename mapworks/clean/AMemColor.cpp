@@ -1,0 +1,3 @@
+#include "clean/AMemColor.h"
+
+AMemColor::~AMemColor() = default;
