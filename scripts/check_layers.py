@@ -39,7 +39,7 @@ LAYERS = {
 # Tiers inside a library: a folder may include its own tier and the tiers before it.
 TIERS = {
     "basecore": [["foundation"], ["numerics"], ["zid", "fits", "maps", "gains"]],
-    "plotkit": [["axes", "windows", "tables", "colour"], ["interaction", "res"]],
+    "plotkit": [["axes", "windows", "tables", "colour", "print"], ["interaction", "res"]],
 }
 
 LIBRARIES = ["basecore", "convkit", "gainkit", "plotkit", "mapworks", "framekit"]
