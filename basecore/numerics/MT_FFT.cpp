@@ -1,6 +1,7 @@
 #include "numerics/MT_FFT.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -119,18 +120,33 @@ constexpr int kColumnLines = 16;
 int linesPerBlock(int lines, bool rows) { return std::min(lines, rows ? kRowLines : kColumnLines); }
 
 // Blocks first .. last of whole rows or columns (the counts are powers of two, so blocks are
-// whole), transformed in place; direction +1 scales each line by 1/n.
+// whole), transformed in place; direction +1 scales each line by 1/n. A block of columns is
+// gathered into a buffer of its own first: transforms striding over whole matrix rows miss the
+// cache at every point.
 template <class T>
 int signalBand(AMatrix<std::complex<T>>& m, int first, int last, int direction, bool rows) {
   const int R = (int)m.rows(), C = (int)m.columns();
   const int n = rows ? C : R, B = linesPerBlock(rows ? R : C, rows);
   plat::sig::DftMany<T> t;
   const int scale = direction > 0 ? plat::sig::kScaleBackward : plat::sig::kNoScale;
-  if (!(rows ? t.Init(n, B, 1, C, scale) : t.Init(n, B, C, 1, scale))) return 0;
+  if (!(rows ? t.Init(n, B, 1, C, scale) : t.Init(n, B, B, 1, scale))) return 0;
+  std::unique_ptr<std::complex<T>[]> buf;
+  if (!rows) {
+    buf.reset(new (std::nothrow) std::complex<T>[(size_t)R * B]);
+    if (!buf) return 0;
+  }
   std::complex<T>* a = m.lpMatrix();
+  const size_t bytes = (size_t)B * sizeof(std::complex<T>);
   for (int b = first; b <= last; ++b) {
-    std::complex<T>* p = rows ? a + (size_t)b * B * C : a + (size_t)b * B;
-    if (!t.Transform(direction, p, p)) return 0;
+    if (rows) {
+      std::complex<T>* p = a + (size_t)b * B * C;
+      if (!t.Transform(direction, p, p)) return 0;
+      continue;
+    }
+    std::complex<T>* p = a + (size_t)b * B;
+    for (int r = 0; r < R; ++r) std::memcpy((void*)(buf.get() + (size_t)r * B), (const void*)(p + (size_t)r * C), bytes);
+    if (!t.Transform(direction, buf.get(), buf.get())) return 0;
+    for (int r = 0; r < R; ++r) std::memcpy((void*)(p + (size_t)r * C), (const void*)(buf.get() + (size_t)r * B), bytes);
   }
   return 1;
 }
