@@ -111,6 +111,8 @@ CString AFSafeFileName(const CString& name) {
     if (c == '/' || c == '\\' || c < 32 || c == 127) s[k] = '_';
   }
   for (size_t k = s.find(".."); k != std::string::npos; k = s.find("..", k)) s.replace(k, 2, "_");
+  // A blank name would give a hidden ".zid".
+  if (s.empty()) s = "_";
   return CString(s);
 }
 

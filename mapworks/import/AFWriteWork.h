@@ -84,7 +84,7 @@ void AFAverageChannels(const AUVXVisibility& in, AUVXVisibility& out, int n);
 // The frequency table after averaging n channels into m: CH WIDTH x n, TOTAL BANDWIDTH = m x the new
 // width, IF FREQ up by the old width x (n - 1) / 2; ifs values a row (1 without an IF axis).
 void AFScaleFQ(AUVXTable& fq, int n, int m, int ifs);
-// A source name as a file name: separators, ".." and control characters as "_".
+// A source name as a file name: separators, ".." and control characters as "_"; an empty name as "_".
 CString AFSafeFileName(const CString& name);
 
 class AFWriteWork {

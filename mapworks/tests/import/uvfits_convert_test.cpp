@@ -169,7 +169,7 @@ TEST(UVFitsConvert, SafeFileNames) {
     const char* in;
     const char* out;
   } cases[] = {{"a/b", "a_b"}, {"..", "_"}, {"../etc", "__etc"}, {"a\\b", "a_b"}, {"tab\there", "tab_here"},
-               {"3C 84", "3C 84"}, {"J0521+166", "J0521+166"}};
+               {"3C 84", "3C 84"}, {"J0521+166", "J0521+166"}, {"", "_"}};
   for (auto& c : cases) EXPECT_EQ(AFSafeFileName(c.in).str(), c.out) << c.in;
 }
 
