@@ -24,7 +24,7 @@ LAYERS = {
     "platsig": ("platform/signal", []),
     "platgui": ("platform/gui", ["platcore"]),
     "plattest": ("platform/testing", ["platgui"]),
-    "basecore": ("basecore", ["platcore"]),
+    "basecore": ("basecore", ["platcore", "platsig"]),
     "convcore": ("convkit/fitsimage", []),
     "convkit": ("convkit", ["basecore", "convcore"]),
     "gainkit": ("gainkit", ["basecore"]),

@@ -98,6 +98,19 @@ CString getfExt(const CString& path) {
   return CString(p.substr(splitPath(p).nameEnd));
 }
 
+CString FirstArgument(const CString& args) {
+  const std::string& line = args.str();
+  size_t i = line.find_first_not_of(" \t");
+  if (i == std::string::npos) return CString();
+  if (line[i] != '"') return CString(line.substr(i, line.find_first_of(" \t", i) - i));
+  std::string arg;
+  for (++i; i < line.size() && line[i] != '"'; ++i) {
+    if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '"') ++i;
+    arg += line[i];
+  }
+  return CString(arg);
+}
+
 CString getExePath() {
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);

@@ -13,6 +13,10 @@ CString getfName(const CString& path);
 // Extension from the last "." of the file name, with the "."; empty when there is none.
 CString getfExt(const CString& path);
 
+// The first argument of a program's arguments (the application's m_lpCmdLine): inside double quotes, where \"
+// stands for a quote, or up to the first blank; empty when there is none.
+CString FirstArgument(const CString& args);
+
 // Folder of the running program file, ending with "/".
 CString getExePath();
 

@@ -27,6 +27,10 @@ public:
   // The label of a position: "%d" becomes the position and "%%" one "%"; every other character, "%" sequences
   // included, stands as it is; at most 127 characters.
   static CString PercentText(const CString& text, int pos);
+  // A gradient from a to b in n solid strips, n the largest difference of a red, green or blue component (at
+  // least 1): strip i, from the bottom (horizontal bars) or the right (vertical bars), has a + (b - a) x i / n per
+  // component, truncated; b itself is never painted.
+  static void DrawGradient(CDC& dc, const CRect& r, COLORREF a, COLORREF b, bool vertical);
 
   COLORREF bkColour;      // the empty part
   COLORREF barStart;      // along the bar: from barStart to barEnd
@@ -43,7 +47,6 @@ protected:
   void Redraw();
   void DrawBar(CDC& dc, const CRect& area, const CRect& filled, bool vertical);
   void DrawCenterGradient(CDC& dc, const CRect& r, COLORREF edge, COLORREF centre, bool vertical);
-  void DrawGradient(CDC& dc, const CRect& r, COLORREF a, COLORREF b, bool vertical);
   void DrawPercentText(CDC& dc, const CRect& area, const CRect& filled, int pos, bool vertical);
 
   afx_msg int OnCreate(LPCREATESTRUCT cs);

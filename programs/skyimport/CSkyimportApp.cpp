@@ -1,6 +1,7 @@
 #include "CSkyimportApp.h"
 
 #include "CSkyimportDlg.h"
+#include "foundation/FilePath.h"
 
 BOOL CSkyimportApp::InitInstance() {
   CWinApp::InitInstance();
@@ -9,7 +10,7 @@ BOOL CSkyimportApp::InitInstance() {
   SetRegistryKey("Velmora SoftWare");
   dlg.m_inPath = GetProfileString("Settings", "In File Name", "");
   dlg.m_outPath = GetProfileString("Settings", "Out File Name", "");
-  std::string named = skyimport::FirstArgument(m_lpCmdLine ? m_lpCmdLine : "");
+  std::string named = FirstArgument(m_lpCmdLine ? m_lpCmdLine : "").str();
   if (!named.empty()) {
     dlg.m_inPath = named.c_str();
     dlg.m_outPath = skyimport::WithExtension(named, "exm").c_str();

@@ -37,18 +37,6 @@ std::string WithExtension(const std::string& path, const std::string& ext) {
   return path.substr(0, dot + 1) + ext;
 }
 
-std::string FirstArgument(const std::string& line) {
-  size_t i = line.find_first_not_of(" \t");
-  if (i == std::string::npos) return "";
-  std::string arg;
-  if (line[i] != '"') return line.substr(i, line.find_first_of(" \t", i) - i);
-  for (++i; i < line.size() && line[i] != '"'; ++i) {
-    if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '"') ++i;
-    arg += line[i];
-  }
-  return arg;
-}
-
 bool Convert(const std::string& in, const std::string& out, SkyimportReport& report) {
   if (in.empty()) {
     report.SystemBox("Is absent Input File Name");

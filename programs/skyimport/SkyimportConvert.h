@@ -21,8 +21,6 @@ namespace skyimport {
 std::string WithExtension(const std::string& path, const std::string& ext);
 // The file name (after the last separator) has a '.'.
 bool HasExtension(const std::string& path);
-// The first argument of a command line (quoted with "\"" escapes, or up to the first blank); empty when none.
-std::string FirstArgument(const std::string& commandLine);
 
 // The conversion of the Convert button: empties the message text first (through clear), checks both paths,
 // converts, and leaves the progress bar at 0. True when the map was written.

@@ -65,6 +65,19 @@ TEST(FilePath, SplitsBothSeparators) {
   }
 }
 
+TEST(FilePath, FirstArgumentOfACommandLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},
+      {"   ", ""},
+      {"/data/a.pal", "/data/a.pal"},
+      {"  /data/a.pal second", "/data/a.pal"},
+      {"\"/data/my maps/a.pal\" more", "/data/my maps/a.pal"},
+      {"\"say \\\"hi\\\".pal\"", "say \"hi\".pal"},
+      {"\"unclosed name", "unclosed name"},
+  };
+  for (const auto& [line, first] : cases) EXPECT_STREQ(FirstArgument(line), first) << line;
+}
+
 TEST(FilePath, ProgramFolderAndExistence) {
   CString exe = getExePath();
   ASSERT_FALSE(exe.IsEmpty());

@@ -177,6 +177,10 @@ BOOL SystemParametersInfo(UINT action, UINT param, LPVOID data, UINT winIni);
 // module (any registered module when null). Cursors live as long as the process.
 HCURSOR LoadCursor(HINSTANCE module, LPCSTR name);
 HICON LoadIcon(HINSTANCE module, LPCSTR name);
+// Draws an icon at (x, y), scaled to cx x cy (0: its own size); its transparent pixels leave the context as it was.
+BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT step, HBRUSH flicker, UINT flags);
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
+#define DI_NORMAL 0x0003
 // The cursor shown over the window under the mouse (or the capture window) until the next WM_SETCURSOR.
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();

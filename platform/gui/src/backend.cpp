@@ -164,6 +164,8 @@ protected:
   }
   void mouseMoveEvent(QMouseEvent* e) override { PostMouse(hwnd_, clientPoint(e->position().toPoint()), e, 3); }
   void wheelEvent(QWheelEvent* e) override { PostWheel(hwnd_, e); }
+  // The pointer left the window (for a child window of it too): every window hears of it, asked or not.
+  void leaveEvent(QEvent*) override { ::PostMessage(hwnd_, WM_MOUSELEAVE, 0, 0); }
 
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
@@ -722,6 +724,8 @@ void QtBackend::windowCreated(HWND h) {
   d->widget = w;
   if (FaceMaker make = FaceMakerFor(cls)) d->face.reset(make(h));
   if (st & WS_DISABLED) w->setEnabled(false);
+  // A child made without WS_VISIBLE stays hidden when its parent is shown later.
+  if ((st & WS_CHILD) && !(st & WS_VISIBLE)) w->hide();
   placeWidget(*d);
   if (st & WS_CHILD) restack(::GetParent(h));
   else if (::GetMenu(h)) SyncMenuBar(h);

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "draw.h"
+#include "wininternal.h"
 
 using namespace plat::gdi;
 
@@ -345,6 +346,18 @@ BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys
   COLORREF key = transparent;
   return copyBetween(dst, x, y, w, h, src, xs, ys, ws, hs, SRCCOPY, &key);
 }
+
+BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT, HBRUSH, UINT) {
+  auto d = dcOf(dc);
+  Src img;
+  img.img = plat::win::IconImage(icon).convertToFormat(QImage::Format_ARGB32);
+  if (!d || img.img.isNull()) return FALSE;
+  const int w = img.img.width(), h = img.img.height();
+  blitCore(*d, devSRect(*d, x, y, cx > 0 ? cx : w, cy > 0 ? cy : h), &img, SRect{0, 0, w, h}, 0xCC, Paint(), nullptr);
+  return TRUE;
+}
+
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon) { return DrawIconEx(dc, x, y, icon, 0, 0, 0, nullptr, DI_NORMAL); }
 
 BOOL PatBlt(HDC dc, int x, int y, int w, int h, DWORD rop) {
   auto d = dcOf(dc);

@@ -194,3 +194,29 @@ TEST(ImageLists, ImagesAreCutFromABitmapResourceAndDrawnWithoutTheMaskColour) {
 }
 
 }  // namespace
+
+namespace {
+
+const char* const kIconArt[] = {"o.", ".o"};
+const plat::res::PixelLegend kIconLegend[] = {{'o', RGB(0, 0, 255)}};
+const plat::res::ImageDef kIconDefs[] = {{9400, kIconArt, kIconLegend, {}, {0, 0}, -1}};
+PLAT_RESOURCES(icontest, plat::res::ModuleKind::Library, {.icons = kIconDefs})
+
+TEST(Icons, DrawnAtTheirSizeOrScaledLeavingTheirTransparentPixels) {
+  HICON icon = LoadIcon(nullptr, MAKEINTRESOURCE(9400));
+  ASSERT_NE(icon, nullptr);
+  plat::Surface s(8, 8, RGB(255, 0, 0));
+  CDC dc;
+  ASSERT_TRUE(dc.Attach(s.CreateDC()));
+  EXPECT_TRUE(DrawIcon(dc, 0, 0, icon));
+  EXPECT_EQ(s.GetPixel(0, 0), RGB(0, 0, 255));
+  EXPECT_EQ(s.GetPixel(1, 0), RGB(255, 0, 0));
+  EXPECT_EQ(s.GetPixel(2, 2), RGB(255, 0, 0));
+  EXPECT_TRUE(DrawIconEx(dc, 4, 4, icon, 4, 4, 0, nullptr, DI_NORMAL));  // each pixel twice as wide and high
+  EXPECT_EQ(s.GetPixel(5, 5), RGB(0, 0, 255));
+  EXPECT_EQ(s.GetPixel(6, 6), RGB(0, 0, 255));
+  EXPECT_EQ(s.GetPixel(6, 5), RGB(255, 0, 0));
+  EXPECT_FALSE(DrawIcon(dc, 0, 0, nullptr));
+}
+
+}  // namespace

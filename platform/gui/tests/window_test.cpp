@@ -116,6 +116,31 @@ TEST_F(WindowTest, CaptureLoopSeesMovesUntilButtonUp) {
   EXPECT_TRUE(b.with(WM_MOUSEMOVE).empty());
 }
 
+TEST_F(WindowTest, AChildMadeHiddenStaysHiddenWhenItsParentIsShown) {
+  RecordingPane parent, hidden, shown;
+  ASSERT_TRUE(parent.CreatePane(WS_POPUP, CRect(0, 0, 200, 100)));
+  ASSERT_TRUE(hidden.CreatePane(WS_CHILD, CRect(0, 0, 50, 50), &parent));
+  ASSERT_TRUE(shown.CreatePane(WS_CHILD | WS_VISIBLE, CRect(50, 0, 100, 50), &parent));
+  parent.ShowWindow(SW_SHOW);
+  PumpPending();
+  EXPECT_FALSE(plat::WindowWidget(hidden.m_hWnd)->isVisible());
+  EXPECT_TRUE(plat::WindowWidget(shown.m_hWnd)->isVisible());
+  hidden.ShowWindow(SW_SHOW);
+  PumpPending();
+  EXPECT_TRUE(plat::WindowWidget(hidden.m_hWnd)->isVisible());
+}
+
+TEST_F(WindowTest, LeavingAWindowIsAMessage) {
+  RecordingPane pane;
+  ASSERT_TRUE(pane.CreatePane(WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100)));
+  PumpPending();
+  pane.log.clear();
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(plat::WindowWidget(pane.m_hWnd), &leave);
+  ASSERT_TRUE(PumpFor([&] { return !pane.with(WM_MOUSELEAVE).empty(); }));
+  EXPECT_EQ(pane.with(WM_MOUSELEAVE).size(), 1u);
+}
+
 TEST_F(WindowTest, KeysBecomeKeyDownCharAndKeyUp) {
   RecordingPane pane;
   ASSERT_TRUE(pane.CreatePane(WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100)));

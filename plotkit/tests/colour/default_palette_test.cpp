@@ -12,7 +12,6 @@
 #include "axes/ABMapGraph.h"
 #include "axis_test_util.h"
 #include "colour/APalette.h"
-#include "colour/DefaultPalette.h"
 
 using namespace axistest;
 using kittest::Canvas;
@@ -34,8 +33,8 @@ TEST(DefaultPalette, TheFileBesideTheProgramsIsTheDefaultPalette) {
   const std::string path = (getExePath() + "defpal.pal").GetString();
   const std::string file = kittest::readAll(path);
   ASSERT_EQ(file.size(), 1060u) << path;
-  std::vector<unsigned char> made = DefaultPaletteFile();
-  EXPECT_EQ(std::string(made.begin(), made.end()), file);
+  // Byte for byte the palette a script makes from the format's tables.
+  EXPECT_EQ(kittest::readAll(kittest::fixture("palettes/default.pal")), file);
 
   EXPECT_EQ(i16(file, 0), 0x0300);
   EXPECT_EQ(i16(file, 2), 236);

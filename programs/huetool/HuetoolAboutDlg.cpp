@@ -1,0 +1,13 @@
+#include "HuetoolAboutDlg.h"
+
+#include <platgui/winapi.h>
+
+#include "res/resource.h"
+
+HuetoolAboutDlg::HuetoolAboutDlg(CWnd* parent) : CDialog(IDD_ABOUTBOX, parent) {}
+
+BOOL HuetoolAboutDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SendDlgItemMessage(IDC_ABOUT_ICON, STM_SETICON, (WPARAM)::LoadIcon(nullptr, MAKEINTRESOURCE(IDR_MAINFRAME)), 0);
+  return TRUE;
+}

@@ -1,0 +1,31 @@
+// Resource ids of huetool.
+#pragma once
+
+#define IDR_MAINFRAME 128  // icon
+#define IDD_HUETOOL_DIALOG 102
+#define IDD_ABOUTBOX 133
+#define IDR_HUETOOL_MENU 129
+#define IDB_MARKERS 130  // eight 9 x 10 marker images
+
+#define IDC_PAL_EDIT 1001
+#define IDC_MARKER_NUMBER 1004
+#define IDC_MARKER_COLOR 1005
+#define IDC_COLOR_START 1006
+#define IDC_COLOR_END 1007
+#define IDC_COLOR_ZERO 1008
+#define IDC_GREY_START 1009
+#define IDC_GREY_END 1010
+#define IDC_GREY_ZERO 1011
+#define IDC_RESERVED_FIRST 1012  // 1012..1021
+#define IDC_PAL_VIEW 1022
+#define IDC_MOUSE_TEXT 1023
+#define IDC_MOUSE_COLOR 1024
+#define IDC_ABOUT_ICON 1025
+
+#define ID_FILE_NEW 57600
+#define ID_FILE_OPEN_PAL 32771
+#define ID_FILE_SAVE 57603
+#define ID_FILE_SAVE_AS_PAL 32774
+#define ID_APP_ABOUT_PAL 32776
+#define ID_APP_EXIT_PAL 32777
+#define ID_HELP_PAL 57670

@@ -1,0 +1,13 @@
+#include "StarterAboutDlg.h"
+
+#include <platgui/winapi.h>
+
+#include "res/resource.h"
+
+StarterAboutDlg::StarterAboutDlg(CWnd* parent) : CDialog(IDD_ABOUTBOX, parent) {}
+
+BOOL StarterAboutDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SendDlgItemMessage(IDC_ABOUT_ICON, STM_SETICON, (WPARAM)::LoadIcon(nullptr, MAKEINTRESOURCE(IDR_MAINFRAME)), 0);
+  return TRUE;
+}

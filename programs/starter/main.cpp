@@ -1,0 +1,7 @@
+#include <platgui/application.h>
+
+#include "CStarterApp.h"
+
+CStarterApp theApp;
+
+int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
