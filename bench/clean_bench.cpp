@@ -1,4 +1,5 @@
-// Hogbom CLEAN iterations on a 2048 x 2048 map beside a loop that moves the bytes one
+// Hogbom CLEAN iterations on a 2048 x 2048 map, by the base engine, by a derived engine that
+// keeps the per-pixel hook and by one that replaces it, beside a loop that moves the bytes one
 // iteration must move: the residual and the beam read once, the residual written once.
 #include <benchmark/benchmark.h>
 
@@ -47,10 +48,22 @@ void runClean(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations());
 }
 
-class PixelwiseClean : public AClean {};
+// A derived engine as a dialog's: a hook after every iteration, the per-pixel hook untouched.
+class DerivedClean : public AClean {
+public:
+  void OnIteration() override { ++seen; }
+  int seen = 0;
+};
+
+// A derived engine with its own per-pixel hook, which every pixel must go through.
+class SkippingClean : public AClean {
+public:
+  int IsSkipped(double* v) override { return *v < -1e30; }
+};
 
 void BM_CleanIteration(benchmark::State& st) { runClean<AClean>(st); }
-void BM_CleanIterationPixelwise(benchmark::State& st) { runClean<PixelwiseClean>(st); }
+void BM_CleanIterationDerived(benchmark::State& st) { runClean<DerivedClean>(st); }
+void BM_CleanIterationOwnSkipHook(benchmark::State& st) { runClean<SkippingClean>(st); }
 
 // The baseline: residual -= f x beam moved to a peak, with the same wrap-around, in floats.
 void BM_MoveResidualAndBeam(benchmark::State& st) {
@@ -82,4 +95,5 @@ void BM_MoveResidualAndBeam(benchmark::State& st) {
 
 BENCHMARK(BM_CleanIteration)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveResidualAndBeam)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CleanIterationPixelwise)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CleanIterationDerived)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CleanIterationOwnSkipHook)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
-// Streaming a large ZID file through AUVXFastRead beside cat, and a default AWork2ZID copy beside
-// dd and cp, all in memory-backed files. The file (2 GiB unless free space is short) is made at
+// Streaming a large ZID file through AUVXFastRead beside cat, a default AWork2ZID copy beside
+// dd and cp, and record-by-record writes through a buffered file beside a plain one, all in
+// memory-backed files. The file (2 GiB unless free space is short) is made at
 // start and removed at the end; the ratios of the medians are printed after the runs.
 #include <benchmark/benchmark.h>
 
@@ -180,6 +181,26 @@ bool runFastRead(BigFile& f) {
   return !reader.Failed() && n == f.records - 1;
 }
 
+// Every record positioned with SeekUVGroup and written by itself, as record-by-record writers
+// do, through a buffered file and through a plain descriptor.
+bool writeEachRecord(BigFile& f, bool buffered) {
+  AUVXFile in, out;
+  if (!in.Open(f.in.c_str(), 0)) return false;
+  if (!(buffered ? out.OpenBuff(f.out.c_str(), 1, 4 * 1024 * 1024) : out.Open(f.out.c_str(), 1))) return false;
+  AUVXHeader h(in);
+  if (!out.Write(h)) return false;
+  AUVXFastRead reader(&in, nullptr);
+  AUVXVisibility vis(in);
+  AUVXGroup g;
+  int n = 0;
+  while (reader.GetUVGVis(g, vis, n))
+    if (!out.SeekUVGroup(n) || !g.store(out) || !vis.store(out)) return false;
+  return !reader.Failed() && out.Close();
+}
+
+bool runBufferedWrites(BigFile& f) { return writeEachRecord(f, true); }
+bool runPlainWrites(BigFile& f) { return writeEachRecord(f, false); }
+
 bool runDD(BigFile& f) { return spawn({"dd", "if=" + f.in, "of=" + f.out, "bs=4M", "status=none"}); }
 
 bool runCp(BigFile& f) { return spawn({"cp", "--reflink=never", f.in, f.out}); }
@@ -238,7 +259,12 @@ void BM_CopyWork2ZIDBesideDDAndCp(benchmark::State& st) {
 
 }  // namespace
 
+void BM_RecordWritesBufferedBesidePlain(benchmark::State& st) {
+  runInTurn(st, {{"plainwrite", runPlainWrites, true}, {"bufwrite", runBufferedWrites, true}});
+}
+
 BENCHMARK(BM_StreamFastReadBesideCat)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordWritesBufferedBesidePlain)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyWork2ZIDBesideDDAndCp)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
@@ -262,10 +288,11 @@ int main(int argc, char** argv) {
       for (double x : v) std::printf(" %7.1f", x * 1e3);
       std::printf("  ms, median %.1f\n", median(v) * 1e3);
     }
-    ratio("fastread", "cat", "AUVXFastRead / cat > /dev/null", 1.25);
+    ratio("fastread", "cat", "AUVXFastRead / cat > /dev/null", 1.1);
     ratio("work2zid", "dd", "AWork2ZID copy / dd bs=4M", 1.5);
     ratio("work2zid", "cp", "AWork2ZID copy / cp --reflink=never", 0);
     ratio("cp", "dd", "cp --reflink=never / dd bs=4M", 0);
+    ratio("bufwrite", "plainwrite", "record writes, buffered / plain", 1.0);
   }
   benchmark::Shutdown();
   return 0;

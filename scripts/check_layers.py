@@ -24,7 +24,7 @@ LAYERS = {
     "platsig": ("platform/signal", []),
     "platgui": ("platform/gui", ["platcore"]),
     "plattest": ("platform/testing", ["platgui"]),
-    "basecore": ("basecore", ["platcore"]),
+    "basecore": ("basecore", ["platcore", "platsig"]),
     "convcore": ("convkit/fitsimage", []),
     "convkit": ("convkit", ["basecore", "convcore"]),
     "gainkit": ("gainkit", ["basecore"]),
@@ -39,7 +39,7 @@ LAYERS = {
 # Tiers inside a library: a folder may include its own tier and the tiers before it.
 TIERS = {
     "basecore": [["foundation"], ["numerics"], ["zid", "fits", "maps", "gains"]],
-    "plotkit": [["axes", "windows", "tables", "colour"], ["interaction", "res"]],
+    "plotkit": [["axes", "windows", "tables", "colour", "print"], ["interaction", "res"]],
 }
 
 LIBRARIES = ["basecore", "convkit", "gainkit", "plotkit", "mapworks", "framekit"]

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 #include <platcore/files.h>
@@ -112,6 +113,8 @@ int AStreamFile::Open(const char* name, const char* mode, int bufSize) {
   if (buf_ || f_) return 0;
   f_ = plat::streamOpen(name, mode);
   if (!f_) return 0;
+  pos_ = mode && std::strchr(mode, 'a') ? -1 : 0;
+  last_ = kNone;
   if (bufSize < 1) bufSize = BUFSIZ;
   buf_ = static_cast<char*>(std::malloc((size_t)bufSize));
   if (!buf_) return 1;
@@ -122,45 +125,93 @@ int AStreamFile::Close() {
   if (!f_) return 0;
   int r = plat::streamClose(f_);
   f_ = nullptr;
+  pos_ = -1;
+  last_ = kNone;
   return r == 0 ? 1 : 0;
 }
 
+// A seek to where the stream stands keeps the buffer (a stream being written is not flushed);
+// the change between reading and writing that the stream needs a seek for is made in Turn.
 int AStreamFile::Seek(const int64_t& pos) {
   if (!f_ || pos < 0) return 0;
-  return plat::streamSeek(f_, pos, SEEK_SET) == 0 ? 1 : 0;
+  if (pos == pos_ && !std::feof(f_) && !std::ferror(f_)) return 1;
+  last_ = kNone;
+  if (plat::streamSeek(f_, pos, SEEK_SET) != 0) {
+    pos_ = -1;
+    return 0;
+  }
+  pos_ = pos;
+  return 1;
 }
 
-int64_t AStreamFile::Tell() { return f_ ? plat::streamTell(f_) : -1; }
+int64_t AStreamFile::Tell() {
+  if (!f_) return -1;
+  return pos_ >= 0 ? pos_ : plat::streamTell(f_);
+}
+
+void AStreamFile::Turn(int to) {
+  if (last_ != kNone && last_ != to) {
+    if (pos_ >= 0) plat::streamSeek(f_, pos_, SEEK_SET);
+    else plat::streamSeek(f_, 0, SEEK_CUR);
+  }
+  last_ = to;
+}
+
+void AStreamFile::Advance(size_t done, size_t asked) {
+  if (pos_ >= 0 && (done == asked || !std::ferror(f_))) pos_ += (int64_t)done;
+  else pos_ = -1;
+}
 
 int AStreamFile::Read(void* buf, int count) {
   if (!f_ || count <= 0) return 0;
-  return plat::streamRead(buf, (size_t)count, f_) > 0 ? 1 : 0;
+  Turn(kReading);
+  size_t n = plat::streamRead(buf, (size_t)count, f_);
+  Advance(n, (size_t)count);
+  return n > 0 ? 1 : 0;
 }
 
 int AStreamFile::ReadL(void* buf, int64_t count) {
   if (count < 1) return 1;
   if (!f_) return 0;
-  return plat::streamRead(buf, (size_t)count, f_) == (size_t)count ? 1 : 0;
+  Turn(kReading);
+  size_t n = plat::streamRead(buf, (size_t)count, f_);
+  Advance(n, (size_t)count);
+  return n == (size_t)count ? 1 : 0;
 }
 
 int AStreamFile::Write(const void* buf, int count) {
   if (!f_ || count <= 0) return 0;
-  return plat::streamWrite(buf, (size_t)count, f_) == (size_t)count ? 1 : 0;
+  Turn(kWriting);
+  size_t n = plat::streamWrite(buf, (size_t)count, f_);
+  if (n != (size_t)count) pos_ = -1;
+  else Advance(n, n);
+  return n == (size_t)count ? 1 : 0;
 }
 
 int AStreamFile::WriteL(const void* buf, int64_t count) {
   if (count < 1) return 1;
   if (!f_) return 0;
-  return plat::streamWrite(buf, (size_t)count, f_) == (size_t)count ? 1 : 0;
+  Turn(kWriting);
+  size_t n = plat::streamWrite(buf, (size_t)count, f_);
+  if (n != (size_t)count) pos_ = -1;
+  else Advance(n, n);
+  return n == (size_t)count ? 1 : 0;
 }
 
 int AStreamFile::GetLine(char* buf, int size, char) {
   if (!f_ || size < 1) return 0;
+  Turn(kReading);
+  pos_ = -1;
   if (!std::fgets(buf, size, f_)) { buf[0] = 0; return 0; }
   return 1;
 }
 
-int64_t AStreamFile::GetFileSize() { return f_ ? plat::streamFileSize(f_) : -1; }
+// Written bytes still in the buffer count: they are written out first.
+int64_t AStreamFile::GetFileSize() {
+  if (!f_) return -1;
+  if (last_ == kWriting && std::fflush(f_) != 0) return -1;
+  return plat::streamFileSize(f_);
+}
 
 int AStreamFile::Trunc() {
   if (!f_) return 0;

@@ -83,6 +83,13 @@ public:
   int Trunc() override;
 
 private:
+  enum { kNone = 0, kReading = 1, kWriting = 2 };
+  // Before a read or a write: a change of direction is preceded by a seek, as streams need.
+  void Turn(int to);
+  void Advance(size_t done, size_t asked);
+
   FILE* f_ = nullptr;
   char* buf_ = nullptr;
+  int64_t pos_ = -1;  // where the stream stands; -1 when not known
+  int last_ = kNone;
 };

@@ -1,5 +1,7 @@
 #include "numerics/MT_FFT.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -8,6 +10,7 @@
 #include "numerics/FFTComplex1D.h"
 #include "platcore/CEvent.h"
 #include "platcore/threads.h"
+#include "platsig/dft.h"
 
 namespace {
 
@@ -109,11 +112,56 @@ int columnBand(AMatrix<std::complex<T>>& m, int first, int last, int direction) 
   return 1;
 }
 
+// Lines per transform of the signal module: every block of lines goes through the same plan,
+// so that the result does not depend on how the blocks are shared out among the threads.
+constexpr int kRowLines = 8;
+constexpr int kColumnLines = 16;
+
+int linesPerBlock(int lines, bool rows) { return std::min(lines, rows ? kRowLines : kColumnLines); }
+
+// Blocks first .. last of whole rows or columns (the counts are powers of two, so blocks are
+// whole), transformed in place; direction +1 scales each line by 1/n. A block of columns is
+// gathered into a buffer of its own first: transforms striding over whole matrix rows miss the
+// cache at every point.
+template <class T>
+int signalBand(AMatrix<std::complex<T>>& m, int first, int last, int direction, bool rows) {
+  const int R = (int)m.rows(), C = (int)m.columns();
+  const int n = rows ? C : R, B = linesPerBlock(rows ? R : C, rows);
+  plat::sig::DftMany<T> t;
+  const int scale = direction > 0 ? plat::sig::kScaleBackward : plat::sig::kNoScale;
+  if (!(rows ? t.Init(n, B, 1, C, scale) : t.Init(n, B, B, 1, scale))) return 0;
+  std::unique_ptr<std::complex<T>[]> buf;
+  if (!rows) {
+    buf.reset(new (std::nothrow) std::complex<T>[(size_t)R * B]);
+    if (!buf) return 0;
+  }
+  std::complex<T>* a = m.lpMatrix();
+  const size_t bytes = (size_t)B * sizeof(std::complex<T>);
+  for (int b = first; b <= last; ++b) {
+    if (rows) {
+      std::complex<T>* p = a + (size_t)b * B * C;
+      if (!t.Transform(direction, p, p)) return 0;
+      continue;
+    }
+    std::complex<T>* p = a + (size_t)b * B;
+    for (int r = 0; r < R; ++r) std::memcpy((void*)(buf.get() + (size_t)r * B), (const void*)(p + (size_t)r * C), bytes);
+    if (!t.Transform(direction, buf.get(), buf.get())) return 0;
+    for (int r = 0; r < R; ++r) std::memcpy((void*)(p + (size_t)r * C), (const void*)(buf.get() + (size_t)r * B), bytes);
+  }
+  return 1;
+}
+
+// Directions -1 and +1 run on the signal module's transforms; any other keeps the radix-2 lines,
+// whose exponent it multiplies.
+bool onSignalModule(int direction) { return direction == 1 || direction == -1; }
+
 template <class T, bool Rows>
 unsigned bandWorker(void* p) {
   auto* d = static_cast<typename PacketOf<T>::type*>(p);
   if (d->first > d->last)
     d->done = 1;
+  else if (onSignalModule(d->direction))
+    d->done = signalBand<T>(*d->matrix, d->first, d->last, d->direction, Rows);
   else
     d->done = Rows ? rowBand<T>(*d->matrix, d->first, d->last, d->direction)
                    : columnBand<T>(*d->matrix, d->first, d->last, d->direction);
@@ -127,7 +175,9 @@ template <class T, bool Rows>
 int runPass(AMatrix<std::complex<T>>& m, AArray<typename PacketOf<T>::type>& packets, AObjArray<CEvent>& events,
             AArray<void*>& handles, int direction) {
   const int bands = packets.count();
-  const int lines = Rows ? (int)m.rows() : (int)m.columns();
+  int lines = Rows ? (int)m.rows() : (int)m.columns();
+  // On the signal module the bands are made of whole blocks of lines.
+  if (onSignalModule(direction)) lines /= linesPerBlock(lines, Rows);
   for (int k = 0; k < bands; ++k) {
     auto& d = packets(k);
     d.matrix = &m;

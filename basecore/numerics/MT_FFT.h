@@ -1,5 +1,7 @@
 // Two-dimensional complex FFT of a matrix in place: every row, then every column, each pass split into
-// contiguous bands with one worker thread per band.
+// contiguous bands with one worker thread per band. Directions -1 and +1 run on the signal module's
+// transforms, in blocks of lines that every band shares out alike, so the result is the same on any
+// number of threads.
 #pragma once
 #include <complex>
 #include <cstdint>

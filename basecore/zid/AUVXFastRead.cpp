@@ -32,14 +32,13 @@ int AUVXFastRead::GetUVGVis(AUVXGroup& group, AUVXVisibility& vis, int& record) 
     if (m_unread <= 0) return 0;
     if (m_block > m_unread) m_block = m_unread;
     // Positioned at each block, so that whoever used the file in between does not matter.
-    if (!m_pFile->SeekUVGroup(m_loaded) || !m_pFile->Read(m_pBuffer, m_block * m_recSize)) return Fail();
+    if (!m_pFile->ReadUVGroups(m_loaded, m_block, m_pBuffer)) return Fail();
     m_unread -= m_block;
     m_loaded += m_block;
     m_pRead = m_pBuffer;
   }
   if ((long long)vis.count() * zid::kComplexSize + zid::kGroupSize != m_recSize) return Fail();
-  std::memcpy((void*)&group, m_pRead, zid::kGroupSize);
-  vis.load(m_pRead + zid::kGroupSize);
+  Unpack(m_pRead, group, vis);
   m_pRead += m_recSize;
   m_FqS = group.fqSel;
   ++m_delivered;

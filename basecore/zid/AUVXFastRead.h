@@ -1,4 +1,4 @@
-// Reader of all records of a ZID file in file order, through blocks of up to 4 MiB.
+// Reader of all records of a ZID file in file order, through blocks of records.
 #pragma once
 #include "zid/AUVXRead.h"
 
@@ -12,7 +12,6 @@ public:
   int GetUVGVis(AUVXGroup& group, AUVXVisibility& vis, int& record);
 
   int blockRecords() const { return m_block; }
-  static constexpr int kBlockBytes = 4 * 1024 * 1024;
 
 protected:
   int m_unread = 0;     // records not yet loaded

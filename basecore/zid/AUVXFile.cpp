@@ -323,6 +323,11 @@ int AUVXFile::Read(void* buffer, int n) {
   return file_->ReadL(buffer, n);
 }
 
+int AUVXFile::ReadUVGroups(int first, int count, void* buffer) {
+  if (first < 0 || count < 1 || recSize_ < 1 || (int64_t)count * recSize_ > INT_MAX) return 0;
+  return SeekUVGroup(first) && Read(buffer, count * recSize_);
+}
+
 int AUVXFile::Write(const void* buffer, int n) {
   if (!file_ || !(flags_ & kOpen) || n < 0) return 0;
   if (n == 0) return 1;

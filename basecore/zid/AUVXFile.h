@@ -48,6 +48,8 @@ public:
   __int64 GetPos();
   // Reads exactly n bytes; 0 when fewer are there.
   int Read(void* buffer, int n);
+  // Reads count whole records from record first on in one read; 0 when they are not all there.
+  int ReadUVGroups(int first, int count, void* buffer);
   int Write(const void* buffer, int n);
   ABFile* GetFile() { return file_; }
 

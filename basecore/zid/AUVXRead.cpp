@@ -1,6 +1,9 @@
 #include "zid/AUVXRead.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <new>
 
 #include <platcore/uihooks.h>
 
@@ -31,6 +34,11 @@ void AUVXBaseRead::StartProgress() { zid::StartPercent(m_pProgress); }
 
 void AUVXBaseRead::Progress(int done, int total) {
   if (m_pProgress) zid::SendPercent(m_pProgress, zid::Percent(done, total), m_lastPercent);
+}
+
+const char* AUVXBaseRead::Unpack(const char* p, AUVXGroup& group, AUVXVisibility& vis) {
+  std::memcpy((void*)&group, p, zid::kGroupSize);
+  return vis.load(const_cast<char*>(p) + zid::kGroupSize);
 }
 
 int AUVXBaseRead::Fail() {
@@ -69,6 +77,7 @@ void AUVXRead::Select() {
 int AUVXRead::Enter(int k) {
   m_entry = k;
   m_next = m_index(k).first;
+  m_blockCount = m_blockNext = 0;
   if (!m_pFile->SeekUVGroup(m_next - 1)) {
     m_entry = -1;
     return Fail();
@@ -86,17 +95,48 @@ int AUVXRead::GetUVGVis(AUVXGroup& group, AUVXVisibility& vis, int& record) {
     }
     if (!Enter(k)) return 0;
   }
-  if ((long long)vis.count() * zid::kComplexSize != m_pFile->visSize() || !group.load(*m_pFile) ||
-      !vis.load(*m_pFile)) {
+  const int recSize = m_pFile->recSize();
+  if ((long long)vis.count() * zid::kComplexSize != m_pFile->visSize() || recSize <= zid::kGroupSize) {
     m_entry = -1;
     return Fail();
   }
+  if (m_blockNext == m_blockCount) {
+    if (!m_block) {
+      m_blockRecords = std::max(1, std::min(kBlockBytes / recSize, m_count));
+      m_block.reset(new (std::nothrow) char[(size_t)m_blockRecords * recSize]);
+      if (!m_block) {
+        m_entry = -1;
+        return Fail();
+      }
+    }
+    if (!LoadBlock(recSize)) {
+      m_entry = -1;
+      return Fail();
+    }
+  }
+  Unpack(m_block.get() + (size_t)m_blockNext++ * recSize, group, vis);
   ++m_delivered;
   m_FqS = group.fqSel;
   record = m_next - 1;
   Progress(m_delivered, m_count);
   ++m_next;
   return 1;
+}
+
+// The next records of the entry from the position the previous read or the entry's seek left,
+// a block at a time; when the block is short, the whole records that are there.
+int AUVXRead::LoadBlock(int recSize) {
+  const int n = std::min(m_blockRecords, m_index(m_entry).last - m_next + 1);
+  m_blockNext = 0;
+  m_blockCount = 0;
+  if (n < 1) return 0;
+  if (m_pFile->Read(m_block.get(), n * recSize)) {
+    m_blockCount = n;
+    return 1;
+  }
+  if (!m_pFile->SeekUVGroup(m_next - 1)) return 0;
+  while (m_blockCount < n && m_pFile->Read(m_block.get() + (size_t)m_blockCount * recSize, recSize)) ++m_blockCount;
+  return m_blockCount > 0;
 }
 
 AUVXRead_FqS::AUVXRead_FqS(AUVXFile* file, int source, int freqSel, CProgressCtrl* progress)

@@ -29,7 +29,13 @@ public:
   int Failed() const { return m_failed; }
   int delivered() const { return m_delivered; }
 
+  // Bytes of the block in which the readers load runs of records with one read: small enough
+  // that the block is still in the cache when its records are copied out.
+  static constexpr int kBlockBytes = 128 * 1024;
+
 protected:
+  // Copies the record at p into group and values; the byte behind it.
+  static const char* Unpack(const char* p, AUVXGroup& group, AUVXVisibility& vis);
   // Sends the percentage of done in total when it changed.
   void Progress(int done, int total);
   void StartProgress();
@@ -73,6 +79,15 @@ protected:
   int m_next = 0;        // next record, counted from 1
   int m_source;
   AUVXPosition m_index;
+
+private:
+  int LoadBlock(int recSize);
+
+  // Records of the current entry read ahead: up to a block of them in one read.
+  std::unique_ptr<char[]> m_block;
+  int m_blockRecords = 0;  // room
+  int m_blockCount = 0;    // loaded
+  int m_blockNext = 0;     // next to hand out
 };
 
 // The records of one source in one frequency setup.

@@ -64,9 +64,14 @@ int Resort(AUVXFile& in, AUVXFile& out, CWnd* status, CProgressCtrl* progress, i
   AUVXMinMax ranges;
   ranges.init();
   zid::RecordWriter writer(out);
+  // Each record in one read.
+  std::vector<char> record((size_t)in.recSize());
+  if ((long long)vis.count() * zid::kComplexSize + zid::kGroupSize != in.recSize()) return 0;
   for (int i = 0; i < n; ++i) {
     if (progress) zid::SendPercent(progress, zid::Percent(i, n), last);
-    if (!in.SeekUVGroup(keys(i).record) || !group.load(in) || !vis.load(in)) return 0;
+    if (!in.ReadUVGroups(keys(i).record, 1, record.data())) return 0;
+    std::memcpy((void*)&group, record.data(), zid::kGroupSize);
+    vis.load(record.data() + zid::kGroupSize);
     group.time += offset;
     group.check(ranges);
     zid::CheckValues(vis, ranges);

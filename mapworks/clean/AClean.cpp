@@ -112,8 +112,21 @@ int AClean::beamRowOf(int r, int dr) const {
   return br >= 0 && br < beamRows ? br : -1;
 }
 
+// Whether this object's IsSkipped is AClean's own: then no override needs to see each pixel.
+int AClean::KeepsBaseSkipHook() {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+  typedef int (*Hook)(AClean*, double*);
+  return (Hook)(this->*(&AClean::IsSkipped)) == (Hook)(&AClean::IsSkipped);
+#pragma GCC diagnostic pop
+#else
+  return typeid(*this) == typeid(AClean) || typeid(*this) == typeid(AQelClean);
+#endif
+}
+
 void AClean::SubtractBeam() {
-  if (typeid(*this) == typeid(AClean) || typeid(*this) == typeid(AQelClean)) SubtractBeamFast();
+  if (KeepsBaseSkipHook()) SubtractBeamFast();
   else SubtractBeamPixelwise();
 }
 

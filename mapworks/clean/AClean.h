@@ -81,11 +81,12 @@ public:
   double threshold = 0;
 
 protected:
-  // The literal per-pixel subtraction through the virtual IsSkipped. Engines of classes other
-  // than AClean and AQelClean use it, as an override of IsSkipped must be honoured; the
-  // others take the vectorised loop, which gives the same residual and peak.
+  // The literal per-pixel subtraction through the virtual IsSkipped. Engines whose class
+  // overrides IsSkipped use it, as the override must see every pixel; all others, derived
+  // classes too, take the vectorised loop, which gives the same residual and peak.
   void SubtractBeamPixelwise();
   void SubtractBeamFast();
+  int KeepsBaseSkipHook();
   // Beam offsets of a map row or column after the one wrap-around; -1 = no beam there.
   int beamRowOf(int r, int dr) const;
 

@@ -244,8 +244,11 @@ int MultiClean::setBiases() {
         for (int j = i; j < n; ++j) batch.Run([this, i, j, &M] { M(i, j) = crossBeams[i][j].Max(); });
       batch.Wait();
     }
+    // What scale j's normalised search sees of a source shaped like scale i's kernel.
     for (int i = 0; i < n; ++i)
       for (int j = 0; j < i; ++j) M(i, j) = M(j, i);
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) M(i, j) *= beamNorm[(size_t)j];
     BiasResult r = SearchScaleBiases(M, beta, pool);
     if (r.feasible)
       for (int k = 0; k < n; ++k) scaleItems[k].bias = ((r.selected >> k) & 1) ? r.biases[(size_t)k] : 0.0;
@@ -264,7 +267,8 @@ int MultiClean::setBiases() {
       first = it.scale;
       break;
     }
-  for (ScaleItem& it : scaleItems) it.bias = it.scale == 0 ? 1 : std::pow(beta, -1 - std::log2(it.scale / first));
+  // Smaller scales first: beta for the first scale after 0, times beta at every doubling.
+  for (ScaleItem& it : scaleItems) it.bias = it.scale == 0 ? 1 : std::pow(beta, 1 + std::log2(it.scale / first));
   return 1;
 }
 
@@ -385,12 +389,14 @@ void MultiClean::SubtractBeam() {
   }
   if (hasLast) ++applied;
 
-  // The best scale in scale order, so that equal values always pick the same one.
+  // The best scale in scale order, so that equal values always pick the same one. Each peak is
+  // normalised by its smoothed beam's peak, so that a point gives the same value on every scale
+  // and the biases alone decide for the smaller scale.
   float b = 0;
   int best = -1;
   for (size_t k = 0; k < n; ++k) {
     if (!peaks[k].found) continue;
-    float cand = peaks[k].value * (float)scaleItems[k].bias;
+    float cand = peaks[k].value * (float)(beamNorm[k] * scaleItems[k].bias);
     if (std::fabs(cand) > std::fabs(b)) {
       b = cand;
       best = (int)k;

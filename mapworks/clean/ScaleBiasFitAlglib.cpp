@@ -77,8 +77,9 @@ BiasResult ScaleBiasFitAlglib::Solve(const BiasProblem& p) {
       }
       for (int i = 0; i < n; ++i)
         if (i != k && in(i)) add(k, i, s.problem.c * M(k, k), M(k, i));
-      for (int i = 0; i < n; ++i)
-        if (i != k && in(i)) add(k, i, 2 * M(k, k), M(i, i));
+      // x_i - x_k >= 0: no larger scale is favoured over a smaller one.
+      for (int i = 0; i < k; ++i)
+        if (in(i)) add(k, i, -1, -1);
     }
     alglib::minlpoptimize(s.state);
     alglib::minlpresults(s.state, s.x, s.report);

@@ -11,7 +11,9 @@
 
 class TaskPool;
 
-// n x n: M(i, j) = the largest value of the beam smoothed by scales i and j; symmetric.
+// n x n: M(i, j) = the largest value of the beam smoothed by scales i and j, times the
+// normalisation factor of scale j: the peak that scale j's normalised search finds on a source
+// shaped like scale i's kernel.
 struct CrossPeakMatrix {
   explicit CrossPeakMatrix(int n_ = 0) : n(n_ > 0 ? n_ : 0), m((size_t)n * n, 0.0) {}
   double& operator()(int i, int j) { return m[(size_t)i * n + j]; }
@@ -22,7 +24,8 @@ struct CrossPeakMatrix {
 
 // One linear program: minimise the sum of the biases x with x0 = 1, 0 <= xk <= 100 for the
 // selected scales (0 for the others), and for every selected k and every other selected i
-//   c M(k,k) xk - M(k,i) xi >= 0   and   2 M(k,k) xk - M(i,i) xi >= 0.
+//   c M(k,k) xk - M(k,i) xi >= 0   (scale k takes a source of its own shape, by 1/c over i)
+// and for every selected i < k   xi - xk >= 0   (smaller scales are favoured).
 struct BiasProblem {
   CrossPeakMatrix cross;
   uint64_t selected = 1;  // bit k: scale k is in the subset (bit 0 always)

@@ -70,9 +70,15 @@ double ATH3DFunc::GetValue(double x, double y) {
 
 AHat3DFunc::AHat3DFunc(double a_, double b_, double angle) : a(a_), b(b_), theta(-angle) {}
 
-double AHat3DFunc::ValidXWorld() { return func2d::extentX(5, a, b, theta); }
+// The bump is 0 outside |x'| < 0.78147 a, |y'| < 0.78147 b: the support is that rectangle's
+// bounding box.
+double AHat3DFunc::ValidXWorld() {
+  return 0.78147 * (std::fabs(a * std::cos(theta)) + std::fabs(b * std::sin(theta)));
+}
 
-double AHat3DFunc::ValidYWorld() { return func2d::extentY(5, a, b, theta); }
+double AHat3DFunc::ValidYWorld() {
+  return 0.78147 * (std::fabs(a * std::sin(theta)) + std::fabs(b * std::cos(theta)));
+}
 
 double AHat3DFunc::GetValue(double x, double y) {
   func2d::Turned t = func2d::turn(theta, x, y);

@@ -66,7 +66,8 @@ public:
   double norm;
 };
 
-// Smooth bump of half-widths 0.78147 a and 0.78147 b, 1 at the centre: the "Hat" kernel.
+// Smooth bump of half-widths 0.78147 a and 0.78147 b, 1 at the centre: the "Hat" kernel. It is 0
+// outside its support.
 class AHat3DFunc : public AB3DFunc {
 public:
   AHat3DFunc(double a, double b, double angle);

@@ -1,8 +1,12 @@
 #include "imaging/AGridFFT.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
+
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
 
 #include "imaging/AStopFlag.h"
 #include "platsig/dft.h"
@@ -16,6 +20,8 @@ const double kPi = 3.14159265358979323846;
 // the cache between the sign pass and its transforms.
 const int kColumnBand = 32;
 const int kRowBand = 8;
+// Bands per wave of tasks at the most (each pass takes at least four waves).
+const int kWave = 16;
 
 bool isPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
@@ -76,14 +82,14 @@ void AFFTMonitor::Progress(int done, int total) const {
   if (progress) progress(done, total);
 }
 
-AMatrix<float>* AGridFFT::MapFFT(AMatrix<cfloat>& grid, int sign, const AFFTMonitor* monitor, int path) {
+AMatrix<float>* AGridFFT::MapFFT(AMatrix<cfloat>& grid, int sign, const AFFTMonitor* monitor, int path, int threads) {
   AFFTMonitor none;
   const AFFTMonitor& mon = monitor ? *monitor : none;
   mon.Status("Fast Fourier Transform...");
   int rows = (int)grid.rows(), cols = (int)grid.columns();
   bool banded = path == kBanded || (path == kAuto && CanBand(rows, cols));
   if (banded && CanBand(rows, cols)) {
-    if (!BandedFFT(grid, sign, &mon)) return nullptr;
+    if (!BandedFFT(grid, sign, &mon, threads)) return nullptr;
     AMatrix<float>* map = takeOver(grid);
     mon.Status("");
     return map;
@@ -176,7 +182,7 @@ bool AGridFFT::CanBand(int rows, int columns) {
 // row bands for its transforms. A forward row transform is the backward complex-to-real one
 // of the conjugate row. The ends of each row are corrected to give what the half-length step
 // gives from grids whose edge columns are not Hermitian.
-int AGridFFT::BandedFFT(AMatrix<cfloat>& grid, int sign, const AFFTMonitor* monitor) {
+int AGridFFT::BandedFFT(AMatrix<cfloat>& grid, int sign, const AFFTMonitor* monitor, int threads) {
   AFFTMonitor none;
   const AFFTMonitor& mon = monitor ? *monitor : none;
   int n = (int)grid.rows(), m = (int)grid.columns(), N = m - 1, nx = 2 * N, h = n / 2;
@@ -186,30 +192,59 @@ int AGridFFT::BandedFFT(AMatrix<cfloat>& grid, int sign, const AFFTMonitor* moni
   const int total = n + m;
   mon.Progress(0, total);
 
+  // Set-ups are made here first, so that a refused one fails before the grid is touched; the
+  // tasks make their own holders of the same (shared) plans.
   const int cb = std::min(kColumnBand, m), cr = m % cb;
-  plat::sig::DftMany<float> colBand, colRest;
-  if (!colBand.Init(n, cb, m, 1) || (cr && !colRest.Init(n, cr, m, 1))) return 0;
   const int rb = std::min(kRowBand, h);
-  plat::sig::RealDftMany<float> rowBand;
-  if (!rowBand.Init(nx, rb, 1, 2 * m, 1, m)) return 0;
-
-  for (int k0 = 0; k0 < m; k0 += cb) {
-    if (mon.Stopped()) return 0;
-    int w = std::min(cb, m - k0);
-    (w == cb ? colBand : colRest).Transform(sign, g + k0, g + k0);
-    mon.Progress(k0 + w, total);
+  {
+    plat::sig::DftMany<float> colBand, colRest;
+    plat::sig::RealDftMany<float> rowBand;
+    if (!colBand.Init(n, cb, m, 1) || (cr && !colRest.Init(n, cr, m, 1)) || !rowBand.Init(nx, rb, 1, 2 * m, 1, m))
+      return 0;
   }
+  tbb::task_arena arena(threads > 0 ? threads : tbb::task_arena::automatic);
+  // Bands run in waves; between waves the calling thread polls the stop flag and reports.
+  auto waves = [&](int bands, const std::function<int(int)>& band, const std::function<void(int)>& report) {
+    const int wave = std::max(1, std::min(kWave, bands / 4));
+    for (int b0 = 0; b0 < bands; b0 += wave) {
+      if (mon.Stopped()) return 0;
+      const int b1 = std::min(bands, b0 + wave);
+      std::atomic<int> failed{0};
+      arena.execute([&] {
+        tbb::parallel_for(b0, b1, [&](int b) {
+          if (!band(b)) failed = 1;
+        });
+      });
+      if (failed) return 0;
+      report(b1);
+    }
+    return 1;
+  };
+
+  const int columnBands = (m + cb - 1) / cb;
+  int ok = waves(
+      columnBands,
+      [&](int b) -> int {
+        const int k0 = b * cb, w = std::min(cb, m - k0);
+        plat::sig::DftMany<float> t;
+        return t.Init(n, w, m, 1) && t.Transform(sign, g + k0, g + k0) ? 1 : 0;
+      },
+      [&](int b1) { mon.Progress(std::min(m, b1 * cb), total); });
+  if (!ok) return 0;
 
   const float conj = sign < 0 ? -1.0f : 1.0f;
-  int done = m;
-  for (int r0 = 0; r0 < h; r0 += rb) {
-    if (mon.Stopped()) return 0;
-    for (int r = r0; r < r0 + rb; ++r) exchangeRows(g + (int64_t)r * m, g + (int64_t)(r + h) * m, N, r, h, conj);
-    rowBand.Backward(g + (int64_t)r0 * m, (float*)(g + (int64_t)r0 * m));
-    rowBand.Backward(g + (int64_t)(r0 + h) * m, (float*)(g + (int64_t)(r0 + h) * m));
-    done += 2 * rb;
-    mon.Progress(done, total);
-  }
+  ok = waves(
+      h / rb,
+      [&](int b) -> int {
+        const int r0 = b * rb;
+        plat::sig::RealDftMany<float> t;
+        if (!t.Init(nx, rb, 1, 2 * m, 1, m)) return 0;
+        for (int r = r0; r < r0 + rb; ++r) exchangeRows(g + (int64_t)r * m, g + (int64_t)(r + h) * m, N, r, h, conj);
+        return t.Backward(g + (int64_t)r0 * m, (float*)(g + (int64_t)r0 * m)) &&
+               t.Backward(g + (int64_t)(r0 + h) * m, (float*)(g + (int64_t)(r0 + h) * m)) ? 1 : 0;
+      },
+      [&](int b1) { mon.Progress(m + 2 * b1 * rb, total); });
+  if (!ok) return 0;
   mon.Progress(0, total);
   return 1;
 }

@@ -30,9 +30,10 @@ public:
 
   // The map of the grid (sign -1 forward, +1 backward), owned by the caller; null when the
   // transform was stopped or could not be set up, the grid then keeping its (spoilt) buffer.
-  // On success the grid is left empty.
+  // On success the grid is left empty. The banded path runs on threads (0: every processor);
+  // the monitor is called on the calling thread only.
   static AMatrix<float>* MapFFT(AMatrix<std::complex<float>>& grid, int sign, const AFFTMonitor* monitor = nullptr,
-                                int path = kAuto);
+                                int path = kAuto, int threads = 0);
 
   // Exchanges row r with row r + rows/2 for r < rows/2 (v = 0 to row 0); nothing for one row.
   static void SwapMatr(AMatrix<std::complex<float>>& grid);
@@ -43,7 +44,8 @@ public:
   static void SwapFMatr(AMatrix<float>& map, int rows, int columns);
 
   // The banded passes, swaps included; 1 done, 0 stopped or refused or sizes it cannot take.
-  static int BandedFFT(AMatrix<std::complex<float>>& grid, int sign, const AFFTMonitor* monitor = nullptr);
+  static int BandedFFT(AMatrix<std::complex<float>>& grid, int sign, const AFFTMonitor* monitor = nullptr,
+                       int threads = 0);
   // Whether the banded passes take a grid of this shape.
   static bool CanBand(int rows, int columns);
   // The half-length post-step on one row X[0..N].

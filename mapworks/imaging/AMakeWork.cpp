@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
+
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
 
 #include <platcore/CProgressCtrl.h>
 #include <platcore/CWnd.h>
@@ -16,6 +20,8 @@
 #include "imaging/AB3DFunc.h"
 #include "imaging/ABMakeParameters.h"
 #include "imaging/AGridFFT.h"
+#include "imaging/AGridKernel.h"
+#include "imaging/AUVGridder.h"
 #include "imaging/AStopFlag.h"
 #include "maps/ACMapFile.h"
 #include "maps/AMapFile.h"
@@ -49,105 +55,6 @@ int clampTrunc(double x, int lo, int hi) {
 }
 
 }  // namespace
-
-// The gridding state of one Gridding call.
-struct AMakeWork::Grids {
-  enum Mode { kEveryCell, kProduct, kSquares };
-
-  AMatrix<cfloat>* beam = nullptr;
-  AMatrix<cfloat>* vis = nullptr;
-  AMatrix<float> ksum;
-  AB3DFunc* kernel = nullptr;
-  int half = 0, ny = 0, sx = 0, sy = 0;
-  double du = 0, dv = 0, U = 0, V = 0;
-  // How the kernel is evaluated: at every cell through the kernel object, as a product of
-  // one factor per column and per row (Gaussian, Hat, pill box), or from the squared scaled
-  // offsets of each column and row (Lorentz).
-  Mode mode = kEveryCell;
-  int type = 0;
-  double scaleX = 1, scaleY = 1;
-  std::vector<double> fx, fy;
-
-  void Prepare(int kernelType, int tables) {
-    type = kernelType;
-    mode = kEveryCell;
-    fx.assign((size_t)(2 * sx + 1), 0.0);
-    fy.assign((size_t)(2 * sy + 1), 0.0);
-    if (!tables) return;
-    if (auto* g = dynamic_cast<AGauss3DFunc*>(kernel); g && g->theta == 0) {
-      mode = kProduct;
-      scaleX = g->sigma1;
-      scaleY = g->sigma2;
-    } else if (auto* h = dynamic_cast<AHat3DFunc*>(kernel); h && h->theta == 0) {
-      mode = kProduct;
-      scaleX = h->a;
-      scaleY = h->b;
-    } else if (dynamic_cast<APillBox3DFunc*>(kernel)) {
-      mode = kProduct;
-    } else if (auto* z = dynamic_cast<ALorentz3DFunc*>(kernel); z && z->theta == 0) {
-      mode = kSquares;
-      scaleX = z->gamma1;
-      scaleY = z->gamma2;
-    }
-  }
-
-  static double ratio(double x, double s) {
-    if (s != 0) return x / s;
-    return x == 0 ? 0 : std::numeric_limits<double>::infinity();
-  }
-
-  // The factor of one axis (kProduct) or its squared scaled offset (kSquares).
-  double Axis(double x, double scale, int isY) const {
-    if (mode == kSquares) {
-      double p = ratio(x, scale);
-      return p * p;
-    }
-    switch (type) {
-      case AGridPar::kGaussian: {
-        double p = ratio(x, scale);
-        return std::exp(std::max(-600.0, -0.5 * p * p));
-      }
-      case AGridPar::kHat: {
-        if (std::fabs(x) >= 0.78147 * scale) return 0;
-        double x2 = x * x, e = isY ? -x2 / (0.6107 * scale * scale - x2) : x2 / (x2 - 0.6107 * scale * scale);
-        return std::exp(std::max(-600.0, e));
-      }
-    }
-    return 1;
-  }
-
-  // Spreads value Vp of weight w at (u, v) over the kernel's support inside the half plane.
-  void Point(double u, double v, cfloat Vp, double w) {
-    double xc = std::trunc((u + U) / du + 0.5) - half, yc = std::trunc((v + V) / dv + 0.5);
-    if (!(xc + sx >= 0 && xc - sx <= half && yc + sy >= 0 && yc - sy <= ny - 1)) return;
-    int k0 = std::max(0, (int)xc - sx), k1 = std::min(half, (int)xc + sx);
-    int l0 = std::max(0, (int)yc - sy), l1 = std::min(ny - 1, (int)yc + sy);
-    if (mode != kEveryCell) {
-      for (int k = k0; k <= k1; ++k) fx[(size_t)(k - k0)] = Axis(k * du - u, scaleX, 0);
-      for (int l = l0; l <= l1; ++l) fy[(size_t)(l - l0)] = Axis(l * dv - V - v, scaleY, 1);
-    }
-    for (int l = l0; l <= l1; ++l) {
-      cfloat* b = beam->row((unsigned)l);
-      cfloat* g = vis->row((unsigned)l);
-      float* s = ksum.row((unsigned)l);
-      const double y = l * dv - V - v, ly = fy[(size_t)(l - l0)];
-      const double* lx = fx.data() - k0;
-      for (int k = k0; k <= k1; ++k) {
-        double kv;
-        if (mode == kProduct) kv = lx[k] * ly;
-        else if (mode == kSquares) {
-          double t = 2 + lx[k] + ly;
-          kv = 2.828427 / (t * std::sqrt(t));
-        }
-        else kv = kernel->GetValue(k * du - u, y);
-        float W = (float)(w * kv);
-        b[k] += W;
-        g[k] += W * Vp;
-        s[k] += (float)kv;
-      }
-    }
-  }
-};
 
 AMakeWork::AMakeWork() : workFolder(getExePath()) {}
 
@@ -263,6 +170,85 @@ int AMakeWork::CheckInputs() const {
   return inside(mix.A) && inside(mix.B);
 }
 
+namespace {
+
+// Records read before their visibilities are turned into points and gridded, and records per
+// task of that step (also the stretch whose moments are summed before they join the totals,
+// so that the sums do not depend on the number of threads).
+const int kChunkRecords = 16384;
+const int kBlockRecords = 256;
+
+// The weighted UV moments of one stretch of visibilities, added in order to the caller's.
+void addMoments(AUVBeamMoments& to, const AUVBeamMoments& from) {
+  to.Su += from.Su;
+  to.Sv += from.Sv;
+  to.Suu += from.Suu;
+  to.Svv += from.Svv;
+  to.Suv += from.Suv;
+  to.Sw += from.Sw;
+}
+
+}  // namespace
+
+// The visibilities of one stretch of records, turned into grid points with their moments.
+struct AMakeWork::PointMaker {
+  const AMakeWork& work;
+  const AUVGridder& gridder;
+  AB3DFunc* taper;
+  ARegular3DFunc reg;
+  int snr = 0, useReg = 0, IFs = 1, channels = 1, stokes = 1, values = 0;
+  double ax = 0, ay = 0;
+  std::vector<char> chanSelected;   // IF x channel
+  std::vector<double> freqs;        // setup x IF x channel
+  std::vector<AUVXGroup> groups;    // the records read
+  std::vector<AUVXComplex> data;
+  int records = 0;
+
+  struct Sums {
+    AUVBeamMoments moments;
+    double sumWV2 = 0;
+    int gridded = 0;
+  };
+
+  PointMaker(const AMakeWork& w, const AUVGridder& g, AB3DFunc* t, const ARegPar& r)
+      : work(w), gridder(g), taper(t), reg(r) {}
+
+  void Block(int first, int last, AUVGridder::Batch& batch, Sums& sums) {
+    batch.Clear();
+    for (int r = first; r < last; ++r) {
+      const AUVXGroup& group = groups[(size_t)r];
+      const AUVXComplex* vis = &data[(size_t)r * values];
+      const int si = work.SetupIndex(group);
+      const double* f = &freqs[(size_t)si * IFs * channels];
+      for (int i = 0; i < IFs; ++i)
+        for (int c = 0; c < channels; ++c) {
+          const int k = i * channels + c;
+          if (!chanSelected[(size_t)k]) continue;
+          AUVXComplex V = work.mix.GetVisible(vis + (size_t)k * stokes, 0);
+          if (!(V.weight > 0) || !std::isfinite(V.re) || !std::isfinite(V.im)) continue;
+          if (!(f[k] > 0) || !std::isfinite(f[k])) continue;
+          double u = group.u() * f[k], v = group.v() * f[k];
+          if (!std::isfinite(u) || !std::isfinite(v)) continue;
+          double w = taper->GetValue(u, v);
+          if (snr) w *= V.weight;
+          if (useReg) w = reg.GetValue(u, v, w);
+          if (!std::isfinite(w)) continue;
+          double mu = -u, mv = -v;
+          sums.moments.Add(&u, &v, &w);
+          sums.moments.Add(&mu, &mv, &w);
+          cfloat Vp(V.re, V.im);
+          if (ax != 0 || ay != 0) {
+            std::complex<double> s = std::complex<double>(V.re, V.im) * std::polar(1.0, -(ax * u + ay * v));
+            Vp = cfloat((float)s.real(), (float)s.imag());
+          }
+          sums.sumWV2 += w * (double)std::norm(Vp);
+          ++sums.gridded;
+          gridder.AddPoint(batch, u, v, Vp, (float)w);
+        }
+    }
+  }
+};
+
 int AMakeWork::Gridding(AMatrix<cfloat>& beamGrid, AMatrix<cfloat>& visGrid, ABMakeParameters* p,
                         AUVBeamMoments& moments) {
   if (p) params = p;
@@ -271,35 +257,35 @@ int AMakeWork::Gridding(AMatrix<cfloat>& beamGrid, AMatrix<cfloat>& visGrid, ABM
   fq.Init(file, params->srcID);
   if (fq.GetFreqSels() < 1) return 0;
 
-  Grids g;
-  int nx = params->mapNX;
-  g.ny = params->mapNY;
-  g.half = nx / 2;
-  g.U = params->uMax * params->ovrX;
-  g.V = params->vMax * params->ovrY;
-  g.du = 2 * g.U / (2 * g.half);
-  g.dv = 2 * g.V / g.ny;
-  if (!beamGrid.reSize((unsigned)g.ny, (unsigned)g.half + 1) || !visGrid.reSize((unsigned)g.ny, (unsigned)g.half + 1) ||
-      !g.ksum.reSize((unsigned)g.ny, (unsigned)g.half + 1))
-    return 0;
-  beamGrid.Zero();
-  visGrid.Zero();
-  g.ksum.Zero();
-  g.beam = &beamGrid;
-  g.vis = &visGrid;
-
+  const int nx = params->mapNX, ny = params->mapNY, half = nx / 2;
+  const double U = params->uMax * params->ovrX, V = params->vMax * params->ovrY;
+  const double du = 2 * U / (2 * half), dv = 2 * V / ny;
   std::unique_ptr<AB3DFunc> taper(NewTaper(*params));
-  std::unique_ptr<AB3DFunc> kernel(NewKernel(*params, g.du, g.dv));
-  if (!taper || !kernel) return 0;
-  g.kernel = kernel.get();
-  g.sx = clampTrunc(kernel->ValidXWorld() / g.du + 0.7, 0, g.half + 1);
-  g.sy = clampTrunc(kernel->ValidYWorld() / g.dv + 0.7, 0, g.ny);
-  g.Prepare(params->kernel.type, kernelTables);
+  AGridKernel kernel;
+  if (!taper || !kernel.Init(*params, du, dv, kernelTables)) return 0;
+  const int uniform = params->weighting.type == AWeightPar::kUniformGridded;
+  AUVGridder gridder;
+  if (!gridder.Init(kernel, visGrid, ny, half, U, V, uniform)) return 0;
 
-  const double ax = params->shiftX * 2 * kPi / kArcsec, ay = params->shiftY * 2 * kPi / kArcsec;
-  ARegular3DFunc reg(params->beamReg);
-  const int snr = params->snrWeight, useReg = params->useBeamReg;
-  const int IFs = std::max(file.IFs(), 1), channels = file.channels();
+  PointMaker maker(*this, gridder, taper.get(), params->beamReg);
+  maker.snr = params->snrWeight;
+  maker.useReg = params->useBeamReg;
+  maker.IFs = std::max(file.IFs(), 1);
+  maker.channels = file.channels();
+  maker.stokes = file.stokes();
+  maker.values = maker.IFs * maker.channels * maker.stokes;
+  maker.ax = params->shiftX * 2 * kPi / kArcsec;
+  maker.ay = params->shiftY * 2 * kPi / kArcsec;
+  maker.chanSelected.resize((size_t)maker.IFs * maker.channels);
+  for (int i = 0; i < maker.IFs; ++i)
+    for (int c = 0; c < maker.channels; ++c) maker.chanSelected[(size_t)(i * maker.channels + c)] = (char)IsChannelSelected(i, c);
+  maker.freqs.resize((size_t)fq.GetFreqSels() * maker.IFs * maker.channels);
+  for (int s = 0; s < fq.GetFreqSels(); ++s)
+    for (int i = 0; i < maker.IFs; ++i)
+      for (int c = 0; c < maker.channels; ++c)
+        maker.freqs[((size_t)s * maker.IFs + i) * maker.channels + c] = fq.GetFreq(c, i, s);
+  maker.groups.resize(kChunkRecords);
+  maker.data.resize((size_t)kChunkRecords * maker.values);
 
   sumWV2 = 0;
   nGridded = 0;
@@ -307,35 +293,44 @@ int AMakeWork::Gridding(AMatrix<cfloat>& beamGrid, AMatrix<cfloat>& visGrid, ABM
   Status("Gridding.  Working...");
   Progress(0);
 
+  tbb::task_arena arena(threads > 0 ? threads : tbb::task_arena::automatic);
+  const int blocks = (kChunkRecords + kBlockRecords - 1) / kBlockRecords;
+  std::vector<AUVGridder::Batch> batches((size_t)blocks);
+  std::vector<PointMaker::Sums> sums((size_t)blocks);
+  auto flush = [&] {
+    const int n = (maker.records + kBlockRecords - 1) / kBlockRecords;
+    auto block = [&](int b) {
+      sums[(size_t)b] = PointMaker::Sums();
+      maker.Block(b * kBlockRecords, std::min(maker.records, (b + 1) * kBlockRecords), batches[(size_t)b], sums[(size_t)b]);
+      gridder.Sort(batches[(size_t)b]);
+    };
+    arena.execute([&] {
+      tbb::parallel_for(0, n, block);
+      gridder.Grid(batches, (size_t)n);
+    });
+    for (int b = 0; b < n; ++b) {
+      addMoments(moments, sums[(size_t)b].moments);
+      sumWV2 += sums[(size_t)b].sumWV2;
+      nGridded += sums[(size_t)b].gridded;
+    }
+    maker.records = 0;
+  };
+
   int ok = ForEachRecord([&](AUVXGroup& group, AUVXVisibility& vis, int) {
-    int si = SetupIndex(group);
-    for (int i = 0; i < IFs; ++i)
-      for (int c = 0; c < channels; ++c) {
-        if (!IsChannelSelected(i, c)) continue;
-        AUVXComplex V = mix.GetVisible(&vis(c, i, 0), 0);
-        if (!(V.weight > 0) || !std::isfinite(V.re) || !std::isfinite(V.im)) continue;
-        double f = fq.GetFreq(c, i, si);
-        if (!(f > 0) || !std::isfinite(f)) continue;
-        double u = group.u() * f, v = group.v() * f;
-        if (!std::isfinite(u) || !std::isfinite(v)) continue;
-        double w = taper->GetValue(u, v);
-        if (snr) w *= V.weight;
-        if (useReg) w = reg.GetValue(u, v, w);
-        if (!std::isfinite(w)) continue;
-        double mu = -u, mv = -v;
-        moments.Add(&u, &v, &w);
-        moments.Add(&mu, &mv, &w);
-        std::complex<double> shifted = std::complex<double>(V.re, V.im) * std::polar(1.0, -(ax * u + ay * v));
-        cfloat Vp((float)shifted.real(), (float)shifted.imag());
-        sumWV2 += w * (double)std::norm(Vp);
-        ++nGridded;
-        g.Point(u, v, Vp, w);
-        g.Point(-u, -v, std::conj(Vp), w);
-      }
+    if (vis.count() != maker.values) return 0;
+    maker.groups[(size_t)maker.records] = group;
+    std::memcpy((void*)&maker.data[(size_t)maker.records * maker.values], (const void*)vis.lpArray(),
+                (size_t)maker.values * sizeof(AUVXComplex));
+    if (++maker.records == kChunkRecords) flush();
     return 1;
   });
   if (!ok) return 0;
-  if (params->weighting.type == AWeightPar::kUniformGridded) AverageBlocks(g);
+  if (maker.records > 0) flush();
+  AMatrix<float> ksum;
+  int done = 0;
+  arena.execute([&] { done = gridder.Finish(beamGrid, uniform ? &ksum : nullptr); });
+  if (!done) return 0;
+  if (uniform) AverageBlocks(beamGrid, visGrid, ksum);
   Status("");
   Progress(0);
   return 1;
@@ -343,9 +338,9 @@ int AMakeWork::Gridding(AMatrix<cfloat>& beamGrid, AMatrix<cfloat>& visGrid, ABM
 
 // "Uniform gridded": every block of cells takes the averages of its sums over its kernel sum.
 // Blocks whose averages are not finite are reported in one message for the whole grid.
-void AMakeWork::AverageBlocks(Grids& g) {
+void AMakeWork::AverageBlocks(AMatrix<cfloat>& beamGrid, AMatrix<cfloat>& visGrid, AMatrix<float>& ksum) {
   const AWeightPar& wp = params->weighting;
-  const int rows = g.ny, cols = g.half + 1;
+  const int rows = (int)beamGrid.rows(), cols = (int)beamGrid.columns();
   int by = wp.fovDEC > 0 ? clampTrunc(1 / wp.fovDEC + 0.5, 1, rows) : rows;
   int bx = wp.fovRA > 0 ? clampTrunc(1 / wp.fovRA + 0.5, 1, cols) : cols;
   CString first;
@@ -355,10 +350,10 @@ void AMakeWork::AverageBlocks(Grids& g) {
       double S = 0, B = 0, R = 0, I = 0;
       for (int l = r0; l < r1; ++l)
         for (int k = c0; k < c1; ++k) {
-          S += g.ksum((unsigned)l, (unsigned)k);
-          B += (*g.beam)((unsigned)l, (unsigned)k).real();
-          R += (*g.vis)((unsigned)l, (unsigned)k).real();
-          I += (*g.vis)((unsigned)l, (unsigned)k).imag();
+          S += ksum((unsigned)l, (unsigned)k);
+          B += beamGrid((unsigned)l, (unsigned)k).real();
+          R += visGrid((unsigned)l, (unsigned)k).real();
+          I += visGrid((unsigned)l, (unsigned)k).imag();
         }
       if (!(S > 0)) continue;
       double b = B / S, re = R / S, im = I / S;
@@ -370,8 +365,8 @@ void AMakeWork::AverageBlocks(Grids& g) {
       }
       for (int l = r0; l < r1; ++l)
         for (int k = c0; k < c1; ++k) {
-          (*g.beam)((unsigned)l, (unsigned)k) = beamValue;
-          (*g.vis)((unsigned)l, (unsigned)k) = visValue;
+          beamGrid((unsigned)l, (unsigned)k) = beamValue;
+          visGrid((unsigned)l, (unsigned)k) = visValue;
         }
     }
   if (badBlocks > 0) {
@@ -400,7 +395,7 @@ AMatrix<float>* AMakeWork::MapFFT(AMatrix<cfloat>& grid, int sign, double, doubl
       steps->SetPos(done);
     }
   };
-  return AGridFFT::MapFFT(grid, sign, &monitor);
+  return AGridFFT::MapFFT(grid, sign, &monitor, AGridFFT::kAuto, threads);
 }
 
 void AMakeWork::SwapMatr(AMatrix<cfloat>& grid) { AGridFFT::SwapMatr(grid); }
@@ -409,49 +404,17 @@ int AMakeWork::HFFT3D(AMatrix<cfloat>& grid, int sign, double, double) { return 
 
 void AMakeWork::SwapFMatr(AMatrix<float>& map, int rows, int columns) { AGridFFT::SwapFMatr(map, rows, columns); }
 
-namespace {
-
-// The kernel's transform along one axis at n positions spread over [lo, hi] arcseconds.
-int correctorFT(AArray<double>& out, int n, double halfSupport, double width, double lo, double hi,
-                double (*value)(AB3DFunc*, double), AB3DFunc* kernel, const std::function<int(int)>& step) {
-  const int K = 1024;
-  double d = halfSupport / K;
-  if (d == 0) d = width / 2 / K;
-  std::vector<double> T(K + 1);
-  double sum = value(kernel, 0);
-  for (int i = 1; i <= K; ++i) sum += 2 * value(kernel, i * d);
-  if (!(sum != 0) || !std::isfinite(sum)) return 0;
-  for (int j = 0; j <= K; ++j) T[j] = value(kernel, j * d) / sum;
-  out.Free();
-  out.GrowBy(n);
-  if (out.count() != n) return 0;
-  for (int j = 0; j < n; ++j) {
-    if (!step(j)) return 0;
-    double x = (lo + j * (hi - lo) / (n - 1)) / kArcsec;
-    double a = d * 2 * kPi * x, s = T[0];
-    for (int k = 1; k <= K; ++k) s += 2 * T[k] * std::cos(k * a);
-    out(j) = s;
-  }
-  return 1;
-}
-
-double alongX(AB3DFunc* f, double x) { return f->GetValue(x, 0); }
-double alongY(AB3DFunc* f, double y) { return f->GetValue(0, y); }
-
-}  // namespace
-
-int AMakeWork::GridCorrectorFT(AArray<double>& out, AB3DFunc* kernel, TMinMax& range, int axis) {
-  if (!kernel || !params) return 0;
+int AMakeWork::GridCorrectorFT(AArray<double>& out, AB3DFunc* function, TMinMax& range, int axis) {
+  if (!function || !params) return 0;
+  AGridKernel kernel;
+  if (!kernel.Init(*params, params->CellU(), params->CellV(), 0, function)) return 0;
   const int n = axis ? params->mapNY : params->mapNX;
   Status(axis ? "Y Corrector..." : "X Corrector...");
   Progress(0);
   int last = 0;
   auto step = [&](int j) { return Step(j, n, last); };
-  auto* box = dynamic_cast<APillBox3DFunc*>(kernel);
-  int ok = axis ? correctorFT(out, n, kernel->ValidYWorld(), box ? box->b : params->CellV(), range.y.min, range.y.max,
-                              alongY, kernel, step)
-                : correctorFT(out, n, kernel->ValidXWorld(), box ? box->a : params->CellU(), range.x.min, range.x.max,
-                              alongX, kernel, step);
+  int ok = axis ? kernel.AxisTransform(1, n, range.y.min, range.y.max, out, step)
+                : kernel.AxisTransform(0, n, range.x.min, range.x.max, out, step);
   if (!ok) return 0;
   Status("");
   Progress(0);
@@ -466,19 +429,36 @@ int AMakeWork::YGridCorrectorFT(AArray<double>& Y, AB3DFunc* kernel, TMinMax& ra
   return GridCorrectorFT(Y, kernel, range, 1);
 }
 
+// A product kernel's transform is the product of its axis transforms; any other kernel is
+// corrected with its own two-dimensional transform.
 int AMakeWork::UseGridCorrector(AMatrix<float>& map, TMinMax& range, ARegPar&, int) {
   if (!params || !params->useGridCorrector) return 1;
-  std::unique_ptr<AB3DFunc> kernel(NewKernel(*params, params->CellU(), params->CellV()));
-  AArray<double> X, Y;
-  if (!kernel || !XGridCorrectorFT(X, kernel.get(), range) || !YGridCorrectorFT(Y, kernel.get(), range)) return 0;
-  int ny = std::min((int)map.rows(), params->mapNY), nx = std::min((int)map.columns(), params->mapNX);
+  AGridKernel kernel;
+  if (!kernel.Init(*params, params->CellU(), params->CellV(), 0)) return 0;
+  const int ny = std::min((int)map.rows(), params->mapNY), nx = std::min((int)map.columns(), params->mapNX);
+  auto divide = [](float& p, double d) { p = d != 0 && std::isfinite(d) ? (float)(p / d) : 0.0f; };
+  if (kernel.Separable()) {
+    AArray<double> X, Y;
+    if (!XGridCorrectorFT(X, kernel.Function(), range) || !YGridCorrectorFT(Y, kernel.Function(), range)) return 0;
+    for (int l = 0; l < ny; ++l) {
+      float* p = map.row((unsigned)l);
+      for (int k = 0; k < nx; ++k) divide(p[k], Y(l) * X(k));
+    }
+    return 1;
+  }
+  AMatrix<float> T;
+  Status("X Corrector...");
+  Progress(0);
+  int last = 0;
+  auto step = [&](int done, int total) { return Step(done, total, last); };
+  if (!kernel.Transform(params->mapNX, params->mapNY, range, T, step, threads)) return 0;
   for (int l = 0; l < ny; ++l) {
     float* p = map.row((unsigned)l);
-    for (int k = 0; k < nx; ++k) {
-      double d = Y(l) * X(k);
-      p[k] = d != 0 && std::isfinite(d) ? (float)(p[k] / d) : 0.0f;
-    }
+    const float* t = T.row((unsigned)l);
+    for (int k = 0; k < nx; ++k) divide(p[k], t[k]);
   }
+  Status("");
+  Progress(0);
   return 1;
 }
 
@@ -634,15 +614,13 @@ int AMakeWork::Run(int* stop, CWnd* status, CProgressCtrl* bar) {
   range = mapRange();
   if (!UseGridCorrector(*beamMap, range, params->beamReg, 1)) return fail();
 
+  // Beam and map are divided by the beam at the phase centre, so that a point of S Jy reads
+  // S Jy/beam whatever the kernel and its corrector.
   const int rows = floorPow2(std::min((int)beamMap->rows(), ny)), cols = floorPow2(std::min((int)beamMap->columns(), nx));
-  double peak = -1e38;
-  for (int l = 0; l < rows; ++l) {
-    const float* p = beamMap->row((unsigned)l);
-    for (int k = 0; k < cols; ++k) peak = std::max(peak, (double)p[k]);
-  }
+  const double peak = (*beamMap)((unsigned)(rows / 2), (unsigned)(cols / 2));
   if (!(peak > 0) || !std::isfinite(peak)) return fail();
   beamPeak = peak;
-  // Divided, not multiplied by a reciprocal, so that the peak becomes exactly 1.
+  // Divided, not multiplied by a reciprocal, so that the centre becomes exactly 1.
   for (int l = 0; l < (int)beamMap->rows(); ++l) {
     float* p = beamMap->row((unsigned)l);
     for (int k = 0; k < (int)beamMap->columns(); ++k) p[k] = (float)(p[k] / beamPeak);

@@ -84,10 +84,13 @@ public:
   CString beamMapName;
   CString dirtyMapName;
   CString workFolder;  // with its trailing separator; the scratch folder of "weight.$$$"
-  // Gridding evaluates the Gaussian, Hat and averaging kernels as products of one factor per
-  // column and row, and the Lorentz kernel from per-axis squares; 0 evaluates the kernel
-  // object at every cell (the reference the tables are checked against).
+  // Gridding evaluates the Gaussian, Hat and averaging kernels from tables of their axis
+  // factors sampled once per run, and the Lorentz kernel from per-axis squares; 0 evaluates the
+  // kernel object at every cell (the reference the tables are checked against).
   int kernelTables = 1;
+  // Threads of gridding, transforms and corrector: 0 one per processor, 1 everything on the
+  // calling thread. The maps do not depend on it.
+  int threads = 0;
 
   // Results of the last Run.
   double GetBeamPeak() const { return beamPeak; }
@@ -122,7 +125,7 @@ protected:
   ABaseLine* baselines = nullptr;
   ABitMatrix* ifChanMask = nullptr;
   ABitArray* freqSelMask = nullptr;
-  double beamPeak = 0;
+  double beamPeak = 0;  // the beam map at the phase centre before normalisation
   double sumWV2 = 0;
   ABeamPar beam;  // a packed record: kept behind the doubles, at an aligned offset
   int32_t nGridded = 0;
@@ -132,7 +135,7 @@ protected:
   AUVXFqTbl fq;
 
 private:
-  struct Grids;
+  struct PointMaker;
   typedef std::function<int(AUVXGroup&, AUVXVisibility&, int)> RecordVisit;
   // One pass over the records the selection keeps; visit gets each with its record number
   // and returns 0 to stop. 0 when stopped, when the reader fails or visit stops.
@@ -147,7 +150,7 @@ private:
   // The kernel's transform along RA (axis 0) or DEC (axis 1), with its status and progress.
   int GridCorrectorFT(AArray<double>& out, AB3DFunc* kernel, TMinMax& range, int axis);
   int CheckInputs() const;
-  void AverageBlocks(Grids& g);
+  void AverageBlocks(AMatrix<cfloat>& beamGrid, AMatrix<cfloat>& visGrid, AMatrix<float>& ksum);
   void FillHeader(AMapHeader& header);
   void EstimateBeam(AMatrix<cfloat>& beamGrid);
   // The map file under a scratch name beside target, remembered for the move; 0 when none.

@@ -36,7 +36,7 @@ TEST(ScaleBiasFit, SolvesSmallProgramsWithKnownOptima) {
   BiasResult r = solver.Solve(problemOf(two, 3, 1.0));
   ASSERT_TRUE(r.feasible);
   EXPECT_NEAR(r.biases[0], 1, 1e-6);
-  EXPECT_NEAR(r.biases[1], 0.625, 1e-6);  // max(0.5 / (c 0.8), 1 / (2 0.8))
+  EXPECT_NEAR(r.biases[1], 0.625, 1e-6);  // 0.5 / (c 0.8)
   EXPECT_EQ(r.selected, 3u);
   EXPECT_EQ(r.c, 1.0);
   // Below c = 0.5 / sqrt(0.8) the two rows cannot both hold; the same solver is reloaded.
@@ -45,19 +45,23 @@ TEST(ScaleBiasFit, SolvesSmallProgramsWithKnownOptima) {
   ASSERT_TRUE(r.feasible);
   EXPECT_NEAR(r.biases[1], 0.625 / 0.8, 1e-6);
 
-  // Three scales: x1 = max(0.6 / 0.7, 1 / 1.4, 0.4 x2 / 0.7, 0.5 x2 / 1.4), x2 = max(0.6, 1, 0.8 x1, 0.7 x1).
+  // Three scales: x1 = max(0.6 / 0.7, 0.4 x2 / 0.7), x2 = max(0.6 / 0.5, 0.4 x1 / 0.5), both at most 1 and
+  // x2 <= x1.
   CrossPeakMatrix three = matrixOf({{1, 0.6, 0.3}, {0.6, 0.7, 0.4}, {0.3, 0.4, 0.5}});
   ScaleBiasFitAlglib solver3(3);
   r = solver3.Solve(problemOf(three, 7, 1.0));
   ASSERT_TRUE(r.feasible);
   EXPECT_NEAR(r.biases[0], 1, 1e-6);
   EXPECT_NEAR(r.biases[1], 0.6 / 0.7, 1e-6);
-  EXPECT_NEAR(r.biases[2], 1.0, 1e-6);
+  EXPECT_NEAR(r.biases[2], 0.8 * 0.6 / 0.7, 1e-6);
   // A scale outside the subset is held at 0 and takes no constraints.
   r = solver3.Solve(problemOf(three, 5, 1.0));
   ASSERT_TRUE(r.feasible);
   EXPECT_NEAR(r.biases[1], 0, 1e-9);
-  EXPECT_NEAR(r.biases[2], 1.0, 1e-6);
+  EXPECT_NEAR(r.biases[2], 0.6, 1e-6);
+  // No larger scale gets a larger bias: a source shape that would need one is not taken.
+  CrossPeakMatrix steep = matrixOf({{1, 0.2}, {0.9, 0.5}});
+  EXPECT_FALSE(solver.Solve(problemOf(steep, 3, 1.0)).feasible);  // x1 >= 0.9 / 0.5 > x0
 
   EXPECT_FALSE(solver3.Solve(problemOf(two, 3, 1.0)).feasible);  // a problem of another size
 }
@@ -70,7 +74,8 @@ TEST_P(BiasSearch, BisectsToTheSmallestFeasibleC) {
   BiasResult r = SearchScaleBiases(two, 1.0, pool);
   ASSERT_TRUE(r.feasible);
   EXPECT_EQ(r.selected, 3u);
-  const double cMin = 0.5 / std::sqrt(0.8);
+  // Both rows hold from c = 0.5 / sqrt(0.8) on, x1 <= x0 from c = 0.625 on.
+  const double cMin = 0.625;
   EXPECT_GE(r.c, cMin - 1e-6);
   EXPECT_LE(r.c, cMin + 0.001);
   EXPECT_NEAR(r.biases[1], 0.625 / r.c, 1e-5);

@@ -14,8 +14,11 @@
 
 namespace {
 
-// An engine of another class: it takes the per-pixel loop through the virtual IsSkipped.
-class PixelwiseClean : public AClean {};
+// An engine with its own per-pixel hook (the base's test): it takes the per-pixel loop.
+class PixelwiseClean : public AClean {
+public:
+  int IsSkipped(double* v) override { return AClean::IsSkipped(v); }
+};
 
 // A dirty beam: a Gaussian main lobe with a ringing sidelobe pattern, peak 1 at (cy, cx).
 AMatrix<float> makeBeam(int rows, int cols, int cy, int cx) {
@@ -101,6 +104,27 @@ void cleanTwoPoints() {
   EXPECT_GT(e.iteration, 50);
   EXPECT_NEAR(e.totalFlux, fluxNear(s.comp, 32, 32, 32), 1e-4);
   EXPECT_TRUE(e.flags & AClean::kOwnWindow);  // no window given: the engine made one
+}
+
+// Which loop an engine takes: derived classes keep the vectorised one unless they replace the
+// per-pixel hook, also further down the line.
+TEST(Clean, DerivedEnginesKeepTheFastLoopUnlessTheyReplaceTheHook) {
+  struct Plain : AClean {
+    using AClean::KeepsBaseSkipHook;
+  };
+  struct Dialog : AQelClean {
+    using AClean::KeepsBaseSkipHook;
+    void OnIteration() override {}
+  };
+  struct Own : PixelwiseClean {
+    using AClean::KeepsBaseSkipHook;
+  };
+  Plain plain;
+  Dialog dialog;
+  Own own;
+  EXPECT_TRUE(plain.KeepsBaseSkipHook());
+  EXPECT_TRUE(dialog.KeepsBaseSkipHook());
+  EXPECT_FALSE(own.KeepsBaseSkipHook());
 }
 
 TEST(Clean, RecoversTwoPointSources) {

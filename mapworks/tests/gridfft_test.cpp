@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <complex>
 #include <memory>
 #include <random>
@@ -137,6 +138,17 @@ TEST(MapFFT, BandedPathEqualsPlainPathOnAnyGrid) {
         }
       EXPECT_LT(err / peak, 1e-5) << nx << "x" << ny << " sign " << sign;
     }
+}
+
+TEST(MapFFT, BandedPathGivesTheSameMapOnAnyNumberOfThreads) {
+  AMatrix<cfloat> a = hermitianGrid(512, 256, 7), b = a, c = a;
+  std::unique_ptr<AMatrix<float>> pa(AGridFFT::MapFFT(a, -1, nullptr, AGridFFT::kBanded, 1));
+  std::unique_ptr<AMatrix<float>> pb(AGridFFT::MapFFT(b, -1, nullptr, AGridFFT::kBanded, 8));
+  std::unique_ptr<AMatrix<float>> pc(AGridFFT::MapFFT(c, -1, nullptr, AGridFFT::kBanded, 3));
+  ASSERT_TRUE(pa && pb && pc);
+  ASSERT_EQ(pa->size(), pb->size());
+  EXPECT_EQ(std::memcmp(pa->lpMatrix(), pb->lpMatrix(), pa->size() * sizeof(float)), 0);
+  EXPECT_EQ(std::memcmp(pa->lpMatrix(), pc->lpMatrix(), pa->size() * sizeof(float)), 0);
 }
 
 TEST(MapFFT, SizesTheBandsCannotTakeGoThePlainWay) {

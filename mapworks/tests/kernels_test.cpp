@@ -120,11 +120,15 @@ TEST(Kernels, HatReachesZeroAtItsEdge) {
   EXPECT_DOUBLE_EQ(h.GetValue(x, 0), std::exp(x * x / (x * x - 0.6107 * 4)));
   EXPECT_GT(h.GetValue(1.5, 0), 0);
   EXPECT_LT(h.GetValue(1.5, 0), h.GetValue(1, 0));
-  EXPECT_NEAR(h.ValidXWorld(), 10, 1e-12);
-  EXPECT_NEAR(h.ValidYWorld(), 5, 1e-12);
+  // The support ends where the bump does; turned, it is the bounding box of the rectangle.
+  EXPECT_NEAR(h.ValidXWorld(), 0.78147 * 2, 1e-12);
+  EXPECT_NEAR(h.ValidYWorld(), 0.78147, 1e-12);
   AHat3DFunc turned(2, 1, kPi / 2);
-  EXPECT_NEAR(turned.ValidXWorld(), 5, 1e-12);
-  EXPECT_NEAR(turned.ValidYWorld(), 10, 1e-12);
+  EXPECT_NEAR(turned.ValidXWorld(), 0.78147, 1e-12);
+  EXPECT_NEAR(turned.ValidYWorld(), 0.78147 * 2, 1e-12);
+  AHat3DFunc diagonal(2, 1, kPi / 4);
+  EXPECT_NEAR(diagonal.ValidXWorld(), 0.78147 * 3 / std::sqrt(2.0), 1e-12);
+  EXPECT_EQ(diagonal.GetValue(diagonal.ValidXWorld() + 1e-9, 0), 0);
   EXPECT_EQ(turned.GetValue(0, 1.6), 0);
   EXPECT_GT(turned.GetValue(0, 1.5), 0);
 }

@@ -256,6 +256,105 @@ TEST(MakeWork, GaussianKernelWithCorrectorKeepsTheFluxAtThreeEighthsOfTheField) 
   EXPECT_EQ(im.Beam()(128, 128), 1.0f);
 }
 
+// Units with the grid corrector for every kernel and width, and with the tapers and the
+// regularisation that change the weights: a 1 Jy point at the centre reads 1 Jy/beam and the
+// beam is 1 at its centre; at a quarter of the field the point keeps its flux.
+struct UnitsCase {
+  const char* name;
+  int kernel;
+  double width;
+  int taper = ATaperPar::kUniform;
+  int regularised = 0;
+};
+
+void PrintTo(const UnitsCase& c, std::ostream* os) { *os << c.name; }
+
+class MakeWorkUnits : public ::testing::TestWithParam<UnitsCase> {};
+
+TEST_P(MakeWorkUnits, APointReadsItsFluxAtTheCentreAndAtAQuarterOfTheField) {
+  const UnitsCase c = GetParam();
+  auto prepare = [&](Imaging<>& im, double l) {
+    im.obs.runs = {{1, 1, 4000}};
+    im.obs.points = {{1.0, l, 0}};
+    if (!im.Prepare()) return false;
+    im.p.kernel.type = c.kernel;
+    im.p.kernel.widthU = im.p.kernel.widthV = c.width;
+    im.p.taper.type = c.taper;
+    im.p.useBeamReg = c.regularised;
+    im.p.useGridCorrector = 1;
+    return true;
+  };
+  Imaging<> centre;
+  ASSERT_TRUE(prepare(centre, 0));
+  ASSERT_EQ(centre.Run(), 1);
+  EXPECT_EQ(centre.Beam()(128, 128), 1.0f);
+  EXPECT_NEAR(centre.Dirty()(128, 128), 1.0, 1e-4);
+
+  Imaging<> quarter;
+  ASSERT_TRUE(prepare(quarter, 64 * centre.p.PixelSizeX()));
+  ASSERT_EQ(quarter.Run(), 1);
+  auto at = quarter.PixelOf(64 * centre.p.PixelSizeX(), 0);
+  ASSERT_EQ(at, std::make_pair(128, 192));
+  EXPECT_NEAR(quarter.Dirty()(at.first, at.second), 1.0, c.width >= 2 ? 0.01 : 0.03);
+  EXPECT_EQ(quarter.Beam()(128, 128), 1.0f);
+}
+
+std::vector<UnitsCase> unitsCases() {
+  static const char* names[] = {"", "PillBox", "Gaussian", "Lorentz", "Hat"};
+  static std::vector<std::string> keep;
+  std::vector<UnitsCase> v;
+  for (int k = 1; k <= 4; ++k)
+    for (int w = 1; w <= 4; ++w) {
+      keep.push_back(std::string(names[k]) + "Width" + std::to_string(w));
+      v.push_back(UnitsCase{nullptr, k, (double)w});
+    }
+  for (int w = 1; w <= 4; ++w) {
+    keep.push_back("GaussianWidth" + std::to_string(w) + "HyperTangentTaper");
+    v.push_back(UnitsCase{nullptr, AGridPar::kGaussian, (double)w, ATaperPar::kHyperTangent, 0});
+    keep.push_back("GaussianWidth" + std::to_string(w) + "Regularised");
+    v.push_back(UnitsCase{nullptr, AGridPar::kGaussian, (double)w, ATaperPar::kUniform, 1});
+  }
+  for (size_t i = 0; i < v.size(); ++i) v[i].name = keep[i].c_str();
+  return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, MakeWorkUnits, ::testing::ValuesIn(unitsCases()),
+                         [](const ::testing::TestParamInfo<UnitsCase>& i) { return std::string(i.param.name); });
+
+// The maps of one and of eight threads, for a product kernel and for the Lorentz kernel with
+// its two-dimensional corrector.
+TEST(MakeWork, OneAndEightThreadsGiveTheSameMaps) {
+  for (int kernel : {AGridPar::kGaussian, AGridPar::kLorentz}) {
+    Imaging<> one, eight;
+    for (auto* im : {&one, &eight}) {
+      im->obs.runs = {{1, 1, 3000}};
+      im->obs.channels = 4;
+      im->obs.points = {{1.0, 0.002, -0.001}, {0.3, -0.004, 0.003}};
+      ASSERT_TRUE(im->Prepare(128));
+      im->p.kernel.type = kernel;
+      im->p.kernel.widthU = im->p.kernel.widthV = 2;
+      im->p.useGridCorrector = 1;
+    }
+    one.work.threads = 1;
+    eight.work.threads = 8;
+    ASSERT_EQ(one.Run(), 1);
+    ASSERT_EQ(eight.Run(), 1);
+    for (const char* name : {"bm.amap", "dm.amap"}) {
+      Map ma = readMap(one.dir.path(name)), mb = readMap(eight.dir.path(name));
+      const AMatrix<float>& a = *ma.pixels;
+      const AMatrix<float>& b = *mb.pixels;
+      ASSERT_EQ(a.size(), b.size());
+      double peak = 0, diff = 0;
+      for (uint64_t i = 0; i < a.size(); ++i) {
+        peak = std::max(peak, (double)std::fabs(a.lpMatrix()[i]));
+        diff = std::max(diff, (double)std::fabs(a.lpMatrix()[i] - b.lpMatrix()[i]));
+      }
+      EXPECT_LE(diff, 1e-6 * peak) << "kernel " << kernel << " " << name;
+    }
+    EXPECT_EQ(one.work.GetSumWV2(), eight.work.GetSumWV2());
+  }
+}
+
 TEST(MakeWork, CleanRecoversBothPointsOfTheDirtyMap) {
   Imaging<> im;
   ASSERT_TRUE(im.Prepare());

@@ -291,7 +291,8 @@ TEST(MultiClean, BiasRulesAndBeamNorms) {
     MultiClean e;
     AMultiCleanEngineRec r = s.rec(list);
     ASSERT_EQ(e.SetMultiParameters(r), 1);
-    for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(e.scaleItems[k].bias, k == 0 ? 1.0 : std::pow(0.6, -(double)k), 1e-12);
+    // Smaller scales first: beta at the first scale after 0, beta again at every doubling.
+    for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(e.scaleItems[k].bias, k == 0 ? 1.0 : std::pow(0.6, (double)k), 1e-12);
     EXPECT_NEAR(e.beamNorm[0], 1.0, 1e-5);
     for (size_t k = 1; k < 4; ++k) EXPECT_GT(e.beamNorm[k], 1.0);
   }
@@ -384,6 +385,7 @@ TEST(MultiClean, ANewSetUpGoesOnFromTheCurrentResidualAndKeepsTheRestoredMap) {
   Scene s(64, 3.0);
   AQelMultiClean e;
   AMultiCleanEngineRec r = s.rec({0, 4, 16});
+  r.threshold = 5e-4;  // deep enough that what is left below it is under 1 % of the flux
   ASSERT_EQ(e.SetMultiParameters(r), 1);
   e.Start();
   for (int i = 0; i < 20; ++i) ASSERT_TRUE(e.Iterate());
@@ -470,5 +472,101 @@ TEST(MultiClean, WindowAndABeamLargerThanTheMap) {
     EXPECT_TRUE(window(c.row, c.col)) << c.row << "," << c.col;
   }
 }
+
+}  // namespace
+
+namespace {
+
+// A 1 Jy Gaussian of 2.5 mas FWHM and a 0.2 Jy point, 0.1 mas pixels, a beam of 5 pixels FWHM
+// (peak 1 at the map centre): the dirty map is the sum of both through the beam, exactly.
+struct PointOnExtended {
+  const int n = 256;
+  const double fwhm = 2.3548200450309493;
+  const double sigmaBeam = 5 / fwhm, sigmaExt = 25 / fwhm;
+  const int extR = 128, extC = 128, pointR = 150, pointC = 110;
+  const double extFlux = 1.0, pointFlux = 0.2;
+  AMatrix<float> beam, residual, components, kernel;
+
+  PointOnExtended() {
+    beam.reSize((unsigned)n, (unsigned)n);
+    residual.reSize((unsigned)n, (unsigned)n);
+    components.reSize((unsigned)n, (unsigned)n);
+    components.Zero();
+    const double st = std::sqrt(sigmaBeam * sigmaBeam + sigmaExt * sigmaExt);
+    const double extPeak = extFlux * sigmaBeam * sigmaBeam / (st * st);
+    for (int r = 0; r < n; ++r)
+      for (int c = 0; c < n; ++c) {
+        beam((unsigned)r, (unsigned)c) = (float)(wrappedGauss(r - n / 2, n, sigmaBeam) * wrappedGauss(c - n / 2, n, sigmaBeam));
+        residual((unsigned)r, (unsigned)c) =
+            (float)(extPeak * wrappedGauss(r - extR, n, st) * wrappedGauss(c - extC, n, st) +
+                    pointFlux * wrappedGauss(r - pointR, n, sigmaBeam) * wrappedGauss(c - pointC, n, sigmaBeam));
+      }
+    kernel = gaussKernel(21, sigmaBeam);
+  }
+
+  static double rms(const AMatrix<float>& m) {
+    double s = 0;
+    for (uint64_t i = 0; i < m.size(); ++i) s += (double)m.lpMatrix()[i] * m.lpMatrix()[i];
+    return std::sqrt(s / (double)m.size());
+  }
+};
+
+double hogbomRms(int iterations) {
+  PointOnExtended s;
+  ACleanEngineRec r;
+  r.residual = &s.residual;
+  r.dirtyBeam = &s.beam;
+  r.components = &s.components;
+  r.gain = 0.1;
+  r.threshold = 0;
+  r.maxIterations = iterations;
+  AClean h;
+  h.SetParameters(r);
+  h.Start();
+  while (h.Iterate()) {
+  }
+  EXPECT_EQ(h.iteration, iterations);
+  return PointOnExtended::rms(s.residual);
+}
+
+// Every bias rule: the power rule (0), the linear rule and the fitted one.
+class BiasRule : public ::testing::TestWithParam<int> {};
+
+TEST_P(BiasRule, PutsThePointIntoScaleZeroAndCleansDeeperThanHogbom) {
+  const int iterations = 2000;
+  PointOnExtended s;
+  MultiClean e;
+  AMultiCleanEngineRec r;
+  r.residual = &s.residual;
+  r.dirtyBeam = &s.beam;
+  r.components = &s.components;
+  r.restoringKernel = &s.kernel;
+  r.gain = 0.1;
+  r.threshold = 0;
+  r.maxIterations = iterations;
+  r.flags = MultiClean::kKeepRestored | GetParam();
+  r.scales = {0, 8, 16, 32, 64};
+  r.beta = 0.6;
+  ASSERT_EQ(e.SetMultiParameters(r), 1) << e.error.GetString();
+  e.Start();
+  while (e.Iterate()) {
+  }
+  ASSERT_EQ(e.iteration, iterations);
+  double pointInZero = 0;
+  for (uint64_t i = 0; i < e.applied; ++i) {
+    const Component& c = e.found[i];
+    if (c.scaleIndex == 0 && std::abs(c.row - s.pointR) <= 2 && std::abs(c.col - s.pointC) <= 2) pointInZero += c.flux;
+  }
+  EXPECT_GE(pointInZero, 0.19);
+  std::vector<double> byScale = e.FluxByScale();
+  EXPECT_GT(byScale[3] + byScale[4], 0.9 * s.extFlux);  // scales 32 and 64
+  EXPECT_LT(PointOnExtended::rms(s.residual), hogbomRms(iterations));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, BiasRule,
+                         ::testing::Values(0, (int)MultiClean::kLinearBias, (int)MultiClean::kFitBias),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           return std::string(i.param == 0 ? "Power" : i.param == (int)MultiClean::kLinearBias ? "Linear" : "Fitted");
+                         });
 
 }  // namespace

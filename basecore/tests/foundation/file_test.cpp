@@ -129,6 +129,43 @@ TEST(FileKinds, TruncAtPosition) {
   EXPECT_EQ(std::filesystem::file_size(p), 100u);
 }
 
+// Writers position before every record: a seek to where the stream stands keeps the buffered
+// bytes, and reading and writing in turn still see each other's data.
+TEST(AStreamFile, SeeksWhereTheStreamStandsKeepTheBuffer) {
+  TempDir dir;
+  std::string p = dir.path("seek.bin");
+  AStreamFile f;
+  ASSERT_EQ(f.Open(p.c_str(), "wb+", 1 << 16), 1);
+  for (int k = 0; k < 100; ++k) {
+    ASSERT_EQ(f.Seek(10 * k), 1);
+    ASSERT_EQ(f.Write("0123456789", 10), 1);
+  }
+  EXPECT_EQ(std::filesystem::file_size(p), 0u) << "nothing flushed by the seeks";
+  EXPECT_EQ(f.Tell(), 1000);
+  EXPECT_EQ(f.GetFileSize(), 1000);
+  char buf[16] = {};
+  ASSERT_EQ(f.Seek(1000), 1);
+  EXPECT_EQ(f.Read(buf, 4), 0) << "at the end";
+  ASSERT_EQ(f.Seek(995), 1);
+  ASSERT_EQ(f.ReadL(buf, 5), 1);
+  EXPECT_EQ(std::string(buf, 5), "56789");
+  EXPECT_EQ(f.Tell(), 1000);
+  ASSERT_EQ(f.Write("ab", 2), 1) << "a write right after a read";
+  ASSERT_EQ(f.Seek(998), 1);
+  ASSERT_EQ(f.ReadL(buf, 4), 1);
+  EXPECT_EQ(std::string(buf, 4), "89ab");
+  ASSERT_EQ(f.Seek(3), 1);
+  ASSERT_EQ(f.Write("X", 1), 1);
+  ASSERT_EQ(f.Seek(0), 1);
+  ASSERT_EQ(f.ReadL(buf, 5), 1);
+  EXPECT_EQ(std::string(buf, 5), "012X4");
+  EXPECT_EQ(f.Close(), 1);
+  std::string all = readAll(p);
+  ASSERT_EQ(all.size(), 1002u);
+  EXPECT_EQ(all.substr(0, 12), "012X45678901");
+  EXPECT_EQ(all.substr(995), "56789ab");
+}
+
 TEST(AStreamFile, BufferedReadWriteAndLines) {
   TempDir dir;
   std::string p = dir.path("st.bin");
@@ -136,7 +173,7 @@ TEST(AStreamFile, BufferedReadWriteAndLines) {
   ASSERT_EQ(f.Open(p.c_str(), "wb+", 1 << 16), 1);
   EXPECT_EQ(f.Open(p.c_str(), "wb+", 1 << 16), 0) << "one buffer per object";
   EXPECT_EQ(f.Write("one\ntwo\n", 8), 1);
-  EXPECT_EQ(f.GetFileSize(), 0) << "buffered bytes are not on disk yet";
+  EXPECT_EQ(f.GetFileSize(), 8) << "buffered bytes count";
   EXPECT_EQ(f.Tell(), 8);
   ASSERT_EQ(f.Seek(0), 1);
   char buf[16];

@@ -229,6 +229,16 @@ TEST(AUVXFile, RecordsAreNeverWrittenIntoTheTables) {
   EXPECT_EQ(f.Close(), 0) << "a refused record write leaves the file incomplete";
 }
 
+// Every record of in positioned with SeekUVGroup, read and written to out by itself.
+void copyRecordByRecord(AUVXFile& in, AUVXFile& out) {
+  AUVXGroup g;
+  AUVXVisibility vis(in);
+  for (int n = 0; n < in.count(); ++n) {
+    ASSERT_TRUE(in.SeekUVGroup(n) && g.load(in) && vis.load(in));
+    ASSERT_TRUE(out.SeekUVGroup(n) && g.store(out) && vis.store(out));
+  }
+}
+
 TEST(AUVXFile, AttachedFilesAndBufferedFiles) {
   TempDir dir;
   std::string p = dir.path("a.zid"), q = dir.path("b.zid");
@@ -245,12 +255,7 @@ TEST(AUVXFile, AttachedFilesAndBufferedFiles) {
     ASSERT_EQ(in.OpenBuff(p.c_str(), 0, 1 << 20), 1);
     ASSERT_EQ(h.load(in), 1);
     ASSERT_EQ(f.Write(h), 1);
-    AUVXGroup g;
-    AUVXVisibility vis(in);
-    for (int n = 0; n < in.count(); ++n) {
-      ASSERT_TRUE(in.SeekUVGroup(n) && g.load(in) && vis.load(in));
-      ASSERT_TRUE(f.SeekUVGroup(n) && g.store(f) && vis.store(f));
-    }
+    ASSERT_NO_FATAL_FAILURE(copyRecordByRecord(in, f));
     for (const char* code : {"NX", "AN"}) {
       std::unique_ptr<AUVXTable> t(in.GetTable(code));
       ASSERT_TRUE(t) << code;
@@ -259,6 +264,21 @@ TEST(AUVXFile, AttachedFilesAndBufferedFiles) {
     EXPECT_EQ(f.Close(), 1) << f.ErrorText().GetString();
   }
   EXPECT_EQ(readAll(q), readAll(p));
+
+  // Records positioned one by one through a buffered stream, no table: the buffer the seeks keep
+  // counts when the file is closed.
+  {
+    AUVXFile f, in;
+    ASSERT_EQ(in.Open(p.c_str(), 0), 1);
+    ASSERT_EQ(f.OpenBuff(q.c_str(), 1, 1 << 16), 1);
+    AUVXHeader h(in);
+    ASSERT_EQ(f.Write(h), 1);
+    ASSERT_NO_FATAL_FAILURE(copyRecordByRecord(in, f));
+    EXPECT_EQ(f.Close(), 1) << f.ErrorText().GetString();
+  }
+  // Header and records as in the source (which has a directory behind them).
+  EXPECT_TRUE(readAll(q).substr(16) == readAll(p).substr(16, 481 - 16 + 10 * kRecSize));
+  EXPECT_EQ(at<int32_t>(readAll(q), 0), 1003);
 
   // A borrowed file is closed but not deleted.
   AFile own;

@@ -26,13 +26,22 @@ std::vector<AUVXGroup> twoSources() {
 
 const Shape kShape{2, 2, 3, 0};
 
-// A descriptor file that notes where it was positioned.
+// A descriptor file that notes where it was positioned and how much each read asked for.
 class SeekLog : public AFile {
 public:
   std::vector<int64_t> seeks;
+  std::vector<int> reads;
   int Seek(const int64_t& pos) override {
     seeks.push_back(pos);
     return AFile::Seek(pos);
+  }
+  int Read(void* buf, int count) override {
+    reads.push_back(count);
+    return AFile::Read(buf, count);
+  }
+  int ReadL(void* buf, int64_t count) override {
+    reads.push_back((int)count);
+    return AFile::ReadL(buf, count);
   }
 };
 
@@ -55,6 +64,7 @@ TEST_F(ReaderFile, SourceReaderWalksItsIndexEntries) {
   ASSERT_EQ(f.Attach(raw, 0, 1), 1);
   const int64_t recordsEnd = f.dataStart() + (int64_t)f.count() * f.recSize();
   raw->seeks.clear();
+  raw->reads.clear();
   AUVXRead r(&f, 1, nullptr);
   EXPECT_EQ(r.count(), 5);
   AUVXGroup g;
@@ -74,6 +84,10 @@ TEST_F(ReaderFile, SourceReaderWalksItsIndexEntries) {
     if (s >= f.dataStart() && s < recordsEnd) recordSeeks.push_back(s);
   EXPECT_EQ(recordSeeks, (std::vector<int64_t>{f.dataStart(), f.dataStart() + 6 * f.recSize()}))
       << "one seek per index entry";
+  std::vector<int> recordReads;
+  for (int bytes : raw->reads)
+    if (bytes % f.recSize() == 0) recordReads.push_back(bytes);  // not the table reads
+  EXPECT_EQ(recordReads, (std::vector<int>{3 * f.recSize(), 2 * f.recSize()})) << "one read per index entry";
 
   AUVXRead other(&f, 2, nullptr);
   EXPECT_EQ(other.count(), 3);
@@ -232,8 +246,10 @@ TEST(AUVXFastRead, BlockSizes) {
     int records;
     int block;
   };
-  // 98-byte records; a file of 10 loads them in one block. 4.2 MB records come one per block.
-  const Case cases[] = {{{1, 0, 6, 0}, 10, 10}, {{1, 0, 349526, 0}, 2, 1}, {{2, 4, 16, 0}, 3000, 4194304 / 1562}};
+  // 98-byte records; a file of 10 loads them in one block. 4.2 MB records come one per block;
+  // 3000 records of 1562 bytes take many blocks.
+  const Case cases[] = {{{1, 0, 6, 0}, 10, 10}, {{1, 0, 349526, 0}, 2, 1},
+                        {{2, 4, 16, 0}, 3000, AUVXFastRead::kBlockBytes / 1562}};
   for (const Case& c : cases) {
     std::string path = dir.path("b.zid");
     std::vector<AUVXGroup> recs;

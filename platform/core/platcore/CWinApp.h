@@ -44,6 +44,11 @@ public:
   HKEY GetAppRegistryKey();                 // caller closes it
   HKEY GetSectionKey(LPCSTR section);       // caller closes it
 
+  // Printing (platgui defines these): the application's printer settings, shared by its print dialogs.
+  UINT m_nNumPreviewPages = 0;  // pages a print preview shows at once (0: its own choice)
+  BOOL GetPrinterDeviceDefaults(struct PRINTDLG* pd);
+  INT_PTR DoPrintDialog(class CPrintDialog* pd);
+
   // Resources of the backend (platgui defines these).
   HICON LoadIcon(UINT id) const;
   HICON LoadIcon(LPCSTR name) const;

@@ -4,6 +4,7 @@
 #include <map>
 #include <thread>
 
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -174,6 +175,45 @@ struct StartInfo {
   void* arg;
 };
 
+// A thread's handle is signalled once the thread has left nothing behind: its thread-local objects and the
+// per-thread data of the libraries it used (their key destructors, which may take several rounds) are gone.
+struct Finisher {
+  std::shared_ptr<ThreadObj> obj;
+  int rounds = 0;
+};
+// Threads between their end and their signal (a process may end meanwhile).
+std::vector<Finisher*>& pendingFinishers() {
+  static auto* v = new std::vector<Finisher*>;
+  return *v;
+}
+
+void finishThread(void* p);
+
+pthread_key_t finishKey() {
+  static pthread_key_t key = [] {
+    pthread_key_t k;
+    pthread_key_create(&k, finishThread);
+    return k;
+  }();
+  return key;
+}
+
+void finishThread(void* p) {
+  auto* f = static_cast<Finisher*>(p);
+  if (++f->rounds < PTHREAD_DESTRUCTOR_ITERATIONS) {
+    pthread_setspecific(finishKey(), f);  // after the other keys' destructors
+    return;
+  }
+  {
+    Lock lk(mtx());
+    f->obj->finished = true;
+    f->obj->wakeWaiters();
+    auto& v = pendingFinishers();
+    v.erase(std::remove(v.begin(), v.end(), f), v.end());
+  }
+  delete f;
+}
+
 void runThread(StartInfo si) {
   auto me = currentShared();
   {
@@ -195,10 +235,11 @@ void runThread(StartInfo si) {
   retireCurrent();
   Lock lk(mtx());
   si.obj->exitCode = code;
-  si.obj->finished = true;
   si.obj->state.reset();
   me->obj.reset();
-  si.obj->wakeWaiters();
+  auto* f = new Finisher{si.obj};
+  pendingFinishers().push_back(f);
+  pthread_setspecific(finishKey(), f);
 }
 
 std::atomic<int> g_failStarts{0};

@@ -194,6 +194,44 @@ TEST(Threads, AfxBeginThreadSuspendedWithoutAutoDelete) {
   delete th;
 }
 
+// A thread-local object whose destructor holds the ending thread until the test lets it go.
+struct HeldAtExit {
+  HANDLE entered = nullptr, release = nullptr;
+  ~HeldAtExit() {
+    if (!entered) return;
+    SetEvent(entered);
+    WaitForSingleObject(release, INFINITE);
+  }
+};
+thread_local HeldAtExit t_held;
+struct Gates {
+  HANDLE entered, release;
+};
+unsigned holdAtExit(void* p) {
+  auto* g = static_cast<Gates*>(p);
+  t_held.entered = g->entered;
+  t_held.release = g->release;
+  return 5;
+}
+
+// A thread's handle is signalled only when the thread has left nothing behind (its thread-local data
+// included), so that whoever waited for it may unload or end what that data belongs to.
+TEST(Threads, AHandleIsSignalledAfterTheThreadLocalData) {
+  Gates g{CreateEvent(nullptr, TRUE, FALSE, nullptr), CreateEvent(nullptr, TRUE, FALSE, nullptr)};
+  HANDLE h = (HANDLE)_beginthreadex(nullptr, 0, holdAtExit, &g, 0, nullptr);
+  ASSERT_NE(h, nullptr);
+  ASSERT_EQ(WaitForSingleObject(g.entered, 10000), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(h, 0), WAIT_TIMEOUT);
+  DWORD code = 0;
+  GetExitCodeThread(h, &code);
+  EXPECT_EQ(code, STILL_ACTIVE);
+  SetEvent(g.release);
+  ASSERT_EQ(WaitForSingleObject(h, 10000), WAIT_OBJECT_0);
+  GetExitCodeThread(h, &code);
+  EXPECT_EQ(code, 5u);
+  for (HANDLE x : {h, g.entered, g.release}) CloseHandle(x);
+}
+
 unsigned returnsArg(void* p) { return (unsigned)(uintptr_t)p; }
 
 TEST(Threads, BeginThreadExHandlesAndSystemFacts) {

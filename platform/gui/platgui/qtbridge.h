@@ -15,12 +15,17 @@
 #include "platgui/Surface.h"
 #include "platgui/gdi.h"
 
+class QDialog;
 class QPaintDevice;
 class QToolButton;
 class QMenuBar;
 class QWidget;
 
 namespace plat {
+
+struct PageSetupDialogCall;
+// The page set-up dialog of programs for a call (not shown yet; the caller deletes it).
+QDialog* CreatePageSetupWidget(PageSetupDialogCall& call, QWidget* parent = nullptr);
 
 // A copy of the surface's pixels (format ARGB32 premultiplied, alpha opaque), taken under its lock.
 QImage SurfaceImage(const Surface& s);
@@ -56,11 +61,25 @@ QByteArray FromQString(const QString& s);
 // A device context over any paint device (printer, PDF writer, picture). Drawing uses QPainter directly: no raster
 // operations, no pixel reads. StartDoc begins painting, StartPage after the first page asks hooks.newPage,
 // AbortDoc calls hooks.abort; hooks.caps may answer GetDeviceCaps (a value >= 0 wins).
+// A context made without a device gets it from hooks.startDoc when a document starts (null refuses the start).
+// After painting has ended, EndDoc calls hooks.endDoc(true), whose false fails EndDoc, and AbortDoc (or a start
+// that could not begin painting) calls hooks.endDoc(false); the device is forgotten then. Until a document starts,
+// drawing goes nowhere and HORZRES/VERTRES come from hooks.caps.
+// A document may be painted on any thread, but it is ended (EndDoc, AbortDoc) on the thread that painted it: the
+// fonts of its pages belong to that thread.
+// A document may be painted on any thread, but it is ended (EndDoc, AbortDoc) on the thread that painted it: the
+// fonts of its pages belong to that thread.
 struct PrintHooks {
   std::function<bool()> newPage;
   std::function<void()> abort;
   std::function<int(int)> caps;
+  std::function<QPaintDevice*(const DOCINFO*)> startDoc;
+  std::function<bool(bool completed)> endDoc;
 };
 HDC CreatePaintDeviceDC(QPaintDevice* dev, const PrintHooks& hooks = PrintHooks(), bool printing = true);
+// The same without a device: a printer whose device is made when its document starts; dpi as given. deviceFont,
+// when given (it must outlive the context), is the printer's own font: selected at first, and selected in place of
+// the stock system and device-default fonts.
+HDC CreateDocumentDC(const PrintHooks& hooks, int dpiX, int dpiY, HFONT deviceFont = nullptr);
 
 }  // namespace plat

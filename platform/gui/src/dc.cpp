@@ -90,7 +90,12 @@ QSize DcImpl::deviceSize() const {
       return s->img.size();
     }
     case DcKind::Device:
-      return device ? QSize(device->width(), device->height()) : QSize();
+      if (device) return QSize(device->width(), device->height());
+      if (hooks.caps) {
+        int w = hooks.caps(HORZRES), h = hooks.caps(VERTRES);
+        if (w > 0 && h > 0) return QSize(w, h);
+      }
+      return QSize();
     case DcKind::Info:
       return screenSize();
   }
@@ -214,6 +219,19 @@ HDC CreatePaintDeviceDC(QPaintDevice* dev, const PrintHooks& hooks, bool printin
   impl->dpiX = std::max(1, dev->logicalDpiX());
   impl->dpiY = std::max(1, dev->logicalDpiY());
   return gdi::newDC(std::move(impl));
+}
+
+HDC CreateDocumentDC(const PrintHooks& hooks, int dpiX, int dpiY, HFONT deviceFont) {
+  auto impl = std::make_unique<gdi::DcImpl>();
+  impl->kind = gdi::DcKind::Device;
+  impl->hooks = hooks;
+  impl->printing = true;
+  impl->dpiX = std::max(1, dpiX);
+  impl->dpiY = std::max(1, dpiY);
+  impl->deviceFont = deviceFont;
+  HDC dc = gdi::newDC(std::move(impl));
+  if (dc && deviceFont) ::SelectObject(dc, deviceFont);
+  return dc;
 }
 }  // namespace plat
 
@@ -629,6 +647,10 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ h) {
       s.brush = std::static_pointer_cast<BrushObj>(o);
       return old;
     case OBJ_FONT:
+      if (d->deviceFont && (h == stock(SYSTEM_FONT) || h == stock(DEVICE_DEFAULT_FONT))) {
+        h = d->deviceFont;
+        if (!(o = lookup(h))) return nullptr;
+      }
       old = s.hFont;
       s.hFont = (HFONT)h;
       s.font = std::static_pointer_cast<FontObj>(o);
@@ -676,10 +698,22 @@ UINT RealizePalette(HDC dc) {
 }
 
 // ---------------------------------------------------------------- printing
-int StartDoc(HDC dc, const DOCINFO*) {
+int StartDoc(HDC dc, const DOCINFO* di) {
   DC_OR(SP_ERROR);
   if (d->kind != DcKind::Device || d->inDoc) return SP_ERROR;
-  if (!d->devicePainter()) return SP_ERROR;
+  if (!d->device && d->hooks.startDoc) {
+    d->device = d->hooks.startDoc(di);
+    if (!d->device) return SP_ERROR;
+    d->deviceOfDoc = true;
+  }
+  if (!d->devicePainter()) {
+    if (d->deviceOfDoc) {
+      if (d->hooks.endDoc) d->hooks.endDoc(false);
+      d->device = nullptr;
+      d->deviceOfDoc = false;
+    }
+    return SP_ERROR;
+  }
   d->inDoc = true;
   d->pages = 0;
   return 1;
@@ -710,8 +744,14 @@ int EndDoc(HDC dc) {
   DC_OR(SP_ERROR);
   if (!d->inDoc) return SP_ERROR;
   d->inDoc = false;
-  if (d->painter && d->painter->isActive()) d->painter->end();
-  return 1;
+  bool ok = true;
+  if (d->painter && d->painter->isActive()) ok = d->painter->end();
+  if (d->hooks.endDoc) ok = d->hooks.endDoc(true) && ok;
+  if (d->deviceOfDoc) {
+    d->device = nullptr;
+    d->deviceOfDoc = false;
+  }
+  return ok ? 1 : SP_ERROR;
 }
 
 int AbortDoc(HDC dc) {
@@ -720,6 +760,11 @@ int AbortDoc(HDC dc) {
   d->inDoc = false;
   if (d->hooks.abort) d->hooks.abort();
   if (d->painter && d->painter->isActive()) d->painter->end();
+  if (d->hooks.endDoc) d->hooks.endDoc(false);
+  if (d->deviceOfDoc) {
+    d->device = nullptr;
+    d->deviceOfDoc = false;
+  }
   return 1;
 }
 

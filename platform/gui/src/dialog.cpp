@@ -174,6 +174,13 @@ HWND makeDialog(const plat::res::DialogDef& t, HWND owner, LPARAM param, CWnd* o
       x += o.x;
       y += o.y;
     }
+    // a dialog larger than its owner, or near the screen's edge, stays on the screen
+    RECT screen{0, 0, 0, 0};
+    ::GetWindowRect(::GetDesktopWindow(), &screen);
+    if (screen.right > screen.left && screen.bottom > screen.top) {
+      x = std::max((int)screen.left, std::min(x, (int)screen.right - cx));
+      y = std::max((int)screen.top, std::min(y, (int)screen.bottom - cy));
+    }
   }
   const char* caption = t.caption ? t.caption : "";
   HWND h = nullptr;

@@ -169,6 +169,8 @@ struct DcImpl {
   std::unique_ptr<QPainter> painter;
   PrintHooks hooks;
   bool inDoc = false;
+  bool deviceOfDoc = false;  // device made by hooks.startDoc, forgotten at the document's end
+  HFONT deviceFont = nullptr;  // a printer's own font, standing for the stock system and device-default fonts
   int pages = 0;
   ABORTPROC abortProc = nullptr;
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <list>
 #include <mutex>
+#include <vector>
 
 #include "platcore/CWinApp.h"
 #include "platcore/uihooks.h"
@@ -187,7 +188,7 @@ struct Installer {
 };
 const Installer g_installer;
 
-// The framework's own resources: its tracking cursors.
+// The framework's own resources: its tracking cursors, and the dialogs and texts of printing.
 const plat::res::ImageDef kFrameworkCursors[] = {
     {30983, {}, {}, {}, {0, 0}, 32642},  // north-west / south-east
     {30984, {}, {}, {}, {0, 0}, 32643},  // north-east / south-west
@@ -201,8 +202,20 @@ const plat::res::StringDef kFrameworkStrings[] = {
     {0xE001, "Ready"}, {0xE700, "EXT"}, {0xE701, "CAP"}, {0xE702, "NUM"}, {0xE703, "SCRL"}, {0xE704, "OVR"},
     {0xE705, "REC"},
 };
+// The status bar's strings and the print texts in one table.
+std::span<const plat::res::StringDef> frameworkStrings() {
+  static const std::vector<plat::res::StringDef> all = [] {
+    std::vector<plat::res::StringDef> v(std::begin(kFrameworkStrings), std::end(kFrameworkStrings));
+    auto print = plat::win::printStrings();
+    v.insert(v.end(), print.begin(), print.end());
+    return v;
+  }();
+  return all;
+}
 const plat::res::Registration g_framework("platgui", plat::res::ModuleKind::Library,
-                                          plat::res::Tables{.strings = kFrameworkStrings, .cursors = kFrameworkCursors});
+                                          plat::res::Tables{.strings = frameworkStrings(),
+                                                            .cursors = kFrameworkCursors,
+                                                            .dialogs = plat::win::printDialogs()});
 
 }  // namespace
 

@@ -64,6 +64,10 @@ struct WinData {
   RECT moveStart{0, 0, 0, 0};
 };
 
+// The layer's print dialogs and texts (printres.cpp), for its resource module.
+std::span<const plat::res::DialogDef> printDialogs();
+std::span<const plat::res::StringDef> printStrings();
+
 std::shared_ptr<WinData> data(HWND hwnd);
 // Runs fn on the GUI thread: at once when called there, else queued.
 void onGui(std::function<void()> fn);

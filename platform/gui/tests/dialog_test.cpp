@@ -5,6 +5,8 @@
 #include "ctl_test_util.h"
 #include "platgui/CDialog.h"
 
+#include <QWidget>
+
 namespace {
 
 constexpr UINT kDlg = 7100;
@@ -190,6 +192,28 @@ TEST_F(DialogTest, MissingTemplateGivesMinusOne) {
   CDialog dlg(4242);
   EXPECT_EQ(dlg.DoModal(), -1);
   EXPECT_FALSE(dlg.Create(4242));
+}
+
+// The window system activating a window that a modal dialog disabled (its owner) leaves the dialog active.
+TEST_F(DialogTest, AnOwnerDisabledByAModalDialogIsNotActivated) {
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
+                             nullptr, nullptr));
+  SettingsDlg dlg(&owner);
+  HWND active = nullptr, dialog = nullptr;
+  bool ownerEnabled = true;
+  OnNextDialog(kDlg, [&](HWND h) {
+    dialog = h;
+    ownerEnabled = owner.IsWindowEnabled() != FALSE;
+    Widget(owner.m_hWnd)->activateWindow();
+    Pump();
+    active = GetActiveWindow();
+    dlg.EndDialog(IDCANCEL);
+  });
+  dlg.DoModal();
+  EXPECT_FALSE(ownerEnabled);
+  EXPECT_EQ(active, dialog);
+  owner.DestroyWindow();
 }
 
 // A window of the worker that counts what reaches it while the worker waits for its dialog.

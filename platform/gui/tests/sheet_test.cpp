@@ -177,7 +177,7 @@ TEST_F(SheetTest, CommonDialogsGoThroughTheirHooks) {
   answer.fromPage = 2;
   answer.toPage = 3;
   answer.copies = 2;
-  answer.printerName = "pdf";
+  answer.printerName = plat::PdfPrinterName();
   AnswerPrintDialog(answer);
   CPrintDialog print(FALSE, PD_ALLPAGES);
   print.m_pd.nMaxPage = 5;
@@ -186,7 +186,7 @@ TEST_F(SheetTest, CommonDialogsGoThroughTheirHooks) {
   EXPECT_EQ(print.GetFromPage(), 2);
   EXPECT_EQ(print.GetToPage(), 3);
   EXPECT_EQ(print.GetCopies(), 2);
-  EXPECT_EQ(print.GetDeviceName(), "pdf");
+  EXPECT_EQ(print.GetDeviceName(), plat::PdfPrinterName());
   EXPECT_EQ(PrintDialogs()[0].maxPage, 5);
 }
 

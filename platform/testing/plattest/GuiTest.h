@@ -24,6 +24,7 @@
 #include "platcore/UiScript.h"
 #include "platgui/CColorDialog.h"
 #include "platgui/CMenu.h"
+#include "platgui/CPageSetupDialog.h"
 #include "platgui/CPrintDialog.h"
 #include "platgui/framework.h"
 
@@ -54,11 +55,19 @@ public:
   std::vector<plat::StartProgramCall> ProgramStarts() const { return script_.programStarts(); }
   std::vector<CString> UrlOpens() const { return script_.urlOpens(); }
   plat::UiScript& Script() { return script_; }
-  // colour and print dialogs answer in order with these; unscripted ones are cancelled (and recorded)
+  // colour, print and page set-up dialogs answer in order with these; unscripted ones are cancelled (and
+  // recorded). A print dialog that OnNextDialog does not claim is answered through its controls: the printer
+  // (when named), All or the Pages range (PD_PAGENUMS), copies and print to file, then OK.
   void AnswerColorDialog(COLORREF c) { colorAnswers_.push_back(c); }
   void AnswerPrintDialog(const plat::PrintDialogCall& answer) { printAnswers_.push_back(answer); }
+  void AnswerPageSetupDialog(const RECT& margins) { pageSetupAnswers_.push_back(margins); }
   const std::vector<plat::ColorDialogCall>& ColorDialogs() const { return colorCalls_; }
   const std::vector<plat::PrintDialogCall>& PrintDialogs() const { return printCalls_; }
+  struct PageSetupShown {
+    plat::PageSetupDialogCall call;  // as asked (its paint function is no longer valid)
+    QImage sample;                   // the sample page, 170 x 240 pixels
+  };
+  const std::vector<PageSetupShown>& PageSetupDialogs() const { return pageSetupCalls_; }
 
   // ---- popup menus: the next one chooses id (0 dismisses it); an unexpected menu fails the test
   void ChooseInNextMenu(UINT id);
@@ -115,6 +124,7 @@ public:
 private:
   void keysDown(UINT keys, bool down);
   void onModalStart(const ModalInfo& info);
+  void answerPrintDialog(HWND dlg);
   UINT onMenu(const plat::PopupMenuCall& call);
 
   plat::UiScript script_;
@@ -128,8 +138,10 @@ private:
   std::deque<UINT> menuAnswers_;
   std::deque<COLORREF> colorAnswers_;
   std::deque<plat::PrintDialogCall> printAnswers_;
+  std::deque<RECT> pageSetupAnswers_;
   std::vector<plat::ColorDialogCall> colorCalls_;
   std::vector<plat::PrintDialogCall> printCalls_;
+  std::vector<PageSetupShown> pageSetupCalls_;
   std::vector<MenuShown> menus_;
   struct ExpectedDialog {
     UINT id;

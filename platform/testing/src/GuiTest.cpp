@@ -149,13 +149,27 @@ void GuiTest::SetUp() {
     colorAnswers_.pop_front();
     return true;
   });
-  plat::SetPrintDialogHandler([this](plat::PrintDialogCall& call) {
-    printCalls_.push_back(call);
-    if (printAnswers_.empty()) return false;
-    plat::PrintDialogCall a = printAnswers_.front();
-    printAnswers_.pop_front();
-    a.owner = call.owner;
-    call = a;
+  plat::UseSystemPrinters(false);
+  plat::ResetAppPrinterSettings();
+  plat::SetPageSetupDialogHandler([this](plat::PageSetupDialogCall& call) {
+    PageSetupShown shown{call, QImage()};
+    shown.call.paintSample = nullptr;
+    if (call.paintSample) {
+      QImage white(170, 240, QImage::Format_RGB32);
+      white.fill(Qt::white);
+      HBITMAP bmp = plat::ImageToBitmap(white);
+      HDC dc = CreateCompatibleDC(nullptr);
+      HGDIOBJ old = SelectObject(dc, bmp);
+      call.paintSample(dc, SIZE{170, 240});
+      SelectObject(dc, old);
+      DeleteDC(dc);
+      shown.sample = plat::BitmapToImage(bmp).convertToFormat(QImage::Format_RGB32);
+      DeleteObject(bmp);
+    }
+    pageSetupCalls_.push_back(shown);
+    if (pageSetupAnswers_.empty()) return false;
+    call.margins = pageSetupAnswers_.front();
+    pageSetupAnswers_.pop_front();
     return true;
   });
 }
@@ -163,11 +177,16 @@ void GuiTest::SetUp() {
 void GuiTest::TearDown() {
   plat::SetModalStartHook(nullptr);
   plat::SetColorDialogHandler(nullptr);
-  plat::SetPrintDialogHandler(nullptr);
+  plat::SetPageSetupDialogHandler(nullptr);
+  plat::UseSystemPrinters(true);
   plat::SetPopupMenuHandler(nullptr);
   for (auto& e : boxes_) ADD_FAILURE() << "expected message box did not appear: \"" << e.text.GetString() << "\"";
   for (auto& d : dialogs_) ADD_FAILURE() << "expected dialog did not appear: " << d.id << " " << d.caption.GetString();
   for (UINT id : menuAnswers_) ADD_FAILURE() << "expected popup menu did not appear (answer " << id << ")";
+  if (!printAnswers_.empty()) ADD_FAILURE() << printAnswers_.size() << " scripted print dialog(s) did not appear";
+  if (!pageSetupAnswers_.empty()) ADD_FAILURE() << pageSetupAnswers_.size() << " scripted page set-up dialog(s) did not appear";
+  printAnswers_.clear();
+  pageSetupAnswers_.clear();
   std::vector<HWND> left;
   EnumWindows([](HWND h, LPARAM lp) -> BOOL {
     reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
@@ -239,6 +258,37 @@ void GuiTest::onModalStart(const ModalInfo& info) {
     });
     return;
   }
+  if (dynamic_cast<CPrintDialog*>(CWnd::FromHandlePermanent(h)))
+    QTimer::singleShot(0, qApp, [this, h] {
+      if (IsWindow(h)) answerPrintDialog(h);
+    });
+}
+
+void GuiTest::answerPrintDialog(HWND h) {
+  auto* dlg = dynamic_cast<CPrintDialog*>(CWnd::FromHandlePermanent(h));
+  if (!dlg) return;
+  printCalls_.push_back(dlg->Describe());
+  if (printAnswers_.empty()) {
+    SendMessage(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(h, IDCANCEL));
+    return;
+  }
+  plat::PrintDialogCall a = printAnswers_.front();
+  printAnswers_.pop_front();
+  auto click = [h](int id) { SendMessage(h, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(h, id)); };
+  if (!a.printerName.IsEmpty()) {
+    HWND combo = GetDlgItem(h, IDC_PRINT_PRINTER);
+    int i = (int)SendMessage(combo, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)a.printerName.GetString());
+    EXPECT_GE(i, 0) << "no printer \"" << a.printerName.GetString() << "\" in the print dialog";
+    SendMessage(combo, CB_SETCURSEL, (WPARAM)i, 0);
+    SendMessage(h, WM_COMMAND, MAKEWPARAM(IDC_PRINT_PRINTER, CBN_SELCHANGE), (LPARAM)combo);
+  }
+  SetDlgItemInt(h, IDC_PRINT_FROM, (UINT)a.fromPage, FALSE);
+  SetDlgItemInt(h, IDC_PRINT_TO, (UINT)a.toPage, FALSE);
+  SetDlgItemInt(h, IDC_PRINT_COPIES, (UINT)a.copies, FALSE);
+  CheckRadioButton(h, IDC_PRINT_ALL, IDC_PRINT_PAGES, (a.flags & PD_PAGENUMS) ? IDC_PRINT_PAGES : IDC_PRINT_ALL);
+  if (IsWindowEnabled(GetDlgItem(h, IDC_PRINT_TO_FILE)))
+    CheckDlgButton(h, IDC_PRINT_TO_FILE, a.printToFile || (a.flags & PD_PRINTTOFILE) ? BST_CHECKED : BST_UNCHECKED);
+  click(IDOK);
 }
 
 // ---------------------------------------------------------------- finding
