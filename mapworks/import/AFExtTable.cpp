@@ -2,15 +2,19 @@
 
 #include <vector>
 
+#include <platcore/CWinApp.h>
 #include <platgui/clipboard.h>
 
 #include "fits/AFITSxtbl.h"
 #include "foundation/Convert.h"
 #include "import/ImportIds.h"
 #include "interaction/tables/MarkTableDraw.h"
+#include "print/APrintOut.h"
+#include "print/APrinter.h"
 
 BEGIN_MESSAGE_MAP(AFExtTable, ATableWnd)
 ON_COMMAND(ID_AF_COPY_CELL, OnCopyCell)
+ON_COMMAND(ID_AF_PRINT, OnPrint)
 END_MESSAGE_MAP()
 
 void AFExtTable::SetParameters(AFITSxtbl* extension) {
@@ -48,4 +52,10 @@ void AFExtTable::drawCell(CDC& dc, CRect& rect, int row, int col, int state) {
 void AFExtTable::OnCopyCell() {
   ASelectRect& s = getSelectRect();
   plat::ClipboardSetText(cellAsStr(s.anchorRow, s.anchorCol, nullptr));
+}
+
+void AFExtTable::OnPrint() {
+  APrintOut out("privet");
+  out.SetPrintWindow(this);
+  APrinter(AfxGetApp()).Printing(&out);
 }

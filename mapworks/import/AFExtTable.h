@@ -17,6 +17,7 @@ public:
 
 protected:
   afx_msg void OnCopyCell();
+  afx_msg void OnPrint();
   DECLARE_MESSAGE_MAP()
 
   AFITSxtbl* ext = nullptr;

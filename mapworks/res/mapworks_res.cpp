@@ -173,8 +173,9 @@ const MenuItemDef kSourceMenu[] = {
 };
 const MenuItemDef kExtMenu[] = {
     {MF_POPUP | MF_END, 0, "Table"},
-    {MF_POPUP | MF_END, 0, "Copy to clipboard as text"},
+    {MF_POPUP, 0, "Copy to clipboard as text"},
     {MF_STRING | MF_END, ID_AF_COPY_CELL, "Current cell"},
+    {MF_STRING | MF_END, ID_AF_PRINT, "Print..."},
 };
 const MenuItemDef kTimeMenu[] = {
     {MF_POPUP | MF_END, 0, "Times"},

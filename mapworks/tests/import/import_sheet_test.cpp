@@ -18,6 +18,7 @@
 #include "import/AFWorkerDlgs.h"
 #include "import/AFXFreqTable.h"
 #include "import/ToolEntries.h"
+#include "print/APrintOut.h"
 #include "import_test_util.h"
 #include "zid/ZIDRewrite.h"
 
@@ -296,6 +297,20 @@ TEST_F(ImportSheetTest, PagesShowTheFile) {
     EXPECT_EQ(s->page3.Rows().rows(), 2);
     EXPECT_EQ(s->page3.Rows().cellAsStr(2, 2, nullptr).Find("a/b"), 1) << s->page3.Rows().cellAsStr(2, 2, nullptr).GetString();
     Shot(sheet, "page3_su_rows");
+    // "Print..." of the rows' menu opens the print dialog over the table's pages.
+    bool printDialog = false;
+    OnNextDialog(IDD_APRINT_DIALOG, [&](HWND dlg) {
+      printDialog = true;
+      Command(dlg, IDCANCEL);
+    });
+    ChooseInNextMenu(ID_AF_PRINT);
+    RightClick(s->page3.Rows().m_hWnd, {60, 30});
+    PumpUntil([&] { return printDialog; });
+    EXPECT_TRUE(printDialog);
+    ASSERT_EQ(Menus().size(), 1u);
+    std::vector<std::string> items;
+    for (auto& i : Menus()[0].items) items.push_back(i.text.str());
+    EXPECT_EQ(items, (std::vector<std::string>{"Copy to clipboard as text", "Current cell", "Print..."}));
     s->SetActivePage(3);
     Pump();
     Shot(sheet, "page4");
