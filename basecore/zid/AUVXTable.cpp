@@ -305,6 +305,12 @@ int AUVXTable::AddKeyWord(const char* name, const char* value, int type) {
   return keys_.Add(k);
 }
 
+int AUVXTable::SetKeyWordValue(int i, const char* value) {
+  if (i < 0 || i >= keys_.count()) return 0;
+  zid::SetField(keys_(i).value, sizeof(keys_(i).value), value);
+  return 1;
+}
+
 int AUVXTable::AddColumn(const char* name, const char* unit, const char* format) {
   if (rows_ > 0) return -1;
   AUVXTableManual m;

@@ -124,6 +124,8 @@ public:
 
   // Building. Texts are cut to their fields; a text that fills its field is kept whole.
   int AddKeyWord(const char* name, const char* value, int type);
+  // Replaces the value text of keyword i; 0 for an index out of range.
+  int SetKeyWordValue(int i, const char* value);
   // Adds a column behind the others (only while there are no rows) and widens the row;
   // the column's index, or -1 for an unknown format.
   int AddColumn(const char* name, const char* unit, const char* format);

@@ -1,0 +1,253 @@
+// The FITS-IDI export read back by astropy and checked by fitsverify: rows, the value fixes,
+// the refused records, cancel, the band count 0 and the table headers.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "export/AUVXtoIDI.h"
+#include "foundation/AFile.h"
+#include "zid/AUVXFile.h"
+#include "zid_sim.h"
+
+namespace {
+
+bool haveAstropy() {
+  return access("/usr/bin/python3", X_OK) == 0 &&
+         std::system("/usr/bin/python3 -c 'import astropy.io.fits' >/dev/null 2>&1") == 0;
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+const char* kDump = R"(
+import sys
+from astropy.io import fits
+h = fits.open(sys.argv[1])
+for e in h[1:]:
+    print("EXT", e.name, type(e).__name__, e.header["NAXIS1"], e.header["NAXIS2"])
+uv = h["UV_DATA"]
+print("NO_BAND", uv.header["NO_BAND"])
+d = uv.data
+print("BASELINE", int(d["BASELINE"][0]))
+print("TIME", "%.9f" % d["TIME"][0])
+print("FLUX0", " ".join("%g" % x for x in d["FLUX"][0]))
+print("ZEROS", int((d["FLUX"][:, 2::3] == 0).sum()), d["FLUX"].shape[1])
+print("SIDEBAND", " ".join(str(int(x)) for x in h["FREQUENCY"].data["SIDEBAND"].ravel()))
+)";
+
+std::map<std::string, std::string> astropy(const TempDir& dir, const std::string& file, std::string* text) {
+  std::string script = dir.path("dump.py"), out = dir.path("dump.txt");
+  std::ofstream(script) << kDump;
+  std::string cmd = "/usr/bin/python3 '" + script + "' '" + file + "' > '" + out + "' 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << slurp(out);
+  *text = slurp(out);
+  std::map<std::string, std::string> m;
+  std::istringstream in(*text);
+  std::string line;
+  while (std::getline(in, line)) {
+    size_t sp = line.find(' ');
+    std::string key = line.substr(0, sp), rest = sp == std::string::npos ? "" : line.substr(sp + 1);
+    if (key == "EXT") {
+      size_t s2 = rest.find(' ');
+      key += " " + rest.substr(0, s2);
+      rest = rest.substr(s2 + 1);
+    }
+    m[key] = rest;
+  }
+  return m;
+}
+
+std::string fitsverify(const TempDir& dir, const std::string& file) {
+  std::string report = dir.path("verify.txt");
+  std::system(("/usr/bin/fitsverify '" + file + "' > '" + report + "' 2>&1").c_str());
+  return slurp(report);
+}
+
+// 12 antennas, 2 IFs x 4 channels x RR, LL; record 0 is baseline 3-12 at 43200 s with
+// imaginary part 0.25 and weight 2.5, its channel 1 weight -0.5.
+zidsim::Observation sample(int records = 20) {
+  zidsim::Observation s;
+  s.IFs = 2;
+  s.channels = 4;
+  s.stokes = {-1, -2};
+  s.antennas = 12;
+  s.runs = {{1, 1, records}};
+  s.tweak = [](int n, AUVXGroup& g, AUVXVisibility& v) {
+    if (n != 0) return;
+    g.ant1 = 3, g.ant2 = 12, g.time = 43200;
+    v(0, 0, 0) = AUVXComplex(1.0f, 0.25f, 2.5f);
+    v(1, 0, 0) = AUVXComplex(2.0f, 0.5f, -0.5f);
+  };
+  return s;
+}
+
+// The FQ table with SIDEBAND -1 in its first band and a three-letter string keyword.
+void markFrequencyTable(const std::string& zid) {
+  AUVXFile f;
+  ASSERT_TRUE(f.Open(zid.c_str(), 0));
+  std::unique_ptr<AUVXTable> fq(f.GetTable("FQ"));
+  ASSERT_NE(fq, nullptr);
+  int side = fq->FindColumn("SIDEBAND");
+  ASSERT_GE(side, 0);
+  fq->SetNumber(0, side, 0, -1);
+  fq->AddKeyWord("OBSTYPE", "ABC", 0);
+  fq->store(f);
+  ASSERT_TRUE(f.Close());
+}
+
+struct Outcome {
+  int result = 0;
+  std::vector<std::string> messages;
+};
+
+Outcome exportIdi(const std::string& zid, const std::string& out, int32_t* stop = nullptr) {
+  Outcome r;
+  AUVXFile in;
+  EXPECT_TRUE(in.Open(zid.c_str(), 0));
+  AFWorkLink link;
+  link.stop = stop;
+  link.ask = [&](const CString& s, UINT) {
+    r.messages.push_back(s.str());
+    return 1;
+  };
+  r.result = WriteIDIFile(in, out.c_str(), link);
+  return r;
+}
+
+TEST(IdiExport, RowsAndValueFixesPassTheValidators) {
+  if (!haveAstropy()) GTEST_SKIP() << "/usr/bin/python3 with astropy is not installed";
+  TempDir dir;
+  std::string zid = dir.path("in.zid"), out = dir.path("out.idifits");
+  ASSERT_TRUE(zidsim::writeZID(zid, sample()));
+  markFrequencyTable(zid);
+  Outcome r = exportIdi(zid, out);
+  ASSERT_EQ(r.result, 1) << (r.messages.empty() ? "" : r.messages[0]);
+  if (access("/usr/bin/fitsverify", X_OK) == 0) {
+    // The FITS-IDI conventions' EQUINOX 'J2000' and the zero steps of the RA and DEC matrix
+    // axes are the only errors fitsverify finds.
+    std::string v = fitsverify(dir, out);
+    std::istringstream lines(v);
+    std::string line;
+    int errors = 0;
+    while (std::getline(lines, line))
+      if (line.rfind("*** Error", 0) == 0) {
+        ++errors;
+        EXPECT_TRUE(line.find("EQUINOX") != std::string::npos || line.find("CDELT5") != std::string::npos ||
+                    line.find("CDELT6") != std::string::npos)
+            << line;
+      }
+    EXPECT_EQ(errors, 3) << v;
+  }
+  std::string text;
+  auto m = astropy(dir, out, &text);
+  SCOPED_TRACE(text);
+  EXPECT_EQ(m["EXT UV_DATA"], "BinTableHDU " + std::to_string(48 + 12 * 2 * 4 * 2) + " 20");
+  EXPECT_EQ(m["EXT ARRAY_GEOMETRY"].substr(0, 12), "BinTableHDU ");
+  EXPECT_EQ(m["BASELINE"], "780");
+  EXPECT_EQ(m["TIME"], "0.500000000");
+  // RR of channel 0: re, -im, weight cut to 1; LL; then channel 1 with its weight -0.5.
+  EXPECT_EQ(m["FLUX0"].rfind("1 -0.25 1 1.5 -0 1 2 -0.5 -0.5 ", 0), 0u);
+  EXPECT_EQ(m["SIDEBAND"], "1 1");
+
+  std::string bytes = slurp(out);
+  EXPECT_NE(bytes.find("OBSTYPE = 'ABC     '"), std::string::npos);
+  EXPECT_EQ(bytes.find("GCOUNT  =                    0"), std::string::npos);  // no groups
+  EXPECT_EQ(bytes.size() % 2880, 0u);
+}
+
+// A record of setup 2 ends the export with its message; nothing is left, an older file stays.
+TEST(IdiExport, RefusedRecordAndCancelLeaveTheOlderFile) {
+  TempDir dir;
+  std::string zid = dir.path("in.zid"), out = dir.path("out.idifits");
+  zidsim::Observation s = sample();
+  s.setups = 2;
+  s.runs = {{1, 1, 5}, {1, 2, 5}};
+  ASSERT_TRUE(zidsim::writeZID(zid, s));
+  std::ofstream(out) << "older";
+  Outcome r = exportIdi(zid, out);
+  EXPECT_EQ(r.result, -1);
+  ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_EQ(r.messages[0].rfind("Invalid UVG parameter. Num = 5, pos = ", 0), 0u) << r.messages[0];
+  EXPECT_EQ(slurp(out), "older");
+
+  int32_t stop = 1;
+  r = exportIdi(zid, out, &stop);
+  EXPECT_EQ(r.result, 0);
+  EXPECT_TRUE(r.messages.empty());
+  EXPECT_EQ(slurp(out), "older");
+  EXPECT_EQ(std::system(("test $(ls '" + dir.path("") + "' | wc -l) -eq 2").c_str()), 0);
+}
+
+TEST(IdiExport, NoAntennaTableIsRefusedBeforeWriting) {
+  TempDir dir;
+  std::string zid = dir.path("in.zid"), out = dir.path("out.idifits");
+  {
+    AUVXHeader h;
+    h.count = 0;
+    h.info.obsDate = 2460000.5;
+    h.stokes.nStokes = 1;
+    h.stokes.codes[0] = -1;
+    h.channels = 1;
+    AUVXFile f;
+    ASSERT_TRUE(f.Open(zid.c_str(), 1));
+    ASSERT_TRUE(f.Write(h));
+    ASSERT_TRUE(f.Close());
+  }
+  Outcome r = exportIdi(zid, out);
+  EXPECT_EQ(r.result, -1);
+  EXPECT_EQ(r.messages, std::vector<std::string>{"File has no AN table"});
+  EXPECT_NE(access(out.c_str(), F_OK), 0);
+}
+
+// Without an IF axis the row holds one band: every value is there.
+TEST(IdiExport, IfCountZeroWritesOneBand) {
+  if (!haveAstropy()) GTEST_SKIP() << "/usr/bin/python3 with astropy is not installed";
+  TempDir dir;
+  std::string zid = dir.path("in.zid"), out = dir.path("out.idifits");
+  zidsim::Observation s = sample(10);
+  s.IFs = 0;
+  s.points = {{1.0, 0, 0}};
+  ASSERT_TRUE(zidsim::writeZID(zid, s));
+  Outcome r = exportIdi(zid, out);
+  ASSERT_EQ(r.result, 1);
+  std::string text;
+  auto m = astropy(dir, out, &text);
+  SCOPED_TRACE(text);
+  EXPECT_EQ(m["EXT UV_DATA"], "BinTableHDU " + std::to_string(48 + 12 * 2 * 4) + " 10");
+  EXPECT_EQ(m["NO_BAND"], "1");
+  // No weight is left empty.
+  EXPECT_EQ(m["ZEROS"], "0 24");
+}
+
+// 36 cards fill one block exactly: no padding card, the data follows at byte 2880.
+TEST(IdiExport, TableHeaderOfOneBlock) {
+  TempDir dir;
+  AUVXTable t;
+  t.SetID(AUVXTable::toHash("SY", 0));
+  t.AddColumn("TIME", "", "1J");  // TTYPE1, TFORM1: 12 cards with the fixed ten
+  for (int k = 0; k < 23; ++k) t.AddKeyWord(("KEY" + std::to_string(k)).c_str(), "1", 1);
+  t.SetRows(1);
+  t.SetNumber(0, 0, 0, 7);
+  AFile out;
+  std::string path = dir.path("t.fits");
+  ASSERT_TRUE(out.Open(path.c_str(), 0x8101));
+  ASSERT_TRUE(writeTableHDU(out, t, "SYSTEM_TEMPERATURE"));
+  out.Close();
+  std::string bytes = slurp(path);
+  ASSERT_EQ(bytes.size(), 5760u);
+  EXPECT_EQ(bytes.substr(35 * 80, 3), "END");
+  EXPECT_EQ(bytes.substr(2880, 4), std::string("\0\0\0\7", 4));
+  // A one-digit value ends at byte 29.
+  EXPECT_EQ(bytes.substr(12 * 80, 31), "KEY0    =                    1 ");
+}
+
+}  // namespace
