@@ -1,5 +1,6 @@
 // UV-FITS export of a ZID file.
 #include "export/AUFWrite.h"
+#include "export/ExportScratch.h"
 
 #include <cmath>
 #include <memory>
@@ -32,16 +33,6 @@ int suiteCode(const AUVXTable& t, const char* code) {
   return (t.id() & 0xFFFF) == (AUVXTable::toHash(code, 0) & 0xFFFF);
 }
 
-struct Scratch {
-  AFile file;
-  CString path;
-  ~Scratch() {
-    if (!path.IsEmpty()) {
-      file.Close();
-      plat::removeFile(path);
-    }
-  }
-};
 
 }  // namespace
 
@@ -63,7 +54,7 @@ int AUFWriteUVFits(AUVXFile& zid, const CString& outPath, const CString* history
   if (!header.load(zid)) return fail("Error read ZID header");
   double obsDate = header.info.obsDate;
 
-  Scratch out;
+  AExportScratch out;
   if (!OpenScratchFile(outPath, out.file, out.path)) return fail(CString("Can`t create file: ") + outPath);
   int64_t gcountAt = zid.ToFITSHeader(out.file, const_cast<CString*>(history), lines, multi);
   if (gcountAt <= 0) return fail("Error write FITS header");

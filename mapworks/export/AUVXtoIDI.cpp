@@ -1,5 +1,6 @@
 // FITS-IDI export of a ZID file: primary header, the correlator's tables, UV_DATA.
 #include "export/AUVXtoIDI.h"
+#include "export/ExportScratch.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -259,16 +260,6 @@ const std::vector<Rule> kInterferometerModel = {
     {"FREQ.VAR", 1, false}, {"PDELAY_1", 2, false}, {"PDELAY_2", 2, true}, {"GDELAY_2", 0, true},
     {"PRATE_1", 2, false},  {"PRATE_2", 2, true},   {"GRATE_2", 0, true},  {"DISP_2", 0, true}};
 
-struct Scratch {
-  AFile file;
-  CString path;
-  ~Scratch() {
-    if (!path.IsEmpty()) {
-      file.Close();
-      plat::removeFile(path);
-    }
-  }
-};
 
 }  // namespace
 
@@ -337,7 +328,7 @@ int WriteIDIFile(AUVXFile& zid, const CString& outPath, const AFWorkLink& link, 
   }
   double version = h.corrVersion == 0 ? 0.99 : h.corrVersion;
 
-  Scratch out;
+  AExportScratch out;
   if (!OpenScratchFile(outPath, out.file, out.path)) return fail(CString("Error open output file: ") + outPath);
   const CString writeErr = CString("Error write file: ") + outPath;
 

@@ -12,21 +12,10 @@
 #include "export/AUVXtoIDI.h"
 #include "foundation/AFile.h"
 #include "zid/AUVXFile.h"
+#include "export_test_util.h"
 #include "zid_sim.h"
 
 namespace {
-
-bool haveAstropy() {
-  return access("/usr/bin/python3", X_OK) == 0 &&
-         std::system("/usr/bin/python3 -c 'import astropy.io.fits' >/dev/null 2>&1") == 0;
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 const char* kDump = R"(
 import sys

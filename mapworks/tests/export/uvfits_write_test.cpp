@@ -11,21 +11,10 @@
 
 #include "export/AUFWrite.h"
 #include "zid/AUVXFile.h"
+#include "export_test_util.h"
 #include "zid_sim.h"
 
 namespace {
-
-bool haveAstropy() {
-  return access("/usr/bin/python3", X_OK) == 0 &&
-         std::system("/usr/bin/python3 -c 'import astropy.io.fits' >/dev/null 2>&1") == 0;
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Lines "GROUPS n", "DATE k seconds-of-day", "EXT name rows", "NOSTA a b ...", "H text".
 const char* kDump = R"(
