@@ -1,0 +1,5 @@
+#include <gtest/gtest.h>
+#include <platgui/resources.h>
+
+// The library registers its resource module when it is loaded.
+TEST(Framekit, RegistersItsResources) { EXPECT_NE(plat::res::FindModule("framekit"), nullptr); }
