@@ -2,6 +2,7 @@
 
 #include <interaction/dialogs/AThreadDialog.h>
 #include <interaction/dialogs/DlgItems.h>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -9,6 +10,7 @@
 #include <colour/HLS.h>
 #include <foundation/Convert.h>
 #include <interaction/trackers/ATrackerArrayInAxis.h>
+#include <platcore/msgqueue.h>
 #include <platcore/threads.h>
 #include <platgui/CButton.h>
 #include <platgui/CPaintDC.h>
@@ -32,7 +34,6 @@ BEGIN_MESSAGE_MAP(ACleanDlg, CDialog)
   ON_BN_CLICKED(IDC_SHOW, OnShowClicked)
   ON_WM_CLOSE()
   ON_MESSAGE(WM_CLEAN_END, OnEndDlg)
-  ON_MESSAGE(WM_CLEAN_FIGURES, OnFigures)
 END_MESSAGE_MAP()
 
 ACleanDlg::ACleanDlg(CWnd* parent) : CDialog(IDD, parent), priority(GetPriorityConst(3)) {
@@ -94,13 +95,17 @@ BOOL ACleanDlg::OnInitDialog() {
   SetWindowPos(nullptr, GetSystemMetrics(SM_CXFULLSCREEN) - r.Width(), 0, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   SetWindowText(Title());
-  if (modal) SetTimer(1, 500, nullptr);
+  if (modal) SetTimer(kStartTimer, 500, nullptr);
   return TRUE;
 }
 
-void ACleanDlg::OnTimer(UINT_PTR) {
+void ACleanDlg::OnTimer(UINT_PTR id) {
   Default();
-  KillTimer(1);
+  if (id == kFiguresTimer) {
+    showFigures();
+    return;
+  }
+  KillTimer(kStartTimer);
   if (!thread) BeginProcess();
 }
 
@@ -183,6 +188,8 @@ void ACleanDlg::BeginProcess() {
     return;
   }
   SetThreadPriority(thread, priority);
+  // The figures are fetched from the worker's latest by the dialog's thread.
+  SetTimer(kFiguresTimer, kFiguresMs, nullptr);
   const int32_t both = ACleanTransferRec::kShowAtStart | ACleanTransferRec::kStartPaused;
   if ((rec.flags & both) == both && child->m_hWnd) child->OnPause();
   ResumeThread(thread);
@@ -213,61 +220,55 @@ ACleanWnd* ACleanDlg::ResidualPane() const {
 }
 
 void ACleanDlg::ViewInfo() {
-  refresh();
-  // Taken at every iteration, whatever is shown.
+  refresh(0);
+  // Taken at every iteration, whatever is shown; the panes show the iteration the run stops at.
   if (load(pauseRequest)) {
+    refresh(1);
     store(paused, 1);
     store(pauseRequest, 0);
     SuspendThread(thread);
   }
+  // A suspension asked for by the dialog's thread (the show window coming or going) is taken here.
+  plat::SafePoint();
 }
 
-void ACleanDlg::refresh() {
+void ACleanDlg::refresh(int now) {
   if (!engine || !m_hWnd) return;
-  const int it = engine->iteration;
-  if (IsIconic()) {
-    if (it % 5 == 0) {
-      CString t;
-      t.Format("%d CLEAN", it);
-      if (!rec.label2.IsEmpty()) t += " (" + rec.label2 + ")";
-      SetWindowText(t);
-      iconicTitle = 1;
-    }
-    return;
-  }
-  if (iconicTitle) {
-    SetWindowText(Title());
-    iconicTitle = 0;
-  }
   {
     std::lock_guard<std::mutex> lock(figuresLock_);
-    figures_ = Figures{it, std::fabs(engine->peak) - engine->threshold, engine->peak * engine->gain,
+    figures_ = Figures{engine->iteration, std::fabs(engine->peak) - engine->threshold, engine->peak * engine->gain,
                        engine->totalFlux};
   }
-  // The texts are set on the dialog's thread, at most one request waiting and some 25 a second: the worker
-  // never waits for them.
-  const DWORD now = GetTickCount();
-  if (now - lastFigures_ >= 40 && !figuresPosted_.exchange(1)) {
-    lastFigures_ = now;
-    ::PostMessage(m_hWnd, WM_CLEAN_FIGURES, 0, 0);
-  }
-  if (!child->m_hWnd || !IsWindow(child->m_hWnd)) return;
-
   const int rows = engine->rows, cols = engine->cols;
+  // The component patches since the last drawing, as one stretch of rows and columns.
+  if (componentViewMode == kDraw && rows > 1 && cols > 1) {
+    const int pr = rows / 6, pc = cols / 6;
+    const int r0 = engine->peakRow - (pr + 1) / 2, c0 = engine->peakCol - (pc + 1) / 2;
+    Patch& d = pendingPatch_;
+    if (d.r1 < d.r0) d = Patch{r0, r0 + pr - 1, c0, c0 + pc - 1};
+    else d = Patch{std::min(d.r0, r0), std::max(d.r1, r0 + pr - 1), std::min(d.c0, c0), std::max(d.c1, c0 + pc - 1)};
+  }
+  // The panes are drawn some 10 times a second at most: drawing after every iteration would take longer than
+  // the iterations.
+  const DWORD tick = GetTickCount();
+  if (!now && drawn_ && tick - lastDraw_ < kDrawMs) return;
+  lastDraw_ = tick;
+  drawn_ = 1;
+  if (IsIconic() || !child->m_hWnd || !IsWindow(child->m_hWnd)) return;
+  const int it = engine->iteration;
   if (ACleanWnd* pane = ComponentPane()) {
     CClientDC dc(pane);
     if (redrawComponents & 1) {
       FullDrawWnd1(dc);
       redrawComponents &= ~1;
-    } else if (componentViewMode == kDraw && rows > 1 && cols > 1) {
-      const int pr = rows / 6, pc = cols / 6;
-      const int r0 = engine->peakRow - (pr + 1) / 2, c0 = engine->peakCol - (pc + 1) / 2;
+    } else if (componentViewMode == kDraw && pendingPatch_.r1 >= pendingPatch_.r0) {
+      const Patch& d = pendingPatch_;
       const TMinMax& w = rec.range;
       TMinMax patch;
-      patch.x = TMnMx(w.x.min + (w.x.max - w.x.min) * c0 / (cols - 1),
-                      w.x.min + (w.x.max - w.x.min) * (c0 + pc - 1) / (cols - 1));
-      patch.y = TMnMx(w.y.min + (w.y.max - w.y.min) * r0 / (rows - 1),
-                      w.y.min + (w.y.max - w.y.min) * (r0 + pr - 1) / (rows - 1));
+      patch.x = TMnMx(w.x.min + (w.x.max - w.x.min) * d.c0 / (cols - 1),
+                      w.x.min + (w.x.max - w.x.min) * d.c1 / (cols - 1));
+      patch.y = TMnMx(w.y.min + (w.y.max - w.y.min) * d.r0 / (rows - 1),
+                      w.y.min + (w.y.max - w.y.min) * d.r1 / (rows - 1));
       componentAxis->setDc(&dc);
       HPALETTE old = componentAxis->BeginPalette();
       componentGraph->draw(dc, componentAxis->getGraphRect(), patch);
@@ -275,6 +276,7 @@ void ACleanDlg::refresh() {
       componentAxis->setDc(nullptr);
     }
   }
+  pendingPatch_ = Patch();
   if (ACleanWnd* pane = ResidualPane()) {
     CClientDC dc(pane);
     if (markerRow >= 0 && markerCol >= 0) drawMarker(dc, markerRow, markerCol);
@@ -282,12 +284,15 @@ void ACleanDlg::refresh() {
       FullDrawWnd2(dc);
       redrawResidual &= ~1;
       markerRow = markerCol = -1;
-    } else if (residualViewMode == kDraw || (residualViewMode == kPartialDraw && it % 8 == 0)) {
+      residualDrawnAt_ = it;
+    } else if (residualViewMode == kDraw ||
+               (residualViewMode == kPartialDraw && (now || it - residualDrawnAt_ >= kPartialSteps))) {
       residualAxis->setDc(&dc);
       HPALETTE old = residualAxis->BeginPalette();
       residualGraph->draw(dc, residualAxis->getGraphRect(), residualAxis->getMinMax());
       residualAxis->EndPalette(old);
       residualAxis->setDc(nullptr);
+      residualDrawnAt_ = it;
     }
     markerRow = engine->peakRow;
     markerCol = engine->peakCol;
@@ -295,12 +300,24 @@ void ACleanDlg::refresh() {
   }
 }
 
-LRESULT ACleanDlg::OnFigures(WPARAM, LPARAM) {
-  figuresPosted_ = 0;
+void ACleanDlg::showFigures() {
   Figures f;
   {
     std::lock_guard<std::mutex> lock(figuresLock_);
     f = figures_;
+  }
+  // A minimised dialog shows the iteration count in its title.
+  if (IsIconic()) {
+    CString t;
+    t.Format("%d CLEAN", f.iteration);
+    if (!rec.label2.IsEmpty()) t += " (" + rec.label2 + ")";
+    SetWindowText(t);
+    iconicTitle = 1;
+    return;
+  }
+  if (iconicTitle) {
+    SetWindowText(Title());
+    iconicTitle = 0;
   }
   CString n;
   n.Format("%d", f.iteration);
@@ -310,7 +327,6 @@ LRESULT ACleanDlg::OnFigures(WPARAM, LPARAM) {
     child->subtractedText.SetWindowText(nValToStr(f.subtracted, 4));
     child->fluxText.SetWindowText(nValToStr(f.flux, 4));
   }
-  return 0;
 }
 
 void ACleanDlg::drawMarker(CDC& dc, int row, int col) {
@@ -428,7 +444,8 @@ LRESULT ACleanDlg::OnEndDlg(WPARAM wParam, LPARAM) {
     thread = nullptr;
   }
   result = (int32_t)wParam;
-  OnFigures(0, 0);  // the last figures
+  KillTimer(kFiguresTimer);
+  showFigures();  // the last figures
   dropViews();
   if (modal) {
     EndDialog(result ? IDOK : IDCANCEL);

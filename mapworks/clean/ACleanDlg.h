@@ -28,8 +28,6 @@ class CDC;
 
 #define WM_CLEAN_END (WM_USER + 204)
 #define WM_CLEAN_DONE (WM_USER + 205)
-// The worker's latest figures are waiting to be shown.
-#define WM_CLEAN_FIGURES (WM_USER + 210)
 
 class ACleanDlg : public CDialog {
 public:
@@ -54,7 +52,8 @@ public:
   virtual int Initialize();
   // The iterations, on the worker: 1 when the run ended by itself, 0 when stopped.
   virtual int Working();
-  // The refresh after every iteration, on the worker; a pause asked for is taken here.
+  // The refresh after every iteration, on the worker: the figures for the dialog's thread and, some 10 times a
+  // second, the panes; a pause asked for is taken here, the panes drawn first.
   virtual void ViewInfo();
   virtual void FullDrawWnd1(CDC& dc);
   virtual void FullDrawWnd2(CDC& dc);
@@ -63,7 +62,6 @@ public:
   void OnClose();
   void OnTimer(UINT_PTR id);
   LRESULT OnEndDlg(WPARAM wParam, LPARAM lParam);
-  LRESULT OnFigures(WPARAM wParam, LPARAM lParam);
   BOOL DestroyWindow() override;
 
   // ---- between the dialog, its show window and the worker (UI thread unless said otherwise)
@@ -137,18 +135,32 @@ protected:
   DECLARE_MESSAGE_MAP()
 
 private:
+  enum { kStartTimer = 1, kFiguresTimer = 2 };
+  // Milliseconds between two showings of the figures and between two drawings of the panes (a drawing of both
+  // panes takes some milliseconds whatever the map size); iterations between two drawings of the residual in
+  // "Partial draw".
+  enum { kFiguresMs = 40, kDrawMs = 100, kPartialSteps = 8 };
   struct Figures {
     int32_t iteration = 0;
     double convergence = 0, subtracted = 0, flux = 0;
   };
+  // Rows r0 .. r1 and columns c0 .. c1 of the map; empty when r1 < r0.
+  struct Patch {
+    int r0 = 0, r1 = -1, c0 = 0, c1 = -1;
+  };
   std::mutex figuresLock_;
   Figures figures_;
-  std::atomic<int> figuresPosted_{0};
-  DWORD lastFigures_ = 0;  // worker only
+  // The worker's: when the panes were last drawn, the components added since, the residual's last drawing.
+  DWORD lastDraw_ = 0;
+  int drawn_ = 0;
+  Patch pendingPatch_;
+  int residualDrawnAt_ = 0;
   ATrackerArrayInAxis* ownBoxes_ = nullptr;
   static unsigned WorkerProc(void* param);
-  // The refresh without the pause check.
-  void refresh();
+  // The refresh without the pause check; now: draw whatever is due without waiting for the next drawing time.
+  void refresh(int now);
+  // The latest figures into the texts (the dialog's thread).
+  void showFigures();
   void drawMarker(CDC& dc, int row, int col);
   void joinWorker();
 };

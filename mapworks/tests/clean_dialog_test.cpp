@@ -162,6 +162,11 @@ TEST_F(CleanDialogTest, ModalRunGivesTheEngineBitsAlsoThroughThreePauses) {
       press(show, ACleanChildDlg::IDC_PAUSE);  // pause again at the next refresh
       ASSERT_TRUE(PumpUntil([&] { return dlg.IsPause() == 1 && plat::SuspendCount(dlg.thread) > 0; }, 60000));
       EXPECT_GT(dlg.engine->iteration, before);
+      // The dialog's thread shows the count the run stopped at.
+      CString count;
+      count.Format("%d", dlg.engine->iteration);
+      EXPECT_TRUE(PumpUntil([&] { return text(FindById(h, ACleanDlg::IDC_ITERATIONS)) == count; }, 60000))
+          << text(FindById(h, ACleanDlg::IDC_ITERATIONS)) << " shown, " << count << " done";
       ++pauses;
     }
     press(show, ACleanChildDlg::IDC_PAUSE);
