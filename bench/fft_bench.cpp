@@ -1,9 +1,14 @@
 // MT_FFT_Matr_F beside a threaded FFTW plan of the same forward 2-D transform on as many threads.
-// Arguments: matrix side, threads (0: one per processor).
+// Arguments: matrix side, threads (0: one per processor). BM_FFT_Ratio runs the two in turn in every
+// round, so that a changing machine load falls on both alike, and gives the medians and the median
+// ratio of the rounds.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <complex>
+#include <vector>
 #include <cstring>
 #include <random>
 
@@ -47,6 +52,7 @@ void BM_FFTW_Threaded(benchmark::State& st) {
   fftwf_plan_with_nthreads(threads);
   fftwf_complex* buf = fftwf_alloc_complex(count);
   fftwf_plan plan = fftwf_plan_dft_2d(n, n, buf, buf, FFTW_FORWARD, FFTW_MEASURE);
+  fftwf_plan_with_nthreads(1);  // as BM_FFT_Ratio
   AMatrix<cf> source((unsigned)n, (unsigned)n);
   fillRandom(source.lpMatrix(), source.size());
   for (auto _ : st) {
@@ -61,8 +67,68 @@ void BM_FFTW_Threaded(benchmark::State& st) {
   fftwf_free(buf);
 }
 
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n == 0 ? 0 : n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+void BM_FFT_Ratio(benchmark::State& st) {
+  const int n = (int)st.range(0);
+  const int threads = threadsOf(st);
+  const size_t count = (size_t)n * (size_t)n;
+  fftwf_init_threads();
+  fftwf_plan_with_nthreads(threads);
+  fftwf_complex* buf = fftwf_alloc_complex(count);
+  fftwf_plan plan = fftwf_plan_dft_2d(n, n, buf, buf, FFTW_FORWARD, FFTW_MEASURE);
+  // The library's own plans are single-threaded: its threads share the lines out.
+  fftwf_plan_with_nthreads(1);
+  AMatrix<cf> source((unsigned)n, (unsigned)n), m((unsigned)n, (unsigned)n);
+  fillRandom(source.lpMatrix(), source.size());
+  auto timed = [](auto&& f) {
+    auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  };
+  auto ours = [&] {
+    std::memcpy((void*)m.lpMatrix(), (const void*)source.lpMatrix(), count * sizeof(cf));
+    return timed([&] {
+      if (!MT_FFT_Matr_F(m, -1, threads)) st.SkipWithError("transform refused");
+    });
+  };
+  auto theirs = [&] {
+    std::memcpy((void*)buf, (const void*)source.lpMatrix(), count * sizeof(cf));
+    return timed([&] { fftwf_execute(plan); });
+  };
+  ours();  // plans made
+  std::vector<double> a, b, r;
+  int round = 0;
+  for (auto _ : st) {
+    double ta, tb;
+    if (round++ % 2) {
+      ta = ours();
+      tb = theirs();
+    } else {
+      tb = theirs();
+      ta = ours();
+    }
+    a.push_back(ta * 1e3);
+    b.push_back(tb * 1e3);
+    r.push_back(ta / tb);
+    st.SetIterationTime(ta + tb);
+  }
+  st.counters["threads"] = threads;
+  st.counters["mt_fft_ms"] = median(a);
+  st.counters["fftw_ms"] = median(b);
+  st.counters["ratio"] = median(r);
+  fftwf_destroy_plan(plan);
+  fftwf_free(buf);
+}
+
 }  // namespace
 
+BENCHMARK(BM_FFT_Ratio)->Args({1024, 0})->Args({4096, 0})->Args({1024, 1})->Args({4096, 1})
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 BENCHMARK(BM_MT_FFT_Matr_F)->Args({1024, 0})->Args({4096, 0})->Args({1024, 1})->Args({4096, 1})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FFTW_Threaded)->Args({1024, 0})->Args({4096, 0})->Args({1024, 1})->Args({4096, 1})

@@ -1,7 +1,8 @@
-// Two-dimensional complex FFT of a matrix in place: every row, then every column, each pass split into
-// contiguous bands with one worker thread per band. Directions -1 and +1 run on the signal module's
-// transforms, in blocks of lines that every band shares out alike, so the result is the same on any
-// number of threads.
+// Two-dimensional complex FFT of a matrix in place: every row, then every column, each pass shared out
+// among the calling thread and worker threads that are kept between calls. Directions -1 and +1 run on
+// the signal module's transforms in blocks of lines of one layout, which the threads take as they come
+// free; other directions run the radix-2 lines in contiguous bands. The result is the same on any number
+// of threads.
 #pragma once
 #include <complex>
 #include <cstdint>

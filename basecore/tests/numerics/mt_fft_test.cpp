@@ -5,6 +5,7 @@
 #include <complex>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "foundation/AArray.h"
@@ -263,6 +264,25 @@ TEST(MatrixFFT, ThreadCountsGiveIdenticalResults) {
     ASSERT_EQ(MT_FFT_Matr_D(m, -1, threads), 1);
     EXPECT_TRUE(sameBits(m, one)) << "threads " << threads;
   }
+}
+
+TEST(MatrixFFT, CallersOnSeveralThreadsAtOnceGetTheirOwnResults) {
+  const AMatrix<cf> in = randomMatrix<float>(128, 256, 24);
+  AMatrix<cf> one = in;
+  ASSERT_EQ(MT_FFT_Matr_F(one, -1, 1), 1);
+  std::vector<AMatrix<cf>> outs(4, in);
+  std::vector<int> ok(outs.size(), 1);
+  std::vector<std::thread> callers;
+  for (size_t k = 0; k < outs.size(); ++k)
+    callers.emplace_back([&, k] {
+      for (int round = 0; round < 5 && ok[k]; ++round) {
+        AMatrix<cf> m = in;
+        ok[k] = MT_FFT_Matr_F(m, -1, 3) == 1 && sameBits(m, one);
+        outs[k] = m;
+      }
+    });
+  for (auto& t : callers) t.join();
+  for (size_t k = 0; k < outs.size(); ++k) EXPECT_TRUE(ok[k] && sameBits(outs[k], one)) << "caller " << k;
 }
 
 TEST(MatrixFFT, AnyOtherLengthThanOneOrAPowerOfTwoIsRefusedUntouched) {
