@@ -165,7 +165,8 @@ double median(std::vector<double> v) {
 }
 
 // Rounds of the three runs in turn, with the engine alone on a thread of its own besides (their order rotating);
-// the medians in milliseconds, and the medians of the ratios to the engine run of the same round.
+// the medians in milliseconds, the medians of the ratios to the engine run of the same round, and the ratios of
+// the fastest runs.
 void BM_CleanDialogRatios(benchmark::State& st) {
   std::vector<double> engine, showOff, partial, rOff, rPartial, cpuEngine, cpuOff, cpuPartial, onThread, refOff,
       refPartial;
@@ -198,6 +199,10 @@ void BM_CleanDialogRatios(benchmark::State& st) {
   st.counters["partial_ms"] = median(partial);
   st.counters["show_off_x"] = median(rOff);
   st.counters["partial_x"] = median(rPartial);
+  // The fastest runs, least touched by what else the machine does.
+  const double best = *std::min_element(engine.begin(), engine.end());
+  st.counters["show_off_best_x"] = *std::min_element(showOff.begin(), showOff.end()) / best;
+  st.counters["partial_best_x"] = *std::min_element(partial.begin(), partial.end()) / best;
   st.counters["engine_thread_ms"] = median(onThread);
   st.counters["show_off_refresh_pct"] = median(refOff);
   st.counters["partial_refresh_pct"] = median(refPartial);
@@ -211,4 +216,4 @@ void BM_CleanDialogRatios(benchmark::State& st) {
 BENCHMARK(BM_CleanEngineAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CleanDialogShowOff)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CleanDialogPartialDraw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CleanDialogRatios)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_CleanDialogRatios)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
