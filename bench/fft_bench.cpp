@@ -44,27 +44,39 @@ void BM_MT_FFT_Matr_F(benchmark::State& st) {
   st.counters["threads"] = threads;
 }
 
+// A threaded FFTW plan of the forward transform of an n x n buffer in place. Plans made after it are
+// single-threaded again, as the library's own must be: its threads share the lines out.
+struct ThreadedFftw {
+  fftwf_complex* buf;
+  fftwf_plan plan;
+  ThreadedFftw(int n, int threads) {
+    fftwf_init_threads();
+    fftwf_plan_with_nthreads(threads);
+    buf = fftwf_alloc_complex((size_t)n * (size_t)n);
+    plan = fftwf_plan_dft_2d(n, n, buf, buf, FFTW_FORWARD, FFTW_MEASURE);
+    fftwf_plan_with_nthreads(1);
+  }
+  ~ThreadedFftw() {
+    fftwf_destroy_plan(plan);
+    fftwf_free(buf);
+  }
+};
+
 void BM_FFTW_Threaded(benchmark::State& st) {
   const int n = (int)st.range(0);
   const int threads = threadsOf(st);
   const size_t count = (size_t)n * (size_t)n;
-  fftwf_init_threads();
-  fftwf_plan_with_nthreads(threads);
-  fftwf_complex* buf = fftwf_alloc_complex(count);
-  fftwf_plan plan = fftwf_plan_dft_2d(n, n, buf, buf, FFTW_FORWARD, FFTW_MEASURE);
-  fftwf_plan_with_nthreads(1);  // as BM_FFT_Ratio
+  ThreadedFftw f(n, threads);
   AMatrix<cf> source((unsigned)n, (unsigned)n);
   fillRandom(source.lpMatrix(), source.size());
   for (auto _ : st) {
     st.PauseTiming();
-    std::memcpy((void*)buf, (const void*)source.lpMatrix(), count * sizeof(cf));
+    std::memcpy((void*)f.buf, (const void*)source.lpMatrix(), count * sizeof(cf));
     st.ResumeTiming();
-    fftwf_execute(plan);
+    fftwf_execute(f.plan);
     benchmark::ClobberMemory();
   }
   st.counters["threads"] = threads;
-  fftwf_destroy_plan(plan);
-  fftwf_free(buf);
 }
 
 double median(std::vector<double> v) {
@@ -77,12 +89,7 @@ void BM_FFT_Ratio(benchmark::State& st) {
   const int n = (int)st.range(0);
   const int threads = threadsOf(st);
   const size_t count = (size_t)n * (size_t)n;
-  fftwf_init_threads();
-  fftwf_plan_with_nthreads(threads);
-  fftwf_complex* buf = fftwf_alloc_complex(count);
-  fftwf_plan plan = fftwf_plan_dft_2d(n, n, buf, buf, FFTW_FORWARD, FFTW_MEASURE);
-  // The library's own plans are single-threaded: its threads share the lines out.
-  fftwf_plan_with_nthreads(1);
+  ThreadedFftw f(n, threads);
   AMatrix<cf> source((unsigned)n, (unsigned)n), m((unsigned)n, (unsigned)n);
   fillRandom(source.lpMatrix(), source.size());
   auto timed = [](auto&& f) {
@@ -97,8 +104,8 @@ void BM_FFT_Ratio(benchmark::State& st) {
     });
   };
   auto theirs = [&] {
-    std::memcpy((void*)buf, (const void*)source.lpMatrix(), count * sizeof(cf));
-    return timed([&] { fftwf_execute(plan); });
+    std::memcpy((void*)f.buf, (const void*)source.lpMatrix(), count * sizeof(cf));
+    return timed([&] { fftwf_execute(f.plan); });
   };
   ours();  // plans made
   std::vector<double> a, b, r;
@@ -121,8 +128,6 @@ void BM_FFT_Ratio(benchmark::State& st) {
   st.counters["mt_fft_ms"] = median(a);
   st.counters["fftw_ms"] = median(b);
   st.counters["ratio"] = median(r);
-  fftwf_destroy_plan(plan);
-  fftwf_free(buf);
 }
 
 }  // namespace
