@@ -235,29 +235,6 @@ TEST(IdiExport, TableHeaderOfOneBlock) {
   EXPECT_EQ(bytes.substr(12 * 80, 31), "KEY0    =                    1 ");
 }
 
-// The table with its 16-bit integer columns widened to 32 bits (the reader wants NOSTA as 1J).
-std::unique_ptr<AUVXTable> widenShorts(const AUVXTable& t) {
-  auto out = std::make_unique<AUVXTable>();
-  out->SetID(t.id());
-  for (int k = 0; k < t.keyWords(); ++k) out->AddKeyWord(t.KeyWordName(k), t.KeyWordValue(k), t.keyWord(k).type);
-  for (int c = 0; c < t.columns(); ++c) {
-    AXTblFormat f = t.ParseFormat(c);
-    CString form = t.ColumnFormat(c);
-    if (f.type == 'I') form.Format("%dJ", (int)f.repeat);
-    out->AddColumn(t.ColumnName(c), t.ColumnUnit(c), form);
-  }
-  out->SetRows(t.rows());
-  for (int r = 0; r < t.rows(); ++r)
-    for (int c = 0; c < t.columns(); ++c) {
-      AXTblFormat f = t.ParseFormat(c);
-      if (f.type == 'I')
-        for (int e = 0; e < f.repeat; ++e) out->SetNumber(r, c, e, t.Number(r, c, e));
-      else
-        std::memcpy(out->row(r) + out->ColumnOffset(c), t.row(r) + t.ColumnOffset(c), (size_t)t.ColumnSize(c));
-    }
-  return out;
-}
-
 // casacore's FITS-IDI reader takes the export of a file with the correlator's tables: a row per
 // record and band, the first record's (u, v, w) in metres and its values.
 TEST(IdiExport, CasacoreReadsTheExport) {
@@ -283,7 +260,11 @@ TEST(IdiExport, CasacoreReadsTheExport) {
       ASSERT_NE(ext, nullptr) << name;
       std::unique_ptr<AUVXTable> read(ext->ToZIDTable());
       ASSERT_NE(read, nullptr) << name;
-      std::unique_ptr<AUVXTable> t = widenShorts(*read);
+      // The reader wants 32-bit integers where the fixture has 16-bit ones (NOSTA).
+      std::unique_ptr<AUVXTable> t = reshapedCopy(*read, [&](int c, CString&, CString& format) {
+        if (read->ParseFormat(c).type == 'I') format.Format("%dJ", (int)read->ParseFormat(c).repeat);
+      });
+      ASSERT_NE(t, nullptr) << name;
       t->SetID(AUVXTable::toHash(code, 0));
       t->store(f);
     }
