@@ -8,6 +8,7 @@
 #include <platgui/winapi.h>
 
 #include "print/APrinter.h"
+#include "print/APrnScopes.h"
 #include "print/APrnPGNumDlg.h"
 #include "print/APrnPageSetupDlg.h"
 #include "print/APrnPreviewDlg.h"
@@ -15,30 +16,6 @@
 #include "windows/ABWindow.h"
 
 namespace {
-
-// The print dialog's printer context, or one made for the while and removed from the dialog afterwards.
-class DialogPrinterDC {
-public:
-  explicit DialogPrinterDC(CPrintDialog* pd) : pd_(pd), dc_(pd->m_pd.hDC) {
-    if (!dc_) {
-      dc_ = pd->CreatePrinterDC();
-      temporary_ = dc_ != nullptr;
-    }
-  }
-  ~DialogPrinterDC() {
-    if (!temporary_) return;
-    DeleteDC(dc_);
-    pd_->m_pd.hDC = nullptr;
-  }
-  DialogPrinterDC(const DialogPrinterDC&) = delete;
-  DialogPrinterDC& operator=(const DialogPrinterDC&) = delete;
-  HDC get() const { return dc_; }
-
-private:
-  CPrintDialog* pd_;
-  HDC dc_;
-  bool temporary_ = false;
-};
 
 // The pair the print dialog's hook works for; one print dialog at a time.
 struct HookPair {
@@ -214,7 +191,7 @@ void APrintOut::SetupPrintDlg(APrinter*, CPrintInfo* info) {
     addInfo.subscriptFormat = "Figure %d";
     return;
   }
-  DialogPrinterDC dc(info->m_pPD);
+  APrnDialogDC dc(info->m_pPD);
   int pages = printWindow->GetPages(dc.get());
   info->SetMaxPage((UINT)std::max(pages, 0));
   addInfo.subscriptFormat = printWindow->GetSubscript();
@@ -240,7 +217,7 @@ int APrintOut::OnPrintDlg(APrinter*, CPrintInfo* info) {
 
 void APrintOut::ReSetupPrintDlg(HWND dialog, CPrintInfo* info) {
   if (!printWindow) return;
-  DialogPrinterDC dc(info->m_pPD);
+  APrnDialogDC dc(info->m_pPD);
   int n = printWindow->GetPages(dc.get());
   int last = (int)info->GetMaxPage();
   if (n == last) return;
@@ -290,7 +267,7 @@ void APrintOut::PreviewDlg(CPrintInfo* info) {
   *GetAPrinterAbort() = 0;
   if (!IsValidPrintPar(info)) return;
   CPrintDialog* pd = info->m_pPD;
-  DialogPrinterDC dc(pd);
+  APrnDialogDC dc(pd);
   if (!dc.get()) return;
   APrnPreviewPar par;
   par.paperRect = CRect(0, 0, ::GetDeviceCaps(dc.get(), HORZRES), ::GetDeviceCaps(dc.get(), VERTRES));

@@ -1,0 +1,116 @@
+// Helpers of the window-set printing tests: an MDI main frame with child frames that host panes of one colour,
+// each recording where it was printed, and the list of those frames.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <platgui/CBrush.h>
+#include <platgui/CDC.h>
+#include <platgui/CMDIFrameWnd.h>
+#include <platgui/resources.h>
+#include <plattest/GuiTest.h>
+#include <windows/ABWindow.h>
+
+#include "frames/AChildWndList.h"
+#include "frames/AMDIChildFrame.h"
+#include "print/AMDIPrintOut.h"
+
+namespace mdiprint {
+
+constexpr UINT kFrameRes = 12990;
+constexpr DWORD kJobGuardMs = 60000;  // a job's dialogs stay until its worker reports
+
+// A pane that fills its client and its printed area with one colour.
+class ColourPane : public ABWindow {
+public:
+  explicit ColourPane(COLORREF c) : colour(c) {}
+  COLORREF colour;
+  void DrawWindow(CDC& dc, CRect& client, CRect&) override { dc.FillSolidRect(&client, colour); }
+  void PrintWindow(CDC& dc, CRect& area, int page) override {
+    {
+      std::lock_guard<std::mutex> g(m);
+      printed.push_back(area);
+      pages.push_back(page);
+    }
+    dc.FillSolidRect(&area, colour);
+  }
+  std::vector<CRect> Printed() {
+    std::lock_guard<std::mutex> g(m);
+    return printed;
+  }
+
+private:
+  std::mutex m;
+  std::vector<CRect> printed;
+  std::vector<int> pages;
+};
+
+class MainFrame : public CMDIFrameWnd {
+protected:
+  void PostNcDestroy() override {}
+};
+
+// The main frame with child frames titled and coloured as asked, listed in opening order.
+struct Mdi {
+  MainFrame frame;
+  AChildWndList list;
+  std::vector<AMDIChildFrame*> frames;
+  std::vector<ColourPane*> panes;
+
+  // host(i), when given, makes the window of child i in place of a colour pane.
+  bool Make(plat::test::GuiTest& t, const std::vector<std::pair<const char*, COLORREF>>& children,
+            const std::function<ABWindow*(int)>& host = nullptr) {
+    if (!frame.LoadFrame(kFrameRes, WS_OVERLAPPEDWINDOW)) return false;
+    frame.SetWindowPos(nullptr, 0, 0, 800, 600, SWP_NOZORDER);
+    frame.ShowWindow(SW_SHOW);
+    AfxGetApp()->m_pMainWnd = &frame;
+    for (auto& [title, colour] : children) {
+      auto* child = new AMDIChildFrame;
+      ColourPane* pane = host ? nullptr : new ColourPane(colour);
+      child->SetChild(host ? host((int)frames.size()) : pane);
+      if (!child->Create(nullptr, title, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, &frame))
+        return false;
+      frames.push_back(child);
+      panes.push_back(pane);
+      if (list.count() < (int)frames.size()) list.Add(child);
+    }
+    t.Pump();
+    return true;
+  }
+  ~Mdi() {
+    AfxGetApp()->m_pMainWnd = nullptr;
+    if (frame.m_hWnd) frame.DestroyWindow();
+  }
+};
+
+inline void Press(HWND dlg, int id) {
+  SendMessage(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dlg, id));
+}
+
+inline std::vector<std::string> ListLines(HWND list) {
+  std::vector<std::string> out;
+  int n = (int)SendMessage(list, LB_GETCOUNT, 0, 0);
+  for (int i = 0; i < n; ++i) {
+    char buf[256] = {0};
+    SendMessage(list, LB_GETTEXT, (WPARAM)i, (LPARAM)buf);
+    out.push_back(buf);
+  }
+  return out;
+}
+
+class MdiPrintTest : public plat::test::GuiTest {
+protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    ModalGuardMs = kJobGuardMs;
+  }
+};
+
+}  // namespace mdiprint
