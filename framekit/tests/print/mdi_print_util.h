@@ -79,7 +79,7 @@ struct Mdi {
         return false;
       frames.push_back(child);
       panes.push_back(pane);
-      if (list.count() < (int)frames.size()) list.Add(child);
+      list.Add(child);
     }
     t.Pump();
     return true;
