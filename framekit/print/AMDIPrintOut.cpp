@@ -93,20 +93,10 @@ void AMDIPrintOut::SetupPrintDlg(APrinter*, CPrintInfo* info) {
 
 int AMDIPrintOut::OnPrintDlg(APrinter*, CPrintInfo* info) {
   if (!childList || childList->count() < 1) return 0;
-  CPrintDialog* pd = info->m_pPD;
   HookData data{this, info};
-  pd->m_pd.Flags |= PD_ENABLEPRINTHOOK | PD_ENABLEPRINTTEMPLATE;
-  pd->m_pd.lpfnPrintHook = PrintHook;
-  pd->m_pd.hInstance = FramekitPrintResource();
-  pd->m_pd.lpPrintTemplateName = MAKEINTRESOURCE(IDD);
-  pd->m_pd.lCustData = (LPARAM)&data;
-  CWinApp* app = AfxGetApp();
-  INT_PTR r = app ? app->DoPrintDialog(pd) : pd->DoModal();
-  pd->m_pd.lCustData = 0;
+  int ok = RunHookedPrintDlg(info, PrintHook, FramekitPrintResource(), IDD, (LPARAM)&data);
   g_hook = HookData();
-  if (r != IDOK) return 0;
-  if (!pd->m_pd.hDC) pd->CreatePrinterDC();
-  return places.count() > 0 ? 1 : 0;
+  return ok && places.count() > 0 ? 1 : 0;
 }
 
 void AMDIPrintOut::showPlaces(HWND dialog, int select) {

@@ -198,21 +198,27 @@ void APrintOut::SetupPrintDlg(APrinter*, CPrintInfo* info) {
   addInfo.pageNumbers = pages > 1 ? 1 : 0;
 }
 
-int APrintOut::OnPrintDlg(APrinter*, CPrintInfo* info) {
+int APrintOut::RunHookedPrintDlg(CPrintInfo* info, LPPRINTHOOKPROC hook, HINSTANCE module, UINT templateId,
+                                 LPARAM data) {
   CPrintDialog* pd = info->m_pPD;
-  HookPair pair{info, this};
   pd->m_pd.Flags |= PD_ENABLEPRINTHOOK | PD_ENABLEPRINTTEMPLATE;
-  pd->m_pd.lpfnPrintHook = PrintDialogHook;
-  pd->m_pd.hInstance = GetPrinterResource();
-  pd->m_pd.lpPrintTemplateName = MAKEINTRESOURCE(IDD_APRINT_DIALOG);
-  pd->m_pd.lCustData = (LPARAM)&pair;
+  pd->m_pd.lpfnPrintHook = hook;
+  pd->m_pd.hInstance = module;
+  pd->m_pd.lpPrintTemplateName = MAKEINTRESOURCE(templateId);
+  pd->m_pd.lCustData = data;
   CWinApp* app = AfxGetApp();
   INT_PTR r = app ? app->DoPrintDialog(pd) : pd->DoModal();
   pd->m_pd.lCustData = 0;
-  g_hookPair = HookPair();
   if (r != IDOK) return 0;
   if (!pd->m_pd.hDC) pd->CreatePrinterDC();
   return 1;
+}
+
+int APrintOut::OnPrintDlg(APrinter*, CPrintInfo* info) {
+  HookPair pair{info, this};
+  int ok = RunHookedPrintDlg(info, PrintDialogHook, GetPrinterResource(), IDD_APRINT_DIALOG, (LPARAM)&pair);
+  g_hookPair = HookPair();
+  return ok;
 }
 
 void APrintOut::ReSetupPrintDlg(HWND dialog, CPrintInfo* info) {

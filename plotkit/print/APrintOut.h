@@ -58,6 +58,10 @@ public:
   // it; "~D", "~U" (twice), "~R" and "~L" go and set flags 2, 1, 16 and 4 (flags start at 10): 1 puts the
   // caption at the top, 4 aligns it left, 16 right.
   static CString FormatStr(const CString& format, int page, int& flags);
+  // Runs the print dialog of info on a template of module with hook, which gets data with WM_INITDIALOG (as the
+  // record's lCustData); 1 when it ended with OK, the printer's context made.
+  static int RunHookedPrintDlg(CPrintInfo* info, UINT_PTR (*hook)(HWND, UINT, WPARAM, LPARAM), HINSTANCE module,
+                               UINT templateId, LPARAM data);
   // The printable rectangle of a device inside the margins, in its pixels.
   CRect PrintRect(HDC dc) const;
 

@@ -46,21 +46,21 @@ TEST_F(MdiPrintDialogTest, AddingDeletingAndTheButtonsThatNeedAPlace) {
 
     // the add dialog lists every frame; OK with nothing chosen keeps it open
     OnNextDialog(APrnAddDlg::IDD, [&](HWND add) {
-      EXPECT_EQ(ListLines(GetDlgItem(add, APrnAddDlg::IDC_FRAMES)),
+      EXPECT_EQ(ListBoxLines(GetDlgItem(add, APrnAddDlg::IDC_FRAMES)),
                 (std::vector<std::string>{"Map 3C 345", "Beam", "Residual"}));
       Press(add, IDOK);
       EXPECT_TRUE(IsWindow(add)) << "OK with nothing chosen closed the dialog";
       chooseInAdd(add, {0, 2});
     });
     Press(dlg, AMDIPrintOut::IDC_ADD);
-    EXPECT_EQ(ListLines(list), (std::vector<std::string>{"Map 3C 345", "Residual"}));
+    EXPECT_EQ(ListBoxLines(list), (std::vector<std::string>{"Map 3C 345", "Residual"}));
     expectPlaceButtons(dlg, true, "after Add...");
 
     // a blank place, then the same frames again and one more: only the new one is added
     Press(dlg, AMDIPrintOut::IDC_ADD_EMPTY);
     OnNextDialog(APrnAddDlg::IDD, [&](HWND add) { chooseInAdd(add, {0, 1, 2}); });
     Press(dlg, AMDIPrintOut::IDC_ADD);
-    EXPECT_EQ(ListLines(list), (std::vector<std::string>{"Map 3C 345", "Residual", "Blank window", "Beam"}));
+    EXPECT_EQ(ListBoxLines(list), (std::vector<std::string>{"Map 3C 345", "Residual", "Blank window", "Beam"}));
     ASSERT_EQ(job.places.count(), 4);
     EXPECT_EQ(job.places(0).subscript, "Figure %d");
     EXPECT_EQ(job.places(2).frame, nullptr);
@@ -72,7 +72,7 @@ TEST_F(MdiPrintDialogTest, AddingDeletingAndTheButtonsThatNeedAPlace) {
     EXPECT_EQ(job.places.count(), 4);
     SendMessage(list, LB_SETCURSEL, 1, 0);
     Press(dlg, AMDIPrintOut::IDC_DELETE);
-    EXPECT_EQ(ListLines(list), (std::vector<std::string>{"Map 3C 345", "Blank window", "Beam"}));
+    EXPECT_EQ(ListBoxLines(list), (std::vector<std::string>{"Map 3C 345", "Blank window", "Beam"}));
     EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
     SendMessage(list, LB_SETCURSEL, 2, 0);
     Press(dlg, AMDIPrintOut::IDC_DELETE);

@@ -15,6 +15,8 @@
 #include <print/APrnPreviewDlg.h>
 #include <windows/AAxisWnd.h>
 
+#include <plattest/DialogChecks.h>
+
 #include "mdi_print_util.h"
 #include "print/APrnAddDlg.h"
 #include "print/APrnOrderDlg.h"
@@ -36,18 +38,7 @@ protected:
   // Every visible control of the dialog lies inside its client area, and the shot is taken.
   void look(HWND dlg, const char* name) {
     Pump();
-    RECT client;
-    GetClientRect(dlg, &client);
-    for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-      if (!IsWindowVisible(c)) continue;
-      RECT r;
-      GetWindowRect(c, &r);
-      POINT a{r.left, r.top}, b{r.right, r.bottom};
-      ScreenToClient(dlg, &a);
-      ScreenToClient(dlg, &b);
-      EXPECT_TRUE(a.x >= 0 && a.y >= 0 && b.x <= client.right && b.y <= client.bottom)
-          << name << ": control " << GetDlgCtrlID(c) << " outside the client area";
-    }
+    plat::test::ExpectControlsInsideClient(dlg, name);
     shot(Widget(dlg), name);
   }
 };

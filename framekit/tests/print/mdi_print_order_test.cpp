@@ -48,7 +48,7 @@ protected:
 TEST_F(MdiPrintOrderTest, TypedCaptionsStayWithTheirPlacesAcrossChanges) {
   order(1, [&](HWND dlg, APrnOrderDlg& d) {
     HWND list = GetDlgItem(dlg, APrnOrderDlg::IDC_PLACES);
-    EXPECT_EQ(ListLines(list), (std::vector<std::string>{"1 Map", "2 Beam", "3 Residual"}));
+    EXPECT_EQ(ListBoxLines(list), (std::vector<std::string>{"1 Map", "2 Beam", "3 Residual"}));
     EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 0);
     EXPECT_EQ(edit(dlg), "Caption 1");
 
@@ -78,7 +78,7 @@ TEST_F(MdiPrintOrderTest, TypedCaptionsStayWithTheirPlacesAcrossChanges) {
       Press(num, IDOK);
     });
     SendMessage(dlg, WM_COMMAND, MAKEWPARAM(APrnOrderDlg::IDC_PLACES, LBN_DBLCLK), (LPARAM)list);
-    EXPECT_EQ(ListLines(list), (std::vector<std::string>{"1 Beam", "2 Map", "3 Residual"}));
+    EXPECT_EQ(ListBoxLines(list), (std::vector<std::string>{"1 Beam", "2 Map", "3 Residual"}));
     EXPECT_EQ(d.GetCurrent(), 0);
     EXPECT_EQ(edit(dlg), "The beam");
 
@@ -113,13 +113,13 @@ TEST_F(MdiPrintOrderTest, TheDrawingShowsTheCurrentCellAndSwapsByDoubleClick) {
     // a double click on cell 3 offers the places with 3 chosen; choosing 1 swaps them
     OnNextDialog(APrnOrderSelDlg::IDD, [&](HWND sel) {
       HWND list = GetDlgItem(sel, APrnOrderSelDlg::IDC_PLACES);
-      EXPECT_EQ(ListLines(list), (std::vector<std::string>{"1 Map", "2 Beam", "3 Residual"}));
+      EXPECT_EQ(ListBoxLines(list), (std::vector<std::string>{"1 Map", "2 Beam", "3 Residual"}));
       EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 2);
       SendMessage(list, LB_SETCURSEL, 0, 0);
       SendMessage(sel, WM_COMMAND, MAKEWPARAM(APrnOrderSelDlg::IDC_PLACES, LBN_DBLCLK), (LPARAM)list);
     });
     DoubleClick(d.preview.m_hWnd, middle(d, 2));
-    EXPECT_EQ(ListLines(GetDlgItem(dlg, APrnOrderDlg::IDC_PLACES)),
+    EXPECT_EQ(ListBoxLines(GetDlgItem(dlg, APrnOrderDlg::IDC_PLACES)),
               (std::vector<std::string>{"1 Residual", "2 Beam", "3 Map"}));
     Press(dlg, IDOK);
   });

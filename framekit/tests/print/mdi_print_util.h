@@ -15,6 +15,7 @@
 #include <platgui/CDC.h>
 #include <platgui/CMDIFrameWnd.h>
 #include <platgui/resources.h>
+#include <plattest/DialogChecks.h>
 #include <plattest/GuiTest.h>
 #include <windows/ABWindow.h>
 
@@ -94,16 +95,7 @@ inline void Press(HWND dlg, int id) {
   SendMessage(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dlg, id));
 }
 
-inline std::vector<std::string> ListLines(HWND list) {
-  std::vector<std::string> out;
-  int n = (int)SendMessage(list, LB_GETCOUNT, 0, 0);
-  for (int i = 0; i < n; ++i) {
-    char buf[256] = {0};
-    SendMessage(list, LB_GETTEXT, (WPARAM)i, (LPARAM)buf);
-    out.push_back(buf);
-  }
-  return out;
-}
+using plat::test::ListBoxLines;
 
 class MdiPrintTest : public plat::test::GuiTest {
 protected:
