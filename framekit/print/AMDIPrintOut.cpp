@@ -219,16 +219,7 @@ void AMDIPrintOut::PrintPage(CDC& dc, int page, const CRect& rect, APrnAddInfo& 
     font.CreateFont(2 * h, 0, 0, 0, 700, 0, 0, 0, 204, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
                     VARIABLE_PITCH | FF_SWISS, "Arial Bold");
     CFont* old = dc.SelectObject(&font);
-    UINT align = (flags & 4) ? DT_LEFT : (flags & 0x10) ? DT_RIGHT : DT_CENTER;
-    CRect measure(r.left, 0, r.right, 0);
-    dc.DrawText(caption, &measure, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | align);
-    int t = measure.Height();
-    CRect band = (flags & 1) ? CRect(r.left, r.top, r.right, r.top + t) : CRect(r.left, r.bottom - t, r.right, r.bottom);
-    dc.DrawText(caption, &band, DT_WORDBREAK | DT_NOPREFIX | align);
-    if (flags & 1)
-      r.top += t + 2 * h / 3;
-    else
-      r.bottom -= t + 2 * h / 3;
+    DrawCaption(dc, r, caption, flags, 2 * h / 3);  // a third of the caption font
     dc.SelectObject(old);
   }
 

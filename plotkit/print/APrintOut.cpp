@@ -118,6 +118,20 @@ CString APrintOut::FormatStr(const CString& format, int page, int& flags) {
 }
 
 // ---------------------------------------------------------------- pages
+void APrintOut::DrawCaption(CDC& dc, CRect& area, const CString& caption, int flags, int gap) {
+  UINT align = (flags & 4) ? DT_LEFT : (flags & 16) ? DT_RIGHT : DT_CENTER;
+  CRect measure(area.left, 0, area.right, 0);
+  dc.DrawText(caption, &measure, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | align);
+  int t = measure.Height();
+  CRect band = (flags & 1) ? CRect(area.left, area.top, area.right, area.top + t)
+                           : CRect(area.left, area.bottom - t, area.right, area.bottom);
+  dc.DrawText(caption, &band, DT_WORDBREAK | DT_NOPREFIX | align);
+  if (flags & 1)
+    area.top += t + gap;
+  else
+    area.bottom -= t + gap;
+}
+
 CRect APrintOut::PrintRect(HDC dc) const {
   int hres = ::GetDeviceCaps(dc, HORZRES), vres = ::GetDeviceCaps(dc, VERTRES);
   int hsize = ::GetDeviceCaps(dc, HORZSIZE), vsize = ::GetDeviceCaps(dc, VERTSIZE);
@@ -161,18 +175,7 @@ void APrintOut::PrintPage(CDC& dc, int page, const CRect& rect, APrnAddInfo& inf
   if (info.subscript) {
     int flags = 0;
     CString caption = FormatStr(info.subscriptFormat, page, flags);
-    if (caption.GetLength() > 1) {
-      UINT align = (flags & 4) ? DT_LEFT : (flags & 16) ? DT_RIGHT : DT_CENTER;
-      CRect measure(w.left, 0, w.right, 0);
-      dc.DrawText(caption, &measure, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | align);
-      int t = measure.Height();
-      CRect band = (flags & 1) ? CRect(w.left, w.top, w.right, w.top + t) : CRect(w.left, w.bottom - t, w.right, w.bottom);
-      dc.DrawText(caption, &band, DT_WORDBREAK | DT_NOPREFIX | align);
-      if (flags & 1)
-        w.top += t + h / 3;
-      else
-        w.bottom -= t + h / 3;
-    }
+    if (caption.GetLength() > 1) DrawCaption(dc, w, caption, flags, h / 3);
   }
   dc.SelectObject(oldFont);
   dc.SetBkMode(bk);

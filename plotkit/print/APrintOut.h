@@ -62,6 +62,9 @@ public:
   // record's lCustData); 1 when it ended with OK, the printer's context made.
   static int RunHookedPrintDlg(CPrintInfo* info, UINT_PTR (*hook)(HWND, UINT, WPARAM, LPARAM), HINSTANCE module,
                                UINT templateId, LPARAM data);
+  // Draws a caption formatted by FormatStr in the selected font, word-broken across area, at its top (flag 1) or
+  // bottom, aligned by flags 4 and 16; area loses the caption's height and gap from that side.
+  static void DrawCaption(CDC& dc, CRect& area, const CString& caption, int flags, int gap);
   // The printable rectangle of a device inside the margins, in its pixels.
   CRect PrintRect(HDC dc) const;
 
