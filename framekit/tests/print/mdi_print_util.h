@@ -1,4 +1,4 @@
-// Helpers of the window-set printing tests: an MDI main frame with child frames that host panes of one colour,
+// Helpers of the window-set printing tests: the suite's MDI main frame with child frames that host panes of one colour,
 // each recording where it was printed, and the list of those frames.
 #pragma once
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 
 #include "frames/AChildWndList.h"
 #include "frames/AMDIChildFrame.h"
+#include "frames/AMDIFrameWnd.h"
 #include "print/AMDIPrintOut.h"
 
 namespace mdiprint {
@@ -53,7 +54,7 @@ private:
   std::vector<int> pages;
 };
 
-class MainFrame : public CMDIFrameWnd {
+class MainFrame : public AMDIFrameWnd {
 protected:
   void PostNcDestroy() override {}
 };
@@ -61,7 +62,7 @@ protected:
 // The main frame with child frames titled and coloured as asked, listed in opening order.
 struct Mdi {
   MainFrame frame;
-  AChildWndList list;
+  AChildWndList& list = frame.GetChildList();  // filled by the frames as they open
   std::vector<AMDIChildFrame*> frames;
   std::vector<ColourPane*> panes;
 
@@ -80,7 +81,6 @@ struct Mdi {
         return false;
       frames.push_back(child);
       panes.push_back(pane);
-      list.Add(child);
     }
     t.Pump();
     return true;
