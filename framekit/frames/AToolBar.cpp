@@ -94,8 +94,7 @@ void AToolBar::OnNMCustomdraw(NMHDR* hdr, LRESULT* result) {
     dc->FillSolidRect(&r, ::GetSysColor(COLOR_BTNFACE));
   const int n = (int)SendMessage(TB_BUTTONCOUNT);
   for (int i = 0; i < n; ++i) {
-    if (GetButtonStyle(i) != TBBS_SEPARATOR && !(GetButtonStyle(i) & TBBS_SEPARATOR)) continue;
-    if (GetItemID(i) == 0) continue;
+    if (!(GetButtonStyle(i) & TBBS_SEPARATOR) || GetItemID(i) == 0) continue;
     CRect item;
     GetItemRect(i, &item);
     dc->ExcludeClipRect(&item);

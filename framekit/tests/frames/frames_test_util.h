@@ -1,6 +1,10 @@
 // Helpers of the frame tests: a main frame with the region bar and a Window menu, child frames opened as the
 // programs open them, and a map-like axis window on a colour map.
 #pragma once
+#include <QImage>
+#include <QString>
+
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +13,7 @@
 #include <axes/ABMapGraph.h>
 #include <colour/APalette.h>
 #include <foundation/AMatrix.h>
+#include <foundation/Convert.h>
 #include <platgui/CMenu.h>
 #include <platgui/drawing.h>
 #include <plattest/GuiTest.h>
@@ -21,6 +26,14 @@
 namespace framestest {
 
 constexpr UINT kMainFrameRes = 12950;  // menu and title of the test's main frame
+constexpr UINT kToolBarRes = 12951;    // three 16 x 15 buttons with two separators between them
+
+// Saves a picture into FRAMEKIT_SHOTS when that is set (the notes' screenshots); true when saved or not asked.
+inline bool SaveShot(const QImage& img, const char* name) {
+  const char* dir = std::getenv("FRAMEKIT_SHOTS");
+  if (!dir || !*dir) return true;
+  return img.save(QString::fromUtf8(dir) + "/" + QString::fromUtf8(name));
+}
 
 inline TMinMax rangeOf(double x0, double x1, double y0, double y1, double z0 = 0, double z1 = 1) {
   TMinMax r;
