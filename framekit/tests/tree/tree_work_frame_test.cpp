@@ -27,7 +27,9 @@ class TestFrame : public ATreeWorkFrame {
 public:
   FolderTree tree;
   std::vector<CString> newFolders;
+  std::vector<CPoint> menus;
   ATree* GetTree() override { return &tree; }
+  void OnTreeMenu(CPoint screen) override { menus.push_back(screen); }
   void SendNewFolder(const CString& folder) override {
     newFolders.push_back(folder);
     ATreeWorkFrame::SendNewFolder(folder);
@@ -371,6 +373,29 @@ TEST_F(TreeWorkFrameTest, ExpandingShowsTheOpenImageAndCollapsingTheNormalOne) {
   CString text;
   frame.InfoWnd()->GetWindowText(text);
   EXPECT_EQ(text, "File: " + file->path);
+}
+
+TEST_F(TreeWorkFrameTest, RightClickOnAnItemAsksForTheMenuWithoutSelectingIt) {
+  FillFolder(dirs[0]);
+  Make();
+  Browse(dirs[0]);
+  ATreeItem* top = frame.tree.Node();
+  ctrl.Expand(top->hItem, TVE_EXPAND);
+  ATreeItem* n01 = Child(top, "01");
+  Pump();
+  CRect label;
+  ASSERT_TRUE(ctrl.GetItemRect(n01->hItem, &label, TRUE));
+  HTREEITEM before = ctrl.GetSelectedItem();
+  RightClick(ctrl.m_hWnd, label.CenterPoint());
+  ASSERT_EQ(frame.menus.size(), 1u);
+  CPoint screen = label.CenterPoint();
+  ctrl.ClientToScreen(&screen);
+  EXPECT_EQ(frame.menus[0], screen);
+  EXPECT_EQ(ctrl.GetSelectedItem(), before);
+  CRect client;
+  ctrl.GetClientRect(&client);
+  RightClick(ctrl.m_hWnd, CPoint(client.right - 5, client.bottom - 5));  // below the last item
+  EXPECT_EQ(frame.menus.size(), 1u);
 }
 
 }  // namespace
