@@ -9,12 +9,12 @@
 //   frame.LoadData("MAPS");       // ... and frame.SaveData("MAPS") before it goes
 #pragma once
 #include <foundation/AArray.h>
-#include <platgui/CControlBar.h>
 #include <platgui/CFrameWnd.h>
 #include <windows/AComboBox.h>
 #include <windows/ASplitterWnd.h>
 #include <windows/AStatic.h>
 
+#include "frames/AToolBar.h"
 #include "tree/ATreeWorkCtrl.h"
 
 class ATree;
@@ -71,7 +71,7 @@ public:
   // Gives item, its later siblings and all their descendants the check mark, in the control and in the items.
   void SetCheckAllLinkItem(ATreeItem* item, int check);
 
-  CToolBar& FolderBar() { return toolbar; }
+  AToolBar& FolderBar() { return toolbar; }
   AComboBox& FolderBox() { return folderBox; }
   const AObjArray<CString>& Folders() const { return folders; }
 
@@ -94,7 +94,7 @@ protected:
   afx_msg void OnFolderListEdit();
   DECLARE_MESSAGE_MAP()
 
-  CToolBar toolbar;
+  AToolBar toolbar;
   AComboBox folderBox;
   ATreeInfoStatic info;
   CString workFolder;
