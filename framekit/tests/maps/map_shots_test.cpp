@@ -17,6 +17,7 @@
 
 #include "frames/frames_test_util.h"
 #include "maps_test_util.h"
+#include "map_windows_util.h"
 
 namespace {
 
@@ -29,26 +30,14 @@ double source(int r, int c) {
 class ShotMapWnd : public Framekit_BaseMapWnd {
 public:
   ShotMapWnd(const std::string& path, AMDIFrameWnd* f) : frame(f) {
-    auto* a = new A2_3DAxis(1, 1, nullptr, ABAxis::afDIB | ABAxis::afEqualScale);
-    a->setNameOX("Relative R.A. [%sas]");
-    a->setNameOY("Relative DEC [%sas]");
-    a->setNameOZ("[Jy/Beam]");
-    auto* g = new AMapGraph(a, 0);
-    g->SetColorType(0);
-    g->SetAccess(new AMapAccess(path.c_str()));
-    SetAxis(a);
+    SetAxis(mapstest::newMapAxis(path, "Relative R.A. [%sas]", "Relative DEC [%sas]",
+                                 ABAxis::afDIB | ABAxis::afEqualScale));
   }
   int CreateCrossWindow(const CString& file, const CString& xName, const CString& yName, const CString& title,
                         const CString& header, int order) override {
-    auto* w = new Framekit_CrossSecWnd;
-    w->SetParameters(file, header, order);
-    w->GetAxis()->setNameOX(xName + " [%sas]");
-    w->GetAxis()->setNameOY(yName);
-    auto* f = new AMDIChildFrame;
-    f->SetChild(w);
-    f->Create(nullptr, "CrossSecton, " + title, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(455, 0, 895, 560),
-              frame);
-    profileFrame = f;
+    Framekit_CrossSecWnd* w = mapstest::openProfile(frame, file, xName + " [%sas]", yName, title, header, order,
+                                                    CRect(455, 0, 895, 560), WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW);
+    profileFrame = w->GetParentFrame();
     return 1;
   }
   AMDIFrameWnd* frame;

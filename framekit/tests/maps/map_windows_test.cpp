@@ -26,6 +26,7 @@
 
 #include "frames/frames_test_util.h"
 #include "maps_test_util.h"
+#include "map_windows_util.h"
 
 namespace {
 
@@ -41,30 +42,13 @@ public:
     CString file, xName, yName, title, header;
     int order;
   };
-  explicit TestMapWnd(const std::string& path) {
-    TMinMax r;
-    r.init();
-    auto* a = new A2_3DAxis(1, 1, nullptr, ABAxis::afDIB);
-    a->setNameOX("X [%sas]");
-    a->setNameOY("Y [%sas]");
-    a->setNameOZ("[Jy/Beam]");
-    auto* g = new AMapGraph(a, 0);
-    g->SetColorType(0);
-    g->SetAccess(new AMapAccess(path.c_str()));
-    SetAxis(a);
-  }
+  explicit TestMapWnd(const std::string& path) { SetAxis(mapstest::newMapAxis(path, "X [%sas]", "Y [%sas]", ABAxis::afDIB)); }
   int CreateCrossWindow(const CString& file, const CString& xName, const CString& yName, const CString& title,
                         const CString& header, int order) override {
     cross.push_back({file, xName, yName, title, header, order});
-    if (!frame) return 1;
-    auto* w = new Framekit_CrossSecWnd;
-    w->SetParameters(file, header, order);
-    w->GetAxis()->setNameOX(xName);
-    w->GetAxis()->setNameOY(yName);
-    profile = w;
-    auto* f = new AMDIChildFrame;
-    f->SetChild(w);
-    f->Create(nullptr, "CrossSecton, " + title, frame->GetNewChildStyle(), CFrameWnd::rectDefault, frame);
+    if (frame)
+      profile = mapstest::openProfile(frame, file, xName, yName, title, header, order, CFrameWnd::rectDefault,
+                                      frame->GetNewChildStyle());
     return 1;
   }
   int CreateProjectiveWnd(ABAxis* a, const CString& title) override {
@@ -118,6 +102,18 @@ protected:
     if (Menus().size() > before)
       for (const auto& it : Menus().back().items) states[it.id] = it.state;
     return states;
+  }
+  // The text of the "Statistics" dialog that the command opens.
+  CString StatisticsShown(CWnd* w) {
+    CString shown;
+    OnNextDialog(Framekit_TextDlg::IDD, [&](HWND d) {
+      char buf[1024] = {0};
+      ::GetWindowText(FindById(d, IDC_FK_EDIT), buf, sizeof buf);
+      shown = buf;
+      ::SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+    });
+    w->SendMessage(WM_COMMAND, ID_FK_STATISTICS);
+    return shown;
   }
   CPoint At(TestMapWnd* w, double x, double y) {
     return CPoint(w->GetAxis()->RPXtoGPX(x), w->GetAxis()->RPYtoGPY(y));
@@ -211,25 +207,11 @@ TEST_F(MapWindows, RectangleCutAndStatistics) {
   EXPECT_EQ(s.max, mx);
   EXPECT_EQ(s.maxX, 0);
   EXPECT_EQ(s.maxY, 0);
-  CString shown;
-  OnNextDialog(Framekit_TextDlg::IDD, [&](HWND d) {
-    char buf[1024] = {0};
-    ::GetWindowText(FindById(d, IDC_FK_EDIT), buf, sizeof buf);
-    shown = buf;
-    ::SendMessage(d, WM_COMMAND, IDCANCEL, 0);
-  });
-  w->SendMessage(WM_COMMAND, ID_FK_STATISTICS);
-  EXPECT_STREQ(shown, Framekit_BaseMapWnd::StatisticsText(s));
+  EXPECT_STREQ(StatisticsShown(w), Framekit_BaseMapWnd::StatisticsText(s));
   // No cell inside: count 0, min 1e38, max -1e38.
   bar().SetX1("100");
   bar().SetX2("200");
-  OnNextDialog(Framekit_TextDlg::IDD, [&](HWND d) {
-    char buf[1024] = {0};
-    ::GetWindowText(FindById(d, IDC_FK_EDIT), buf, sizeof buf);
-    shown = buf;
-    ::SendMessage(d, WM_COMMAND, IDCANCEL, 0);
-  });
-  w->SendMessage(WM_COMMAND, ID_FK_STATISTICS);
+  const CString shown = StatisticsShown(w);
   EXPECT_NE(shown.Find("Points = 0"), -1);
   EXPECT_NE(shown.Find(CString("Min. value = ") + valToStr(1e38)), -1);
   EXPECT_NE(shown.Find(CString("Max. value = ") + valToStr(-1e38)), -1);
