@@ -1,0 +1,35 @@
+#include "viewer/AUVXSheet.h"
+
+
+AUVXSheet::AUVXSheet(const CString& title, CWnd* parent) : CPropertySheet(title.GetString(), parent) {
+  m_psh.dwFlags |= PSH_NOAPPLYNOW;
+  AddPage(&page1);
+  AddPage(&page2);
+  AddPage(&page3);
+}
+
+void AUVXSheet::SetFile(AUVXFile* file) {
+  page1.SetFile(file);
+  page2.SetFile(file);
+  page3.SetFile(file);
+}
+
+BOOL AUVXSheet::OnInitDialog() {
+  CPropertySheet::OnInitDialog();
+  if (CWnd* ok = GetDlgItem(IDOK)) ok->SetWindowText("&In to FITS...");
+  if (CWnd* cancel = GetDlgItem(IDCANCEL)) cancel->SetWindowText("&Close");
+  SendMessage(DM_SETDEFID, IDCANCEL, 0);
+  return TRUE;
+}
+
+BOOL AUVXSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
+  bool ok = LOWORD(wParam) == IDOK;
+  // The export reads the file: the pending edits of the pages go into it first.
+  if (ok) {
+    page1.CommitHeaderEdits();
+    page3.WriteBack();
+  }
+  BOOL r = CPropertySheet::OnCommand(wParam, lParam);
+  if (ok && m_nResult == IDOK && exporter) exportResult = exporter(path);
+  return r;
+}
