@@ -27,24 +27,24 @@ const DialogItemDef kPage1[] = {
     LText("", P1::IDC_SOURCES, 7, 7, 110, 124),
     LText("Telescopes", kStatic, 7, 136, 100, 8),
     ListBox(P1::IDC_TELESCOPES, 7, 146, 110, 72, kList),
-    GroupBox("Source", kStatic, 124, 3, 200, 57),
+    GroupBox("Source", kStatic, 124, 3, 259, 57),
     LText("Right ascension: ", kStatic, 130, 16, 62, 8),
-    EditText(P1::IDC_RA, 194, 14, 70, 12, ES_AUTOHSCROLL | ES_READONLY),
+    EditText(P1::IDC_RA, 194, 14, 90, 12, ES_AUTOHSCROLL | ES_READONLY),
     LText("Declination: ", kStatic, 130, 30, 62, 8),
-    EditText(P1::IDC_DEC, 194, 28, 70, 12, ES_AUTOHSCROLL | ES_READONLY),
+    EditText(P1::IDC_DEC, 194, 28, 90, 12, ES_AUTOHSCROLL | ES_READONLY),
     LText("Number records: ", kStatic, 130, 44, 62, 8),
-    LText("", P1::IDC_RECORDS, 194, 42, 70, 11, kValue),
-    PushButton("Baselines...", P1::IDC_BASELINES, 268, 13, 52, 14),
-    PushButton("Frequencies...", P1::IDC_FREQUENCIES, 268, 29, 52, 14),
-    GroupBox("File", kStatic, 124, 62, 200, 110),
+    LText("", P1::IDC_RECORDS, 194, 42, 90, 11, kValue),
+    PushButton("Baselines...", P1::IDC_BASELINES, 319, 13, 58, 14),
+    PushButton("Frequencies...", P1::IDC_FREQUENCIES, 319, 29, 58, 14),
+    GroupBox("File", kStatic, 124, 62, 259, 110),
     LText("Observation date: ", kStatic, 130, 76, 62, 8),
-    LText("", P1::IDC_DATE, 194, 74, 126, 11, kValue),
+    LText("", P1::IDC_DATE, 194, 74, 183, 11, kValue),
     LText("EPOCH: ", kStatic, 130, 90, 62, 8),
-    LText("", P1::IDC_EPOCH, 194, 88, 40, 11, kValue),
-    LText("Channels: ", kStatic, 240, 90, 36, 8),
-    LText("", P1::IDC_CHANNELS, 278, 88, 42, 11, kValue),
+    LText("", P1::IDC_EPOCH, 194, 88, 60, 11, kValue),
+    LText("Channels: ", kStatic, 270, 90, 40, 8),
+    LText("", P1::IDC_CHANNELS, 317, 88, 60, 11, kValue),
     LText("Solution interval: ", kStatic, 130, 104, 62, 8),
-    LText("", P1::IDC_INTERVAL, 194, 102, 40, 11, kValue),
+    LText("", P1::IDC_INTERVAL, 194, 102, 60, 11, kValue),
     LText("Data unit: ", kStatic, 130, 120, 62, 8),
     EditText(P1::IDC_UNIT, 194, 118, 60, 12),
     LText("Instrument: ", kStatic, 130, 136, 62, 8),
@@ -52,16 +52,16 @@ const DialogItemDef kPage1[] = {
     LText("Observer: ", kStatic, 130, 152, 62, 8),
     EditText(P1::IDC_OBSERVER, 194, 150, 90, 12),
     LText("Stokes", kStatic, 124, 176, 60, 8),
-    ListBox(P1::IDC_STOKES, 124, 186, 90, 32, kList),
-    PushButton("Calculate U, V, W", P1::IDC_CALC_UVW, 224, 204, 100, 14),
+    ListBox(P1::IDC_STOKES, 124, 186, 110, 32, kList),
+    PushButton("Calculate U, V, W", P1::IDC_CALC_UVW, 283, 204, 100, 14),
 };
 
 using P2 = AUVXPage2;
 const DialogItemDef kPage2[] = {
     LText("Tables", kStatic, 7, 5, 60, 8),
     ListBox(P2::IDC_TABLES, 7, 15, 60, 203, kList),
-    LText("", P2::IDC_CELLS, 72, 7, 252, 134),
-    LText("", P2::IDC_KEYWORDS, 72, 146, 252, 72),
+    LText("", P2::IDC_CELLS, 72, 7, 311, 134),
+    LText("", P2::IDC_KEYWORDS, 72, 146, 311, 72),
 };
 
 using P3 = AUVXPage3;
@@ -69,11 +69,11 @@ const DialogItemDef kPage3[] = {
     RadioButton("All records", P3::IDC_ALL, 7, 5, 80, 10, WS_GROUP | WS_TABSTOP),
     RadioButton("Only for one source", P3::IDC_ONE_SOURCE, 7, 17, 80, 10),
     ComboBox(P3::IDC_SOURCE, 90, 15, 100, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_GROUP),
-    LText("Data as: ", kStatic, 200, 17, 30, 8),
-    ComboBox(P3::IDC_DATA_AS, 232, 15, 92, 40, CBS_DROPDOWNLIST | WS_VSCROLL),
-    LText("", P3::IDC_RECORDS, 7, 32, 50, 186),
-    LText("", P3::IDC_HEADER, 62, 32, 262, 30),
-    LText("", P3::IDC_VALUES, 62, 66, 262, 152),
+    LText("Data as: ", kStatic, 259, 17, 30, 8),
+    ComboBox(P3::IDC_DATA_AS, 291, 15, 92, 40, CBS_DROPDOWNLIST | WS_VSCROLL),
+    LText("", P3::IDC_HEADER, 7, 32, 376, 24),
+    LText("", P3::IDC_RECORDS, 7, 60, 50, 158),
+    LText("", P3::IDC_VALUES, 62, 60, 321, 158),
 };
 
 const DialogItemDef kBaselineItems[] = {
@@ -88,9 +88,9 @@ const DialogItemDef kCalcItems[] = {
 };
 
 const DialogDef kDialogs[] = {
-    {IDD_UV_PAGE1, "Source(s)", 0, 0, 330, 225, kPageStyle, kPage1},
-    {IDD_UV_PAGE2, "Extended tables", 0, 0, 330, 225, kPageStyle, kPage2},
-    {IDD_UV_PAGE3, "Data", 0, 0, 330, 225, kPageStyle, kPage3},
+    {IDD_UV_PAGE1, "Source(s)", 0, 0, 390, 225, kPageStyle, kPage1},
+    {IDD_UV_PAGE2, "Extended tables", 0, 0, 390, 225, kPageStyle, kPage2},
+    {IDD_UV_PAGE3, "Data", 0, 0, 390, 225, kPageStyle, kPage3},
     {IDD_UV_BASELINES, "Baselines", 0, 0, 104, 183, kDialogStyle, kBaselineItems},
     {IDD_UV_CALC_UVW, "Calculate... ", 0, 0, 214, 52, kDialogStyle, kCalcItems},
 };

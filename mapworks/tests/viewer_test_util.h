@@ -43,8 +43,9 @@ inline int writeRecords(const std::string& path, double obsDate, const std::vect
     if (!f.SeekUVGroup((int)n) || !g.store(f) || !vis.store(f)) return 0;
   }
   std::unique_ptr<AUVXTable> an(antennas.ToZIDTable()), su(sources.ToZIDTable());
-  if (an) f.AddTable(*an);
-  if (su) f.AddTable(*su);
+  // An empty list leaves its table out.
+  if (an && antennas.count() > 0) f.AddTable(*an);
+  if (su && sources.count() > 0) f.AddTable(*su);
   return f.Failed() ? 0 : f.Close();
 }
 

@@ -270,8 +270,8 @@ END_MESSAGE_MAP()
 
 void AUUVGTable::SetParameters(AUVXFile* f) {
   file = f;
-  ATableColumn cols[9] = {{0, 0},           {5, cfUnits},  {7, cfUnits},  {14, cfUnits}, {14, cfUnits},
-                          {14, cfUnits},    {12, cfUnits}, {6, cfUnits},  {7, cfUnits | cfStretch}};
+  ATableColumn cols[9] = {{0, 0},        {4, cfUnits},  {7, cfUnits}, {14, cfUnits}, {14, cfUnits},
+                          {14, cfUnits}, {14, cfUnits | cfStretch}, {6, cfUnits}, {7, cfUnits}};
   setColumnPar(cols, 9);
   setRows(1);
   setOpt(optHeaderRow | optVertLines | optHorzLines, 1);

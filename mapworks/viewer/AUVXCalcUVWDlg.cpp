@@ -33,11 +33,12 @@ AUVXCalcUVWResult AUVXCalculateUVW(AUVXFile& file, const std::atomic<uint8_t>& c
   std::unique_ptr<AUVXTable> an(file.GetTable("AN")), su(file.GetTable("SU"));
   AUVXAntenns antennas;
   AUVXSources sources;
-  if (!an || !antennas.Init(*an)) {
+  // A table without rows serves no record either.
+  if (!an || !antennas.Init(*an) || antennas.count() == 0) {
     r.error = "Can`t read AN-table.";
     return r;
   }
-  if (!su || !sources.Init(*su)) {
+  if (!su || !sources.Init(*su) || sources.count() == 0) {
     r.error = "Can`t read SU-table.";
     return r;
   }

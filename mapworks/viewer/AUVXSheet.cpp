@@ -18,8 +18,15 @@ BOOL AUVXSheet::OnInitDialog() {
   CPropertySheet::OnInitDialog();
   if (CWnd* ok = GetDlgItem(IDOK)) ok->SetWindowText("&In to FITS...");
   if (CWnd* cancel = GetDlgItem(IDCANCEL)) cancel->SetWindowText("&Close");
-  SendMessage(DM_SETDEFID, IDCANCEL, 0);
+  // "&Close" is the default button: Enter closes the viewer.
+  if (CWnd* ok = GetDlgItem(IDOK)) ok->SendMessage(BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+  if (CWnd* cancel = GetDlgItem(IDCANCEL)) cancel->SendMessage(BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
   return TRUE;
+}
+
+LRESULT AUVXSheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == DM_GETDEFID) return MAKELRESULT(IDCANCEL, DC_HASDEFID);
+  return CPropertySheet::WindowProc(message, wParam, lParam);
 }
 
 BOOL AUVXSheet::OnCommand(WPARAM wParam, LPARAM lParam) {

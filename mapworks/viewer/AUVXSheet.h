@@ -26,6 +26,7 @@ public:
 
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   AUVXPage1 page1;
   AUVXPage2 page2;

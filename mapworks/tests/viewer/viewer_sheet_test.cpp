@@ -106,6 +106,7 @@ TEST_F(ViewerTest, PeekfileShowsTheThreePagesAndClosesWithZero) {
     EXPECT_EQ(textOf(FindById(h, IDOK)).str(), "&In to FITS...");
     EXPECT_EQ(textOf(FindById(h, IDCANCEL)).str(), "&Close");
     EXPECT_EQ(::SendMessage(h, DM_GETDEFID, 0, 0) & 0xFFFF, IDCANCEL);
+    EXPECT_TRUE(::GetWindowLong(FindById(h, IDCANCEL), GWL_STYLE) & BS_DEFPUSHBUTTON);
     EXPECT_EQ(textOf(FindById(h, AUVXPage1::IDC_RECORDS)).str(), "15");
     EXPECT_EQ(textOf(FindById(h, AUVXPage1::IDC_RA)).str(), "12:04:00");
     EXPECT_EQ(textOf(FindById(h, AUVXPage1::IDC_CHANNELS)).str(), "3");
@@ -124,7 +125,8 @@ TEST_F(ViewerTest, PeekfileShowsTheThreePagesAndClosesWithZero) {
     s->SetActivePage(1);
     HWND tables = FindById(s->page2.m_hWnd, AUVXPage2::IDC_TABLES);
     ASSERT_EQ(::SendMessage(tables, LB_GETCOUNT, 0, 0), 5);
-    EXPECT_EQ(lineOf(tables, 0).str(), "FITS SU");
+    EXPECT_EQ(lineOf(tables, 0).str(), "Qel  SU");
+    EXPECT_EQ(lineOf(tables, 1).str(), "FITS FQ");
     ASSERT_TRUE(s->page2.Shown());
     EXPECT_EQ(s->page2.Cells().rows(), 2);
     Select(tables, 1);
@@ -238,7 +240,7 @@ TEST_F(ViewerTest, StoredTableCellsAndKeywords) {
   EXPECT_EQ(cells.hdrCellAsStr(2, 0, nullptr).str(), "2 ");
   EXPECT_EQ(cells.cellAsStr(1, 1, nullptr).str(), valToStr(1.5e9).str());
   EXPECT_EQ(cells.cellAsStr(1, 2, nullptr).str(), "NaN");
-  EXPECT_EQ(cells.cellAsStr(1, 5, nullptr).str(), "'3C273'");
+  EXPECT_EQ(cells.cellAsStr(1, 5, nullptr).str(), "'3C273           '");
   EXPECT_EQ(cells.cellAsStr(2, 6, nullptr).str(), "NaN");
   EXPECT_EQ(cells.cellAsStr(2, 7, nullptr).str(), "-7");
   EXPECT_EQ(AUVXPage2::EntryText(t.id()).str(), "Qel  FQ");

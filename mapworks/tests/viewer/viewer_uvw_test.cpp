@@ -95,16 +95,18 @@ TEST(ViewerUVW, RecomputedCoordinatesAgreeWithErfa) {
     EXPECT_NEAR(out[k].u(), ref.uvw[0], 1e-6 * len);
     EXPECT_NEAR(out[k].v(), ref.uvw[1], 1e-6 * len);
     EXPECT_NEAR(out[k].w(), ref.uvw[2], 1e-6 * len);
-    EXPECT_EQ(out[k].uvTime(), fx.records[k].time) << "the record time is restored";
-    EXPECT_LE(h.mnmx.u().min, out[k].U);
-    EXPECT_GE(h.mnmx.u().max, out[k].U);
-    EXPECT_GE(h.mnmx.w().max, out[k].W);
+    const double time = fx.records[k].time;
+    EXPECT_EQ(out[k].uvTime(), time) << "the record time is restored";
+    const double umin = h.mnmx.u().min, umax = h.mnmx.u().max, wmax = h.mnmx.w().max;
+    EXPECT_LE(umin, out[k].u());
+    EXPECT_GE(umax, out[k].u());
+    EXPECT_GE(wmax, out[k].w());
   }
   for (size_t k = fx.refs.size(); k < out.size(); ++k) {
     SCOPED_TRACE(k);
-    EXPECT_EQ(out[k].U, 11.0f);
-    EXPECT_EQ(out[k].V, 22.0f);
-    EXPECT_EQ(out[k].W, 33.0f);
+    EXPECT_EQ(out[k].u(), 11.0);
+    EXPECT_EQ(out[k].v(), 22.0);
+    EXPECT_EQ(out[k].w(), 33.0);
   }
 }
 
@@ -138,13 +140,14 @@ TEST(ViewerUVW, ProgressCancelAndMissingTables) {
     EXPECT_EQ(r.records, 1);
     f.Close();
     std::vector<AUVXGroup> out = readRecords(path);
-    EXPECT_NE(out[0].U, 11.0f);
-    EXPECT_EQ(out[1].U, 11.0f);
+    EXPECT_NE(out[0].u(), 11.0);
+    EXPECT_EQ(out[1].u(), 11.0);
     AUVXFile g;
     ASSERT_EQ(g.Open(path.c_str(), 0), 1);
     AUVXHeader h(g);
-    EXPECT_LE(h.mnmx.w().min, out[0].W);
-    EXPECT_GE(h.mnmx.w().max, out[0].W);
+    const double wmin = h.mnmx.w().min, wmax = h.mnmx.w().max;
+    EXPECT_LE(wmin, out[0].w());
+    EXPECT_GE(wmax, out[0].w());
   }
   // Without an antenna table nothing is written.
   AUVXAntenns none;
@@ -183,5 +186,5 @@ TEST_F(ViewerUVWDialog, RunsByItselfAndReportsOnce) {
   EXPECT_EQ(dlg.result.records, (int)fx.records.size());
   EXPECT_EQ(Boxes().size(), 1u);
   f.Close();
-  EXPECT_NE(readRecords(fx.path)[0].U, 11.0f);
+  EXPECT_NE(readRecords(fx.path)[0].u(), 11.0);
 }
