@@ -3,7 +3,9 @@
 #include "export/ExportScratch.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include <platcore/files.h>
 
@@ -33,6 +35,42 @@ int suiteCode(const AUVXTable& t, const char* code) {
   return (t.id() & 0xFFFF) == (AUVXTable::toHash(code, 0) & 0xFFFF);
 }
 
+// Small writes gathered into pieces of about 1 MiB before they reach the file; every other call
+// writes what is gathered first. Whole pieces are checked as they go out.
+class APieceWriter : public ABFile {
+public:
+  explicit APieceWriter(ABFile& file) : f_(file), buf_((size_t)1 << 20) {}
+  int Flush() {
+    if (used_ == 0) return 1;
+    int ok = f_.WriteL(buf_.data(), (int64_t)used_);
+    used_ = 0;
+    return ok;
+  }
+  int Write(const void* p, int count) override {
+    if (count < 0) return 0;
+    if (used_ + (size_t)count > buf_.size() && !Flush()) return 0;
+    if ((size_t)count > buf_.size()) return f_.Write(p, count);
+    std::memcpy(buf_.data() + used_, p, (size_t)count);
+    used_ += (size_t)count;
+    return 1;
+  }
+  int Close() override { return Flush() && f_.Close(); }
+  int Seek(const int64_t& pos) override { return Flush() && f_.Seek(pos); }
+  int64_t Tell() override {
+    int64_t at = f_.Tell();
+    return at < 0 ? at : at + (int64_t)used_;
+  }
+  int Read(void* p, int count) override { return Flush() && f_.Read(p, count); }
+  int GetLine(char* p, int size, char delim) override { return Flush() && f_.GetLine(p, size, delim); }
+  int64_t GetFileSize() override { return Flush() ? f_.GetFileSize() : -1; }
+  int Trunc() override { return Flush() && f_.Trunc(); }
+
+private:
+  ABFile& f_;
+  std::vector<char> buf_;
+  size_t used_ = 0;
+};
+
 
 }  // namespace
 
@@ -56,7 +94,8 @@ int AUFWriteUVFits(AUVXFile& zid, const CString& outPath, const CString* history
 
   AExportScratch out;
   if (!OpenScratchFile(outPath, out.file, out.path)) return fail(CString("Can`t create file: ") + outPath);
-  int64_t gcountAt = zid.ToFITSHeader(out.file, const_cast<CString*>(history), lines, multi);
+  APieceWriter file(out.file);
+  int64_t gcountAt = zid.ToFITSHeader(file, const_cast<CString*>(history), lines, multi);
   if (gcountAt <= 0) return fail("Error write FITS header");
 
   AUVXBaseLines baselines(0, 128);
@@ -72,13 +111,13 @@ int AUFWriteUVFits(AUVXFile& zid, const CString& outPath, const CString* history
       baselines.checkBase(AUVXBaseLineItem(g));
       index.CheckUVGroup(g, res.written);
       g.time = AUFGroupTime(obsDate, g.time);
-      if (!g.ToFITS(out.file, multi) || !vis.ToFITS(out.file)) return fail("Error write FITS data");
+      if (!g.ToFITS(file, multi) || !vis.ToFITS(file)) return fail("Error write FITS data");
       ++res.written;
     }
     if (reader.Failed()) return fail("Error read ZID records");
   }
   if (link.Stopped()) return 0;
-  if (!fitscard::Pad(out.file, '\0')) return fail("Error write FITS data");
+  if (!fitscard::Pad(file, '\0')) return fail("Error write FITS data");
 
   const bool all = res.written == zid.count();
   AUVXTableHeader dir;
@@ -107,17 +146,17 @@ int AUFWriteUVFits(AUVXFile& zid, const CString& outPath, const CString* history
       t->CheckSources(sources.get());
       if (saveSUNX && suiteCode(*t, "SU")) unmark();
     }
-    if (!t->ToFITS(out.file)) return fail("Error write FITS tables");
+    if (!t->ToFITS(file)) return fail("Error write FITS tables");
   }
   if (!all) {
     // GCOUNT with the groups written; the rest of the card as the header wrote it.
-    int64_t end = out.file.Tell();
-    if (end < 0 || !out.file.Seek(gcountAt) || !fitscard::Write(out.file, fitscard::Value("GCOUNT", res.written)) ||
-        !out.file.Seek(end))
+    int64_t end = file.Tell();
+    if (end < 0 || !file.Seek(gcountAt) || !fitscard::Write(file, fitscard::Value("GCOUNT", res.written)) ||
+        !file.Seek(end))
       return fail("Error write FITS header");
   }
   if (link.Stopped()) return 0;
-  if (!out.file.Close()) return fail("Error write FITS file");
+  if (!file.Close()) return fail("Error write FITS file");
   if (plat::renameFile(out.path, outPath) != 0) return fail(CString("Can`t create file: ") + outPath);
   out.path.Empty();
   return 1;

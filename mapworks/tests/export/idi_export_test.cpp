@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -121,20 +122,10 @@ TEST(IdiExport, RowsAndValueFixesPassTheValidators) {
   Outcome r = exportIdi(zid, out);
   ASSERT_EQ(r.result, 1) << (r.messages.empty() ? "" : r.messages[0]);
   if (access("/usr/bin/fitsverify", X_OK) == 0) {
-    // The FITS-IDI conventions' EQUINOX 'J2000' and the zero steps of the RA and DEC matrix
-    // axes are the only errors fitsverify finds.
     std::string v = fitsverify(dir, out);
-    std::istringstream lines(v);
-    std::string line;
-    int errors = 0;
-    while (std::getline(lines, line))
-      if (line.rfind("*** Error", 0) == 0) {
-        ++errors;
-        EXPECT_TRUE(line.find("EQUINOX") != std::string::npos || line.find("CDELT5") != std::string::npos ||
-                    line.find("CDELT6") != std::string::npos)
-            << line;
-      }
-    EXPECT_EQ(errors, 3) << v;
+    EXPECT_NE(v.find("and 0 error(s)"), std::string::npos) << v;
+  } else {
+    std::cout << "[  SKIPPED ] fitsverify is not installed\n";
   }
   std::string text;
   auto m = astropy(dir, out, &text);
@@ -149,6 +140,8 @@ TEST(IdiExport, RowsAndValueFixesPassTheValidators) {
 
   std::string bytes = slurp(out);
   EXPECT_NE(bytes.find("OBSTYPE = 'ABC     '"), std::string::npos);
+  EXPECT_NE(bytes.find("EQUINOX =  2.00000000000000000E+03"), std::string::npos);
+  EXPECT_NE(bytes.find("CDELT5  =  1.00000000000000000E+00"), std::string::npos);
   EXPECT_EQ(bytes.find("GCOUNT  =                    0"), std::string::npos);  // no groups
   EXPECT_EQ(bytes.size() % 2880, 0u);
 }
