@@ -41,6 +41,11 @@ void PrintTable(ATableWnd* table) {
   APrinter(AfxGetApp()).Printing(&out);
 }
 
+void CopyCurrentCell(ATableWnd* table) {
+  ASelectRect& s = table->getSelectRect();
+  plat::ClipboardSetText(table->cellAsStr(s.anchorRow, s.anchorCol, nullptr));
+}
+
 }  // namespace viewer
 
 // ---------------------------------------------------------------- cells
@@ -134,10 +139,7 @@ void AUExtTable::drawCell(CDC& dc, CRect& rect, int row, int col, int state) {
   marktables::DrawCentred(dc, rect, cellAsStr(row, col, nullptr));
 }
 
-void AUExtTable::OnCopyCell() {
-  ASelectRect& s = getSelectRect();
-  plat::ClipboardSetText(cellAsStr(s.anchorRow, s.anchorCol, nullptr));
-}
+void AUExtTable::OnCopyCell() { viewer::CopyCurrentCell(this); }
 
 void AUExtTable::OnPrint() { viewer::PrintTable(this); }
 

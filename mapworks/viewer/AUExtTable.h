@@ -51,4 +51,6 @@ namespace viewer {
 void AddAllCells(CMenu* popup);
 // Prints a grid through the kit's printer.
 void PrintTable(ATableWnd* table);
+// The text of the grid's current cell to the clipboard.
+void CopyCurrentCell(ATableWnd* table);
 }  // namespace viewer

@@ -6,7 +6,6 @@
 #include <platcore/uihooks.h>
 #include <platgui/CDC.h>
 #include <platgui/CMenu.h>
-#include <platgui/clipboard.h>
 
 #include "foundation/Convert.h"
 #include "import/ImportIds.h"
@@ -351,9 +350,6 @@ void AUUVGTable::drawCell(CDC& dc, CRect& rect, int row, int col, int state) {
   }
 }
 
-void AUUVGTable::OnCopyCell() {
-  ASelectRect& s = getSelectRect();
-  plat::ClipboardSetText(cellAsStr(s.anchorRow, s.anchorCol, nullptr));
-}
+void AUUVGTable::OnCopyCell() { viewer::CopyCurrentCell(this); }
 
 void AUUVGTable::OnPrint() { viewer::PrintTable(this); }

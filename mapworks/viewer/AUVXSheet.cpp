@@ -1,11 +1,14 @@
 #include "viewer/AUVXSheet.h"
 
+#include "export/ExportEntries.h"
+
 
 AUVXSheet::AUVXSheet(const CString& title, CWnd* parent) : CPropertySheet(title.GetString(), parent) {
   m_psh.dwFlags |= PSH_NOAPPLYNOW;
   AddPage(&page1);
   AddPage(&page2);
   AddPage(&page3);
+  exporter = [](const CString& p) { return Convert_ZID_FITS(p); };
 }
 
 void AUVXSheet::SetFile(AUVXFile* file) {

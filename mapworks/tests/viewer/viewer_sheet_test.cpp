@@ -11,7 +11,10 @@
 #include <plattest/GuiTest.h>
 
 #include "../../../basecore/tests/test_util.h"
+#include "export/CExporterDlg.h"
+#include "fits/AFITS.h"
 #include "foundation/Convert.h"
+#include "interaction/dialogs/AThreadPrcDlg.h"
 #include "viewer/AUSrcSelect.h"
 #include "viewer/AUVXSheet.h"
 #include "viewer/ViewerEntries.h"
@@ -365,6 +368,35 @@ TEST_F(ViewerTest, PendingEditsAreInTheFileTheExportReads) {
   EXPECT_NEAR(exported.im, 5.0, 1e-6);
   EXPECT_EQ(observer, "Typed");
   f.Close();
+}
+
+// The real export behind the button: the UV-FITS file beside the ZID file holds the value typed and not yet
+// written when the button was pressed.
+TEST_F(ViewerTest, InToFitsExportsTheFileWithThePendingEdit) {
+  std::string path = Make("tofits.zid");
+  bool exported = false;
+  OnNextDialog(("PEEKFILE (" + path + ")").c_str(), [&](HWND h) {
+    AUVXSheet* s = SheetOf(h);
+    s->SetActivePage(2);
+    s->page3.Values().SetMode(1);
+    EXPECT_EQ(s->page3.Values().setCellStr(1, 2, "90"), 1);
+    OnNextDialog(CExporterDlg::IDD, [&](HWND dlg) {
+      exported = true;
+      OnNextDialog(AThreadPrcDlg::IDD, [](HWND) {});
+      Command(dlg, IDOK);
+    });
+    Command(h, IDOK);
+  });
+  EXPECT_EQ(Peekfile(path.c_str()), 1);
+  EXPECT_TRUE(exported);
+  AFITS fits;
+  ASSERT_EQ(fits.Open(TempPath("tofits.uvf")), 1);
+  ASSERT_EQ(fits.ReadHeaders(), 1);
+  AArray<double> params, values;
+  ASSERT_EQ(fits.ReadGroup(0, params, values), 1);
+  ASSERT_GE(values.count(), 3);
+  EXPECT_NEAR(values(0), 0.0, 1e-5);
+  EXPECT_NEAR(values(1), 5.0, 1e-5);
 }
 
 TEST_F(ViewerTest, AFileThatIsNotZIDIsRefused) {

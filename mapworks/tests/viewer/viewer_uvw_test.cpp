@@ -4,12 +4,11 @@
 
 #include <atomic>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <plattest/GuiTest.h>
 
 #include "../../../basecore/tests/test_util.h"
+#include "../../../basecore/tests/zid/erfa_uvw_reference.h"
 #include "viewer/AUVXCalcUVWDlg.h"
 #include "viewer_test_util.h"
 #include "zid/AUVXHeader.h"
@@ -18,24 +17,13 @@ using namespace viewertest;
 
 namespace {
 
-struct Ref {
-  double jd, ra, dec;
-  double centre[3], s1[3], s2[3];
-  double uvw[3];
-};
+using Ref = ErfaUvwCase;
 
-// Cases of testdata/uvw/erfa_uvw_reference.txt (made with ERFA) whose stations are absolute positions.
+// The reference cases whose stations are absolute positions.
 std::vector<Ref> absoluteCases() {
   std::vector<Ref> out;
-  std::ifstream in(std::string(SUITE_TESTDATA) + "/uvw/erfa_uvw_reference.txt");
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream ss(line);
-    std::string tag;
-    Ref r;
-    ss >> tag >> r.jd >> r.ra >> r.dec;
-    for (double* v : {r.centre, r.s1, r.s2, r.uvw}) ss >> v[0] >> v[1] >> v[2];
-    if (tag == "U" && ss && r.centre[0] == 0 && r.centre[1] == 0 && r.centre[2] == 0) out.push_back(r);
-  }
+  for (const Ref& r : loadErfaUvwCases())
+    if (r.centre[0] == 0 && r.centre[1] == 0 && r.centre[2] == 0) out.push_back(r);
   return out;
 }
 
