@@ -3,6 +3,7 @@
 // page cache through the same record reader, so the ratios compare the writers.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -24,7 +25,6 @@ namespace {
 
 constexpr int kRecords = 1000000;
 constexpr int kValues = 4 * 16 * 2;
-constexpr int kRowsPerWrite = 4096;
 
 std::string benchPath(const char* name) {
   std::string dir = (std::filesystem::temp_directory_path() / "suite-bench").string();
@@ -87,9 +87,10 @@ void BM_IdiExport(benchmark::State& state) {
   });
 }
 
-// CFITSIO baseline: the records read the same way, their rows written column by column in pieces of
-// kRowsPerWrite rows. groups: one float column of the random group's parameters and values; else the
-// twelve UV_DATA columns.
+// CFITSIO baseline: the records read the same way, their rows written column by column in pieces.
+// groups: one float column of the random group's parameters and values, 4096 rows a piece (one run of
+// bytes); else the twelve UV_DATA columns, in pieces of the row count CFITSIO finds best for its
+// buffers (fits_get_rowsize), as larger pieces make it write every row once per column.
 int cfitsioRows(AUVXFile& zid, const std::string& out, bool groups) {
   fitsfile* f = nullptr;
   int status = 0;
@@ -111,11 +112,14 @@ int cfitsioRows(AUVXFile& zid, const std::string& out, bool groups) {
                     (char*)"1J", (char*)"1J", (char*)"1J", (char*)"1E", (char*)"0J", (char*)flux.c_str()};
     fits_create_tbl(f, BINARY_TBL, 0, 12, type, form, nullptr, "UV_DATA", &status);
   }
-  std::vector<float> u(kRowsPerWrite), v(kRowsPerWrite), w(kRowsPerWrite), inttim(kRowsPerWrite);
-  std::vector<double> date(kRowsPerWrite), time(kRowsPerWrite);
-  std::vector<int32_t> baseline(kRowsPerWrite), filter(kRowsPerWrite), source(kRowsPerWrite), freqid(kRowsPerWrite);
+  long best = 0;
+  fits_get_rowsize(f, &best, &status);
+  const int rowsPerWrite = groups ? 4096 : (int)std::max(1L, best);
+  std::vector<float> u(rowsPerWrite), v(rowsPerWrite), w(rowsPerWrite), inttim(rowsPerWrite);
+  std::vector<double> date(rowsPerWrite), time(rowsPerWrite);
+  std::vector<int32_t> baseline(rowsPerWrite), filter(rowsPerWrite), source(rowsPerWrite), freqid(rowsPerWrite);
   const int width = groups ? params + 3 * kValues : 3 * kValues;
-  std::vector<float> values((size_t)kRowsPerWrite * width);
+  std::vector<float> values((size_t)rowsPerWrite * width);
   LONGLONG first = 1;
   int inPiece = 0;
   auto flush = [&] {
@@ -159,7 +163,7 @@ int cfitsioRows(AUVXFile& zid, const std::string& out, bool groups) {
       *row++ = groups ? c[k].im : -c[k].im;
       *row++ = groups ? c[k].weight : std::min(c[k].weight, 1.0f);
     }
-    if (++inPiece == kRowsPerWrite) flush();
+    if (++inPiece == rowsPerWrite) flush();
   }
   flush();
   fits_close_file(f, &status);

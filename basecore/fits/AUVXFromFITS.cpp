@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fits/AFITS.h"
+#include "foundation/ByteOrder.h"
 #include "zid/AUVXComplex.h"
 #include "zid/AUVXGroup.h"
 #include "zid/AUVXHeader.h"
@@ -42,20 +43,8 @@ uint32_t bigEndian32(const char* p) {
 // a loop the compiler vectorises.
 void decodeFloats(const char* __restrict in, float* __restrict out, size_t n, double scale, double zero) {
   if (scale == 1.0 && zero == 0.0) {
-    // Four at a time in SSE2 vectors: the compiler leaves a byte-swap loop scalar without SSSE3.
-    using V4u = uint32_t __attribute__((vector_size(16)));
-    using V4f = float __attribute__((vector_size(16)));
-    size_t k = 0;
-    for (; k + 4 <= n; k += 4) {
-      V4u u;
-      std::memcpy(&u, in + 4 * k, 16);
-      u = (u >> 24) | ((u >> 8) & 0xFF00u) | ((u << 8) & 0xFF0000u) | (u << 24);
-      V4f f;
-      std::memcpy(&f, &u, 16);
-      f = f + 0.0f;
-      std::memcpy(out + k, &f, 16);
-    }
-    for (; k < n; ++k) out[k] = std::bit_cast<float>(bigEndian32(in + 4 * k)) + 0.0f;
+    byteorder::Swap32(in, out, n);
+    for (size_t k = 0; k < n; ++k) out[k] += 0.0f;
     return;
   }
   for (size_t k = 0; k < n; ++k) out[k] = (float)(std::bit_cast<float>(bigEndian32(in + 4 * k)) * scale + zero);

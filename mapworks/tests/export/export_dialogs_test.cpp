@@ -75,15 +75,11 @@ void makeIdiKind(const std::string& zid) {
   ASSERT_TRUE(f.Open(zid.c_str(), 0));
   std::unique_ptr<AUVXTable> fq(f.GetTable("FQ"));
   ASSERT_NE(fq, nullptr);
-  AUVXTable t;
-  t.SetID(fq->id());
-  for (int k = 0; k < fq->keyWords(); ++k) t.AddKeyWord(fq->KeyWordName(k), fq->KeyWordValue(k), fq->keyWord(k).type);
-  for (int c = 0; c < fq->columns(); ++c)
-    t.AddColumn(c == 0 ? CString("FREQID") : fq->ColumnName(c), fq->ColumnUnit(c), fq->ColumnFormat(c));
-  ASSERT_TRUE(t.SetRows(fq->rows()));
-  ASSERT_EQ(t.rowSize(), fq->rowSize());
-  for (int r = 0; r < fq->rows(); ++r) std::memcpy(t.row(r), fq->row(r), (size_t)fq->rowSize());
-  t.store(f);
+  std::unique_ptr<AUVXTable> t = reshapedCopy(*fq, [](int c, CString& name, CString&) {
+    if (c == 0) name = "FREQID";
+  });
+  ASSERT_NE(t, nullptr);
+  t->store(f);
   ASSERT_TRUE(f.Close());
 }
 
