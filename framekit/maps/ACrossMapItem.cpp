@@ -2,7 +2,6 @@
 
 #include <platcore/files.h>
 
-#include <foundation/FilePath.h>
 
 int ACrossMapItem::Load(ABFile& f) {
   double v[4];
@@ -19,23 +18,12 @@ int ACrossMapItem::Store(ABFile& f) {
   return f.WriteL(v, sizeof v) && xs.Store(f) && ys.Store(f) ? 1 : 0;
 }
 
-int StoreCrossFile(ACrossItems& items, const CString& folder, CString& path) {
-  path.Empty();
+int StoreCrossFile(ACrossItems& items, const CString& path) {
   AFile f;
-  CString name;
-  // A name already taken is never reused: the file is created exclusively.
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    name = folder + GetTempFileNameA();
-    if (f.Open(name, 0x8501)) break;
-    name.Empty();
-  }
-  if (name.IsEmpty()) return 0;
+  if (path.IsEmpty() || !f.Open(path, 0x8501)) return 0;
   const int ok = items.Store(f);
   const int closed = f.Close();
-  if (!ok || !closed) {
-    plat::removeFile(name);
-    return 0;
-  }
-  path = name;
-  return 1;
+  if (ok && closed) return 1;
+  plat::removeFile(path);
+  return 0;
 }

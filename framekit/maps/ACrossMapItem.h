@@ -24,6 +24,6 @@ public:
 
 using ACrossItems = AObjArray<ACrossMapItem>;
 
-// Writes the items to a new scratch file created exclusively in folder (a name of GetTempFileNameA). On success
-// 1 and the file's path in path; on failure the file is removed and 0 is returned.
-int StoreCrossFile(ACrossItems& items, const CString& folder, CString& path);
+// Writes the items to a new file at path, created exclusively (an existing file is never overwritten). 1 on
+// success; on failure 0, and a file made here is removed.
+int StoreCrossFile(ACrossItems& items, const CString& path);

@@ -1,8 +1,10 @@
 #include "maps/AMapAccess.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <new>
+#include <vector>
 
 #include <axes/ABAxis.h>
 #include <axes/AGraph.h>
@@ -181,72 +183,80 @@ int ACMapAccess::SetParameters(const char* file, int type) {
   return 1;
 }
 
+namespace {
+
+// Row r of the stored half plane into the right half of the plane (from column h on), and its point reflection
+// (conjugated) into the left half of the mirrored row.
+void placeRow(int type, const std::complex<float>* src, int c, float* right, float* mirroredRow) {
+  switch (type) {
+    case ACMapAccess::vtAmplitude:
+      for (int j = 0; j < c; ++j) {
+        const float re = src[j].real(), im = src[j].imag();
+        right[j] = std::sqrt(re * re + im * im);
+      }
+      break;
+    case ACMapAccess::vtPhase:
+      for (int j = 0; j < c; ++j) right[j] = (float)(std::atan2(src[j].imag(), src[j].real()) * kDeg);
+      break;
+    case ACMapAccess::vtReal:
+      for (int j = 0; j < c; ++j) right[j] = src[j].real();
+      break;
+    case ACMapAccess::vtImag:
+      for (int j = 0; j < c; ++j) right[j] = src[j].imag();
+      break;
+    default:
+      for (int j = 0; j < c; ++j) right[j] = 0;
+      break;
+  }
+  // Column h + j of this row goes to column cols - 1 - (h + j) = c - 1 - j of the mirrored row (j >= 1).
+  for (int j = 1; j < c; ++j) {
+    float& out = mirroredRow[c - 1 - j];
+    switch (type) {
+      case ACMapAccess::vtPhase:
+        out = -right[j];  // atan2 is odd in its first argument, and so is the rounding
+        break;
+      case ACMapAccess::vtImag:
+        out = -src[j].imag();
+        break;
+      default:
+        out = right[j];
+        break;
+    }
+  }
+}
+
+}  // namespace
+
 void ACMapAccess::Assign(TMinMax& visible) {
   if (matrix) return;
   m_lastRect = GetMatrixRect(visible);
   ACMapFile f;
   if (!openMap(f)) return;
   int R = 0, C = 0;
-  // The plane keeps the shape it was bound with.
+  // The plane keeps the shape it was bound with; the file must hold all its pixels.
   if (!f.GetDims(R, C) || R != m_rows || (C > 0 ? 2 * C - 1 : 0) != m_columns || R == 0 || C == 0) return;
-  AMatrix<std::complex<float>>* cm = f.GetMatrix();
-  if (!cm) return;
+  const int64_t rowBytes = (int64_t)C * (int64_t)sizeof(std::complex<float>);
+  if (f.GetFileSize() - exm::kOfsPixels < rowBytes * R || !f.Seek(exm::kOfsPixels)) return;
   auto* m = new (std::nothrow) AMatrix<float>((unsigned)m_rows, (unsigned)m_columns);
   if (!m || m->size() != (uint64_t)m_rows * (uint64_t)m_columns || !m->lpMatrix()) {
     delete m;
-    delete cm;
     return;
   }
-  m->Zero();
-  const int rowsN = m_rows, cols = m_columns, h = cols / 2;
-  for (int i = 0; i < rowsN; ++i) {
-    const std::complex<float>* src = cm->row((unsigned)i);
-    float* dst = m->row((unsigned)i) + h;
-    switch (visType) {
-      case vtAmplitude:
-        for (int j = 0; j < C; ++j) {
-          const float re = src[j].real(), im = src[j].imag();
-          dst[j] = std::sqrt(re * re + im * im);
-        }
-        break;
-      case vtPhase:
-        for (int j = 0; j < C; ++j) dst[j] = (float)(std::atan2(src[j].imag(), src[j].real()) * kDeg);
-        break;
-      case vtReal:
-        for (int j = 0; j < C; ++j) dst[j] = src[j].real();
-        break;
-      case vtImag:
-        for (int j = 0; j < C; ++j) dst[j] = src[j].imag();
-        break;
-      default:
-        break;
+  // Blocks of rows of about a megabyte: few reads, little memory.
+  const int block = (int)std::max<int64_t>(1, std::min<int64_t>(R, (1 << 20) / rowBytes));
+  std::vector<std::complex<float>> buf((size_t)block * (size_t)C);
+  const int h = m_columns / 2;
+  for (int r0 = 0; r0 < R; r0 += block) {
+    const int n = std::min(block, R - r0);
+    if (!f.ReadL(buf.data(), rowBytes * n)) {
+      delete m;
+      return;
+    }
+    for (int k = 0; k < n; ++k) {
+      const int r = r0 + k;
+      placeRow(visType, buf.data() + (size_t)k * C, C, m->row((unsigned)r) + h, m->row((unsigned)(R - 1 - r)));
     }
   }
-  // The left half is the point reflection of the right half, conjugated.
-  for (int r = 0; r < rowsN; ++r) {
-    const std::complex<float>* src = cm->row((unsigned)r);
-    const float* placed = m->row((unsigned)r);
-    float* mirror = m->row((unsigned)(rowsN - 1 - r));
-    for (int k = h + 1; k < cols; ++k) {
-      const std::complex<float>& v = src[k - h];
-      float& out = mirror[cols - 1 - k];
-      switch (visType) {
-        case vtPhase:
-          out = (float)(std::atan2(-v.imag(), v.real()) * kDeg);
-          break;
-        case vtImag:
-          out = -v.imag();
-          break;
-        case vtAmplitude:
-        case vtReal:
-          out = placed[k];
-          break;
-        default:
-          break;
-      }
-    }
-  }
-  delete cm;
   takeMatrix(m);
 }
 

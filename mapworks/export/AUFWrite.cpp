@@ -3,13 +3,12 @@
 #include "export/ExportScratch.h"
 
 #include <cmath>
-#include <cstring>
 #include <memory>
-#include <vector>
 
 #include <platcore/files.h>
 
 #include "fits/FITSCard.h"
+#include "foundation/ABufferedFile.h"
 #include "foundation/AFile.h"
 #include "foundation/FilePath.h"
 #include "zid/AUVXAntenns.h"
@@ -35,43 +34,6 @@ int suiteCode(const AUVXTable& t, const char* code) {
   return (t.id() & 0xFFFF) == (AUVXTable::toHash(code, 0) & 0xFFFF);
 }
 
-// Small writes gathered into pieces of about 1 MiB before they reach the file; every other call
-// writes what is gathered first. Whole pieces are checked as they go out.
-class APieceWriter : public ABFile {
-public:
-  explicit APieceWriter(ABFile& file) : f_(file), buf_((size_t)1 << 20) {}
-  int Flush() {
-    if (used_ == 0) return 1;
-    int ok = f_.WriteL(buf_.data(), (int64_t)used_);
-    used_ = 0;
-    return ok;
-  }
-  int Write(const void* p, int count) override {
-    if (count < 0) return 0;
-    if (used_ + (size_t)count > buf_.size() && !Flush()) return 0;
-    if ((size_t)count > buf_.size()) return f_.Write(p, count);
-    std::memcpy(buf_.data() + used_, p, (size_t)count);
-    used_ += (size_t)count;
-    return 1;
-  }
-  int Close() override { return Flush() && f_.Close(); }
-  int Seek(const int64_t& pos) override { return Flush() && f_.Seek(pos); }
-  int64_t Tell() override {
-    int64_t at = f_.Tell();
-    return at < 0 ? at : at + (int64_t)used_;
-  }
-  int Read(void* p, int count) override { return Flush() && f_.Read(p, count); }
-  int GetLine(char* p, int size, char delim) override { return Flush() && f_.GetLine(p, size, delim); }
-  int64_t GetFileSize() override { return Flush() ? f_.GetFileSize() : -1; }
-  int Trunc() override { return Flush() && f_.Trunc(); }
-
-private:
-  ABFile& f_;
-  std::vector<char> buf_;
-  size_t used_ = 0;
-};
-
-
 }  // namespace
 
 int AUFWriteUVFits(AUVXFile& zid, const CString& outPath, const CString* history, int lines, int saveSUNX,
@@ -94,7 +56,8 @@ int AUFWriteUVFits(AUVXFile& zid, const CString& outPath, const CString* history
 
   AExportScratch out;
   if (!OpenScratchFile(outPath, out.file, out.path)) return fail(CString("Can`t create file: ") + outPath);
-  APieceWriter file(out.file);
+  // Records are written a few bytes at a time: gathered into mebibyte blocks, every write checked at Close.
+  ABufferedFile file(out.file);
   int64_t gcountAt = zid.ToFITSHeader(file, const_cast<CString*>(history), lines, multi);
   if (gcountAt <= 0) return fail("Error write FITS header");
 

@@ -13,7 +13,7 @@ using namespace framestest;
 
 namespace {
 
-constexpr COLORREF kMask = RGB(255, 0, 255);
+constexpr COLORREF kMask = RGB(192, 192, 192);  // the tool bar pictures' transparent colour
 const COLORREF kFace = ::GetSysColor(COLOR_BTNFACE);
 
 int spread(COLORREF c) {

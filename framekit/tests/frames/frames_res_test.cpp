@@ -12,7 +12,7 @@ const plat::res::MenuItemDef kMainMenu[] = {
     {MF_END | MF_GRAYED, ID_WINDOW_CLOSE_ALL, "Close all window"},
 };
 const plat::res::MenuDef kMenus[] = {{framestest::kMainFrameRes, kMainMenu}};
-// Three pictures on magenta: a red square, a blue diamond, a green bar between black posts.
+// Three pictures on the tool bars' transparent grey: a red square, a blue diamond, a green bar between black posts.
 const char* const kToolStrip[] = {
     "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM",
     "MMMMMMMMMMMMMMMMMMMMMMMMBMMMMMMMMMMMMMMMMMMMMMMM",
@@ -31,7 +31,7 @@ const char* const kToolStrip[] = {
     "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM",
 };
 const plat::res::PixelLegend kToolLegend[] = {
-    {'M', RGB(255, 0, 255)}, {'R', RGB(220, 0, 0)}, {'B', RGB(0, 0, 200)}, {'G', RGB(0, 160, 0)}, {'K', RGB(0, 0, 0)}};
+    {'M', RGB(192, 192, 192)}, {'R', RGB(220, 0, 0)}, {'B', RGB(0, 0, 200)}, {'G', RGB(0, 160, 0)}, {'K', RGB(0, 0, 0)}};
 const plat::res::ImageDef kBitmaps[] = {{framestest::kToolBarRes, kToolStrip, kToolLegend, {}, {0, 0}, -1}};
 const UINT kToolItems[] = {101, 0, 102, 0, 103};
 const plat::res::ToolBarDef kToolBars[] = {{framestest::kToolBarRes, 16, 15, kToolItems}};

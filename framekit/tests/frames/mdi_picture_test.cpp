@@ -40,13 +40,14 @@ TEST_F(MdiPictureTest, ThreeMapWindowsAndTheRegionBar) {
   const UINT ids[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM};
   ASSERT_TRUE(status.SetIndicators(ids, 3));
   status.SetPaneText(0, "Ready");
+  // As the programs do: the status bar first, then the region bar above it.
+  frame.m_wndSelRectBar.DestroyWindow();
+  ASSERT_TRUE(frame.CreateSelRectBar());
 
   MapWnd* maps[3] = {new MapWnd(rangeOf(-10, 10, -10, 10, 0, 1)), new MapWnd(rangeOf(0, 50, 0, 50, -1, 1), 24),
                      new MapWnd(rangeOf(-5, 5, -5, 5, 0, 10), 8)};
   const char* titles[3] = {"Map", "Map", "Beam"};
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(Open(titles[i], maps[i]));
-  frame.MDITile(MDITILE_VERTICAL);
-  Pump();
   // The middle map shows its rectangle's bounds in the bar.
   AMDIChildFrame* middle = static_cast<AMDIChildFrame*>(maps[1]->GetParentFrame());
   frame.MDIActivate(middle);
@@ -59,6 +60,7 @@ TEST_F(MdiPictureTest, ThreeMapWindowsAndTheRegionBar) {
   bar.SetY2("40");
   frame.RecalcLayout();
   ASSERT_TRUE(PumpUntil([&] { return bar.IsVisible(); }));
+  frame.MDITile(MDITILE_VERTICAL);
   Pump();
 
   QImage shot = Grab(frame.m_hWnd);
@@ -78,8 +80,17 @@ TEST_F(MdiPictureTest, ThreeMapWindowsAndTheRegionBar) {
   frame.ScreenToClient(&barRect);
   frame.ScreenToClient(&statusRect);
   frame.GetClientRect(&frameClient);
-  EXPECT_TRUE(barRect.bottom == statusRect.top || statusRect.bottom == barRect.top) << "both at the bottom";
-  EXPECT_EQ(std::max(barRect.bottom, statusRect.bottom), frameClient.bottom);
+  EXPECT_EQ(barRect.bottom, statusRect.top);
+  EXPECT_EQ(statusRect.bottom, frameClient.bottom);
+  // The tiled frames fit the client above the bars.
+  CRect client;
+  ::GetClientRect(frame.m_hWndMDIClient, &client);
+  for (MapWnd* w : maps) {
+    CRect r;
+    w->GetParentFrame()->GetWindowRect(&r);
+    CWnd::FromHandle(frame.m_hWndMDIClient)->ScreenToClient(&r);
+    EXPECT_LE(r.bottom, client.bottom);
+  }
   for (MapWnd* w : maps) {
     QImage pane = Capture(w->m_hWnd);
     std::set<QRgb> colours;

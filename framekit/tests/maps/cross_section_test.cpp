@@ -44,9 +44,8 @@ TEST(CrossFile, ItemsWrittenAndReadBackAreEqual) {
   items.Add(item(0, 0, 3, 4, {0, 1, 2.5}, {10, -1, 3}));
   items.Add(item(3, 4, 3, 4, {}, {}));
   items.Add(item(3, 4, -1, 2, {2.5, 7}, {3, 8}));
-  CString path;
-  ASSERT_EQ(StoreCrossFile(items, (tmp.dir() + "/").c_str(), path), 1);
-  EXPECT_EQ(path.Right(4), ".$$$");
+  const CString path = tmp.path("a.$$$").c_str();
+  ASSERT_EQ(StoreCrossFile(items, path), 1);
   // count, then per item 4 doubles, n, n doubles, m, m doubles
   EXPECT_EQ(readAll(path.GetString()).size(), 4u + 3 * (32 + 8) + (3 + 3 + 2 + 2) * 8);
   AFile f;
@@ -55,27 +54,23 @@ TEST(CrossFile, ItemsWrittenAndReadBackAreEqual) {
   ASSERT_EQ(back.Load(f), 1);
   EXPECT_TRUE(sameItems(items, back));
 
-  // Each file is new: a second store gets another name.
-  CString second;
-  ASSERT_EQ(StoreCrossFile(items, (tmp.dir() + "/").c_str(), second), 1);
-  EXPECT_STRNE(second, path);
-
-  // A write that fails removes the file and gives no name.
+  // An existing file is never overwritten.
+  writeAll(tmp.path("taken.$$$"), "keep");
+  EXPECT_EQ(StoreCrossFile(items, tmp.path("taken.$$$").c_str()), 0);
+  EXPECT_EQ(readAll(tmp.path("taken.$$$")), "keep");
+  // A write that fails removes the file.
   plat::setWriteBudget(50);
-  CString failed;
-  EXPECT_EQ(StoreCrossFile(items, (tmp.dir() + "/").c_str(), failed), 0);
+  EXPECT_EQ(StoreCrossFile(items, tmp.path("short.$$$").c_str()), 0);
   plat::setWriteBudget(-1);
-  EXPECT_TRUE(failed.IsEmpty());
-  int files = 0;
-  for (auto& e : std::filesystem::directory_iterator(tmp.dir())) files += e.is_regular_file();
-  EXPECT_EQ(files, 2);
-  // A folder that cannot be written gives no file.
-  EXPECT_EQ(StoreCrossFile(items, (tmp.dir() + "/missing/").c_str(), failed), 0);
+  EXPECT_FALSE(plat::fileExists(tmp.path("short.$$$").c_str()));
+  // A folder that does not exist gives no file.
+  EXPECT_EQ(StoreCrossFile(items, tmp.path("missing/b.$$$").c_str()), 0);
 }
 
 struct Profile {
   explicit Profile(ACrossItems& items, int order) {
-    EXPECT_EQ(StoreCrossFile(items, (tmp.dir() + "/").c_str(), path), 1);
+    path = tmp.path("p.$$$").c_str();
+    EXPECT_EQ(StoreCrossFile(items, path), 1);
     graph = new ACrossSecGraph(&axis, 0);  // owned by the axis
     graph->SetParameters(path, order);
   }
