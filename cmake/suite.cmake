@@ -30,9 +30,15 @@ function(suite_tests name)
   target_compile_definitions(${name} PRIVATE
     SUITE_TESTDATA="${PROJECT_SOURCE_DIR}/testdata"
     SUITE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # The sanitizers' options are compiled in: a list of several variables in ENVIRONMENT does not
+  # survive the test discovery.
+  if(SUITE_SANITIZE)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/sanitizer_options.cpp)
+    target_compile_definitions(${name} PRIVATE SUITE_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 120
     PROPERTIES
       TIMEOUT 300
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -11,6 +11,7 @@ pkgs=(
   fitsverify python3 python3-astropy python3-erfa python3-numpy
   libcfitsio-bin qt6-image-formats-plugins desktop-file-utils
   xvfb imagemagick poppler-utils clang
+  casacore-dev python3-casacore
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -3,44 +3,6 @@
 #include <cstring>
 #include <new>
 
-namespace {
-double valueOf(const char* p, int bitpix) {
-  unsigned char b[8];
-  int n = AFITS::BytesOf(bitpix);
-  for (int i = 0; i < n; ++i) b[i] = (unsigned char)p[n - 1 - i];
-  switch (bitpix) {
-    case -64: {
-      double d;
-      std::memcpy(&d, b, 8);
-      return d;
-    }
-    case -32: {
-      float f;
-      std::memcpy(&f, b, 4);
-      return f;
-    }
-    case 16: {
-      int16_t h;
-      std::memcpy(&h, b, 2);
-      return h;
-    }
-    case 32: {
-      int32_t j;
-      std::memcpy(&j, b, 4);
-      return j;
-    }
-    default:
-      return 1e38;
-  }
-}
-}  // namespace
-
-double AFITS::ValueOf(const char* p, int bitpix) { return IsConverted(bitpix) ? valueOf(p, bitpix) : 1e38; }
-
-int AFITS::IsConverted(int bitpix) { return bitpix == -32 || bitpix == -64 || bitpix == 16 || bitpix == 32; }
-
-int AFITS::BytesOf(int bitpix) { return bitpix == 16 ? 2 : (bitpix == -64 ? 8 : 4); }
-
 AFITS::AFITS() = default;
 
 AFITS::AFITS(AFile* file) : m_file(file) {}
@@ -141,7 +103,7 @@ double AFITS::ReadAndTransform() {
   if (!IsConverted(bitpix)) return 1e38;
   char b[8];
   if (!m_file->ReadL(b, BytesOf(bitpix))) return 1e38;
-  return valueOf(b, bitpix);
+  return ValueOf(b, bitpix);
 }
 
 int AFITS::ReadGroup(int g, AArray<double>& params, AArray<double>& values) {
@@ -163,9 +125,9 @@ int AFITS::ReadGroup(int g, AArray<double>& params, AArray<double>& values) {
   }
   if (ok) {
     for (int p = 0; p < np; ++p)
-      params(p) = valueOf(buf + p * bpv, bitpix) * m_main->GetPSCAL(p + 1) + m_main->GetPZERO(p + 1);
+      params(p) = ValueOf(buf + p * bpv, bitpix) * m_main->GetPSCAL(p + 1) + m_main->GetPZERO(p + 1);
     double bscale = m_main->GetBSCALE(), bzero = m_main->GetBZERO();
-    for (int v = 0; v < nv; ++v) values(v) = valueOf(buf + (int64_t)(np + v) * bpv, bitpix) * bscale + bzero;
+    for (int v = 0; v < nv; ++v) values(v) = ValueOf(buf + (int64_t)(np + v) * bpv, bitpix) * bscale + bzero;
   }
   delete[] buf;
   return ok;

@@ -1,5 +1,8 @@
 // A FITS file opened for reading: the primary header, the extension headers, random groups.
 #pragma once
+#include <cstdint>
+#include <cstring>
+
 #include "fits/AFITSmain.h"
 #include "fits/AFITSxtbl.h"
 #include "foundation/AArray.h"
@@ -33,12 +36,43 @@ public:
   // plus BZERO; 0 when the group cannot be read or its BITPIX is not converted.
   int ReadGroup(int g, AArray<double>& params, AArray<double>& values);
   // One big-endian number of a BITPIX -32, -64, 16 or 32 (2 bytes for 16, 8 for -64, else 4);
-  // 1e38 otherwise.
-  static double ValueOf(const char* p, int bitpix);
+  // 1e38 otherwise. In line: the group loops call it for every parameter.
+  static double ValueOf(const char* p, int bitpix) {
+    switch (bitpix) {
+      case -64: {
+        uint64_t u;
+        std::memcpy(&u, p, 8);
+        u = __builtin_bswap64(u);
+        double d;
+        std::memcpy(&d, &u, 8);
+        return d;
+      }
+      case -32: {
+        uint32_t u;
+        std::memcpy(&u, p, 4);
+        u = __builtin_bswap32(u);
+        float f;
+        std::memcpy(&f, &u, 4);
+        return f;
+      }
+      case 16: {
+        uint16_t u;
+        std::memcpy(&u, p, 2);
+        return (int16_t)__builtin_bswap16(u);
+      }
+      case 32: {
+        uint32_t u;
+        std::memcpy(&u, p, 4);
+        return (int32_t)__builtin_bswap32(u);
+      }
+      default:
+        return 1e38;
+    }
+  }
   // 1 for the BITPIX values whose numbers are read: -32, -64, 16 and 32.
-  static int IsConverted(int bitpix);
+  static int IsConverted(int bitpix) { return bitpix == -32 || bitpix == -64 || bitpix == 16 || bitpix == 32; }
   // Bytes of one number of those: 2 for 16, 8 for -64, else 4.
-  static int BytesOf(int bitpix);
+  static int BytesOf(int bitpix) { return bitpix == 16 ? 2 : (bitpix == -64 ? 8 : 4); }
 
   AFile* GetFile() const { return m_file; }
   AFITSmain* GetMain() const { return m_main; }

@@ -9,7 +9,7 @@
 #include "zid/AUVXVisibility.h"
 
 namespace {
-constexpr int kBlockBytes = 8192;
+constexpr int kBlockBytes = 1 << 20;  // at least a mebibyte of groups a read
 }  // namespace
 
 int ABaseFITSRead::GetUVGVis(AUVXGroup&, AUVXVisibility&, int&) { return 1; }
@@ -39,6 +39,9 @@ AFITSRead::AFITSRead(AFITS* fits, CProgressCtrl* progress)
     m_failed = 1;
     return;
   }
+  m_IFs = fits->IFs();
+  m_channels = fits->Channels();
+  m_stokes = fits->Stokes();
   if (m_total == 0) return;
   int per = kBlockBytes / m_groupSize;
   if (per < 1) per = 1;
@@ -56,20 +59,30 @@ AFITSRead::~AFITSRead() { delete[] m_buffer; }
 int AFITSRead::GetUVGVis(AUVXGroup& group, AUVXVisibility& vis, int& number) {
   if (m_failed) return 0;
   if (m_delivered == m_loaded) {
-    if (m_left <= 0) return 0;
+    if (m_cutShort) m_failed = 1;
+    if (m_left <= 0 || m_failed) return 0;
     if (m_left < m_perBlock) m_perBlock = m_left;
     int64_t bytes = (int64_t)m_groupSize * m_perBlock;
     if (!m_file->SeekToGroup(m_loaded) || !m_file->GetFile()->ReadL(m_buffer, bytes)) {
-      m_failed = 1;
-      m_left = 0;
-      return 0;
+      // A file cut short: the whole groups still there, then the end.
+      int whole = 0;
+      while (whole < m_perBlock && m_file->SeekToGroup(m_loaded + whole)) ++whole;
+      if (whole == 0 || !m_file->SeekToGroup(m_loaded) ||
+          !m_file->GetFile()->ReadL(m_buffer, (int64_t)m_groupSize * whole)) {
+        m_failed = 1;
+        m_left = 0;
+        return 0;
+      }
+      m_perBlock = whole;
+      m_left = whole;
+      m_cutShort = 1;
     }
     m_left -= m_perBlock;
     m_loaded += m_perBlock;
     m_pos = m_buffer;
   }
-  if (vis.IFs() != m_file->IFs() || vis.channels() != m_file->Channels() || vis.stokes() != m_file->Stokes())
-    vis.GrowBy(m_file->IFs(), m_file->Channels(), m_file->Stokes());
+  if (vis.IFs() != m_IFs || vis.channels() != m_channels || vis.stokes() != m_stokes)
+    vis.GrowBy(m_IFs, m_channels, m_stokes);
   char* next = m_pos + m_groupSize;
   vis.load(*m_file, group.load(*m_file, m_pos));
   m_pos = next;

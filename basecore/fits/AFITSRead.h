@@ -23,7 +23,7 @@ protected:
   CProgressCtrl* m_progress;
 };
 
-// Walks the groups in file order through a block buffer of about 8 KB.
+// Walks the groups in file order through a block buffer of about 1 MiB.
 class AFITSRead : public ABaseFITSRead {
 public:
   // The headers of fits must have been read. Files whose groups cannot be read as
@@ -43,8 +43,8 @@ public:
   int GroupsPerBlock() const { return m_perBlock; }
   int Delivered() const { return m_delivered; }
   // 1 when the groups cannot be read as ZID records (group size 0, a BITPIX other than
-  // -32, -64, 16 and 32, a data array that is not COMPLEX 3 x STOKES x FREQ x IF) or a block
-  // could not be read.
+  // -32, -64, 16 and 32, a data array that is not COMPLEX 3 x STOKES x FREQ x IF), or after the
+  // whole groups of a file cut short were delivered.
   int Failed() const { return m_failed; }
 
 protected:
@@ -62,4 +62,7 @@ protected:
   int32_t m_groupSize = 0;
   int32_t m_total = 0;
   int m_failed = 0;
+  int m_cutShort = 0;  // the last block held the whole groups left in a file cut short
+  // The shape of the values, looked up once: the axis search is slow beside a group's decoding.
+  int m_IFs = 0, m_channels = 0, m_stokes = 0;
 };

@@ -72,6 +72,7 @@ int AFITSbase::PCOUNT() {
     return 1;
   }
   m_pcount = p;
+  m_groupParamsDone = false;
   m_pscal.Free();
   m_pzero.Free();
   m_ptype.Free();
@@ -101,19 +102,37 @@ int AFITSbase::GCOUNT() {
 int AFITSbase::PSCALE() {
   int k = CardIndex(m_pscal.count());
   if (k > 0) m_pscal(k - 1) = m_parse.dPar();
+  m_groupParamsDone = false;
   return 1;
 }
 
 int AFITSbase::PZERO() {
   int k = CardIndex(m_pzero.count());
   if (k > 0) m_pzero(k - 1) = m_parse.dPar();
+  m_groupParamsDone = false;
   return 1;
 }
 
 int AFITSbase::PTYPE() {
   int k = CardIndex(m_ptype.count());
   if (k > 0) m_ptype(k - 1) = m_parse.strPar();
+  m_groupParamsDone = false;
   return 1;
+}
+
+const std::vector<AFITSbase::GroupParam>& AFITSbase::GroupParams() const {
+  if (!m_groupParamsDone) {
+    m_groupParams.clear();
+    for (int n = 1; n <= m_ptype.count(); ++n) {
+      const CString& type = m_ptype(n - 1);
+      char c = type.IsEmpty() ? 0 : type[0];
+      if (c == 'F') c = type.GetLength() > 1 && type[1] == 'R' ? 'R' : (type.GetLength() > 1 && type[1] == 'L' ? 'L' : 0);
+      else if (c != 'U' && c != 'V' && c != 'W' && c != 'B' && c != 'D' && c != 'S') c = 0;
+      m_groupParams.push_back({c, GetPSCAL(n), GetPZERO(n)});
+    }
+    m_groupParamsDone = true;
+  }
+  return m_groupParams;
 }
 
 int AFITSbase::HISTORY() { return 1; }

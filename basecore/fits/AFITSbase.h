@@ -1,6 +1,7 @@
 // One FITS header-and-data unit: header cards dispatched by keyword to virtual handlers.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "fits/ParseFITSstr.h"
 #include "foundation/AArray.h"
@@ -51,6 +52,14 @@ public:
   double GetPSCAL(int n) const { return n >= 1 && n <= m_pscal.count() ? m_pscal(n - 1) : 1.0; }
   double GetPZERO(int n) const { return n >= 1 && n <= m_pzero.count() ? m_pzero(n - 1) : 0.0; }
   CString GetPTYPE(int n) const { return n >= 1 && n <= m_ptype.count() ? m_ptype(n - 1) : CString(); }
+  // What the loops over every group need of each named parameter (PSCAL, PZERO and the meaning
+  // of its PTYPE: 'U', 'V', 'W', 'B'ASELINE, 'D'ATE, 'S'OURCE, FREQSEL 'R', FLAG 'L', else 0),
+  // worked out once after the header.
+  struct GroupParam {
+    char kind;
+    double scale, zero;
+  };
+  const std::vector<GroupParam>& GroupParams() const;
   int64_t GetHeaderStart() const { return m_headerStart; }
   int64_t GetHeaderEnd() const { return m_headerEnd; }
   int64_t GetDataStart() const { return m_dataStart; }
@@ -81,6 +90,8 @@ protected:
   int64_t m_nextStart = 0;
   int64_t m_headerEnd = 0;
   AObjArray<CString> m_ptype;
+  mutable std::vector<GroupParam> m_groupParams;
+  mutable bool m_groupParamsDone = false;
 
   int64_t m_dataSize = 0;
   CString m_firstKey;

@@ -1,10 +1,12 @@
 // ZID header, record header and values from a UV-FITS file in the random-groups form.
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "fits/AFITS.h"
+#include "foundation/ByteOrder.h"
 #include "zid/AUVXComplex.h"
 #include "zid/AUVXGroup.h"
 #include "zid/AUVXHeader.h"
@@ -29,6 +31,24 @@ long truncIn(double v, long lo, long hi) {
 }
 
 int bytesOf(int bitpix) { return AFITS::BytesOf(bitpix); }
+
+uint32_t bigEndian32(const char* p) {
+  uint32_t u;
+  std::memcpy(&u, p, 4);
+  return __builtin_bswap32(u);
+}
+
+// n big-endian floats times scale plus zero, in double as every other path. Scale 1 and zero 0
+// (nearly every file) is the same as adding 0.0f, which also turns -0 into +0 and keeps NaNs:
+// a loop the compiler vectorises.
+void decodeFloats(const char* __restrict in, float* __restrict out, size_t n, double scale, double zero) {
+  if (scale == 1.0 && zero == 0.0) {
+    byteorder::Swap32(in, out, n);
+    for (size_t k = 0; k < n; ++k) out[k] += 0.0f;
+    return;
+  }
+  for (size_t k = 0; k < n; ++k) out[k] = (float)(std::bit_cast<float>(bigEndian32(in + 4 * k)) * scale + zero);
+}
 
 int converted(int bitpix) { return AFITS::IsConverted(bitpix); }
 
@@ -58,21 +78,22 @@ char* AUVXGroup::load(AFITS& fits, char* buffer) {
   float u = 0, v = 0, w = 0;
   double t = 0;
   unsigned baseline = 0;
-  for (int p = 1; p <= np; ++p) {
-    double value = AFITS::ValueOf(buffer + (size_t)(p - 1) * size, bitpix) * m->GetPSCAL(p) + m->GetPZERO(p);
-    CString type = m->GetPTYPE(p);
-    char c = type.IsEmpty() ? 0 : type[0];
-    switch (c) {
+  // Parameters past the named ones (PCOUNT above 999) mean nothing and are skipped.
+  const std::vector<AFITSmain::GroupParam>& params = m->GroupParams();
+  const int named = (int)params.size() < np ? (int)params.size() : np;
+  for (int p = 0; p < named; ++p) {
+    const AFITSmain::GroupParam& par = params[(size_t)p];
+    if (!par.kind) continue;
+    double value = AFITS::ValueOf(buffer + (size_t)p * size, bitpix) * par.scale + par.zero;
+    switch (par.kind) {
       case 'U': u += (float)value; break;
       case 'V': v += (float)value; break;
       case 'W': w += (float)value; break;
       case 'B': baseline = (baseline + (unsigned)roundIn(value, -65535, 65535)) & 0xFFFF; break;
       case 'D': t += value; break;
       case 'S': source = (int16_t)roundIn(value, -32768, 32767); break;
-      case 'F':
-        if (type.GetLength() > 1 && type[1] == 'R') fqSel = (int8_t)roundIn(value, -128, 127);
-        else if (type.GetLength() > 1 && type[1] == 'L') flags = (uint8_t)roundIn(value, 0, 255);
-        break;
+      case 'R': fqSel = (int8_t)roundIn(value, -128, 127); break;
+      case 'L': flags = (uint8_t)roundIn(value, 0, 255); break;
       default: break;
     }
   }
@@ -106,18 +127,8 @@ char* AUVXVisibility::load(AFITS& fits, char* buffer) {
   if (!converted(bitpix)) return end;
   double scale = m->GetBSCALE(), zero = m->GetBZERO();
   if (bitpix == -32) {
-    // The common form, decoded in line: every real, imaginary part and weight in turn.
     static_assert(sizeof(AUVXComplex) == 3 * sizeof(float), "values packed as three floats");
-    char* out = reinterpret_cast<char*>(data_);
-    for (size_t k = 0, n = (size_t)3 * count_; k < n; ++k) {
-      uint32_t u;
-      std::memcpy(&u, buffer + 4 * k, 4);
-      u = __builtin_bswap32(u);
-      float f;
-      std::memcpy(&f, &u, 4);
-      f = (float)(f * scale + zero);
-      std::memcpy(out + 4 * k, &f, 4);
-    }
+    decodeFloats(buffer, reinterpret_cast<float*>(data_), (size_t)3 * count_, scale, zero);
     return end;
   }
   const char* p = buffer;

@@ -9,6 +9,7 @@
 
 #include "fits/FITSCard.h"
 #include "foundation/AFile.h"
+#include "foundation/ByteOrder.h"
 #include "foundation/TimeFunc.h"
 #include "zid/AUVXFile.h"
 #include "zid/AUVXFqTbl.h"
@@ -27,11 +28,6 @@ void putBE(char* p, float v) {
   unsigned char b[4];
   std::memcpy(b, &v, 4);
   for (int i = 0; i < 4; ++i) p[i] = (char)b[3 - i];
-}
-
-void reverse4(char* p) {
-  std::swap(p[0], p[3]);
-  std::swap(p[1], p[2]);
 }
 
 CString today() {
@@ -64,8 +60,7 @@ int AUVXGroup::ToFITS(ABFile& out, int extra) {
 
 int AUVXVisibility::ToFITS(ABFile& out) {
   if (count_ < 1) return 1;
-  char* p = (char*)data_;
-  for (int64_t k = 0; k < (int64_t)count_ * 3; ++k) reverse4(p + 4 * k);
+  byteorder::Swap32(data_, data_, (size_t)count_ * 3);
   return out.WriteL(data_, (int64_t)count_ * (int64_t)sizeof(AUVXComplex));
 }
 

@@ -144,6 +144,38 @@ std::string setKey(const std::string& text, const std::string& section, const st
   return r;
 }
 
+// The value of key in [section] of a desktop file text, empty when it is not there.
+std::string getKey(const std::string& text, const std::string& section, const std::string& key) {
+  std::istringstream in(text);
+  bool inSection = false;
+  for (std::string l; std::getline(in, l);) {
+    if (!l.empty() && l[0] == '[') {
+      inSection = l == "[" + section + "]";
+      continue;
+    }
+    size_t eq = l.find('=');
+    if (!inSection || eq == std::string::npos) continue;
+    std::string k = l.substr(0, eq);
+    while (!k.empty() && k.back() == ' ') k.pop_back();
+    if (k == key) return l.substr(eq + 1);
+  }
+  return "";
+}
+
+// A picture the desktop can show as an icon.
+bool isIconPicture(const CString& iconFile) {
+  CString e = getfExt(iconFile);
+  return !iconFile.IsEmpty() &&
+         (e.CompareNoCase(".png") == 0 || e.CompareNoCase(".svg") == 0 || e.CompareNoCase(".xpm") == 0);
+}
+
+std::string readText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 // Rebuilds the MIME cache of the folder when the tool is there; the type file alone serves once it runs.
 void updateMimeCache(const std::string& mimeFolder) {
   posix_spawn_file_actions_t fa;
@@ -199,19 +231,39 @@ int ARegisterDesktopFileType(const CString& ext, const CString& typeName, const 
                       "MimeType=" + mime + ";\n"
                       "NoDisplay=true\n"
                       "Terminal=false\n";
-  CString iconExt = getfExt(iconFile);
-  if (!iconFile.IsEmpty() && (iconExt.CompareNoCase(".png") == 0 || iconExt.CompareNoCase(".svg") == 0 ||
-                              iconExt.CompareNoCase(".xpm") == 0))
-    entry += "Icon=" + desktopValue(iconFile.str()) + "\n";
+  if (isIconPicture(iconFile)) entry += "Icon=" + desktopValue(iconFile.str()) + "\n";
   fs::path apps = data / "applications";
   if (!writeText(apps / (name + ".desktop"), entry)) return 0;
 
-  std::ifstream in(apps / "mimeapps.list", std::ios::binary);
-  std::ostringstream old;
-  old << in.rdbuf();
-  in.close();
-  std::string list = setKey(old.str(), "Default Applications", mime, name + ".desktop");
+  std::string list = setKey(readText(apps / "mimeapps.list"), "Default Applications", mime, name + ".desktop");
   list = setKey(list, "Added Associations", mime, name + ".desktop;");
+  return writeText(apps / "mimeapps.list", list) ? 1 : 0;
+}
+
+int ARegisterDesktopApplication(const CString& fileName, const CString& name, const CString& genericName,
+                                const CString& comment, const CString& program, const CString& iconFile,
+                                const CString& mimeType, bool makeDefault) {
+  std::string file = fileName.str(), mime = mimeType.str();
+  if (file.empty() || file.find('/') != std::string::npos || file == "." || file == ".." || mime.empty()) return 0;
+  std::string entry = "[Desktop Entry]\n"
+                      "Type=Application\n"
+                      "Name=" + desktopValue(name.str()) + "\n"
+                      "GenericName=" + desktopValue(genericName.str()) + "\n"
+                      "Comment=" + desktopValue(comment.str()) + "\n"
+                      "Exec=" + execProgram(program.str()) + " %f\n"
+                      "MimeType=" + desktopValue(mime) + ";\n"
+                      "Terminal=false\n"
+                      "Categories=Science;Astronomy;\n";
+  if (isIconPicture(iconFile)) entry += "Icon=" + desktopValue(iconFile.str()) + "\n";
+  fs::path apps = fs::path(dataFolder()) / "applications";
+  if (!writeText(apps / file, entry)) return 0;
+
+  std::string list = readText(apps / "mimeapps.list");
+  std::string added = getKey(list, "Added Associations", mime);
+  if (!added.empty() && added.back() != ';') added += ";";
+  if ((";" + added).find(";" + file + ";") == std::string::npos) added += file + ";";
+  list = setKey(list, "Added Associations", mime, added);
+  if (makeDefault) list = setKey(list, "Default Applications", mime, file);
   return writeText(apps / "mimeapps.list", list) ? 1 : 0;
 }
 

@@ -17,6 +17,13 @@ void ARegisterShellFileTypes(int iconFlag, const CString& ext, const CString& ty
 int ARegisterDesktopFileType(const CString& ext, const CString& typeName, const CString& program,
                              const CString& iconFile, bool bindExt);
 
+// A desktop entry <data>/applications/<fileName> for program (Exec "program" %f, the icon when it is a PNG, SVG or
+// XPM picture) that opens files of the MIME type; it is added to the type's associations in mimeapps.list, and
+// becomes the type's default application when makeDefault is set. 1 when all was written.
+int ARegisterDesktopApplication(const CString& fileName, const CString& name, const CString& genericName,
+                                const CString& comment, const CString& program, const CString& iconFile,
+                                const CString& mimeType, bool makeDefault);
+
 // The base name used for a type's desktop files ("vlbisuite-" and the type name in lower case, other characters
 // than letters, digits, "-" and "." as "-").
 CString ADesktopTypeName(const CString& typeName);

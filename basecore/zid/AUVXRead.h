@@ -29,9 +29,9 @@ public:
   int Failed() const { return m_failed; }
   int delivered() const { return m_delivered; }
 
-  // Bytes of the block in which the readers load runs of records with one read: small enough
-  // that the block is still in the cache when its records are copied out.
-  static constexpr int kBlockBytes = 128 * 1024;
+  // Bytes of the block in which the readers load runs of records with one read: large enough
+  // that the system calls do not count, small enough to stay in the cache while it is copied out.
+  static constexpr int kBlockBytes = 1 << 20;
 
 protected:
   // Copies the record at p into group and values; the byte behind it.

@@ -8,6 +8,7 @@
 #include <platcore/files.h>
 
 #include "fits/FITSCard.h"
+#include "foundation/ABufferedFile.h"
 #include "foundation/AFile.h"
 #include "foundation/FilePath.h"
 #include "zid/AUVXAntenns.h"
@@ -33,7 +34,6 @@ int suiteCode(const AUVXTable& t, const char* code) {
   return (t.id() & 0xFFFF) == (AUVXTable::toHash(code, 0) & 0xFFFF);
 }
 
-
 }  // namespace
 
 int AUFWriteUVFits(AUVXFile& zid, const CString& outPath, const CString* history, int lines, int saveSUNX,
@@ -56,7 +56,9 @@ int AUFWriteUVFits(AUVXFile& zid, const CString& outPath, const CString* history
 
   AExportScratch out;
   if (!OpenScratchFile(outPath, out.file, out.path)) return fail(CString("Can`t create file: ") + outPath);
-  int64_t gcountAt = zid.ToFITSHeader(out.file, const_cast<CString*>(history), lines, multi);
+  // Records are written a few bytes at a time: gathered into mebibyte blocks, every write checked at Close.
+  ABufferedFile file(out.file);
+  int64_t gcountAt = zid.ToFITSHeader(file, const_cast<CString*>(history), lines, multi);
   if (gcountAt <= 0) return fail("Error write FITS header");
 
   AUVXBaseLines baselines(0, 128);
@@ -72,13 +74,13 @@ int AUFWriteUVFits(AUVXFile& zid, const CString& outPath, const CString* history
       baselines.checkBase(AUVXBaseLineItem(g));
       index.CheckUVGroup(g, res.written);
       g.time = AUFGroupTime(obsDate, g.time);
-      if (!g.ToFITS(out.file, multi) || !vis.ToFITS(out.file)) return fail("Error write FITS data");
+      if (!g.ToFITS(file, multi) || !vis.ToFITS(file)) return fail("Error write FITS data");
       ++res.written;
     }
     if (reader.Failed()) return fail("Error read ZID records");
   }
   if (link.Stopped()) return 0;
-  if (!fitscard::Pad(out.file, '\0')) return fail("Error write FITS data");
+  if (!fitscard::Pad(file, '\0')) return fail("Error write FITS data");
 
   const bool all = res.written == zid.count();
   AUVXTableHeader dir;
@@ -107,17 +109,17 @@ int AUFWriteUVFits(AUVXFile& zid, const CString& outPath, const CString* history
       t->CheckSources(sources.get());
       if (saveSUNX && suiteCode(*t, "SU")) unmark();
     }
-    if (!t->ToFITS(out.file)) return fail("Error write FITS tables");
+    if (!t->ToFITS(file)) return fail("Error write FITS tables");
   }
   if (!all) {
     // GCOUNT with the groups written; the rest of the card as the header wrote it.
-    int64_t end = out.file.Tell();
-    if (end < 0 || !out.file.Seek(gcountAt) || !fitscard::Write(out.file, fitscard::Value("GCOUNT", res.written)) ||
-        !out.file.Seek(end))
+    int64_t end = file.Tell();
+    if (end < 0 || !file.Seek(gcountAt) || !fitscard::Write(file, fitscard::Value("GCOUNT", res.written)) ||
+        !file.Seek(end))
       return fail("Error write FITS header");
   }
   if (link.Stopped()) return 0;
-  if (!out.file.Close()) return fail("Error write FITS file");
+  if (!file.Close()) return fail("Error write FITS file");
   if (plat::renameFile(out.path, outPath) != 0) return fail(CString("Can`t create file: ") + outPath);
   out.path.Empty();
   return 1;

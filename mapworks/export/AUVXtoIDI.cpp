@@ -421,7 +421,8 @@ int WriteIDIFile(AUVXFile& zid, const CString& outPath, const AFWorkLink& link, 
   std::vector<std::string> more = {
       numeric("NMATRIX", "1"),
       stringCard("DATE-OBS", quote(dateObs)),
-      stringCard("EQUINOX", quote("J2000", 8)),
+      // A number, as FITS reserves the keyword: the epoch J2000.
+      numeric("EQUINOX", real(2000.0)),
       stringCard("TELESCOP", quote("VLBA", 8)),
       stringCard("OBSERVER", quote(telescope, 10)),
       stringCard("OBSCODE", quote(observer, 10)),
@@ -451,8 +452,9 @@ int WriteIDIFile(AUVXFile& zid, const CString& outPath, const AFWorkLink& link, 
   axis(2, s.stokes, "STOKES", -1.0, 1.0, s.stokes1);
   axis(3, s.channels, "FREQ", s.chanBW, 1.0, s.refFreq);
   axis(4, s.bands, "BAND", 1.0, 1.0, 1.0);
-  axis(5, 1, "RA", 0.0, 1.0, 0.0);
-  axis(6, 1, "DEC", 0.0, 1.0, 0.0);
+  // One pixel each: a step of 1 keeps the axes valid and changes no position.
+  axis(5, 1, "RA", 1.0, 1.0, 0.0);
+  axis(6, 1, "DEC", 1.0, 1.0, 0.0);
   uv.push_back(numeric("TMATX12", "T"));
   uv.push_back(endCard());
   int64_t start = out.file.Tell();

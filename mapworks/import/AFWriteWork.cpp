@@ -386,16 +386,29 @@ int AFWriteWork::ConvertRecords(std::vector<std::unique_ptr<AFSplitItem>>& outpu
     }
 
     int valid = 0;
-    for (int j = 0; j < vis.count(); ++j) {
-      AUVXComplex& c = vis.lpArray()[j];
-      if (c.re == 0 && c.im == 0 && c.weight > 0) c.weight = -c.weight;
-      if (s_.weightMode == 1) {
-        if (c.weight != 0) c.weight = 1 / c.weight;
-      } else if (s_.weightMode == 2) {
-        if (c.weight > 0) c.weight = 1;
-        else if (c.weight < 0) c.weight = -1;
+    AUVXComplex* cells = vis.lpArray();
+    const int nv = vis.count();
+    if (s_.weightMode == 0) {
+      // Without branches, so that the compiler vectorises the common case.
+      for (int j = 0; j < nv; ++j) {
+        AUVXComplex& c = cells[j];
+        float w = c.weight;
+        w = (c.re == 0) & (c.im == 0) & (w > 0) ? -w : w;
+        c.weight = w;
+        valid |= w > 0;
       }
-      valid |= c.weight > 0;
+    } else {
+      for (int j = 0; j < nv; ++j) {
+        AUVXComplex& c = cells[j];
+        if (c.re == 0 && c.im == 0 && c.weight > 0) c.weight = -c.weight;
+        if (s_.weightMode == 1) {
+          if (c.weight != 0) c.weight = 1 / c.weight;
+        } else if (s_.weightMode == 2) {
+          if (c.weight > 0) c.weight = 1;
+          else if (c.weight < 0) c.weight = -1;
+        }
+        valid |= c.weight > 0;
+      }
     }
     if (s_.skipFlagged && !valid) continue;
 

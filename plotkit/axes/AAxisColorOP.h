@@ -50,6 +50,13 @@ public:
   DWORD getColor(double z) const;
   // The class of z (0..colors() - 1; 0 when there are no classes).
   int getClass(double z) const;
+  // The same for n = colors(), trying the class of the previous value first (neighbouring cells mostly share it).
+  int getClass(double z, int& hint, int n) const {
+    const int k = hint;
+    // Class k holds (bound k - 1, bound k]; the last one everything above.
+    if (k >= 0 && k < n && (k == n - 1 || z <= fnValue[k]) && (k == 0 || z > fnValue[k - 1])) return k;
+    return hint = getClass(z);
+  }
 
 private:
   int negativeClasses() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include <platgui/drawing.h>
 
@@ -126,6 +127,17 @@ void AColorsGraph::DrawInDIB(CDC& dc, const CRect& clip, TMinMax& range) {
   }
 
   const bool yDown = ax->getYDirect() < 0, xLeft = ax->getXDirect() < 0;
+  // The cell column of each pixel column, once for all rows.
+  std::vector<int> cols((size_t)(x2 - x1 + 1));
+  for (int x = x1; x <= x2; ++x) {
+    const int64_t c = xLeft ? (int64_t)(gxB - x) * nCols / dx : (int64_t)(x - gxA) * nCols / dx;
+    cols[(size_t)(x - x1)] = rect.j0 + (int)std::clamp<int64_t>(c, 0, nCols - 1);
+  }
+  // In bitmap mode a cell's colour is its class (A2_3DAxis::getColor); neighbours mostly share it.
+  AAxisColorOP* op = ax->isFlagSet(ABAxis::afDIB) ? ax->GetColorOP() : nullptr;
+  const int first = op ? std::max(op->GetsColor(), 0) : 0, classes = op ? op->colors() : 0;
+  AMatrixAccess* cells = access.get();
+  int hint = -1;
   int lastRow = -1;
   for (int y = y1; y <= y2; ++y) {
     if (stopped()) break;
@@ -139,20 +151,19 @@ void AColorsGraph::DrawInDIB(CDC& dc, const CRect& clip, TMinMax& range) {
     lastRow = row;
     int lastCol = -1;
     uint8_t index = 0;
+    const bool rowInDib = dib->XYInDIB(x1, y) && dib->XYInDIB(x2, y);
     for (int x = x1; x <= x2; ++x) {
-      int64_t c = xLeft ? (int64_t)(gxB - x) * nCols / dx : (int64_t)(x - gxA) * nCols / dx;
-      c = std::clamp<int64_t>(c, 0, nCols - 1);
-      const int col = rect.j0 + (int)c;
+      const int col = cols[(size_t)(x - x1)];
       if (col != lastCol) {
-        const double z = ReturnZ(col, row);
+        const double z = cells->ReturnZ(col, row);
         if (!std::isfinite(z)) {
           lastCol = -1;
           continue;
         }
-        index = (uint8_t)(ax->getColor(z) & 0xFF);
+        index = (uint8_t)((op ? first + op->getClass(z, hint, classes) : (int)ax->getColor(z)) & 0xFF);
         lastCol = col;
       }
-      if (dib->XYInDIB(x, y)) (*dib)(x, y) = index;
+      if (rowInDib || dib->XYInDIB(x, y)) (*dib)(x, y) = index;
     }
   }
 

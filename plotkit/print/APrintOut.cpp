@@ -8,6 +8,7 @@
 #include <platgui/winapi.h>
 
 #include "print/APrinter.h"
+#include "print/APrnScopes.h"
 #include "print/APrnPGNumDlg.h"
 #include "print/APrnPageSetupDlg.h"
 #include "print/APrnPreviewDlg.h"
@@ -15,30 +16,6 @@
 #include "windows/ABWindow.h"
 
 namespace {
-
-// The print dialog's printer context, or one made for the while and removed from the dialog afterwards.
-class DialogPrinterDC {
-public:
-  explicit DialogPrinterDC(CPrintDialog* pd) : pd_(pd), dc_(pd->m_pd.hDC) {
-    if (!dc_) {
-      dc_ = pd->CreatePrinterDC();
-      temporary_ = dc_ != nullptr;
-    }
-  }
-  ~DialogPrinterDC() {
-    if (!temporary_) return;
-    DeleteDC(dc_);
-    pd_->m_pd.hDC = nullptr;
-  }
-  DialogPrinterDC(const DialogPrinterDC&) = delete;
-  DialogPrinterDC& operator=(const DialogPrinterDC&) = delete;
-  HDC get() const { return dc_; }
-
-private:
-  CPrintDialog* pd_;
-  HDC dc_;
-  bool temporary_ = false;
-};
 
 // The pair the print dialog's hook works for; one print dialog at a time.
 struct HookPair {
@@ -141,6 +118,20 @@ CString APrintOut::FormatStr(const CString& format, int page, int& flags) {
 }
 
 // ---------------------------------------------------------------- pages
+void APrintOut::DrawCaption(CDC& dc, CRect& area, const CString& caption, int flags, int gap) {
+  UINT align = (flags & 4) ? DT_LEFT : (flags & 16) ? DT_RIGHT : DT_CENTER;
+  CRect measure(area.left, 0, area.right, 0);
+  dc.DrawText(caption, &measure, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | align);
+  int t = measure.Height();
+  CRect band = (flags & 1) ? CRect(area.left, area.top, area.right, area.top + t)
+                           : CRect(area.left, area.bottom - t, area.right, area.bottom);
+  dc.DrawText(caption, &band, DT_WORDBREAK | DT_NOPREFIX | align);
+  if (flags & 1)
+    area.top += t + gap;
+  else
+    area.bottom -= t + gap;
+}
+
 CRect APrintOut::PrintRect(HDC dc) const {
   int hres = ::GetDeviceCaps(dc, HORZRES), vres = ::GetDeviceCaps(dc, VERTRES);
   int hsize = ::GetDeviceCaps(dc, HORZSIZE), vsize = ::GetDeviceCaps(dc, VERTSIZE);
@@ -184,18 +175,7 @@ void APrintOut::PrintPage(CDC& dc, int page, const CRect& rect, APrnAddInfo& inf
   if (info.subscript) {
     int flags = 0;
     CString caption = FormatStr(info.subscriptFormat, page, flags);
-    if (caption.GetLength() > 1) {
-      UINT align = (flags & 4) ? DT_LEFT : (flags & 16) ? DT_RIGHT : DT_CENTER;
-      CRect measure(w.left, 0, w.right, 0);
-      dc.DrawText(caption, &measure, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | align);
-      int t = measure.Height();
-      CRect band = (flags & 1) ? CRect(w.left, w.top, w.right, w.top + t) : CRect(w.left, w.bottom - t, w.right, w.bottom);
-      dc.DrawText(caption, &band, DT_WORDBREAK | DT_NOPREFIX | align);
-      if (flags & 1)
-        w.top += t + h / 3;
-      else
-        w.bottom -= t + h / 3;
-    }
+    if (caption.GetLength() > 1) DrawCaption(dc, w, caption, flags, h / 3);
   }
   dc.SelectObject(oldFont);
   dc.SetBkMode(bk);
@@ -214,33 +194,39 @@ void APrintOut::SetupPrintDlg(APrinter*, CPrintInfo* info) {
     addInfo.subscriptFormat = "Figure %d";
     return;
   }
-  DialogPrinterDC dc(info->m_pPD);
+  APrnDialogDC dc(info->m_pPD);
   int pages = printWindow->GetPages(dc.get());
   info->SetMaxPage((UINT)std::max(pages, 0));
   addInfo.subscriptFormat = printWindow->GetSubscript();
   addInfo.pageNumbers = pages > 1 ? 1 : 0;
 }
 
-int APrintOut::OnPrintDlg(APrinter*, CPrintInfo* info) {
+int APrintOut::RunHookedPrintDlg(CPrintInfo* info, LPPRINTHOOKPROC hook, HINSTANCE module, UINT templateId,
+                                 LPARAM data) {
   CPrintDialog* pd = info->m_pPD;
-  HookPair pair{info, this};
   pd->m_pd.Flags |= PD_ENABLEPRINTHOOK | PD_ENABLEPRINTTEMPLATE;
-  pd->m_pd.lpfnPrintHook = PrintDialogHook;
-  pd->m_pd.hInstance = GetPrinterResource();
-  pd->m_pd.lpPrintTemplateName = MAKEINTRESOURCE(IDD_APRINT_DIALOG);
-  pd->m_pd.lCustData = (LPARAM)&pair;
+  pd->m_pd.lpfnPrintHook = hook;
+  pd->m_pd.hInstance = module;
+  pd->m_pd.lpPrintTemplateName = MAKEINTRESOURCE(templateId);
+  pd->m_pd.lCustData = data;
   CWinApp* app = AfxGetApp();
   INT_PTR r = app ? app->DoPrintDialog(pd) : pd->DoModal();
   pd->m_pd.lCustData = 0;
-  g_hookPair = HookPair();
   if (r != IDOK) return 0;
   if (!pd->m_pd.hDC) pd->CreatePrinterDC();
   return 1;
 }
 
+int APrintOut::OnPrintDlg(APrinter*, CPrintInfo* info) {
+  HookPair pair{info, this};
+  int ok = RunHookedPrintDlg(info, PrintDialogHook, GetPrinterResource(), IDD_APRINT_DIALOG, (LPARAM)&pair);
+  g_hookPair = HookPair();
+  return ok;
+}
+
 void APrintOut::ReSetupPrintDlg(HWND dialog, CPrintInfo* info) {
   if (!printWindow) return;
-  DialogPrinterDC dc(info->m_pPD);
+  APrnDialogDC dc(info->m_pPD);
   int n = printWindow->GetPages(dc.get());
   int last = (int)info->GetMaxPage();
   if (n == last) return;
@@ -290,7 +276,7 @@ void APrintOut::PreviewDlg(CPrintInfo* info) {
   *GetAPrinterAbort() = 0;
   if (!IsValidPrintPar(info)) return;
   CPrintDialog* pd = info->m_pPD;
-  DialogPrinterDC dc(pd);
+  APrnDialogDC dc(pd);
   if (!dc.get()) return;
   APrnPreviewPar par;
   par.paperRect = CRect(0, 0, ::GetDeviceCaps(dc.get(), HORZRES), ::GetDeviceCaps(dc.get(), VERTRES));

@@ -58,6 +58,13 @@ public:
   // it; "~D", "~U" (twice), "~R" and "~L" go and set flags 2, 1, 16 and 4 (flags start at 10): 1 puts the
   // caption at the top, 4 aligns it left, 16 right.
   static CString FormatStr(const CString& format, int page, int& flags);
+  // Runs the print dialog of info on a template of module with hook, which gets data with WM_INITDIALOG (as the
+  // record's lCustData); 1 when it ended with OK, the printer's context made.
+  static int RunHookedPrintDlg(CPrintInfo* info, UINT_PTR (*hook)(HWND, UINT, WPARAM, LPARAM), HINSTANCE module,
+                               UINT templateId, LPARAM data);
+  // Draws a caption formatted by FormatStr in the selected font, word-broken across area, at its top (flag 1) or
+  // bottom, aligned by flags 4 and 16; area loses the caption's height and gap from that side.
+  static void DrawCaption(CDC& dc, CRect& area, const CString& caption, int flags, int gap);
   // The printable rectangle of a device inside the margins, in its pixels.
   CRect PrintRect(HDC dc) const;
 

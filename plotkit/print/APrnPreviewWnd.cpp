@@ -13,48 +13,11 @@
 
 #include "print/APrintOut.h"
 #include "print/APrnPreviewDlg.h"
+#include "print/APrnScopes.h"
 
 namespace {
 
 constexpr int kLine = 50, kPage = 500;
-
-// The printer context as the attribute context of dc for a scope.
-class PrinterAttributes {
-public:
-  PrinterAttributes(CDC& dc, HDC printer) : dc_(dc), old_(dc.m_hAttribDC) { dc.SetAttribDC(printer); }
-  ~PrinterAttributes() { dc_.SetAttribDC(old_); }
-  PrinterAttributes(const PrinterAttributes&) = delete;
-  PrinterAttributes& operator=(const PrinterAttributes&) = delete;
-
-private:
-  CDC& dc_;
-  HDC old_;
-};
-
-// Logical units (printer pixels of the print area) onto a device rectangle, for a scope.
-class PageMapping {
-public:
-  PageMapping(CDC& dc, CPoint origin, CSize device, CSize logical) : dc_(dc) {
-    mode_ = dc.SetMapMode(MM_ANISOTROPIC);
-    org_ = dc.SetViewportOrg(origin);
-    wext_ = dc.SetWindowExt(std::max(1L, (long)logical.cx), std::max(1L, (long)logical.cy));
-    vext_ = dc.SetViewportExt(std::max(1L, (long)device.cx), std::max(1L, (long)device.cy));
-  }
-  ~PageMapping() {
-    dc_.SetViewportOrg(org_);
-    dc_.SetViewportExt(vext_);
-    dc_.SetWindowExt(wext_);
-    dc_.SetMapMode(mode_);
-  }
-  PageMapping(const PageMapping&) = delete;
-  PageMapping& operator=(const PageMapping&) = delete;
-
-private:
-  CDC& dc_;
-  int mode_;
-  CPoint org_;
-  CSize wext_, vext_;
-};
 
 }  // namespace
 
@@ -208,7 +171,7 @@ void APrnPreviewWnd::drawFrame(CDC& dc, const CRect& area) {
 }
 
 void APrnPreviewWnd::DrawWindow(CDC& dc, CRect& client, CRect&) {
-  PrinterAttributes attributes(dc, par.printerDC);
+  APrnAttribDC attributes(dc, par.printerDC);
   dc.FillSolidRect(&client, GetSysColor(COLOR_APPWORKSPACE));
   if (!par.printerDC || !par.printOut || par.paperRect.Width() <= 0 || par.paperRect.Height() <= 0) return;
   if (client.Width() <= 0 || client.Height() <= 0) return;
@@ -244,7 +207,7 @@ void APrnPreviewWnd::DrawWindow(CDC& dc, CRect& client, CRect&) {
   if (device.cx <= 0 || device.cy <= 0 || logical.cx <= 0 || logical.cy <= 0) return;
 
   if (zoom == 1 && !pageBitmap) {
-    PageMapping mapping(dc, CPoint(left - scrollX, top - scrollY), device, logical);
+    APrnPageMapping mapping(dc, CPoint(left - scrollX, top - scrollY), device, logical);
     drawFrame(dc, area);
     par.printOut->PrintPage(dc, shownPage, area, par.printOut->addInfo);
   } else {
@@ -258,8 +221,8 @@ void APrnPreviewWnd::DrawWindow(CDC& dc, CRect& client, CRect&) {
       CBitmap* old = mem.SelectObject(bmp);
       mem.FillSolidRect(0, 0, device.cx + 1, device.cy + 1, kPaperColour);
       {
-        PrinterAttributes memAttributes(mem, par.printerDC);
-        PageMapping mapping(mem, CPoint(0, 0), device, logical);
+        APrnAttribDC memAttributes(mem, par.printerDC);
+        APrnPageMapping mapping(mem, CPoint(0, 0), device, logical);
         CWaitCursor wait;
         drawFrame(mem, area);
         par.printOut->PrintPage(mem, shownPage, area, par.printOut->addInfo);
@@ -274,7 +237,7 @@ void APrnPreviewWnd::DrawWindow(CDC& dc, CRect& client, CRect&) {
       mem.SelectObject(old);
     }
   }
-  PageMapping mapping(dc, CPoint(left - scrollX, top - scrollY), device, logical);
+  APrnPageMapping mapping(dc, CPoint(left - scrollX, top - scrollY), device, logical);
   drawFrame(dc, area);
 }
 
@@ -306,8 +269,8 @@ void APrnPreviewWnd::CopyPageToClipboard() {
   mem.FillSolidRect(0, 0, w, h, RGB(255, 255, 255));
   {
     // the page as printed, scaled to the bitmap
-    PrinterAttributes attributes(mem, par.printerDC);
-    PageMapping mapping(mem, CPoint(0, 0), CSize(w, h), logical);
+    APrnAttribDC attributes(mem, par.printerDC);
+    APrnPageMapping mapping(mem, CPoint(0, 0), CSize(w, h), logical);
     CWaitCursor wait;
     par.printOut->PrintPage(mem, shownPage, CRect(0, 0, logical.cx, logical.cy), par.printOut->addInfo);
   }

@@ -36,7 +36,7 @@ Only some fixtures:  make_fixtures.py idi_lsb aips_table
 A large FITS-IDI file for the benchmarks (not kept in the tree):
                      make_fixtures.py --idi-big PATH MEGABYTES
 A large random-groups UV-FITS file for the benchmarks (not kept in the tree):
-                     make_fixtures.py --uvfits-big PATH MEGABYTES
+                     make_fixtures.py --uvfits-big PATH MEGABYTES [NCHAN NSTOKES NIF]
 
 AIPS card order: XTENSION ... TFIELDS, EXTNAME, EXTVER, then TTYPEn, (TBCOLn,)
 TFORMn, TUNITn for every column (blank units included), then the table keywords.
@@ -951,10 +951,10 @@ def make_idi_big(path, megabytes):
 
 
 # ---------------------------------------------------------------- a large random-groups file
-def make_uvfits_big(path, megabytes):
-    """Groups of 4 Stokes products, 4 IFs of 64 channels (12 kB a group) on 45 baselines, one source."""
+def make_uvfits_big(path, megabytes, nchan=64, nstokes=4, nif=4):
+    """Groups of 4 Stokes products, 4 IFs of 64 channels (12 kB a group) on 45 baselines, one source; or
+    the given shape (16 channels, 2 Stokes, 1 IF make groups of 420 bytes)."""
     rng = np.random.default_rng(2)
-    nchan, nstokes, nif = 64, 4, 4
     ref_freq, chan_bw = 4.8e9, 2.5e5
     baselines = [(a, b) for a in range(1, 11) for b in range(a + 1, 11)]
     group_bytes = 4 * (9 + 3 * nstokes * nchan * nif)
@@ -998,8 +998,8 @@ if __name__ == '__main__':
     import sys
     if len(sys.argv) == 4 and sys.argv[1] == '--idi-big':
         make_idi_big(sys.argv[2], float(sys.argv[3]))
-    elif len(sys.argv) == 4 and sys.argv[1] == '--uvfits-big':
-        make_uvfits_big(sys.argv[2], float(sys.argv[3]))
+    elif len(sys.argv) in (4, 7) and sys.argv[1] == '--uvfits-big':
+        make_uvfits_big(sys.argv[2], float(sys.argv[3]), *[int(a) for a in sys.argv[4:]])
     else:
         for name in sys.argv[1:] or FIXTURES:
             FIXTURES[name]()

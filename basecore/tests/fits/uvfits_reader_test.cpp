@@ -140,7 +140,7 @@ TEST(UvFitsReader, AstropyFixturesGiveTheirRecords) {
   expectFixtureRecords("uvfits_multi");
 }
 
-TEST(UvFitsReader, BlocksOfAbout8KB) {
+TEST(UvFitsReader, BlocksOfAboutAMebibyte) {
   struct Case {
     int gcount, channels;
     std::vector<int64_t> blocks;  // groups per read
@@ -148,8 +148,8 @@ TEST(UvFitsReader, BlocksOfAbout8KB) {
   };
   const Case cases[] = {
       {10, 16, {10}, {1}},
-      {50, 16, {19, 19, 12}, {1, 20, 39}},
-      {3, 1024, {1, 1, 1}, {1, 2, 3}},  // groups above 8192 bytes: one per block
+      {6000, 16, {2545, 2545, 910}, {1, 2546, 5091}},  // 412-byte groups, 2545 to the mebibyte
+      {3, 1 << 16, {1, 1, 1}, {1, 2, 3}},              // groups above a mebibyte: one per block
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.gcount);
@@ -398,10 +398,10 @@ TEST(UvFitsReader, UnreadableGroupsDeliverNothing) {
     EXPECT_EQ(reader.Failed(), 1);
   }
   {
-    SCOPED_TRACE("cut in the third block");
+    SCOPED_TRACE("cut short inside group 46");
     TempDir dir;
     GroupsFile gf;
-    gf.gcount = 50;  // blocks of 19 groups of 412 bytes
+    gf.gcount = 50;  // one block of 50 groups of 412 bytes
     std::string bytes = gf.build([](int g, int p) { return p == 4 ? g : 0; }, [](int, int) { return 1; });
     bytes.resize((size_t)(2880 * 2 + 412 * 45));
     writeAll(dir.path("g.fits"), bytes);
@@ -415,7 +415,7 @@ TEST(UvFitsReader, UnreadableGroupsDeliverNothing) {
       EXPECT_EQ(g.uvTime(), got);
       ++got;
     }
-    EXPECT_EQ(got, 38);
+    EXPECT_EQ(got, 45);  // every whole group, then the failure
     EXPECT_EQ(reader.Failed(), 1);
   }
 }

@@ -4,11 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "erfa_uvw_reference.h"
 #include "zid/AUVXAntenns.h"
 #include "zid/AUVXGroup.h"
 #include "zid/AUVXSources.h"
@@ -16,30 +15,9 @@
 
 namespace {
 
+using Ref = ErfaUvwCase;
 
-struct Ref {
-  double jd, ra, dec;
-  double centre[3], s1[3], s2[3];
-  double uvw[3];
-};
-
-// Values computed with ERFA by testdata/uvw/make_reference.py (right-handed coordinates).
-std::vector<Ref> loadReference() {
-  std::vector<Ref> out;
-  std::ifstream in(std::string(SUITE_TESTDATA) + "/uvw/erfa_uvw_reference.txt");
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream ss(line);
-    std::string tag;
-    ss >> tag;
-    if (tag != "U") continue;
-    Ref r;
-    ss >> r.jd >> r.ra >> r.dec;
-    for (double* v : {r.centre, r.s1, r.s2, r.uvw}) ss >> v[0] >> v[1] >> v[2];
-    if (ss) out.push_back(r);
-  }
-  return out;
-}
+std::vector<Ref> loadReference() { return loadErfaUvwCases(); }
 
 AUVXTlscItem station(int number, const double xyz[3], double ySign) {
   AUVXTlscItem t{};

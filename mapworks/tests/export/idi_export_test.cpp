@@ -6,13 +6,17 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 
 #include "export/AUVXtoIDI.h"
+#include "fits/AFITS.h"
+#include "fits/AFITSxtbl.h"
 #include "foundation/AFile.h"
 #include "zid/AUVXFile.h"
 #include "export_test_util.h"
+#include "casacore_read.h"
 #include "zid_sim.h"
 
 namespace {
@@ -121,20 +125,10 @@ TEST(IdiExport, RowsAndValueFixesPassTheValidators) {
   Outcome r = exportIdi(zid, out);
   ASSERT_EQ(r.result, 1) << (r.messages.empty() ? "" : r.messages[0]);
   if (access("/usr/bin/fitsverify", X_OK) == 0) {
-    // The FITS-IDI conventions' EQUINOX 'J2000' and the zero steps of the RA and DEC matrix
-    // axes are the only errors fitsverify finds.
     std::string v = fitsverify(dir, out);
-    std::istringstream lines(v);
-    std::string line;
-    int errors = 0;
-    while (std::getline(lines, line))
-      if (line.rfind("*** Error", 0) == 0) {
-        ++errors;
-        EXPECT_TRUE(line.find("EQUINOX") != std::string::npos || line.find("CDELT5") != std::string::npos ||
-                    line.find("CDELT6") != std::string::npos)
-            << line;
-      }
-    EXPECT_EQ(errors, 3) << v;
+    EXPECT_NE(v.find("and 0 error(s)"), std::string::npos) << v;
+  } else {
+    std::cout << "[  SKIPPED ] fitsverify is not installed\n";
   }
   std::string text;
   auto m = astropy(dir, out, &text);
@@ -149,6 +143,8 @@ TEST(IdiExport, RowsAndValueFixesPassTheValidators) {
 
   std::string bytes = slurp(out);
   EXPECT_NE(bytes.find("OBSTYPE = 'ABC     '"), std::string::npos);
+  EXPECT_NE(bytes.find("EQUINOX =  2.00000000000000000E+03"), std::string::npos);
+  EXPECT_NE(bytes.find("CDELT5  =  1.00000000000000000E+00"), std::string::npos);
   EXPECT_EQ(bytes.find("GCOUNT  =                    0"), std::string::npos);  // no groups
   EXPECT_EQ(bytes.size() % 2880, 0u);
 }
@@ -237,6 +233,60 @@ TEST(IdiExport, TableHeaderOfOneBlock) {
   EXPECT_EQ(bytes.substr(2880, 4), std::string("\0\0\0\7", 4));
   // A one-digit value ends at byte 29.
   EXPECT_EQ(bytes.substr(12 * 80, 31), "KEY0    =                    1 ");
+}
+
+// casacore's FITS-IDI reader takes the export of a file with the correlator's tables: a row per
+// record and band, the first record's (u, v, w) in metres and its values.
+TEST(IdiExport, CasacoreReadsTheExport) {
+  TempDir dir;
+  std::string zid = dir.path("in.zid"), out = dir.path("out.idifits");
+  zidsim::Observation s;
+  s.IFs = 2;
+  s.channels = 8;
+  s.stokes = {-1, -2};
+  s.antennas = 3;
+  s.freq0 = 22e9;
+  s.chanStep = 2e6;
+  s.runs = {{1, 1, 12}};
+  ASSERT_TRUE(zidsim::writeZID(zid, s));
+  {
+    // The tables of a FITS-IDI fixture of the same shape in place of the AIPS ones.
+    AFITS fits;
+    ASSERT_TRUE(fits.Open((std::string(SUITE_TESTDATA) + "/fits/idi_small.fits").c_str()) && fits.ReadHeaders());
+    AUVXFile f;
+    ASSERT_TRUE(f.Open(zid.c_str(), 0));
+    for (auto [name, code] : {std::pair{"ARRAY_GEOMETRY", "AN"}, {"SOURCE", "SU"}, {"FREQUENCY", "FQ"}, {"ANTENNA", "AI"}}) {
+      AFITSxtbl* ext = fits.HasExtTable(name);
+      ASSERT_NE(ext, nullptr) << name;
+      std::unique_ptr<AUVXTable> read(ext->ToZIDTable());
+      ASSERT_NE(read, nullptr) << name;
+      // The reader wants 32-bit integers where the fixture has 16-bit ones (NOSTA).
+      std::unique_ptr<AUVXTable> t = reshapedCopy(*read, [&](int c, CString&, CString& format) {
+        if (read->ParseFormat(c).type == 'I') format.Format("%dJ", (int)read->ParseFormat(c).repeat);
+      });
+      ASSERT_NE(t, nullptr) << name;
+      t->SetID(AUVXTable::toHash(code, 0));
+      t->store(f);
+    }
+    ASSERT_TRUE(f.Close());
+  }
+  Outcome r = exportIdi(zid, out);
+  ASSERT_EQ(r.result, 1) << (r.messages.empty() ? "" : r.messages[0]);
+  MSView ms = readThroughCasacore("idi", out, dir.dir());
+  if (!ms.skip.empty()) GTEST_SKIP() << ms.skip;
+  ASSERT_GE(ms.rows, 0) << ms.log;
+  SCOPED_TRACE(ms.log);
+  EXPECT_EQ(ms.rows, 12 * 2);
+  AUVXFile f;
+  ASSERT_TRUE(f.Open(zid.c_str(), 0));
+  AUVXGroup g;
+  AUVXVisibility v(f);
+  ASSERT_TRUE(f.SeekUVGroup(0) && g.load(f) && v.load(f));
+  const double c = 299792458.0, uvw[3] = {g.U * c, g.V * c, g.W * c};
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(std::fabs(ms.uvw[k]), std::fabs(uvw[k]), 1e-6 * std::fabs(uvw[k]) + 1e-3) << k;
+  ASSERT_GE(ms.data.size(), 2u);
+  EXPECT_NEAR(ms.data[0], v(0, 0, 0).re, 1e-6);
+  EXPECT_NEAR(std::fabs(ms.data[1]), std::fabs(v(0, 0, 0).im), 1e-6);
 }
 
 }  // namespace

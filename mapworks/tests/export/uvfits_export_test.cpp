@@ -22,6 +22,7 @@
 #include "../../basecore/tests/test_util.h"
 #include "../../basecore/tests/zid_test_util.h"
 #include "export/AUFWrite.h"
+#include "casacore_read.h"
 #include "foundation/TimeFunc.h"
 #include "zid/AUVXFile.h"
 #include "zid/AUVXFreqs.h"
@@ -429,4 +430,26 @@ TEST(UvFitsExport, BaselineOfAntennas3And12) {
     ++found;
   }
   EXPECT_EQ(found, 8);
+}
+
+// casacore's UV-FITS reader takes the export: a MeasurementSet row per record and IF, the first
+// record's (u, v, w) in metres and its values.
+TEST(UvFitsExport, CasacoreReadsTheExport) {
+  TempDir dir;
+  std::string zid = dir.path("src.zid"), out = dir.path("out.uvf");
+  ASSERT_TRUE(importFits(fitsFixture("uvfits_aips.fits"), zid));
+  ASSERT_TRUE(exportUvFits(zid, out));
+  MSView ms = readThroughCasacore("uvfits", out, dir.dir());
+  if (!ms.skip.empty()) GTEST_SKIP() << ms.skip;
+  ASSERT_GE(ms.rows, 0) << ms.log;
+  Source s = loadZid(zid);
+  SCOPED_TRACE(ms.log);
+  EXPECT_EQ(ms.rows, (int)s.groups.size() * std::max(1, (int)s.header.IFs));
+  const AUVXGroup& g = s.groups[0];
+  const double c = 299792458.0, uvw[3] = {g.U * c, g.V * c, g.W * c};
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(std::fabs(ms.uvw[k]), std::fabs(uvw[k]), 1e-6 * std::fabs(uvw[k]) + 1e-3) << k;
+  ASSERT_GE(ms.data.size(), 2u);
+  AUVXVisibility& v = s.values[0];
+  EXPECT_NEAR(ms.data[0], v(0, 0, 0).re, 1e-6);
+  EXPECT_NEAR(std::fabs(ms.data[1]), std::fabs(v(0, 0, 0).im), 1e-6);
 }

@@ -31,6 +31,8 @@ public:
   std::vector<FolderDialogCall> folderDialogs() const;
   std::vector<StartProgramCall> programStarts() const;
   std::vector<CString> urlOpens() const;
+  // MessageBeep calls, by type, in order.
+  std::vector<UINT> beeps() const;
   int boxCount() const;
   int unansweredBoxes() const;  // boxes answered by default because the script had nothing for them
 
@@ -40,6 +42,7 @@ public:
   bool answer(FolderDialogCall& call);
   bool answer(const StartProgramCall& call);
   bool answerUrl(const CString& url);
+  void beep(UINT type);
   static UiScript* active();
 
 private:
@@ -54,6 +57,7 @@ private:
   std::deque<CString> folderAnswers_;
   std::vector<StartProgramCall> starts_;
   std::vector<CString> urls_;
+  std::vector<UINT> beeps_;
   bool startResult_ = true;
   UiScript* previous_ = nullptr;
 };

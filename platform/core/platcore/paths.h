@@ -23,4 +23,6 @@ std::vector<CString> CommandArguments();
 CString ConfigFolder();
 void SetConfigFolder(const char* folder);  // null restores the default
 bool MakeFolders(const char* folder);      // creates missing folders of the path; true when it exists
+// The user's runtime folder for scratch files ($XDG_RUNTIME_DIR, else /tmp), ending with "/".
+CString RuntimeFolder();
 }  // namespace plat

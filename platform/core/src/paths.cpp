@@ -148,6 +148,17 @@ void plat::SetConfigFolder(const char* folder) {
   if (!s.config.empty() && s.config.back() != '/') s.config += '/';
 }
 
+CString plat::RuntimeFolder() {
+  std::string base;
+  if (const char* x = getenv("XDG_RUNTIME_DIR"); x && *x) {
+    base = x;
+  } else {
+    base = "/tmp";
+  }
+  if (base.back() != '/') base += '/';
+  return CString(base);
+}
+
 bool plat::MakeFolders(const char* folder) {
   if (!folder || !*folder) return false;
   std::string p = folder;

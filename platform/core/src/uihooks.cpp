@@ -76,7 +76,9 @@ int AfxMessageBox(UINT promptId, UINT type, UINT) {
   return MessageBox(nullptr, s, nullptr, type);
 }
 
-void MessageBeep(UINT) {}
+void MessageBeep(UINT type) {
+  if (plat::UiScript* s = plat::UiScript::active()) s->beep(type);
+}
 
 void plat::SetMessageBoxHandler(MessageBoxHandler handler) {
   std::lock_guard<std::mutex> g(hooks().m);
@@ -371,6 +373,16 @@ std::vector<StartProgramCall> UiScript::programStarts() const {
 std::vector<CString> UiScript::urlOpens() const {
   std::lock_guard<std::mutex> g(m_);
   return urls_;
+}
+
+void UiScript::beep(UINT type) {
+  std::lock_guard<std::mutex> g(m_);
+  beeps_.push_back(type);
+}
+
+std::vector<UINT> UiScript::beeps() const {
+  std::lock_guard<std::mutex> g(m_);
+  return beeps_;
 }
 
 }  // namespace plat

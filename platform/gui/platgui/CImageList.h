@@ -1,10 +1,13 @@
-// A strip of equally wide small images (from a bitmap resource or added bitmaps), drawn opaque or with a mask
-// colour left out.
+// A strip of small images (from a bitmap resource or added bitmaps, equally wide unless added with their own
+// size), drawn opaque or with a mask colour left out; images added with an alpha channel are blended over what
+// lies below them.
 #pragma once
 #include <memory>
 
 #include "platgui/CBitmap.h"
 #include "platgui/CDC.h"
+
+class QImage;
 
 #define ILC_MASK 0x0001u
 #define ILC_COLOR 0x0000u
@@ -36,6 +39,10 @@ public:
   BOOL Create(int cx, int cy, UINT flags, int initial, int grow);
   BOOL DeleteImageList();
   int Add(CBitmap* bmp, COLORREF mask);  // index of the first image added, -1 on failure
+  // One image of the bitmap's own size (the list's size may differ); its index, -1 on failure.
+  int AddSized(CBitmap* bmp, COLORREF mask);
+  // One image with a per-pixel alpha channel, of its own size; its index, -1 on failure.
+  int AddImage(const QImage& argb);
   int GetImageCount() const;
   BOOL GetImageInfo(int image, IMAGEINFO* info) const;
   COLORREF SetBkColor(COLORREF c);

@@ -96,6 +96,10 @@ void blitCore(DcImpl& d, SRect dst, const Src* src, SRect srcR, int code, const 
   std::vector<int> rows = axisMap(D.height(), vis.top() - D.top(), vis.bottom() + 1 - D.top(), S.top(), S.height(), my);
   bool monoDst = c.surf->mono;
   uint32_t fgText = d.color(d.st.text) & 0xFFFFFFu, bgText = d.color(d.st.bk) & 0xFFFFFFu;
+  const int srcWidth = src ? src->img.width() : 0;
+  const bool plainCopy = src && code == 0xCC && !usesP;  // SRCCOPY: the source pixel as it is
+  // The same without colour conversions or a transparent key: each pixel straight from the source row.
+  const bool fastCopy = plainCopy && !transparent && !src->mono && !monoDst;
   for (const QRect& clip : c.clips) {
     QRect r = clip & D;
     if (r.isEmpty()) continue;
@@ -107,11 +111,21 @@ void blitCore(DcImpl& d, SRect dst, const Src* src, SRect srcR, int code, const 
         if (sy < 0 || sy >= src->img.height()) continue;
         srow = reinterpret_cast<const QRgb*>(src->img.constScanLine(sy));
       }
+      if (fastCopy) {
+        const int* cx = cols.data() + (r.left() - vis.left());
+        for (int x = r.left(); x <= r.right(); ++x, ++cx) {
+          const int sx = *cx - src->origin.x();
+          if (sx < 0 || sx >= srcWidth) continue;
+          const QRgb v = srow[sx];
+          if (qAlpha(v)) row[x] = v | 0xFF000000u;
+        }
+        continue;
+      }
       for (int x = r.left(); x <= r.right(); ++x) {
         uint32_t s = 0;
         if (src) {
           int sx = cols[(size_t)(x - vis.left())] - src->origin.x();
-          if (sx < 0 || sx >= src->img.width()) continue;
+          if (sx < 0 || sx >= srcWidth) continue;
           QRgb v = srow[sx];
           if (!qAlpha(v)) continue;
           s = v & 0xFFFFFFu;
@@ -120,6 +134,10 @@ void blitCore(DcImpl& d, SRect dst, const Src* src, SRect srcR, int code, const 
           else if (!src->mono && monoDst)
             s = s == src->bk ? 0xFFFFFFu : 0;
           if (transparent && s == *transparent) continue;
+          if (plainCopy) {
+            row[x] = s | 0xFF000000u;
+            continue;
+          }
         }
         uint32_t p = 0;
         if (usesP && !pat.colorAt(x, y, p)) continue;
@@ -268,6 +286,10 @@ void dibSource(const DibView& v, const QRect& r, Src& out) {
   for (int y = in.top(); y <= in.bottom(); ++y) {
     const BYTE* row = v.row(y);
     auto* d = reinterpret_cast<QRgb*>(out.img.scanLine(y - in.top()));
+    if (v.bpp == 8) {
+      for (int x = in.left(); x <= in.right(); ++x) d[x - in.left()] = v.table[row[x]];
+      continue;
+    }
     for (int x = in.left(); x <= in.right(); ++x) d[x - in.left()] = v.pixel(row, x);
   }
 }

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "ctlutil.h"
+#include "platgui/CCheckListBox.h"
 #include "faces.h"
 #include "platgui/qtbridge.h"
 #include "rows.h"
@@ -21,12 +22,15 @@ namespace {
 enum : UINT {
   kLbSetCombo = 0x03A0,   // wParam: the combo that owns the list
   kCbListDone = 0x03A1,   // list to combo: wParam 1 = an item was chosen, 0 = the list was left
+  kLbSetCheck = PLAT_LB_SETCHECK,  // a check list box's item check (wParam item, lParam state)
+  kLbGetCheck = PLAT_LB_GETCHECK,
 };
 
 struct Item {
   std::string text;
   ULONG_PTR data = 0;
   bool sel = false;
+  int check = 0;  // the check state a check list box keeps per item
 };
 
 struct List {
@@ -426,6 +430,14 @@ LRESULT listProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       if (!valid(wp)) return LB_ERR;
       return hasStrings(h) ? (LRESULT)l->items[wp].text.size() : (LRESULT)sizeof(ULONG_PTR);
     case LB_GETITEMDATA: return valid(wp) ? (LRESULT)l->items[wp].data : LB_ERR;
+    case kLbGetCheck: return valid(wp) ? (LRESULT)l->items[wp].check : LB_ERR;
+    case kLbSetCheck:
+      if (!valid(wp)) return LB_ERR;
+      if (l->items[wp].check != (int)lp) {
+        l->items[wp].check = (int)lp;
+        redraw();
+      }
+      return 0;
     case LB_SETITEMDATA:
       if (!valid(wp)) return LB_ERR;
       l->items[wp].data = (ULONG_PTR)lp;

@@ -1,7 +1,8 @@
 // The tool bar control: buttons and separators laid out in rows inside the bar's margins, pressed, checked (alone
 // or in groups) and dropped down by the mouse. Its commands and notifications go to its parent, or to the window
 // TB_SETPARENT names, and so do those of the controls it hosts over its separators. Its face is a Qt tool bar with a
-// tool button per button over the window's own background, which the owner may paint (NM_CUSTOMDRAW).
+// tool button per button over the window's own background, which the owner may paint (NM_CUSTOMDRAW); after each
+// paint the window gets WM_NCPAINT, so that a bar can paint its borders and gripper over that background.
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
@@ -387,6 +388,8 @@ void paint(HWND h, Toolbar* t) {
   auto* f = plat::win::faceAs<ToolbarFace>(h);
   if (!f && !(r & CDRF_SKIPDEFAULT)) paintPlain(h, dc, t);
   ::EndPaint(h, &ps);
+  // The bar's borders and gripper are its non-client area: painted over the background after the client.
+  ::SendMessage(h, WM_NCPAINT, 1, 0);
   if (f) {
     f->place();
     f->sync();

@@ -1,6 +1,7 @@
 // The tree view (SysTreeView32): items with text, images, check boxes and a parameter; expanding and collapsing,
 // one selected item (the caret), TVN_* and NM_* notifications to the parent.
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QStyleOption>
 
@@ -708,6 +709,7 @@ public:
         s.sel = n == t->caret && (t->focus || (st & TVS_SHOWSELALWAYS));
         s.hot = n == t->drop;
         s.focus = n == t->caret && t->focus;
+        s.bold = (n->state & TVIS_BOLD) != 0;
         s.icon = t->normal ? plat::win::ImageListImage(t->normal, n == t->caret ? n->selImage : n->image,
                                                        pal.color(QPalette::Base))
                            : QImage();
@@ -717,6 +719,14 @@ public:
       }
       return 0;
     });
+    // Bold labels are wider than the measure of the control's font.
+    QFont bold = v->font();
+    bold.setBold(true);
+    QFontMetrics boldMetrics(bold);
+    for (Shown& s : shown_)
+      if (s.bold)
+        s.g.label.right = std::max(s.g.label.right,
+                                   s.g.label.left + boldMetrics.horizontalAdvance(plat::win::ToQ(s.text)) + 4);
     fullRow_ = (st & TVS_FULLROWSELECT) != 0;
     active_ = t->focus;
     v->setRows(first_, count, itemHeight(h, t));
@@ -726,7 +736,7 @@ private:
   struct Shown {
     RowGeom g;
     std::string text;
-    bool button = false, open = false, sel = false, hot = false, focus = false;
+    bool button = false, open = false, sel = false, hot = false, focus = false, bold = false;
     int check = -1;
     QImage icon, stateIcon;
   };
@@ -761,9 +771,14 @@ private:
     QRect label = q(s.g.label);
     if (fullRow_) label.setRight(row.right());
     if (s.sel || s.hot) plat::win::PaintItemPanel(p, v, label, true, active_ || s.hot);
-    QPalette::ColorGroup g = ::IsWindowEnabled(hwnd()) ? QPalette::Active : QPalette::Disabled;
-    p.setPen(v->palette().color(g, (s.sel && active_) || s.hot ? QPalette::HighlightedText : QPalette::Text));
-    p.setFont(v->font());
+    // The text on a selection panel takes the panel's text colour, focused or not.
+    QPalette::ColorGroup g = !::IsWindowEnabled(hwnd()) ? QPalette::Disabled
+                             : active_ || s.hot         ? QPalette::Active
+                                                        : QPalette::Inactive;
+    p.setPen(v->palette().color(g, s.sel || s.hot ? QPalette::HighlightedText : QPalette::Text));
+    QFont font = v->font();
+    font.setBold(s.bold);
+    p.setFont(font);
     p.drawText(q(s.g.label).adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                plat::win::ToQ(s.text));
     if (s.focus) {

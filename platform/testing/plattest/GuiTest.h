@@ -54,6 +54,7 @@ public:
   std::vector<plat::FolderDialogCall> FolderDialogs() const { return script_.folderDialogs(); }
   std::vector<plat::StartProgramCall> ProgramStarts() const { return script_.programStarts(); }
   std::vector<CString> UrlOpens() const { return script_.urlOpens(); }
+  std::vector<UINT> Beeps() const { return script_.beeps(); }  // MessageBeep types, in order
   plat::UiScript& Script() { return script_; }
   // colour, print and page set-up dialogs answer in order with these; unscripted ones are cancelled (and
   // recorded). A print dialog that OnNextDialog does not claim is answered through its controls: the printer

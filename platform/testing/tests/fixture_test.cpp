@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "platcore/files.h"
+#include "platcore/paths.h"
 #include "platcore/profile.h"
 #include "plattest/GuiTest.h"
 
@@ -251,6 +252,7 @@ TEST_F(FixtureTest, FoldersOfTheTestAreTemporary) {
   ASSERT_FALSE(TempFolder().IsEmpty());
   EXPECT_EQ(CString(getenv("XDG_CONFIG_HOME")), TempFolder() + "config");
   EXPECT_EQ(CString(getenv("XDG_RUNTIME_DIR")), TempFolder() + "runtime");
+  EXPECT_EQ(plat::RuntimeFolder(), TempFolder() + "runtime/");
   EXPECT_EQ(CString(getenv("XDG_DATA_HOME")), TempFolder() + "data");
   EXPECT_EQ(plat::RegistryFolder(), TempFolder() + "registry/");
   CWinApp* app = AfxGetApp();
@@ -276,3 +278,9 @@ TEST_F(FixtureTest, WindowsAreFoundByIdClassAndCaption) {
 }
 
 }  // namespace
+
+TEST_F(FixtureTest, BeepsAreRecordedInOrder) {
+  MessageBeep(MB_ICONHAND);
+  MessageBeep(0);
+  EXPECT_EQ(Beeps(), (std::vector<UINT>{MB_ICONHAND, 0}));
+}

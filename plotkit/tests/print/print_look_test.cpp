@@ -11,6 +11,7 @@
 #include <platcore/files.h>
 #include <platgui/CPageSetupDialog.h>
 #include <platgui/qtbridge.h>
+#include <plattest/DialogChecks.h>
 #include <plattest/GuiTest.h>
 
 #include "print/APrintOut.h"
@@ -39,19 +40,7 @@ protected:
   // Every visible control of the dialog lies inside its client area, and the shot is taken.
   void look(HWND dlg, const char* name) {
     Pump();
-    RECT client;
-    GetClientRect(dlg, &client);
-    for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-      if (!IsWindowVisible(c)) continue;
-      RECT r;
-      GetWindowRect(c, &r);
-      POINT a{r.left, r.top}, b{r.right, r.bottom};
-      ScreenToClient(dlg, &a);
-      ScreenToClient(dlg, &b);
-      EXPECT_TRUE(a.x >= 0 && a.y >= 0 && b.x <= client.right && b.y <= client.bottom)
-          << name << ": control " << GetDlgCtrlID(c) << " at (" << a.x << ", " << a.y << ", " << b.x << ", " << b.y
-          << ") outside the client area " << client.right << " x " << client.bottom;
-    }
+    plat::test::ExpectControlsInsideClient(dlg, name);
     shot(Widget(dlg), name);
   }
 };
