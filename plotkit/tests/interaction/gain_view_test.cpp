@@ -227,7 +227,16 @@ void Average(GainViewTest& t, HWND view, const char* seconds, int answer, const 
     EXPECT_STREQ(table.hdrCellAsStr(0, 4, nullptr), "Averrage dT [s]");
     EXPECT_STREQ(table.cellAsStr(1, 1, nullptr), "2");
     EXPECT_STREQ(table.cellAsStr(1, 3, nullptr), shortest);
-    table.setCellStr(1, 4, seconds);
+    // Typed into the cell's editor, as a user does.
+    table.SetSelectOneCell(1, 4);
+    SetFocus(table.m_hWnd);
+    const std::string text = seconds;
+    t.Type(table.m_hWnd, text.substr(0, 1).c_str());  // the first key opens the editor
+    HWND editor = plat::test::GuiTest::FindById(table.m_hWnd, 1001);
+    ASSERT_NE(editor, nullptr);
+    t.Type(editor, text.substr(1).c_str());
+    t.Key(editor, VK_RETURN);
+    EXPECT_STREQ(table.cellAsStr(1, 4, nullptr), seconds);
     t.Command(m, answer);
   });
   t.Click(GetDlgItem(view, SolpeekDlg::IDC_AVERAGE), {5, 5});
