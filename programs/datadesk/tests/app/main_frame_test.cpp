@@ -179,3 +179,44 @@ TEST_F(MainFrameTest, TheBatchToolsStartBesideTheProgram) {
   EXPECT_EQ(ProgramStarts()[0].program.str(), (plat::ProgramFolder() + "joiner").str());
   EXPECT_TRUE(ProgramStarts()[0].args.empty());
 }
+
+// The splash picture beside the program shows before the frame and goes on a key press (which still reaches
+// its window) or after 3 s.
+TEST_F(MainFrameTest, TheSplashShowsUntilAKeyOrItsTimer) {
+  ASSERT_TRUE(std::filesystem::exists((plat::ProgramFolder() + "qel_editor_logo.bmp").str()));
+  ASSERT_TRUE(Start({}));
+  CSplashWnd* splash = CSplashWnd::Current();
+  ASSERT_TRUE(splash);
+  CRect r;
+  splash->GetWindowRect(&r);
+  EXPECT_EQ(r.Size(), CSize(360, 160));
+  EXPECT_TRUE(::IsWindowVisible(splash->m_hWnd));
+  KeepCleanShot(*this, splash->m_hWnd, "datadesk-splash");
+  MSG move{frame->m_hWnd, WM_MOUSEMOVE, 0, 0};
+  EXPECT_FALSE(CSplashWnd::PreTranslateAppMessage(&move));
+  EXPECT_TRUE(CSplashWnd::Current());
+  MSG key{frame->m_hWnd, WM_KEYDOWN, 'A', 0};
+  EXPECT_TRUE(CSplashWnd::PreTranslateAppMessage(&key)) << "taken, and then handled as usual";
+  EXPECT_EQ(CSplashWnd::Current(), nullptr);
+  // Without a key the timer ends it.
+  CSplashWnd::ShowSplashScreen(plat::ProgramFolder() + "qel_editor_logo.bmp");
+  ASSERT_TRUE(CSplashWnd::Current());
+  FireTimer(CSplashWnd::Current()->m_hWnd, 1);
+  EXPECT_EQ(CSplashWnd::Current(), nullptr);
+  // "-nologo" starts without it.
+  CloseFrame(frame);
+  ASSERT_TRUE(Start({"-nologo"}));
+  EXPECT_EQ(CSplashWnd::Current(), nullptr);
+  CSplashWnd::enabled = true;
+}
+
+TEST_F(MainFrameTest, TheAboutBoxNamesTheProgram) {
+  OnNextDialog(IDD_ABOUTBOX, [&](HWND dlg) {
+    EXPECT_EQ(Text(dlg).str(), "About Qel_Editor");
+    EXPECT_TRUE(FindByCaption("Qel_Editor 1.1", dlg));
+    KeepCleanShot(*this, dlg, "datadesk-about");
+    Command(dlg, IDOK);
+  });
+  CAboutDlg about;
+  EXPECT_EQ(about.DoModal(), IDOK);
+}
