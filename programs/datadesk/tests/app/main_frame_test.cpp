@@ -7,6 +7,9 @@
 #include <platcore/dragdrop.h>
 #include <platcore/paths.h>
 #include <platgui/CMenu.h>
+#include <platgui/qtbridge.h>
+
+#include <QMenuBar>
 
 #include "app/CDatadeskApp.h"
 #include "app/CMainFrame.h"
@@ -66,6 +69,7 @@ TEST_F(MainFrameTest, AFileOnTheCommandLineOpensThroughTheOpenDialog) {
     EXPECT_TRUE(::IsWindowVisible(AfxGetApp()->m_pMainWnd->m_hWnd)) << "the frame is up first";
     EXPECT_EQ(Text(FindById(dlg, IDC_SOURCE_PATH)).str(), x);
     EXPECT_EQ(Text(FindById(dlg, IDC_OUTPUT_PATH)).str(), copy);
+    KeepCleanShot(*this, dlg, "datadesk-open-dialog");
     Command(dlg, IDOK);
   });
   ASSERT_TRUE(Start({x}));
@@ -82,6 +86,7 @@ TEST_F(MainFrameTest, AFileOnTheCommandLineOpensThroughTheOpenDialog) {
   for (int id : {ID_TIME_TABLE, ID_SPATIAL_UVPLANE}) EXPECT_TRUE(Greyed(id)) << id;
   EXPECT_TRUE(frame->fileBar.GetToolBarCtrl().IsButtonEnabled(ID_FILE_SAVE_SQ));
   EXPECT_FALSE(frame->setupCombo.IsWindowEnabled()) << "one setup";
+  KeepCleanShot(*this, frame->m_hWnd, "datadesk-main-frame");
 }
 
 TEST_F(MainFrameTest, WithoutACurrentFileTheAvailabilityTableIsGreyed) {
@@ -97,6 +102,22 @@ TEST_F(MainFrameTest, WithoutACurrentFileTheAvailabilityTableIsGreyed) {
     EXPECT_FALSE(frame->fileBar.GetToolBarCtrl().IsButtonEnabled(id)) << id;
   EXPECT_FALSE(frame->setupCombo.IsWindowEnabled());
   EXPECT_FALSE(Greyed(ID_FILE_OPEN_ZID));
+  HMENU bar = ::GetMenu(frame->m_hWnd);
+  ASSERT_EQ(::GetMenuItemCount(bar), 3);
+  std::vector<std::string> titles;
+  for (int k = 0; k < 3; ++k) {
+    char t[64] = "";
+    ::GetMenuString(bar, (UINT)k, t, sizeof t, MF_BYPOSITION);
+    titles.push_back(t);
+  }
+  EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Editing", "&Help"}));
+  // The window's bar shows all three, the File popup of eleven items too.
+  QMenuBar* qbar = plat::MenuBarOf(frame->m_hWnd);
+  ASSERT_TRUE(qbar);
+  QStringList shown;
+  for (QAction* a : qbar->actions()) shown << a->text();
+  EXPECT_EQ(shown, QStringList({"&File", "&Editing", "&Help"}));
+  KeepCleanShot(*this, frame->m_hWnd, "datadesk-no-file");
 }
 
 // Three files opened: the state file lists them in the order of first opening, and the next start comes back
@@ -157,4 +178,45 @@ TEST_F(MainFrameTest, TheBatchToolsStartBesideTheProgram) {
   ASSERT_EQ(ProgramStarts().size(), 1u);
   EXPECT_EQ(ProgramStarts()[0].program.str(), (plat::ProgramFolder() + "joiner").str());
   EXPECT_TRUE(ProgramStarts()[0].args.empty());
+}
+
+// The splash picture beside the program shows before the frame and goes on a key press (which still reaches
+// its window) or after 3 s.
+TEST_F(MainFrameTest, TheSplashShowsUntilAKeyOrItsTimer) {
+  ASSERT_TRUE(std::filesystem::exists((plat::ProgramFolder() + "qel_editor_logo.bmp").str()));
+  ASSERT_TRUE(Start({}));
+  CSplashWnd* splash = CSplashWnd::Current();
+  ASSERT_TRUE(splash);
+  CRect r;
+  splash->GetWindowRect(&r);
+  EXPECT_EQ(r.Size(), CSize(360, 160));
+  EXPECT_TRUE(::IsWindowVisible(splash->m_hWnd));
+  KeepCleanShot(*this, splash->m_hWnd, "datadesk-splash");
+  MSG move{frame->m_hWnd, WM_MOUSEMOVE, 0, 0};
+  EXPECT_FALSE(CSplashWnd::PreTranslateAppMessage(&move));
+  EXPECT_TRUE(CSplashWnd::Current());
+  MSG key{frame->m_hWnd, WM_KEYDOWN, 'A', 0};
+  EXPECT_TRUE(CSplashWnd::PreTranslateAppMessage(&key)) << "taken, and then handled as usual";
+  EXPECT_EQ(CSplashWnd::Current(), nullptr);
+  // Without a key the timer ends it.
+  CSplashWnd::ShowSplashScreen(plat::ProgramFolder() + "qel_editor_logo.bmp");
+  ASSERT_TRUE(CSplashWnd::Current());
+  FireTimer(CSplashWnd::Current()->m_hWnd, 1);
+  EXPECT_EQ(CSplashWnd::Current(), nullptr);
+  // "-nologo" starts without it.
+  CloseFrame(frame);
+  ASSERT_TRUE(Start({"-nologo"}));
+  EXPECT_EQ(CSplashWnd::Current(), nullptr);
+  CSplashWnd::enabled = true;
+}
+
+TEST_F(MainFrameTest, TheAboutBoxNamesTheProgram) {
+  OnNextDialog(IDD_ABOUTBOX, [&](HWND dlg) {
+    EXPECT_EQ(Text(dlg).str(), "About Qel_Editor");
+    EXPECT_TRUE(FindByCaption("Qel_Editor 1.1", dlg));
+    KeepCleanShot(*this, dlg, "datadesk-about");
+    Command(dlg, IDOK);
+  });
+  CAboutDlg about;
+  EXPECT_EQ(about.DoModal(), IDOK);
 }
