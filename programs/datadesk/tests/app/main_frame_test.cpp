@@ -14,7 +14,9 @@
 #include "app/CDatadeskApp.h"
 #include "app/CMainFrame.h"
 #include "datadesk_test_util.h"
+#include "import/ToolEntries.h"
 #include "res/resource.h"
+#include "time/AETimeSelection.h"
 
 namespace {
 
@@ -219,4 +221,73 @@ TEST_F(MainFrameTest, TheAboutBoxNamesTheProgram) {
   });
   CAboutDlg about;
   EXPECT_EQ(about.DoModal(), IDOK);
+}
+
+// The import's hand-over: a path that opens as ZID runs the Open dialog on it; anything else is ignored.
+TEST_F(MainFrameTest, TheImportHandOverRunsTheOpenDialogOnAZIDFile) {
+  ASSERT_TRUE(Start({}));
+  std::string x = Path("imported.zid");
+  ASSERT_EQ(ddtest::WriteZID(x, 10), 1);
+  bool shown = false;
+  OnNextDialog(IDD_OPEN, [&](HWND dlg) {
+    shown = true;
+    EXPECT_EQ(Text(FindById(dlg, IDC_SOURCE_PATH)).str(), x);
+    Command(dlg, IDC_AS_SOURCE);
+  });
+  {
+    std::string text = x;  // the import's text lives only during the call
+    EXPECT_EQ(frame->SendMessage(WM_FITS_CONVERTED, 0, (LPARAM)text.c_str()), 0);
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(frame->currentFile.str(), x);
+  std::string notZid = Path("notes.txt");
+  writeAll(notZid, "text");
+  frame->SendMessage(WM_FITS_CONVERTED, 0, (LPARAM)notZid.c_str());
+  frame->SendMessage(WM_FITS_CONVERTED, 0, 0);
+  EXPECT_EQ(frame->currentFile.str(), x);
+}
+
+// A source change keeps the setup id when the new source has it; a setup change resets the time windows.
+TEST_F(MainFrameTest, SourcesAndSetupsFollowEachOther) {
+  std::string x = Path("x.zid");
+  zidsim::Observation obs;
+  obs.setups = 2;
+  obs.runs = {{1, 1, 10}, {1, 2, 10}, {2, 2, 10}};
+  ASSERT_EQ(zidsim::writeZID(x, obs), 1);
+  ASSERT_TRUE(Start({}));
+  ASSERT_EQ(frame->OpenEditedFile(x.c_str()), 1);
+  EXPECT_EQ(frame->sourceCombo.GetCount(), 2);
+  EXPECT_EQ(frame->setupCombo.GetCount(), 2);
+  EXPECT_TRUE(frame->setupCombo.IsWindowEnabled()) << "two setups";
+  frame->graphRecord = new AETimeSelection;
+  frame->graphRecord->start = 5;
+  frame->graphRecord->interval = 30;
+  Select(frame->setupCombo.m_hWnd, 1);
+  EXPECT_EQ(frame->CurrentSetupId(), 2);
+  EXPECT_EQ(frame->graphRecord->start, -1.0);
+  EXPECT_EQ(frame->graphRecord->stop, 1e38);
+  EXPECT_EQ(frame->graphRecord->interval, 0);
+  Select(frame->sourceCombo.m_hWnd, 1);
+  EXPECT_EQ(frame->CurrentSourceNumber(), 2);
+  EXPECT_EQ(frame->setupCombo.GetCount(), 1);
+  EXPECT_EQ(frame->CurrentSetupId(), 2) << "kept";
+  EXPECT_FALSE(frame->setupCombo.IsWindowEnabled());
+  Select(frame->sourceCombo.m_hWnd, 0);
+  EXPECT_EQ(frame->CurrentSetupId(), 2) << "kept again";
+  EXPECT_EQ(frame->setupIndex, 1);
+}
+
+// The user may change the width; the height snaps back to the bars when a resize ends.
+TEST_F(MainFrameTest, TheHeightSnapsBackToTheBars) {
+  ASSERT_TRUE(Start({}));
+  CRect fitted;
+  frame->GetWindowRect(&fitted);
+  CRect dragged(fitted.left, fitted.top, fitted.left + 600, fitted.bottom + 200);
+  frame->SendMessage(WM_SIZING, 8 /* the bottom right corner */, (LPARAM)&dragged);
+  frame->MoveWindow(dragged.left, dragged.top, dragged.Width(), dragged.Height());
+  frame->SendMessage(WM_EXITSIZEMOVE);
+  CRect now;
+  frame->GetWindowRect(&now);
+  EXPECT_EQ(now.Width(), 600);
+  EXPECT_EQ(now.Height(), fitted.Height());
 }
