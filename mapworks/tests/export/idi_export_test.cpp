@@ -59,12 +59,6 @@ std::map<std::string, std::string> astropy(const TempDir& dir, const std::string
   return m;
 }
 
-std::string fitsverify(const TempDir& dir, const std::string& file) {
-  std::string report = dir.path("verify.txt");
-  std::system(("/usr/bin/fitsverify '" + file + "' > '" + report + "' 2>&1").c_str());
-  return slurp(report);
-}
-
 // 12 antennas, 2 IFs x 4 channels x RR, LL; record 0 is baseline 3-12 at 43200 s with
 // imaginary part 0.25 and weight 2.5, its channel 1 weight -0.5.
 zidsim::Observation sample(int records = 20) {
@@ -124,9 +118,9 @@ TEST(IdiExport, RowsAndValueFixesPassTheValidators) {
   markFrequencyTable(zid);
   Outcome r = exportIdi(zid, out);
   ASSERT_EQ(r.result, 1) << (r.messages.empty() ? "" : r.messages[0]);
-  if (access("/usr/bin/fitsverify", X_OK) == 0) {
-    std::string v = fitsverify(dir, out);
-    EXPECT_NE(v.find("and 0 error(s)"), std::string::npos) << v;
+  if (haveFitsverify()) {
+    Verified v = fitsverify(dir.path("verify.txt"), out);
+    EXPECT_EQ(v.errors, 0) << v.text;
   } else {
     std::cout << "[  SKIPPED ] fitsverify is not installed\n";
   }

@@ -22,6 +22,7 @@
 #include "../../basecore/tests/test_util.h"
 #include "../../basecore/tests/zid_test_util.h"
 #include "export/AUFWrite.h"
+#include "export_test_util.h"
 #include "casacore_read.h"
 #include "foundation/TimeFunc.h"
 #include "zid/AUVXFile.h"
@@ -102,49 +103,6 @@ int exportUvFits(const std::string& zidPath, const std::string& fitsPath, const 
   if (!in.Open(zidPath.c_str(), 0)) return 0;
   CString history[2] = {"ZID EXPORT TEST", "SECOND HISTORY LINE"};
   return AUFWriteUVFits(in, fitsPath.c_str(), history, 2, 0, AFWorkLink()) == 1;
-}
-
-bool haveFitsverify() { return access("/usr/bin/fitsverify", X_OK) == 0; }
-
-bool haveAstropy() {
-  return access("/usr/bin/python3", X_OK) == 0 &&
-         std::system("/usr/bin/python3 -c 'import astropy.io.fits, numpy' >/dev/null 2>&1") == 0;
-}
-
-// fitsverify's report of the file: its error count and the first lines of its warnings.
-struct Verified {
-  int errors = -1, warnings = -1;
-  std::vector<std::string> warningLines, errorLines;
-  std::string text;
-};
-
-Verified fitsverify(const TempDir& dir, const std::string& file) {
-  Verified v;
-  std::string report = dir.path("fitsverify.txt");
-  std::string cmd = "/usr/bin/fitsverify '" + file + "' > '" + report + "' 2>&1";
-  std::system(cmd.c_str());
-  v.text = readAll(report);
-  std::istringstream in(v.text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("*** Warning", 0) == 0) v.warningLines.push_back(line);
-    if (line.rfind("*** Error", 0) == 0) v.errorLines.push_back(line);
-    int w, e;
-    if (std::sscanf(line.c_str(), "**** Verification found %d warning(s) and %d error(s).", &w, &e) == 2) {
-      v.warnings = w;
-      v.errors = e;
-    }
-  }
-  return v;
-}
-
-// The warnings every file of this form draws: deprecated keywords, the axis of length 0
-// without a description, and the dots and blanks of AIPS column names.
-bool knownWarning(const std::string& w) {
-  static const char* const known[] = {"BLOCKED", "EPOCH", "CTYPEi", "CRVALi", "CRPIXi", "contains character"};
-  for (const char* k : known)
-    if (w.find(k) != std::string::npos) return true;
-  return false;
 }
 
 // What astropy reads: the .expect lines plus the HDU classes and the parameters by name.
@@ -315,7 +273,7 @@ void checkExport(const char* fixture, const std::function<bool(int)>& keep = {})
   for (int n = 0; n < (int)s.groups.size(); ++n)
     if (!keep || keep(n)) kept.push_back(n);
 
-  Verified v = fitsverify(dir, out);
+  Verified v = fitsverify(dir.path("fitsverify.txt"), out);
   EXPECT_EQ(v.errors, 0) << v.text;
   for (const std::string& w : v.warningLines) EXPECT_TRUE(knownWarning(w)) << w;
   EXPECT_EQ(v.warnings, (int)v.warningLines.size());

@@ -163,10 +163,9 @@ TEST(UvFitsWrite, LongHistoryContinues) {
   std::string joined;
   for (size_t k = 1; k < 4; ++k) joined += d.history[k].substr(2);
   EXPECT_EQ(joined, longLine);
-  if (access("/usr/bin/fitsverify", X_OK) == 0) {
-    std::string report = dir.path("verify.txt");
-    std::system(("/usr/bin/fitsverify '" + out + "' > '" + report + "' 2>&1").c_str());
-    EXPECT_NE(slurp(report).find("and 0 error(s)"), std::string::npos) << slurp(report);
+  if (haveFitsverify()) {
+    Verified v = fitsverify(dir.path("verify.txt"), out);
+    EXPECT_EQ(v.errors, 0) << v.text;
   }
 }
 

@@ -96,6 +96,14 @@ TEST(PeekfileProgram, RegistersTheFileTypes) {
   EXPECT_NE(list.find("application/x-vlbisuite-qef-zid-file-zid-=peekfile.desktop\n"), std::string::npos) << list;
   EXPECT_NE(list.find("peekfile.desktop;exporter.desktop;"), std::string::npos) << list;
   EXPECT_NE(list.find("application/x-vlbisuite-fitsfile-zid-="), std::string::npos) << list;
+  // The entries and the MIME type pass the desktop's own checks where they are installed.
+  if (std::system("command -v desktop-file-validate >/dev/null") == 0) {
+    for (const char* entry : {"peekfile.desktop", "exporter.desktop"})
+      EXPECT_EQ(std::system(("desktop-file-validate '" + share + "applications/" + entry + "'").c_str()), 0) << entry;
+  }
+  if (std::system("command -v xmllint >/dev/null") == 0) {
+    EXPECT_EQ(std::system(("xmllint --noout '" + share + "mime/packages/vlbisuite-qef-zid-file-zid-.xml'").c_str()), 0);
+  }
   // The registry store holds the open command of the type.
   std::string reg = slurp(dir + "/config/vlbisuite/registry.txt");
   EXPECT_NE(reg.find("Qef ZID file(zid)"), std::string::npos) << reg;
