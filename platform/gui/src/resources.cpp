@@ -135,8 +135,9 @@ HINSTANCE LoadStringModule(const char* path, const char* name) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty() && line[0] != '#') {
       size_t tab = line.find('\t');
+      const std::string number = tab == std::string::npos ? std::string() : line.substr(0, tab);
       char* end = nullptr;
-      unsigned long id = tab == std::string::npos ? 0 : strtoul(line.substr(0, tab).c_str(), &end, 10);
+      unsigned long id = number.empty() ? 0 : strtoul(number.c_str(), &end, 10);
       std::string text;
       if (tab == 0 || tab == std::string::npos || !end || *end || id > 0xFFFF || !unescape(line.substr(tab + 1), text))
         ok = false;
