@@ -9,6 +9,7 @@
 #include <platcore/CWinApp.h>
 #include <platcore/files.h>
 #include <platcore/paths.h>
+#include <platcore/remote.h>
 #include <platcore/uihooks.h>
 #include <platgui/CFileDialog.h>
 #include <platgui/CMenu.h>
@@ -31,6 +32,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, AMDIFrameWnd)
   ON_WM_CREATE()
   ON_WM_SIZE()
   ON_WM_CLOSE()
+  ON_WM_DESTROY()
   ON_COMMAND(ID_FILE_OPEN_ZID, OnFileOpen)
   ON_COMMAND(ID_BROWSE_DIR, OnBrowseDir)
   ON_COMMAND(ID_ZID_INFO, OnZIDInfo)
@@ -127,7 +129,14 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   HICON icon = AfxGetApp()->LoadIcon(IDR_MAINFRAME);
   SetIcon(icon, TRUE);
   SetIcon(icon, FALSE);
+  // other programs find the imager by its class; only the multiband hand-off may come from them
+  plat::PublishWindow(m_hWnd, {WM_MFS_HANDOFF});
   return 0;
+}
+
+void CMainFrame::OnDestroy() {
+  plat::UnpublishWindow(m_hWnd);
+  AMDIFrameWnd::OnDestroy();
 }
 
 void CMainFrame::LoadSettings() {}
@@ -292,13 +301,6 @@ void CMainFrame::OnClose() {
   SaveWndPos(kSection);
   SaveSizeBarState(kSection);
   AMDIFrameWnd::OnClose();
-}
-
-// ---------------------------------------------------------------- command routing
-// The ZID-file, graphic-type and selector combos share their ids with commands: a command (code 0) never reaches
-// a combo's handler and a combo's notification (code 1) never runs the command.
-BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-  return AMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 // ---------------------------------------------------------------- child windows

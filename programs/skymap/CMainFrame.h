@@ -145,6 +145,7 @@ protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnClose();
+  afx_msg void OnDestroy();
   afx_msg void OnFileOpen();
   afx_msg void OnBrowseDir();
   afx_msg void OnZIDInfo();
@@ -167,7 +168,6 @@ protected:
   afx_msg void OnConvertFitsExm();
   afx_msg BOOL OnStartProgram(UINT id);
   afx_msg void OnAppAbout();
-  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   DECLARE_MESSAGE_MAP()
 
   // Asks for a ZID file as the tools' dialogs do; empty when cancelled.

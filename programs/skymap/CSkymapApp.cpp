@@ -31,6 +31,8 @@ CString replaceAll(CString s, const char* from, const char* to) {
 
 // ---------------------------------------------------------------- texts
 int LoadLanguageLibrary(const char* name) {
+  // a file of the program's folder only
+  if (!name || !*name || strchr(name, '/') || strchr(name, '\\') || strstr(name, "..")) return 0;
   HINSTANCE h = plat::res::LoadStringModule(getExePath() + name, "langpack");
   if (!h) return 0;
   FreeLanguageLibrary();
@@ -73,12 +75,14 @@ BOOL CSkymapApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
   return CWinApp::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
-void CSkymapApp::OnLanguageToggle() {
+void ToggleLanguage(CWnd* mainWnd) {
   if (g_language) FreeLanguageLibrary();
   else LoadLanguageLibrary(kLanguageModule);
   SetPrinterResource(g_language);
-  if (m_pMainWnd) m_pMainWnd->SendMessage(WM_COMMAND, 57654);
+  if (mainWnd && mainWnd->m_hWnd) mainWnd->SendMessage(WM_COMMAND, 57654);  // "Close all window"
 }
+
+void CSkymapApp::OnLanguageToggle() { ToggleLanguage(m_pMainWnd); }
 
 CString CSkymapApp::DisplayProblem(int argc, char** argv) {
   auto set = [](const char* name) {

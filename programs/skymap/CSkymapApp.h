@@ -24,7 +24,6 @@ public:
   // Without a display the program cannot start: the message, or empty when one is there.
   static CString DisplayProblem(int argc, char** argv);
 
-  // The language toggle: frees the language module when one is loaded, else loads it; closes every child window.
   void OnLanguageToggle();
 
   HMENU m_hChildMenu = nullptr;
@@ -38,5 +37,8 @@ CString LocalizeUnits(const CString& text);
 int LoadLanguageLibrary(const char* name);
 void FreeLanguageLibrary();
 HINSTANCE GetLanguageLibrary();
+// Frees the language module when one is loaded, else loads it; hands it to the printing dialogs and closes every
+// child window of the main window.
+void ToggleLanguage(CWnd* mainWnd);
 // The file the toggle loads, beside the program.
 constexpr const char* kLanguageModule = "langpack.txt";
