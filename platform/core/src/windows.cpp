@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "core_internal.h"
+#include "platcore/remote.h"
 
 namespace plat::core {
 
@@ -744,7 +745,12 @@ HWND FindWindowEx(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowN
   return nullptr;
 }
 
-HWND FindWindow(LPCSTR className, LPCSTR windowName) { return FindWindowEx(nullptr, nullptr, className, windowName); }
+HWND FindWindow(LPCSTR className, LPCSTR windowName) {
+  HWND h = FindWindowEx(nullptr, nullptr, className, windowName);
+  // by its class alone, a published window of another process of the user
+  if (!h && className && (ULONG_PTR)className > 0xFFFF && !windowName) h = plat::FindRemoteWindow(className);
+  return h;
+}
 
 static void collect(HWND h, std::vector<HWND>& out) {
   if (WndRec* r = rec(h))

@@ -89,6 +89,10 @@ public:
   void DockControlBar(CControlBar* bar, UINT dockBarId = 0, LPCRECT rect = nullptr);
   void FloatControlBar(CControlBar* bar, CPoint point, DWORD style = CBRS_ALIGN_TOP);
   CDockBar* GetDockBar(UINT id) const;
+  // The bars' places in the profile: for each bar with an id whether it shows, its side or that it floats, and
+  // where its small frame stands. LoadBarState puts every bar that has a stored entry back there.
+  void SaveBarState(LPCSTR section) const;
+  void LoadBarState(LPCSTR section);
 
   // The view and then the frame itself, without the application.
   BOOL RouteToViewAndSelf(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);

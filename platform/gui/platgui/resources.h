@@ -192,6 +192,11 @@ struct Tables {
 HINSTANCE RegisterModule(const char* name, ModuleKind kind, const Tables& tables);
 void UnregisterModule(HINSTANCE module);
 HINSTANCE FindModule(const char* name);
+// A language module read as data from a string-table file: one string a line, its id, a tab and its text (UTF-8,
+// "\n" a line break, "\t" a tab, "\\" a backslash); empty lines and lines starting with "#" are skipped. Null
+// when the file cannot be read or holds a line out of form. UnloadStringModule unregisters it and frees its texts.
+HINSTANCE LoadStringModule(const char* path, const char* name);
+void UnloadStringModule(HINSTANCE module);
 CString ModuleName(HINSTANCE module);
 
 // Lookups: in the given module only, or along the chain when module is null.

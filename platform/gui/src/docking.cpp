@@ -2,6 +2,9 @@
 // floating bar sits in a dock bar of a small tool window of its own. A bar keeps its window, buttons and owner
 // wherever it goes; only its parent and its side change.
 #include <algorithm>
+#include <cstdio>
+
+#include "platcore/CWinApp.h"
 
 #include "platgui/CControlBar.h"
 #include "platgui/CDialog.h"
@@ -144,6 +147,9 @@ void CDockBar::LayoutBars() {
   for (CControlBar* b : m_arrBars) {
     if (!b->m_hWnd || !b->IsVisible()) continue;
     CSize s = b->CalcFixedLayout(FALSE, horz);
+    // a bar that stretches along its side (a sizing bar) takes what is left of it
+    if (horz && s.cx >= 32767) s.cx = std::max(0, (int)c.Width() - at);
+    if (!horz && s.cy >= 32767) s.cy = std::max(0, (int)c.Height() - at);
     CRect r = horz ? CRect(at, 0, at + s.cx, std::max((int)s.cy, c.Height())) : CRect(0, at, std::max((int)s.cx, c.Width()), at + s.cy);
     at += horz ? s.cx : s.cy;
     b->SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
@@ -281,6 +287,68 @@ void CFrameWnd::FloatControlBar(CControlBar* bar, CPoint point, DWORD style) {
   if (shown) {
     bar->ShowWindow(SW_SHOWNA);
     mini->ShowWindow(SW_SHOWNA);
+  }
+  RecalcLayout();
+}
+
+// ---------------------------------------------------------------- bar state in the profile
+namespace {
+// The entry of a bar: "shown,side,x,y" with side 0-3 the dock sides of kSides, 4 floating (x, y its small
+// frame's screen place), -1 nowhere.
+CString barKey(UINT id) {
+  CString k;
+  k.Format("Bar%u", id);
+  return k;
+}
+CString barSection(LPCSTR section) { return CString(section) + "-Bars"; }
+}  // namespace
+
+void CFrameWnd::SaveBarState(LPCSTR section) const {
+  CWinApp* app = AfxGetApp();
+  if (!app || !section) return;
+  for (CControlBar* b : m_listControlBars) {
+    if (!b->m_hWnd || b->IsKindOf(RUNTIME_CLASS(CDockBar))) continue;
+    UINT id = (UINT)b->GetDlgCtrlID();
+    if (!id) continue;
+    int side = -1;
+    CPoint at(0, 0);
+    if (CDockBar* d = b->m_pDockBar) {
+      if (d->m_bFloating) {
+        side = 4;
+        CRect w;
+        if (CWnd* mini = d->GetParent()) mini->GetWindowRect(&w);
+        at = w.TopLeft();
+      } else {
+        for (int i = 0; i < 4; ++i)
+          if ((UINT)d->GetDlgCtrlID() == kSides[i].id) side = i;
+      }
+    }
+    CString v;
+    v.Format("%d,%d,%d,%d", b->IsVisible() ? 1 : 0, side, (int)at.x, (int)at.y);
+    app->WriteProfileString(barSection(section), barKey(id), v);
+  }
+}
+
+void CFrameWnd::LoadBarState(LPCSTR section) {
+  CWinApp* app = AfxGetApp();
+  if (!app || !section) return;
+  std::vector<CControlBar*> bars = m_listControlBars;
+  for (CControlBar* b : bars) {
+    if (!b->m_hWnd || b->IsKindOf(RUNTIME_CLASS(CDockBar))) continue;
+    UINT id = (UINT)b->GetDlgCtrlID();
+    CString v = app->GetProfileString(barSection(section), barKey(id), "");
+    int shown = 0, side = -1, x = 0, y = 0;
+    if (v.IsEmpty() || sscanf(v.GetString(), "%d,%d,%d,%d", &shown, &side, &x, &y) != 4) continue;
+    if (side >= 0 && side < 4) {
+      if (!b->m_dwDockStyle || (b->m_dwDockStyle & kSides[side].align)) {
+        if (b->m_pDockBar && b->m_pDockBar->m_bFloating) DetachBar(b);
+        b->m_dwStyle = (b->m_dwStyle & ~CBRS_ALIGN_ANY) | kSides[side].align;
+        DockControlBar(b, kSides[side].id);
+      }
+    } else if (side == 4) {
+      FloatControlBar(b, CPoint(x, y), b->m_dwStyle & CBRS_ALIGN_ANY);
+    }
+    ShowControlBar(b, shown ? TRUE : FALSE, TRUE);
   }
   RecalcLayout();
 }

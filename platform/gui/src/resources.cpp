@@ -2,6 +2,10 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
 #include <list>
 #include <mutex>
 #include <vector>
@@ -87,6 +91,78 @@ HINSTANCE RegisterModule(const char* name, ModuleKind kind, const Tables& tables
 void UnregisterModule(HINSTANCE module) {
   std::lock_guard<std::mutex> g(regMutex());
   modules().remove_if([&](const Module& m) { return (HINSTANCE)&m == module; });
+}
+
+namespace {
+// The texts of the string modules read from files, by module.
+struct StringFile {
+  std::list<std::string> texts;
+  std::vector<StringDef> strings;
+};
+std::list<std::pair<HINSTANCE, std::unique_ptr<StringFile>>>& stringFiles() {
+  static auto* l = new std::list<std::pair<HINSTANCE, std::unique_ptr<StringFile>>>;
+  return *l;
+}
+
+bool unescape(const std::string& in, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < in.size(); ++i) {
+    if (in[i] != '\\') {
+      out += in[i];
+      continue;
+    }
+    if (++i >= in.size()) return false;
+    switch (in[i]) {
+      case 'n': out += '\n'; break;
+      case 't': out += '\t'; break;
+      case '\\': out += '\\'; break;
+      default: return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
+HINSTANCE LoadStringModule(const char* path, const char* name) {
+  FILE* f = path ? fopen(path, "rb") : nullptr;
+  if (!f) return nullptr;
+  auto file = std::make_unique<StringFile>();
+  std::string line;
+  bool ok = true;
+  for (int c = 0; ok;) {
+    line.clear();
+    while ((c = fgetc(f)) != EOF && c != '\n') line += (char)c;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] != '#') {
+      size_t tab = line.find('\t');
+      const std::string number = tab == std::string::npos ? std::string() : line.substr(0, tab);
+      char* end = nullptr;
+      unsigned long id = number.empty() ? 0 : strtoul(number.c_str(), &end, 10);
+      std::string text;
+      if (tab == 0 || tab == std::string::npos || !end || *end || id > 0xFFFF || !unescape(line.substr(tab + 1), text))
+        ok = false;
+      else {
+        file->texts.push_back(text);
+        file->strings.push_back(StringDef{(UINT)id, file->texts.back().c_str()});
+      }
+    }
+    if (c == EOF) break;
+  }
+  fclose(f);
+  if (!ok) return nullptr;
+  Tables t{};
+  t.strings = file->strings;
+  HINSTANCE h = RegisterModule(name, ModuleKind::Language, t);
+  std::lock_guard<std::mutex> g(regMutex());
+  stringFiles().emplace_back(h, std::move(file));
+  return h;
+}
+
+void UnloadStringModule(HINSTANCE module) {
+  if (!module) return;
+  UnregisterModule(module);
+  std::lock_guard<std::mutex> g(regMutex());
+  stringFiles().remove_if([&](const auto& e) { return e.first == module; });
 }
 
 HINSTANCE FindModule(const char* name) {

@@ -1,0 +1,203 @@
+// skymap's main frame: the hub of the imager. It holds the work folder, the current ZID file, source and frequency
+// selector with the lists of folders and files used before, creates the tool bars, the status bar with its
+// progress bar and the "Workspace" bar, routes the menu and bar commands, opens the child windows and takes the
+// hand-offs of other programs.
+#pragma once
+#include <memory>
+
+#include <axes/AAxisColorOP.h>
+#include <axes/AAxisLevelOP.h>
+#include <foundation/AArray.h>
+#include <vector>
+#include <frames/AMDIChildFrame.h>
+#include <frames/AMDIFrameWnd.h>
+#include <frames/AStatusBar.h>
+#include <frames/AToolBar.h>
+#include <platgui/CCJMDIFrameWnd.h>
+#include <platgui/CEdit.h>
+#include <platgui/CTreeCtrl.h>
+#include <windows/AComboBox.h>
+#include <windows/AProgressCtrl.h>
+#include <windows/AStatic.h>
+#include <zid/AUVXSources.h>
+
+class ABWindow;
+
+// The child frame of every imager window.
+class AChildFrame : public AMDIChildFrame {
+  DECLARE_DYNCREATE(AChildFrame)
+public:
+  AChildFrame() = default;
+};
+
+// The tree of the map workspace; the workspace itself fills it.
+class AMapsTreeCtl : public CTreeCtrl {
+public:
+  AMapsTreeCtl() = default;
+};
+
+class CMainFrame : public AMDIFrameWnd {
+  DECLARE_DYNCREATE(CMainFrame)
+public:
+  CMainFrame();
+  ~CMainFrame() override;
+
+  static constexpr const char* kWindowClass = "QelImageFrameWnd";
+  static constexpr const char* kSection = "QELIMAGE";
+
+  // ---- current selections
+  int SelectWorkFolder(const CString& folder);
+  int SelectZIDFile(const CString& path);
+  void SelectSource(int index);
+  int FillFreqSelectors(int sourceNumber);
+  // The work folder with a trailing "/", or empty when none is set.
+  CString WorkFolderPrefix() const;
+  // Reads the work folder into the map workspace and rebuilds the tree.
+  virtual void RefreshWorkspace();
+
+  const CString& CurrentZID() const { return m_strZIDFile; }
+  const CString& CurrentWorkFolder() const { return m_strWorkFolder; }
+  const CString& FitsFolder() const { return m_strFitsFolder; }
+  int CurrentSourceIndex() const { return m_nSource; }
+  int CurrentFreqSelIndex() const { return m_nFreqSel; }
+  // The current source's number and the current selector's FQ ID; -1 when none.
+  int CurrentSourceID() const;
+  int CurrentFreqSelID() const;
+  const AUVXSources* Sources() const { return m_pSources.get(); }
+  const AArray<int>* FreqSels() const { return m_pFreqSels.get(); }
+  std::vector<CString>& WorkFolders() { return m_arrDirs; }
+  std::vector<CString>& ZIDFiles() { return m_arrZIDs; }
+  // The combos shown newest first, from the lists.
+  void FillDirCombo();
+  void FillZIDCombo();
+
+  // ---- windows
+  // Puts the window into a new child frame titled so; the frame owns it from then on. 0 when it fails.
+  AChildFrame* OpenChildWindow(ABWindow* wnd, const CString& title);
+  void AddFirstWnd() override;
+  void DeleteLastWnd() override;
+
+  // ---- bars
+  int ToggleBar(UINT id);
+  // Check mark of a bar's toggle command: FALSE when no bar has the id.
+  BOOL UpdateBarCheck(CCmdUI* ui);
+  void SetMapButtons(int code);
+
+  // ---- program starts and conversions
+  // Starts the program beside skymap; a failure to start shows its message.
+  void StartSuiteProgram(const char* program, const std::vector<CString>& args, int show = 5);
+  // The start-failure message of a program that could not be started, or empty.
+  static CString StartFailureText(const CString& resolvedProgram);
+  // The UV-FITS import into ZID; on success the FITS folder becomes the input's folder. The import's result.
+  int ImportUVFits(const CString& path);
+
+  // ---- hand-offs
+  LRESULT OnZIDImported(WPARAM wParam, LPARAM lParam);
+
+  // ---- parts the other windows use
+  AAxisLevelOP& LevelOP() { return m_LevelOP; }
+  AAxisColorOP& ColorOP() { return m_ColorOP; }
+  int ColorType() const { return m_nColorType; }
+  int LevelType() const { return m_nLevelType; }
+  AMapsTreeCtl& Tree() { return m_wndTree; }
+  AStatusBar& StatusBar() { return m_wndStatusBar; }
+  AProgressCtrl& Progress() { return m_wndProgress; }
+  AToolBar& ZIDBar() { return m_wndZIDBar; }
+  AToolBar& DirBar() { return m_wndDirBar; }
+  AToolBar& MapBar() { return m_wndMapBar; }
+  AToolBar& UVBar() { return m_wndUVBar; }
+  AToolBar& PaletteBar() { return m_wndPaletteBar; }
+  CCJControlBar& WorkspaceBar() { return m_wndWorkspace; }
+  AComboBox& ZIDCombo() { return m_cbZID; }
+  AComboBox& SourceCombo() { return m_cbSource; }
+  AComboBox& FreqSelCombo() { return m_cbFreqSel; }
+  AComboBox& DirCombo() { return m_cbDir; }
+  AComboBox& VisPartCombo() { return m_cbVisPart; }
+  AComboBox& GraphTypeCombo() { return m_cbGraphType; }
+  CEdit& LevelsEdit() { return m_edLevels; }
+  CEdit& AngleEdit() { return m_edAngle; }
+
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+  // The settings profile: read once at the end of the frame's creation, written when it closes.
+  virtual void LoadSettings();
+  virtual void SaveSettings();
+
+protected:
+  // The bar creators: 1 when the bar and its controls exist.
+  int CreateStatusBar();
+  int CreateZIDBar();
+  int CreateDirBar();
+  int CreateMapBar();
+  int CreateUVBar();
+  int CreatePaletteBar();
+  int CreateWorkspaceBar();
+  // Common part of the tool bars: the resource, the sizes and the look.
+  int CreateToolBar(AToolBar& bar, UINT resource, UINT id, CSize image, const char* title);
+  // Turns button index into a separator of the width and lays the control over it.
+  CRect HostRect(AToolBar& bar, int index, UINT id, int width);
+  int CreateBarCombo(AToolBar& bar, AComboBox& combo, int index, UINT id, int width);
+  void CenterInBar(AToolBar& bar, CWnd& control);
+  // Width unit of the hosted controls and the buttons' side, from the default GUI font.
+  static int FontUnit();
+  static int ButtonUnit();
+
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnClose();
+  afx_msg void OnDestroy();
+  afx_msg void OnFileOpen();
+  afx_msg void OnBrowseDir();
+  afx_msg void OnZIDInfo();
+  afx_msg void OnEditZIDList();
+  afx_msg void OnEditDirList();
+  afx_msg void OnSelChangeZID();
+  afx_msg void OnSelChangeSource();
+  afx_msg void OnSelChangeFreqSel();
+  afx_msg void OnSelChangeDir();
+  afx_msg void OnSelChangeGraphType();
+  afx_msg BOOL OnToggleBar(UINT id);
+  afx_msg void OnUpdateToggleBar(CCmdUI* ui);
+  afx_msg void OnToolbars();
+  afx_msg void OnRefreshWorkspace();
+  afx_msg void OnFreqAveraging();
+  afx_msg void OnTimeAveraging();
+  afx_msg void OnBandCut();
+  afx_msg void OnConvertTextExm();
+  afx_msg void OnConvertUvfZid();
+  afx_msg void OnConvertFitsExm();
+  afx_msg BOOL OnStartProgram(UINT id);
+  afx_msg void OnAppAbout();
+  DECLARE_MESSAGE_MAP()
+
+  // Asks for a ZID file as the tools' dialogs do; empty when cancelled.
+  CString ChooseZIDFile();
+  // The initial name of the FITS dialogs, from the FITS folder.
+  CString FitsInitialName() const;
+
+  CCoolMenuManager m_menuManager;
+  AMapsTreeCtl m_wndTree;
+  AAxisLevelOP m_LevelOP;
+  AAxisColorOP m_ColorOP;
+  AProgressCtrl m_wndProgress;
+  AStatusBar m_wndStatusBar;
+  AToolBar m_wndPaletteBar, m_wndUVBar, m_wndMapBar, m_wndZIDBar, m_wndDirBar;
+  AComboBox m_cbVisPart, m_cbGraphType;
+  CEdit m_edAngle, m_edLevels;
+  AStatic m_stVs;
+  AComboBox m_cbZID, m_cbSource, m_cbFreqSel, m_cbDir;
+  CCJControlBar m_wndWorkspace;
+
+  std::vector<CString> m_arrDirs;  // oldest first
+  std::vector<CString> m_arrZIDs;
+  CString m_strZIDFile, m_strWorkFolder, m_strFitsFolder;
+  int m_nSource = -1;
+  std::unique_ptr<AUVXSources> m_pSources;
+  std::unique_ptr<AArray<int>> m_pFreqSels;
+  int m_nFreqSel = 0;
+  int m_nColorType = 1;
+  int m_nLevelType = 0;
+  int m_nComboHeight = 0;  // of the first combo measured, to centre the other controls
+};
+
+CMainFrame* GetMainFrame();

@@ -1,0 +1,115 @@
+// Resource ids of skymap.
+#pragma once
+
+#define IDR_MAINFRAME 128      // menu, accelerators, icon, title
+#define IDR_CHILDFRAME 129     // the child frames' menu and accelerators
+#define IDD_ABOUTBOX 100
+#define IDD_TOOLBAR_VIEW 178
+#define IDD_LIST_EDIT 185
+
+// tool bars and their extra pictures
+#define IDR_ZID_BAR 130
+#define IDR_DIR_BAR 132
+#define IDR_MAP_BAR 133
+#define IDR_PALETTE_BAR 137
+#define IDR_UV_BAR 140
+#define IDB_GREY_MAP 169
+#define IDB_COLOUR_LEVELS 170
+
+// popup menus of the map bar
+#define IDR_COLOR_TYPE_MENU 139
+#define IDR_CONTOUR_PART_MENU 142
+#define IDR_LEVEL_TYPE_MENU 178
+#define IDR_COLOR_PART_MENU 182
+
+// the bars (ids of the bars and of the commands that show and hide them)
+#define ID_VIEW_WORKSPACE 32771
+#define ID_ZID_BAR 32781
+#define ID_DIR_BAR 32782
+#define ID_MAP_BAR 32784
+#define ID_PALETTE_BAR 32796
+#define ID_UV_BAR 32802
+
+// controls hosted in the bars
+#define IDC_ZID_COMBO 32771
+#define IDC_SOURCE_COMBO 32774
+#define IDC_FREQSEL_COMBO 32904
+#define IDC_DIR_COMBO 32776
+#define IDC_LEVELS_EDIT 32792
+#define IDC_VISPART_COMBO 32901
+#define IDC_GRAPHTYPE_COMBO 32900
+#define IDC_ANGLE_EDIT 32803
+#define IDC_VS_LABEL 65535
+#define IDC_MAPS_TREE 105
+
+// commands
+#define ID_FILE_OPEN_ZID 32772
+#define ID_ZID_INFO 32773
+#define ID_BROWSE_DIR 32777
+#define ID_EDIT_ZID_LIST 38642
+#define ID_EDIT_DIR_LIST 38647
+#define ID_FREQ_AVERAGING 32836
+#define ID_TIME_AVERAGING 32852
+#define ID_BAND_CUT 32902
+#define ID_CONVERT_IDI_UVF 32894
+#define ID_CONVERT_UVF_ZID 32827
+#define ID_CONVERT_FITS_EXM 32873
+#define ID_CONVERT_IMAGE_EXM 32898
+#define ID_CONVERT_TEXT_EXM 32899
+#define ID_ZID_SPLIT 32895
+#define ID_MAKE_MAP 32789
+#define ID_CLEAN 32828
+#define ID_MME 32904
+#define ID_MS_CLEAN 32906
+#define ID_CALIBRATION 31999
+#define ID_PULSAR_BANDPASS 32896
+#define ID_FRINGE_FITTING 32900
+#define ID_SELF_CALIBRATION 32848
+#define ID_MFS 32856
+#define ID_INTERPOLATION 31997
+#define ID_MODELING 31996
+#define ID_TOOLBARS 32835
+#define ID_REFRESH_WORKSPACE 32840
+#define ID_LANGUAGE_TOGGLE 216
+#define ID_COLOR_MAP 32790
+#define ID_CONTOUR_MAP 32791
+#define ID_COLOR_CONTOUR_MAP 32857
+#define ID_POLARIZATION 32892
+#define ID_FREQ_TIME_MAP 32838
+#define ID_INTERSECT 32834
+#define ID_PRINT_WINDOWS 32808
+#define ID_COLOR_PART_FIRST 32814   // .. 32817
+#define ID_CONTOUR_PART_FIRST 32823 // .. 32826
+#define ID_COLOR_TYPE_COLOR 32818
+#define ID_COLOR_TYPE_GREY 32819
+#define ID_LEVEL_TYPE_STANDARD 32854
+#define ID_LEVEL_TYPE_COLOUR 32855
+#define ID_SELECT_PALETTE 1008
+#define ID_COLOR_FUNCTION 1009
+#define ID_CONTOUR_FUNCTION 1010
+#define ID_VIS_PARAMETERS 32905
+#define ID_DRAW_GRAPHIC 32903
+#define ID_UV_PLANE_ED 224
+#define ID_EDIT_DELETE 32787
+
+// the About box
+#define IDC_CHANGE_LOG 1011
+#define IDC_ABOUT_ICON 1012
+
+// "View toolbars"
+#define IDC_SHOW_ZID_BAR 1016
+#define IDC_SHOW_DIR_BAR 1017
+#define IDC_SHOW_UV_BAR 1018
+#define IDC_SHOW_MAP_BAR 1064
+#define IDC_SHOW_PALETTE_BAR 1019
+#define IDC_SHOW_WORKSPACE 1020
+
+// the list dialogs
+#define IDC_LIST 1017
+#define IDC_DELETE 1078
+#define IDC_CHECK_EXIST 1079
+#define IDC_DELETE_ALL 1080
+
+// hand-offs
+#define WM_MFS_HANDOFF (WM_USER + 345)
+#define WM_ZID_IMPORTED (WM_USER + 200)

@@ -1,0 +1,62 @@
+// Pictures of skymap as a user sees it: the main frame with a file chosen, "View toolbars", a list dialog and the
+// About box. Saved only when SKYMAP_SHOTS_DIR names a folder, which also gets the fixture file for a run of the
+// program itself.
+#include <QImage>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "skymap_test_util.h"
+
+using namespace skymaptest;
+
+namespace {
+
+class ShotsTest : public SkymapTest {
+protected:
+  void SetUp() override {
+    SkymapTest::SetUp();
+    const char* d = getenv("SKYMAP_SHOTS_DIR");
+    if (!d || !*d) GTEST_SKIP() << "SKYMAP_SHOTS_DIR not set";
+    dir_ = std::string(d) + "/";
+    std::filesystem::create_directories(dir_);
+  }
+  void Save(HWND h, const char* name) { EXPECT_TRUE(Grab(h).save(QString::fromStdString(dir_ + name))); }
+  std::string dir_;
+};
+
+TEST_F(ShotsTest, MainFrameAndDialogs) {
+  CMainFrame* f = Start();
+  ASSERT_TRUE(f);
+  f->SetWindowPos(nullptr, 0, 0, 1180, 720, SWP_NOZORDER);
+  const std::string path = WriteFixture("two.zid");
+  std::filesystem::copy_file(path, dir_ + "two.zid", std::filesystem::copy_options::overwrite_existing);
+  CSkymapApp::OpenArgument(f, path.c_str());
+  Pump();
+  Save(f->m_hWnd, "frame.png");
+
+  OnNextDialog(IDD_TOOLBAR_VIEW, [&](HWND dlg) {
+    Pump();
+    Save(dlg, "toolbars.png");
+    Command(dlg, IDCANCEL);
+  });
+  Command(f->m_hWnd, ID_TOOLBARS);
+  f->SelectWorkFolder("/data/vlbi/maps");
+  f->SelectWorkFolder("/data/vlbi/session 2");
+  OnNextDialog(IDD_LIST_EDIT, [&](HWND dlg) {
+    ::SendMessage(FindById(dlg, IDC_LIST), LB_SETSEL, TRUE, 1);
+    ::SendMessage(dlg, WM_COMMAND, MAKEWPARAM(IDC_LIST, LBN_SELCHANGE), (LPARAM)FindById(dlg, IDC_LIST));
+    Pump();
+    Save(dlg, "folders.png");
+    Command(dlg, IDCANCEL);
+  });
+  Command(f->m_hWnd, ID_EDIT_DIR_LIST);
+  OnNextDialog(IDD_ABOUTBOX, [&](HWND dlg) {
+    Pump();
+    Save(dlg, "about.png");
+    Command(dlg, IDOK);
+  });
+  Command(f->m_hWnd, ID_APP_ABOUT);
+}
+
+}  // namespace
