@@ -4,24 +4,12 @@ Run with Debian's Python: /usr/bin/python3 make_icon.py
 """
 import math
 import os
-import struct
-import zlib
+import sys
 
-N = 48
-
-
-def write_png(path, img):
-    def chunk(tag, data):
-        body = tag + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    raw = b"".join(b"\0" + bytes(c for p in row for c in p) for row in img)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", N, N, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
-
+here = os.path.dirname(os.path.abspath(__file__))
+# The PNG writer of peekfile's icons.
+sys.path.insert(0, os.path.join(here, "..", "..", "peekfile", "icons"))
+from make_icons import N, png  # noqa: E402
 
 img = [[(0, 0, 0, 0)] * N for _ in range(N)]
 ink, paper, blue, red = (40, 40, 40, 255), (250, 250, 250, 255), (30, 80, 190, 255), (210, 20, 20, 255)
@@ -38,4 +26,4 @@ for y in range(6, 30):
 for y in range(7, 17):
     for x in range(31, 45):
         img[y][x] = red
-write_png(os.path.join(os.path.dirname(os.path.abspath(__file__)), "datadesk.png"), img)
+png(os.path.join(here, "datadesk.png"), img)

@@ -5,23 +5,12 @@ Writes skymap.png beside this script. Run with Debian's Python: /usr/bin/python3
 """
 import math
 import os
-import struct
-import zlib
+import sys
 
-N = 48
-
-
-def png(path, pixels):
-    def chunk(tag, data):
-        body = tag + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    raw = b"".join(b"\0" + bytes(c for p in row for c in p) for row in pixels)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", N, N, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
+here = os.path.dirname(os.path.abspath(__file__))
+# The PNG writer of peekfile's icons.
+sys.path.insert(0, os.path.join(here, "..", "..", "peekfile", "icons"))
+from make_icons import N, png  # noqa: E402
 
 
 def colour(t):
@@ -60,4 +49,4 @@ def icon():
     return rows
 
 
-png(os.path.join(os.path.dirname(os.path.abspath(__file__)), "skymap.png"), icon())
+png(os.path.join(here, "skymap.png"), icon())
