@@ -49,6 +49,14 @@ public:
   BOOL GetPrinterDeviceDefaults(struct PRINTDLG* pd);
   INT_PTR DoPrintDialog(class CPrintDialog* pd);
 
+  // Document templates (platgui defines these): the first template serves the command line and new documents.
+  void AddDocTemplate(class CDocTemplate* t);  // the application owns it
+  void ParseCommandLine(class CCommandLineInfo& info);
+  // A new document, or the file named opened as the document; FALSE when that fails.
+  BOOL ProcessShellCommand(class CCommandLineInfo& info);
+  void OnFileNew();
+  static void ReleaseDocTemplates();
+
   // Resources of the backend (platgui defines these).
   HICON LoadIcon(UINT id) const;
   HICON LoadIcon(LPCSTR name) const;

@@ -2,6 +2,10 @@
 // window's surface; Qt input becomes posted messages; the core's waits run Qt's event loop.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -21,6 +25,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "platcore/dragdrop.h"
 #include "platcore/paths.h"
 #include "platgui/CDC.h"
 #include "platgui/CDialog.h"
@@ -89,6 +94,7 @@ public:
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(false);
+    if (isWindow()) setAcceptDrops(true);
   }
   HWND hwnd() const { return hwnd_; }
   QScrollBar* bars[2] = {nullptr, nullptr};
@@ -166,6 +172,26 @@ protected:
   void wheelEvent(QWheelEvent* e) override { PostWheel(hwnd_, e); }
   // The pointer left the window (for a child window of it too): every window hears of it, asked or not.
   void leaveEvent(QEvent*) override { ::PostMessage(hwnd_, WM_MOUSELEAVE, 0, 0); }
+
+  // Files dropped on a window that accepts them arrive as WM_DROPFILES.
+  bool acceptsFiles(const QMimeData* m) const {
+    return m && m->hasUrls() && (::GetWindowLong(hwnd_, GWL_EXSTYLE) & (LONG)WS_EX_ACCEPTFILES);
+  }
+  void dragEnterEvent(QDragEnterEvent* e) override {
+    if (acceptsFiles(e->mimeData())) e->acceptProposedAction();
+  }
+  void dragMoveEvent(QDragMoveEvent* e) override {
+    if (acceptsFiles(e->mimeData())) e->acceptProposedAction();
+  }
+  void dropEvent(QDropEvent* e) override {
+    if (!acceptsFiles(e->mimeData())) return;
+    std::vector<CString> paths;
+    for (const QUrl& u : e->mimeData()->urls())
+      if (u.isLocalFile()) paths.push_back(CString(u.toLocalFile().toUtf8().constData()));
+    if (paths.empty()) return;
+    e->acceptProposedAction();
+    ::PostMessage(hwnd_, WM_DROPFILES, (WPARAM)plat::MakeDrop(paths), 0);
+  }
 
   void closeEvent(QCloseEvent* e) override {
     e->ignore();

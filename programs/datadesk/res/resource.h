@@ -1,0 +1,77 @@
+// Resource and command numbers of datadesk.
+#pragma once
+
+// The document template: menu, accelerators, icon, the document string; the tools bar.
+#define IDR_MAINFRAME 128
+#define IDR_FILEBAR 183
+#define IDR_TIMETBL_MENU 130
+
+// Dialogs.
+#define IDD_ABOUTBOX 100
+#define IDD_TIME_STEP 131
+#define IDD_OPEN 135
+#define IDD_COPY 136
+#define IDD_TIME_DELETE 203
+#define IDD_WEIGHT_FLAG 207
+
+// Controls.
+#define IDC_FILE_COMBO 1000
+#define IDC_SOURCE_COMBO 1001
+#define IDC_SOURCE_PATH 1003
+#define IDC_SOURCE_BROWSE 1004
+#define IDC_OUTPUT_PATH 1005
+#define IDC_OUTPUT_BROWSE 1006
+#define IDC_PROGRESS 1007
+#define IDC_COPY_SOURCE 1008
+#define IDC_COPY_DEST 1009
+#define IDC_STEP 1009
+#define IDC_INTERVAL_TABLE 1012
+#define IDC_AS_SOURCE 1039
+#define IDC_WEIGHT 1003
+#define IDC_ABOUT_ICON 1100
+
+// Commands.
+#define ID_FILE_OPEN_ZID 1002
+#define ID_FILE_INFO 1003
+#define ID_TLSC_BASELINES 32774
+#define ID_TIME_TABLE 32782
+#define ID_SPATIAL_RADIUS 32784
+#define ID_TLSC_TELESCOPES 32785
+#define ID_TIME_GRAPH 32792
+#define ID_SPATIAL_UVPLANE 32799
+#define ID_FITS_IMPORT 32807
+#define ID_FITS_EXPORT 32818
+#define ID_FILE_SAVE_SQ 32821
+#define ID_HELP_HELP 32830
+#define ID_SPATIAL_UVW 32834
+#define ID_FREQ_AVERAGE 32849
+#define ID_FREQ_CHANNELS 32851
+#define ID_FREQ_DIFFPHASE 32857
+#define ID_SETUP_COMBO 32865
+#define ID_TIME_AVERAGE 32872
+#define ID_HELP_WEB 32873
+#define ID_EDIT_SOURCES 32875
+#define ID_CONVERT_IDI 32876
+#define ID_TIME_DELETE 32884
+#define ID_FILE_SAVE_SQ_MOD 32885
+#define ID_MERGE_FILES 32887
+#define ID_WEIGHT_FLAG 32888
+
+// Menu of the time-interval table.
+#define ID_TT_FIXED_STEP 32771
+#define ID_TT_LOAD_ZFX 32772
+#define ID_TT_LOAD_SL 32773
+#define ID_TT_MARK_ALL 32774
+#define ID_TT_UNMARK_ALL 32775
+
+// Strings.
+#define IDS_SAVE_FILE 1008
+#define IDS_UPDATING_TLSC 1013
+#define IDS_READING 1014
+#define IDS_UPDATING 1015
+#define IDS_SORTING 1016
+#define IDS_WEB_ADDRESS 1018
+
+// The framework's commands that the keys send.
+#define ID_FILE_NEW_DOC 57600
+#define ID_FILE_PRINT_VIEW 57607

@@ -1,0 +1,119 @@
+// The Open dialog: the derived output, one file under two names, replacing an existing output, and the copy
+// through a scratch file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/AOpenDlg.h"
+#include "datadesk_test_util.h"
+
+namespace {
+
+using ddtest::Text;
+
+class OpenDialogTest : public ddtest::EditorTest {
+protected:
+  int Files() const {
+    int n = 0;
+    for (auto& e : std::filesystem::directory_iterator(TempFolder().str())) n += e.is_regular_file();
+    return n;
+  }
+};
+
+}  // namespace
+
+TEST_F(OpenDialogTest, OneFileUnderTwoNamesIsEditedAsTheSource) {
+  std::string x = Path("x.zid");
+  ASSERT_EQ(ddtest::WriteZID(x, 40), 1);
+  const std::string before = readAll(x);
+  std::string folder = TempFolder().str();
+  std::string dotted = folder + "./x.zid";
+  OnNextDialog(IDD_OPEN, [&](HWND dlg) {
+    EXPECT_EQ(Text(FindById(dlg, IDC_SOURCE_PATH)).str(), x);
+    EXPECT_EQ(Text(FindById(dlg, IDC_OUTPUT_PATH)).str(), folder + "x_00.ZID");
+    SetText(FindById(dlg, IDC_OUTPUT_PATH), dotted.c_str());
+    Command(dlg, IDOK);
+  });
+  AOpenDlg dlg;
+  dlg.sourcePath = x.c_str();
+  ASSERT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.outputPath.str(), x) << "the source itself";
+  EXPECT_TRUE(readAll(x) == before);
+  EXPECT_EQ(Files(), 1) << "nothing was copied";
+}
+
+TEST_F(OpenDialogTest, AnExistingOutputIsReplacedOnlyAfterYes) {
+  std::string x = Path("x.zid"), out = Path("x_00.ZID");
+  ASSERT_EQ(ddtest::WriteZID(x, 40), 1);
+  writeAll(out, "keep me");
+  ExpectBox(IDNO, ("Replace " + out + "?").c_str());
+  OnNextDialog(IDD_OPEN, [&](HWND dlg) {
+    Command(dlg, IDOK);
+    EXPECT_TRUE(::IsWindow(dlg)) << "No keeps the dialog open";
+    EXPECT_EQ(readAll(out), "keep me");
+    ExpectBox(IDYES, "Replace ");
+    Command(dlg, IDOK);
+  });
+  AOpenDlg dlg;
+  dlg.sourcePath = x.c_str();
+  ASSERT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_TRUE(readAll(out) == readAll(x));
+  EXPECT_EQ(Files(), 2) << "no scratch file stays";
+}
+
+TEST_F(OpenDialogTest, AsSourceOpensTheSourceWithoutACopy) {
+  std::string x = Path("x.zid");
+  ASSERT_EQ(ddtest::WriteZID(x, 10), 1);
+  OnNextDialog(IDD_OPEN, [&](HWND dlg) { Command(dlg, IDC_AS_SOURCE); });
+  AOpenDlg dlg;
+  dlg.sourcePath = x.c_str();
+  ASSERT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.outputPath.str(), x);
+  EXPECT_EQ(Files(), 1);
+}
+
+// A stop before a piece and a failing destination leave no destination and no scratch file.
+TEST_F(OpenDialogTest, AStoppedOrFailedCopyLeavesNoDestination) {
+  std::string x = Path("big.zid");
+  writeAll(x, std::string(9 << 20, 'v'));
+  ACopyDlg copy;
+  copy.source = x.c_str();
+  copy.destination = TempPath("copy.ZID");
+  copy.stopFlag = 1;
+  EXPECT_EQ(CopyFileWithProgress(copy), 0);
+  EXPECT_FALSE(std::filesystem::exists(copy.destination.str()));
+  EXPECT_EQ(Files(), 1);
+
+  copy.stopFlag = 0;
+  copy.destination = TempPath("no-such-folder/copy.ZID");
+  ExpectBox(IDOK, "Can`t create file: ");
+  EXPECT_EQ(CopyFileWithProgress(copy), 0);
+  copy.source = TempPath("missing.zid");
+  ExpectBox(IDOK, "Can`t open file: ");
+  EXPECT_EQ(CopyFileWithProgress(copy), 0);
+
+  copy.source = x.c_str();
+  copy.destination = TempPath("copy.ZID");
+  EXPECT_EQ(CopyFileWithProgress(copy), 1);
+  EXPECT_TRUE(readAll(copy.destination.str()) == readAll(x));
+  EXPECT_EQ(Files(), 2);
+}
+
+// Cancel in the copy dialog: the Open dialog stays open and no destination is left.
+TEST_F(OpenDialogTest, CancelDuringTheCopyKeepsTheOpenDialog) {
+  std::string x = Path("x.zid");
+  writeAll(x, std::string(9 << 20, 'v'));
+  std::string out = Path("x_00.ZID");
+  OnNextDialog(IDD_OPEN, [&](HWND dlg) {
+    OnNextDialog(IDD_COPY, [&](HWND copy) { Command(copy, IDCANCEL); });
+    Command(dlg, IDOK);
+    EXPECT_TRUE(::IsWindow(dlg));
+    EXPECT_FALSE(std::filesystem::exists(out));
+    Command(dlg, IDCANCEL);
+  });
+  AOpenDlg dlg;
+  dlg.sourcePath = x.c_str();
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_FALSE(std::filesystem::exists(out));
+  EXPECT_EQ(Files(), 1);
+}
