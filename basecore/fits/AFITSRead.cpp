@@ -5,6 +5,7 @@
 #include <platcore/CProgressCtrl.h>
 
 #include "fits/AFITS.h"
+#include "foundation/ABackgroundJob.h"
 #include "zid/AUVXGroup.h"
 #include "zid/AUVXVisibility.h"
 
@@ -54,33 +55,64 @@ AFITSRead::AFITSRead(AFITS* fits, CProgressCtrl* progress)
   m_left = m_total;
 }
 
-AFITSRead::~AFITSRead() { delete[] m_buffer; }
+AFITSRead::~AFITSRead() {
+  m_job.reset();
+  delete[] m_buffer;
+}
+
+void AFITSRead::ReadAhead() {
+  if (m_failed || m_left <= 0 || m_job) return;
+  m_ahead.reset(new (std::nothrow) char[(size_t)m_groupSize * (size_t)m_perBlock]);
+  if (m_ahead) m_job.reset(new ABackgroundJob);
+}
+
+int AFITSRead::LoadBlock() {
+  if (m_cutShort) m_failed = 1;
+  if (m_left <= 0 || m_failed) return 0;
+  if (m_left < m_perBlock) m_perBlock = m_left;
+  int fetched = 0;
+  if (m_aheadGroups > 0) {
+    m_job->Wait();
+    // A read that fell short is done again here, where a file cut short is handled.
+    fetched = m_aheadOk && m_aheadGroups == m_perBlock;
+    m_aheadGroups = 0;
+    if (fetched) {
+      char* b = m_buffer;
+      m_buffer = m_ahead.release();
+      m_ahead.reset(b);
+    }
+  }
+  int64_t bytes = (int64_t)m_groupSize * m_perBlock;
+  if (!fetched && (!m_file->SeekToGroup(m_loaded) || !m_file->GetFile()->ReadL(m_buffer, bytes))) {
+    // A file cut short: the whole groups still there, then the end.
+    int whole = 0;
+    while (whole < m_perBlock && m_file->SeekToGroup(m_loaded + whole)) ++whole;
+    if (whole == 0 || !m_file->SeekToGroup(m_loaded) ||
+        !m_file->GetFile()->ReadL(m_buffer, (int64_t)m_groupSize * whole)) {
+      m_failed = 1;
+      m_left = 0;
+      return 0;
+    }
+    m_perBlock = whole;
+    m_left = whole;
+    m_cutShort = 1;
+  }
+  m_left -= m_perBlock;
+  m_loaded += m_perBlock;
+  m_pos = m_buffer;
+  if (m_job && m_left > 0 && !m_cutShort) {
+    int32_t first = m_loaded, n = m_left < m_perBlock ? m_left : m_perBlock;
+    m_aheadGroups = n;
+    m_job->Start([this, first, n] {
+      m_aheadOk = m_file->SeekToGroup(first) && m_file->GetFile()->ReadL(m_ahead.get(), (int64_t)m_groupSize * n);
+    });
+  }
+  return 1;
+}
 
 int AFITSRead::GetUVGVis(AUVXGroup& group, AUVXVisibility& vis, int& number) {
   if (m_failed) return 0;
-  if (m_delivered == m_loaded) {
-    if (m_cutShort) m_failed = 1;
-    if (m_left <= 0 || m_failed) return 0;
-    if (m_left < m_perBlock) m_perBlock = m_left;
-    int64_t bytes = (int64_t)m_groupSize * m_perBlock;
-    if (!m_file->SeekToGroup(m_loaded) || !m_file->GetFile()->ReadL(m_buffer, bytes)) {
-      // A file cut short: the whole groups still there, then the end.
-      int whole = 0;
-      while (whole < m_perBlock && m_file->SeekToGroup(m_loaded + whole)) ++whole;
-      if (whole == 0 || !m_file->SeekToGroup(m_loaded) ||
-          !m_file->GetFile()->ReadL(m_buffer, (int64_t)m_groupSize * whole)) {
-        m_failed = 1;
-        m_left = 0;
-        return 0;
-      }
-      m_perBlock = whole;
-      m_left = whole;
-      m_cutShort = 1;
-    }
-    m_left -= m_perBlock;
-    m_loaded += m_perBlock;
-    m_pos = m_buffer;
-  }
+  if (m_delivered == m_loaded && !LoadBlock()) return 0;
   if (vis.IFs() != m_IFs || vis.channels() != m_channels || vis.stokes() != m_stokes)
     vis.GrowBy(m_IFs, m_channels, m_stokes);
   char* next = m_pos + m_groupSize;

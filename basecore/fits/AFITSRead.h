@@ -1,7 +1,9 @@
 // Readers of the random groups of a UV-FITS file, one record header and its values at a time.
 #pragma once
 #include <cstdint>
+#include <memory>
 
+class ABackgroundJob;
 class AFITS;
 class AUVXGroup;
 class AUVXVisibility;
@@ -40,6 +42,10 @@ public:
   // the parameters and COMPLEX 3 x STOKES x FREQ x IF values.
   static int GroupsReadable(AFITS& fits);
 
+  // Reads each next block on a thread while the groups of this one are delivered: the file must be
+  // left alone meanwhile, until the last group was delivered or the reader is gone.
+  void ReadAhead();
+
   int GroupsPerBlock() const { return m_perBlock; }
   int Delivered() const { return m_delivered; }
   // 1 when the groups cannot be read as ZID records (group size 0, a BITPIX other than
@@ -65,4 +71,13 @@ protected:
   int m_cutShort = 0;  // the last block held the whole groups left in a file cut short
   // The shape of the values, looked up once: the axis search is slow beside a group's decoding.
   int m_IFs = 0, m_channels = 0, m_stokes = 0;
+
+private:
+  // Reads the next block into m_buffer; 0 at the end or on failure.
+  int LoadBlock();
+  // The block read ahead: its buffer, its groups (0: none under way) and whether the read succeeded.
+  std::unique_ptr<char[]> m_ahead;
+  int32_t m_aheadGroups = 0;
+  int m_aheadOk = 0;
+  std::unique_ptr<ABackgroundJob> m_job;
 };

@@ -30,8 +30,9 @@ public:
   int delivered() const { return m_delivered; }
 
   // Bytes of the block in which the readers load runs of records with one read: large enough
-  // that the system calls do not count, small enough to stay in the cache while it is copied out.
-  static constexpr int kBlockBytes = 1 << 20;
+  // that the system calls do not count, small enough that the system's copy into it and the
+  // copies out of it stay in the processor's cache (a mebibyte makes both dearer).
+  static constexpr int kBlockBytes = 256 << 10;
 
 protected:
   // Copies the record at p into group and values; the byte behind it.

@@ -60,6 +60,12 @@ ScopeMap MapOf(const List& list) {
 // 1 and the index when the key is present, else 0 and the insertion index.
 template <class List, class Item, class Compare>
 int SearchBase(const List& list, const Item& item, Compare compare, int& index) {
+  // Items mostly come in order: one after the last is not searched for.
+  int n = list.count();
+  if (n > 0 && compare(item, list(n - 1)) < 0) {
+    index = n;
+    return 0;
+  }
   return BinarySearch(list.count(), [&](int i) { return -compare(item, list(i)); }, index);
 }
 

@@ -13,6 +13,7 @@
 
 #include <platcore/files.h>
 
+#include "foundation/ABackgroundJob.h"
 #include "foundation/FilePath.h"
 #include "zid/AUVXAntenns.h"
 #include "zid/AUVXBaseLines.h"
@@ -32,16 +33,37 @@ namespace zid {
 
 int FlagSet(int* flag) { return flag && std::atomic_ref<int>(*flag).load(std::memory_order_relaxed) != 0; }
 
-RecordWriter::RecordWriter(AUVXFile& out, int bytes) : out_(out), size_((size_t)(bytes > 0 ? bytes : 1)) {
+RecordWriter::RecordWriter(AUVXFile& out, int bytes, bool background)
+    : out_(out), size_((size_t)(bytes > 0 ? bytes : 1)) {
   buf_.reset(new char[size_]);
+  if (background) {
+    spare_.reset(new char[size_]);
+    job_.reset(new ABackgroundJob);
+  }
+}
+
+RecordWriter::~RecordWriter() = default;
+
+int RecordWriter::Spill() {
+  if (used_ == 0) return 1;
+  size_t n = used_;
+  used_ = 0;
+  if (!job_) return out_.Write(buf_.get(), (int)n);
+  job_->Wait();
+  if (spareFailed_) return 0;
+  std::swap(buf_, spare_);
+  job_->Start([this, n] { spareFailed_ = !out_.Write(spare_.get(), (int)n); });
+  return 1;
 }
 
 int RecordWriter::Append(const AUVXGroup& group, const AUVXVisibility& vis) {
   size_t values = (size_t)(vis.count() > 0 ? vis.count() : 0) * sizeof(AUVXComplex);
   size_t need = kGroupSize + values;
-  if (used_ + need > size_ && !Flush()) return 0;
-  if (need > size_)
+  if (used_ + need > size_ && !Spill()) return 0;
+  if (need > size_) {
+    if (job_) job_->Wait();
     return out_.Write(&group, kGroupSize) && (values == 0 || out_.Write(vis.lpArray(), (int)values));
+  }
   std::memcpy(buf_.get() + used_, (const void*)&group, kGroupSize);
   if (values) std::memcpy(buf_.get() + used_ + kGroupSize, (const void*)vis.lpArray(), values);
   used_ += need;
@@ -49,10 +71,10 @@ int RecordWriter::Append(const AUVXGroup& group, const AUVXVisibility& vis) {
 }
 
 int RecordWriter::Flush() {
-  if (used_ == 0) return 1;
-  int ok = out_.Write(buf_.get(), (int)used_);
-  used_ = 0;
-  return ok;
+  int ok = Spill();
+  if (!job_) return ok;
+  job_->Wait();
+  return ok && !spareFailed_;
 }
 
 void CheckValues(const AUVXVisibility& vis, AUVXMinMax& ranges) {

@@ -9,6 +9,7 @@
 
 #include "numerics/APhJustify.h"
 
+class ABackgroundJob;
 class AUVXBaseLines;
 class AUVXFile;
 class AUVXHeader;
@@ -24,22 +25,32 @@ namespace zid {
 // Non-zero when the flag is given and set; read as the UI thread writes it.
 int FlagSet(int* flag);
 
-// Appends records at the file's position through one large buffer.
+// Appends records at the file's position through one large buffer. In the background form a full
+// buffer is written by a thread of the writer while the next one fills: the caller must leave the
+// file alone until Flush returns.
 class RecordWriter {
 public:
-  explicit RecordWriter(AUVXFile& out, int bytes = 4 * 1024 * 1024);
+  explicit RecordWriter(AUVXFile& out, int bytes = 4 * 1024 * 1024, bool background = false);
+  ~RecordWriter();
   RecordWriter(const RecordWriter&) = delete;
   RecordWriter& operator=(const RecordWriter&) = delete;
 
   int Append(const AUVXGroup& group, const AUVXVisibility& vis);
-  // Writes what is buffered; 0 when a write failed.
+  // Writes what is buffered and waits for it; 0 when a write failed.
   int Flush();
 
 private:
+  // Writes the buffer (or hands it to the thread); 0 when a write failed.
+  int Spill();
+
   AUVXFile& out_;
   std::unique_ptr<char[]> buf_;
   size_t size_;
   size_t used_ = 0;
+  // The background form: the buffer being written and the thread writing it.
+  std::unique_ptr<char[]> spare_;
+  int spareFailed_ = 0;
+  std::unique_ptr<ABackgroundJob> job_;
 };
 
 // Widens the real, imaginary and weight ranges with every value, as AUVXVisibility::check

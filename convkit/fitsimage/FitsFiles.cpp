@@ -1,5 +1,8 @@
 #include "fitsimage/FitsFiles.h"
 
+#include <cmath>
+#include <limits>
+
 namespace fitsfiles {
 
 namespace {
@@ -11,7 +14,23 @@ std::string literal(const std::string& path) {
   return path;
 }
 
+template <typename T>
+int readIntKey(fitsfile* f, const char* key, T* value, int* status) {
+  if (*status > 0) return *status;
+  double d = 0;
+  if (fits_read_key(f, TDOUBLE, key, &d, nullptr, status) > 0) return *status;
+  d = std::trunc(d);
+  // max + 1 is exact in a double where max itself is not
+  if (!(d >= (double)std::numeric_limits<T>::min() && d < (double)std::numeric_limits<T>::max() + 1.0))
+    return *status = NUM_OVERFLOW;
+  *value = (T)d;
+  return 0;
+}
+
 }  // namespace
+
+int ReadIntKey(fitsfile* f, const char* key, int* value, int* status) { return readIntKey(f, key, value, status); }
+int ReadIntKey(fitsfile* f, const char* key, long* value, int* status) { return readIntKey(f, key, value, status); }
 
 int OpenRead(fitsfile** f, const std::string& path, int* status) {
   *f = nullptr;

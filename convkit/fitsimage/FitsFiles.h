@@ -14,6 +14,12 @@ int Create(fitsfile** f, const std::string& path, int* status);
 // Closes when open (also after an error, keeping the first status) and sets f to null.
 int Close(fitsfile*& f, int* status);
 
+// An integer keyword, read as a double and converted here: the library's own integer conversion
+// overruns a buffer on long malformed values. A fraction is cut toward zero as the library does;
+// a value outside the type gives NUM_OVERFLOW. The library's status (KEY_NO_EXIST, BAD_C2D, ...).
+int ReadIntKey(fitsfile* f, const char* key, int* value, int* status);
+int ReadIntKey(fitsfile* f, const char* key, long* value, int* status);
+
 // The library's text of a status, at most 30 characters.
 std::string StatusText(int status);
 

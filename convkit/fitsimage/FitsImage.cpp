@@ -141,6 +141,12 @@ int ExmToFitsImage(const FitsMapHeader& h, MapRows& rows, const std::string& out
     }
     fits_write_img(f, TFLOAT, 1 + (LONGLONG)r * h.ncols, h.ncols, row.data(), &status);
   }
+  if (result != kConvOk || status != 0) {
+    // Closing fills the declared image up to its end: shrink it to one row before the scratch goes.
+    int s = 0;
+    long first[4] = {h.ncols, 1, 1, 1};
+    fits_resize_img(f, FLOAT_IMG, 4, first, &s);
+  }
   fitsfiles::Close(f, &status);
   if (result != kConvOk) return result;
   if (status != 0 || !scratch.Commit()) {
@@ -154,7 +160,7 @@ int ExmToFitsImage(const FitsMapHeader& h, MapRows& rows, const std::string& out
 int ReadAxis(fitsfile* f, int i, ImageAxis& a, int* status) {
   char key[FLEN_KEYWORD], ctype[FLEN_VALUE] = {0};
   std::snprintf(key, sizeof key, "NAXIS%d", i);
-  fits_read_key(f, TLONG, key, &a.n, nullptr, status);
+  fitsfiles::ReadIntKey(f, key, &a.n, status);
   std::snprintf(key, sizeof key, "CTYPE%d", i);
   fits_read_key(f, TSTRING, key, ctype, nullptr, status);
   std::snprintf(key, sizeof key, "CRVAL%d", i);
@@ -197,7 +203,9 @@ struct SkyAxis {
 bool readOptional(fitsfile* f, int type, const char* key, void* value, const char* missing, ConvReport& report,
                   int* status, bool* found = nullptr) {
   if (found) *found = false;
-  if (fits_read_key(f, type, key, value, nullptr, status) == KEY_NO_EXIST) {
+  int rc = type == TINT ? fitsfiles::ReadIntKey(f, key, static_cast<int*>(value), status)
+                        : fits_read_key(f, type, key, value, nullptr, status);
+  if (rc == KEY_NO_EXIST) {
     *status = 0;
     if (missing) report.Message(missing);
     return true;

@@ -1,10 +1,14 @@
 // Maps written as FITS images and FITS images read into maps: the header keywords and their order, the
 // reference pixel, the sky axes in any direction and order, blank pixels, scratch outputs and round trips.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "conv_test_util.h"
@@ -295,6 +299,76 @@ TEST_F(FitsImageTest, CancelOrFailureLeavesTheOldOutputAndNoScratch) {
   AMapFileTarget target;
   EXPECT_EQ(fitsimage::FitsImageToExm(fts, dir.path("half.exm"), target, rec), kConvCancelled);
   EXPECT_EQ(listFolder(dir.dir()).size(), 2u);
+}
+
+TEST_F(FitsImageTest, MalformedIntegerCardsAreAnErrorNotACrash) {
+  std::ifstream in(imageFixture("plain.fits"), std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t card = bytes.find("EPOCH   =");
+  ASSERT_NE(card, std::string::npos);
+  const std::string digits70(70, '7');
+  struct Case {
+    std::string value;  // the card's value field, columns 11 to 80
+    bool converts;
+    int epoch;
+  } cases[] = {
+      {"1950.0", true, 1950},
+      {"1950.7", true, 1950},  // cut toward zero, as before
+      {digits70, false, 0},
+      {"12x" + digits70.substr(3), false, 0},
+      {"3000000000", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    std::string patched = bytes;
+    std::string field = c.value;
+    field.resize(70, ' ');
+    patched.replace(card + 10, 70, field);
+    std::string path = dir.path("epoch.fits"), out = dir.path("epoch.exm");
+    std::ofstream(path, std::ios::binary) << patched;
+    std::filesystem::remove(out);
+    Recorder rec;
+    AMapFileTarget target;
+    int result = fitsimage::FitsImageToExm(path, out, target, rec);
+    if (c.converts) {
+      ASSERT_EQ(result, 0);
+      ReadMap m = readMap(out);
+      ASSERT_TRUE(m.ok);
+      EXPECT_EQ((int)m.header.epoch, c.epoch);
+    } else {
+      EXPECT_NE(result, 0);
+      EXPECT_FALSE(std::filesystem::exists(out));
+    }
+  }
+}
+
+TEST_F(FitsImageTest, AStoppedConversionDoesNotFillTheDeclaredImage) {
+  // A map of 10^8 rows of 4 pixels whose second row cannot be read: closing the scratch must not first
+  // write the 1.6 GB the header declares. The child may write 16 MB; SIGXFSZ ends it past that.
+  struct FirstRowOnly : MapRows {
+    bool Row(int row, float* values) override {
+      std::fill(values, values + 4, 1.0f);
+      return row == 0;
+    }
+    std::string Source() const override { return "short map"; }
+  };
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string out = dir.path("big.fts");
+  auto convert = [&] {
+    rlimit limit{16 << 20, 16 << 20};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    FitsMapHeader h;
+    h.ncols = 4;
+    h.nrows = 100000000;
+    h.x = {-2, 2};
+    h.y = {-1, 1};
+    h.z = {1, 1};
+    Recorder rec;
+    FirstRowOnly rows;
+    int result = fitsimage::ExmToFitsImage(h, rows, out, rec);
+    std::_Exit(result == kConvCantReadRow && !std::filesystem::exists(out) ? 0 : 1);
+  };
+  EXPECT_EXIT(convert(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -18,8 +19,6 @@ CString unitName(const AMapHeader& h) {
   CString u = h.Unit();
   return u.IsEmpty() ? CString() : CString("[") + u + "]";
 }
-
-constexpr double kDeg = 57.29577951308232;
 
 }  // namespace
 
@@ -185,18 +184,58 @@ int ACMapAccess::SetParameters(const char* file, int type) {
 
 namespace {
 
+// atan2(y, x) in degrees, within 3e-5 degrees of the single-precision atan2 and exactly 0, +-45, +-90, +-135
+// and +-180 on the axes and diagonals (signed zeros and infinities as atan2 has them), NaN for NaN. Without
+// branches, so that a row is computed in vector registers (the file is built without trapping math for
+// that): |y| and |x| fold to the first octant, u = min / max there, and a ratio above tan(pi/8) moves by 45
+// degrees through (min - max) / (min + max); a short odd polynomial in u covers the rest.
+inline float phaseDeg(float y, float x) {
+  const float top = std::numeric_limits<float>::max();
+  const float ax = std::min(std::fabs(x), top), ay = std::min(std::fabs(y), top);
+  const float mn = ay < ax ? ay : ax, mx = ay < ax ? ax : ay;
+  const bool big = mn > 0.41421356237f * mx;
+  const float num = big ? mn - mx : mn, den = big ? mn + mx : mx;
+  const float u = num / (den == 0 ? 1.0f : den);
+  const float z = u * u;
+  float a = ((((4.61445568862f * z - 7.95132814473f) * z + 11.4463850445f) * z - 19.0983730524f) * z) * u +
+            57.2957795131f * u;
+  a = big ? a + 45.0f : a;
+  a = ay > ax ? 90.0f - a : a;
+  a = std::signbit(x) ? 180.0f - a : a;
+  return std::copysign(a, y);
+}
+
+// Rows of amplitudes and phases. On processors with AVX-512 or AVX2 a clone of each computes sixteen or eight
+// cells at a time with the same operations (no contraction into fused multiply-adds), so every clone gives the
+// same values.
+#if defined(__GNUC__) && defined(__x86_64__)
+#define FK_ROW_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define FK_ROW_CLONES
+#endif
+
+FK_ROW_CLONES void amplitudeRow(const std::complex<float>* src, int c, float* out) {
+  for (int j = 0; j < c; ++j) {
+    const float re = src[j].real(), im = src[j].imag();
+    out[j] = std::sqrt(re * re + im * im);
+  }
+}
+
+FK_ROW_CLONES void phaseRow(const std::complex<float>* src, int c, float* out) {
+  for (int j = 0; j < c; ++j) out[j] = phaseDeg(src[j].imag(), src[j].real());
+}
+
+#undef FK_ROW_CLONES
+
 // Row r of the stored half plane into the right half of the plane (from column h on), and its point reflection
 // (conjugated) into the left half of the mirrored row.
 void placeRow(int type, const std::complex<float>* src, int c, float* right, float* mirroredRow) {
   switch (type) {
     case ACMapAccess::vtAmplitude:
-      for (int j = 0; j < c; ++j) {
-        const float re = src[j].real(), im = src[j].imag();
-        right[j] = std::sqrt(re * re + im * im);
-      }
+      amplitudeRow(src, c, right);
       break;
     case ACMapAccess::vtPhase:
-      for (int j = 0; j < c; ++j) right[j] = (float)(std::atan2(src[j].imag(), src[j].real()) * kDeg);
+      phaseRow(src, c, right);
       break;
     case ACMapAccess::vtReal:
       for (int j = 0; j < c; ++j) right[j] = src[j].real();

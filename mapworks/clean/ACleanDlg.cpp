@@ -254,7 +254,7 @@ void ACleanDlg::refresh(int now) {
   if (!now && drawn_ && tick - lastDraw_ < kDrawMs) return;
   lastDraw_ = tick;
   drawn_ = 1;
-  if (IsIconic() || !child->m_hWnd || !IsWindow(child->m_hWnd)) return;
+  if (!shown_.load() || iconic_.load()) return;
   const int it = engine->iteration;
   if (ACleanWnd* pane = ComponentPane()) {
     CClientDC dc(pane);
@@ -307,7 +307,9 @@ void ACleanDlg::showFigures() {
     f = figures_;
   }
   // A minimised dialog shows the iteration count in its title.
-  if (IsIconic()) {
+  const int iconic = IsIconic() ? 1 : 0;
+  iconic_.store(iconic);
+  if (iconic) {
     CString t;
     t.Format("%d CLEAN", f.iteration);
     if (!rec.label2.IsEmpty()) t += " (" + rec.label2 + ")";
@@ -367,6 +369,7 @@ void ACleanDlg::OnShow() {
   if (!checked) {
     if (child->m_hWnd) {
       if (thread) SuspendThread(thread);
+      shown_.store(0);
       child->DestroyWindow();
       if (thread) ResumeThread(thread);
     }
@@ -379,6 +382,7 @@ void ACleanDlg::OnShow() {
   child->CenterWindow(CWnd::FromHandle(::GetDesktopWindow()));
   child->ShowWindow(SW_SHOWNORMAL);
   child->UpdateWindow();
+  shown_.store(child->m_hWnd ? 1 : 0);
   if (thread) ResumeThread(thread);
 }
 
@@ -430,6 +434,7 @@ void ACleanDlg::joinWorker() {
 }
 
 void ACleanDlg::dropViews() {
+  shown_.store(0);
   if (child && child->m_hWnd) child->DestroyWindow();
   delete componentAxis;  // the axes delete their graphs
   delete residualAxis;

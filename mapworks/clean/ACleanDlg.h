@@ -156,6 +156,10 @@ private:
   Patch pendingPatch_;
   int residualDrawnAt_ = 0;
   ATrackerArrayInAxis* ownBoxes_ = nullptr;
+  // Kept by the dialog's thread for the worker, which so asks no window anything while nothing is shown: the
+  // show window is up (raised once it is made, dropped before it goes), the dialog is minimised.
+  std::atomic<int32_t> shown_{0};
+  std::atomic<int32_t> iconic_{0};
   static unsigned WorkerProc(void* param);
   // The refresh without the pause check; now: draw whatever is due without waiting for the next drawing time.
   void refresh(int now);

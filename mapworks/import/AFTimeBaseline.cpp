@@ -23,7 +23,12 @@ int AFTimeBaseline::Add(int source, int setup, double time, const ABaseLineItem&
   int n = count();
   // Records come mostly in time order: the last item first, else the first item not before the key.
   int pos = n;
-  if (n > 0 && compare((*this)(n - 1), time, source, setup) >= 0) {
+  int last = n > 0 ? compare((*this)(n - 1), time, source, setup) : -1;
+  if (last == 0) {
+    (*this)(n - 1).baselines.checkBase(baseline);
+    return n - 1;
+  }
+  if (last > 0) {
     int lo = 0, hi = n - 1;
     while (lo < hi) {
       int mid = (lo + hi) / 2;
@@ -41,6 +46,8 @@ int AFTimeBaseline::Add(int source, int setup, double time, const ABaseLineItem&
   item.setup = (int16_t)setup;
   item.time = time;
   item.baselines.checkBase(baseline);
+  // A growth copies every item with its baselines: the list doubles rather than grows by a step.
+  if (n >= capacity() && n > step_) step_ = n;
   return InsertAt(pos, item);
 }
 

@@ -1,8 +1,13 @@
 #include "import/AFWriteWork.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include <platcore/CProgressCtrl.h>
 #include <platcore/files.h>
@@ -128,6 +133,74 @@ double dayStart(double t0) {
 double wholeSecond(double t0) { return std::trunc(t0) + std::trunc((t0 - std::trunc(t0)) * 86400.0) / 86400.0; }
 
 int startsWith(const CString& s, const char* p) { return s.Find(p) == 0; }
+
+// The baselines of an output: a record of the last source whose antenna pair is known to be in the list
+// with the flag clear is not looked up again, as the look-up would change nothing.
+class SourcePairs {
+public:
+  SourcePairs() : stamp_(1 << 16, 0) {}
+  void Check(AUVXBaseLines& list, const AUVXGroup& g) {
+    size_t key = (size_t)(uint8_t)g.ant1 << 8 | (uint8_t)g.ant2;
+    if (g.source != source_) {
+      source_ = g.source;
+      // Another source: every pair is unknown again.
+      if (++now_ == 0) {
+        std::fill(stamp_.begin(), stamp_.end(), 0);
+        now_ = 1;
+      }
+    } else if (stamp_[key] == now_) {
+      return;
+    }
+    list.checkBase(AUVXBaseLineItem(g));
+    if (g.flags == 0) stamp_[key] = now_;
+  }
+
+private:
+  std::vector<uint32_t> stamp_;
+  uint32_t now_ = 1;
+  int source_ = 1 << 20;  // no source number
+};
+
+// Values of 0 + 0i with a positive weight get the weight negative (flagged). 1 when a weight is
+// positive afterwards. Four values at a time: their reals, imaginaries and weights are gathered
+// from the three registers they fill.
+int FlagZeroValues(AUVXComplex* cells, int n) {
+  int valid = 0, j = 0;
+#if defined(__SSE2__)
+  float* f = &cells[0].re;
+  const __m128 zero = _mm_setzero_ps();
+  const __m128i sign = _mm_set1_epi32((int)0x80000000u);
+  const __m128i lane1 = _mm_set_epi32(0, 0, -1, 0), lane2 = _mm_set_epi32(0, -1, 0, 0),
+                lanes03 = _mm_set_epi32(-1, 0, 0, -1);
+  __m128 positive = zero;
+  for (; j + 4 <= n; j += 4, f += 12) {
+    __m128 a = _mm_loadu_ps(f), b = _mm_loadu_ps(f + 4), c = _mm_loadu_ps(f + 8);
+    // a = r0 i0 w0 r1, b = i1 w1 r2 i2, c = w2 r3 i3 w3
+    __m128 re = _mm_shuffle_ps(a, _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0));
+    __m128 im = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)), _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)),
+                               _MM_SHUFFLE(2, 0, 2, 0));
+    __m128 w = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)), _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)),
+                              _MM_SHUFFLE(2, 0, 2, 0));
+    __m128 flag = _mm_and_ps(_mm_and_ps(_mm_cmpeq_ps(re, zero), _mm_cmpeq_ps(im, zero)), _mm_cmpgt_ps(w, zero));
+    __m128i m = _mm_and_si128(_mm_castps_si128(flag), sign);
+    // Back to the weights' places: w0 is lane 2 of a, w1 lane 1 of b, w2 and w3 lanes 0 and 3 of c.
+    a = _mm_xor_ps(a, _mm_castsi128_ps(_mm_and_si128(_mm_shuffle_epi32(m, _MM_SHUFFLE(0, 0, 0, 0)), lane2)));
+    b = _mm_xor_ps(b, _mm_castsi128_ps(_mm_and_si128(_mm_shuffle_epi32(m, _MM_SHUFFLE(1, 1, 1, 1)), lane1)));
+    c = _mm_xor_ps(c, _mm_castsi128_ps(_mm_and_si128(_mm_shuffle_epi32(m, _MM_SHUFFLE(3, 0, 0, 2)), lanes03)));
+    _mm_storeu_ps(f, a);
+    _mm_storeu_ps(f + 4, b);
+    _mm_storeu_ps(f + 8, c);
+    positive = _mm_or_ps(positive, _mm_cmpgt_ps(_mm_xor_ps(w, _mm_castsi128_ps(m)), zero));
+  }
+  valid = _mm_movemask_ps(positive) != 0;
+#endif
+  for (; j < n; ++j) {
+    AUVXComplex& c = cells[j];
+    if (c.re == 0 && c.im == 0 && c.weight > 0) c.weight = -c.weight;
+    valid |= c.weight > 0;
+  }
+  return valid;
+}
 
 }  // namespace
 
@@ -334,7 +407,12 @@ int AFWriteWork::ConvertRecords(std::vector<std::unique_ptr<AFSplitItem>>& outpu
       reader.reset(new ASelectFITSRead(&fits, &list, new AUVXPosition(t), link_.progress, 1));
     }
   }
-  if (!reader) reader.reset(new AFITSRead(&fits, link_.progress));
+  if (!reader) {
+    // Nothing else reads the file until the last group: the next block is read meanwhile.
+    AFITSRead* plain = new AFITSRead(&fits, link_.progress);
+    plain->ReadAhead();
+    reader.reset(plain);
+  }
   sources.CorrectRADEC(jd0_);
 
   AFTBLArray* table = s_.timeTable && s_.timeTable->count() > 0 ? s_.timeTable : nullptr;
@@ -343,8 +421,10 @@ int AFWriteWork::ConvertRecords(std::vector<std::unique_ptr<AFSplitItem>>& outpu
   AUVXVisibility vis(fits), avg;
   int number = 0;
   double previous = -1;
+  // Each output is written by a thread of its own while the next block of records is made.
   std::vector<std::unique_ptr<zid::RecordWriter>> writers;
-  for (auto& o : outputs) writers.emplace_back(new zid::RecordWriter(o->out, 1 << 20));
+  std::vector<SourcePairs> outputPairs(outputs.size());
+  for (auto& o : outputs) writers.emplace_back(new zid::RecordWriter(o->out, 1 << 20, true));
 
   while (reader->GetUVGVis(g, vis, number)) {
     // (u, v, w) from the stations, for cross-correlations only; the time is still a Julian date.
@@ -389,14 +469,7 @@ int AFWriteWork::ConvertRecords(std::vector<std::unique_ptr<AFSplitItem>>& outpu
     AUVXComplex* cells = vis.lpArray();
     const int nv = vis.count();
     if (s_.weightMode == 0) {
-      // Without branches, so that the compiler vectorises the common case.
-      for (int j = 0; j < nv; ++j) {
-        AUVXComplex& c = cells[j];
-        float w = c.weight;
-        w = (c.re == 0) & (c.im == 0) & (w > 0) ? -w : w;
-        c.weight = w;
-        valid |= w > 0;
-      }
+      valid = FlagZeroValues(cells, nv);
     } else {
       for (int j = 0; j < nv; ++j) {
         AUVXComplex& c = cells[j];
@@ -449,7 +522,7 @@ int AFWriteWork::ConvertRecords(std::vector<std::unique_ptr<AFSplitItem>>& outpu
       if (d > 0 && d < smallestStep_) smallestStep_ = d;
     }
     previous = g.time;
-    o.baselines.checkBase(AUVXBaseLineItem(g));
+    outputPairs[(size_t)target].Check(o.baselines, g);
     o.index.CheckUVGroup(g, o.records);
     ++o.records;
     g.check(o.header.mnmx);

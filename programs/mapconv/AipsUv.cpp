@@ -310,7 +310,7 @@ private:
       lengths.assign(naxes, naxes + std::min(n, 16));
     } else {
       int m = 0;
-      fits_read_key(in_, TINT, "MAXIS", &m, nullptr, &status_);
+      fitsfiles::ReadIntKey(in_, "MAXIS", &m, &status_);
       if (!check()) return false;
       if (m < 1 || m > 16) return refuse("ERROR -> BAD MAXIS IN FITS-IDI FILE\r\n");
       lengths.assign((size_t)m, 0);
@@ -330,7 +330,7 @@ private:
       if (table_) {
         a.length = lengths[j];
       } else {
-        fits_read_key(in_, TLONG, name("MAXIS", ""), &a.length, nullptr, &status_);
+        fitsfiles::ReadIntKey(in_, name("MAXIS", ""), &a.length, &status_);
       }
       fits_read_key(in_, TSTRING, name("CTYPE", "CTYP"), type, nullptr, &status_);
       fits_read_key(in_, TDOUBLE, name("CRVAL", "CRVL"), &a.crval, nullptr, &status_);

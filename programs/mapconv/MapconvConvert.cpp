@@ -127,14 +127,15 @@ ModeChoice DetectMode(const std::string& path, int mode) {
   int status = 0;
   int simple = 0, naxis = 0, naxis1 = 0, naxis2 = 0;
   if (fitsfiles::OpenRead(&f, path, &status) == 0) {
-    auto key = [&](int type, const char* name, int* v) {
+    auto key = [&](const char* name, int* v) {
       int s = 0;
-      if (fits_read_key(f, type, name, v, nullptr, &s) != 0) *v = 0;
+      if (fitsfiles::ReadIntKey(f, name, v, &s) != 0) *v = 0;
     };
-    key(TLOGICAL, "SIMPLE", &simple);
-    key(TINT, "NAXIS", &naxis);
-    key(TINT, "NAXIS1", &naxis1);
-    key(TINT, "NAXIS2", &naxis2);
+    int s = 0;
+    if (fits_read_key(f, TLOGICAL, "SIMPLE", &simple, nullptr, &s) != 0) simple = 0;
+    key("NAXIS", &naxis);
+    key("NAXIS1", &naxis1);
+    key("NAXIS2", &naxis2);
   }
   fitsfiles::Close(f, &status);
   if (!simple) {

@@ -2,7 +2,9 @@
 // reflection, and the header texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <memory>
 
 #include <axes/A2DAxis.h>
@@ -66,6 +68,54 @@ TEST(MapAccess, ComplexPlaneIsRebuiltByPointReflection) {
   // Complex maps have no beam and no unit.
   EXPECT_EQ(b.GetBeam().bmaj, 0);
   EXPECT_TRUE(b.GetOZName().IsEmpty());
+}
+
+TEST(MapAccess, PhasesFollowTheLibraryAtan2AndKeepTheExactAngles) {
+  TempDir tmp;
+  const std::string p = tmp.path("phases.exm");
+  // Row 0: the axes, the diagonals, signed zeros and NaN; the other rows cells all round the circle at many
+  // radii, so that every octant and both sides of tan(pi/8) are met.
+  const float nan = std::nanf("");
+  const std::complex<float> special[] = {{1, 0},  {0, 1},   {-1, 0}, {0, -1}, {1, 1},   {-1, 1},  {-2, -2},
+                                         {3, -3}, {0, 0},   {-1, -0.0f}, {nan, 1}, {1, nan}, {1e-30f, 1e-30f}};
+  const int n = (int)(sizeof special / sizeof special[0]);
+  const double exact[] = {0, 90, 180, -90, 45, 135, -135, -45, 0, -180};
+  constexpr int kRows = 64, kCols = 65;
+  auto cell = [&](int r, int c) {
+    if (r == 0) return c < n ? special[c] : std::complex<float>(1, 0);
+    const double a = (r * kCols + c) * 0.3719, rad = std::pow(10.0, (c % 13) - 6.0) * (1 + r * 0.01);
+    return std::complex<float>((float)(rad * std::cos(a)), (float)(rad * std::sin(a)));
+  };
+  ASSERT_TRUE(writeCMap(p, kRows, kCols, cell, rangeOf(0, 64, -32, 31)));
+  ACMapAccess a(p.c_str(), ACMapAccess::vtPhase);
+  TMinMax r = a.minmax();
+  a.Assign(r);
+  ASSERT_TRUE(a.IsValidWork());
+  const int h = a.columns() / 2;
+  for (int c = 0; c < n; ++c) {
+    const double v = a.ReturnZ(h + c, 0);
+    if (c < 10) {
+      EXPECT_EQ(v, exact[c]) << c;
+      if (c > 0) EXPECT_EQ(a.ReturnZ(h - c, kRows - 1), -exact[c]) << "mirrored " << c;
+    } else if (c < 12) {
+      EXPECT_TRUE(std::isnan(v)) << c;
+    }
+  }
+  // Everywhere within 4e-5 degrees of the single-precision atan2, and the colour class of 200 classes over
+  // the circle the same.
+  double worst = 0;
+  int classes = 0;
+  for (int i = 1; i < kRows; ++i)
+    for (int j = 0; j < kCols; ++j) {
+      const std::complex<float> v = cell(i, j);
+      const double want = (float)(std::atan2(v.imag(), v.real()) * 57.29577951308232);
+      const double got = a.ReturnZ(h + j, i);
+      worst = std::max(worst, std::fabs(got - want));
+      classes += std::floor((got + 180) / 1.8) != std::floor((want + 180) / 1.8);
+      if (j > 0) ASSERT_EQ(a.ReturnZ(h - j, kRows - 1 - i), -got) << i << " " << j;
+    }
+  EXPECT_LT(worst, 4e-5);
+  EXPECT_EQ(classes, 0);
 }
 
 CString expectedHeader(const AMapHeader& h, double max) {

@@ -14,6 +14,9 @@
 #include <maps/Framekit_AreaTracker.h>
 #include <maps/Framekit_BaseMapWnd.h>
 #include <maps/Framekit_CrossSecWnd.h>
+#include <maps/Framekit_PrjMapWnd.h>
+#include <maps/Framekit_ProjectiveDlg.h>
+#include <maps/MapIds.h>
 
 #include "frames/frames_test_util.h"
 #include "maps_test_util.h"
@@ -40,8 +43,21 @@ public:
     profileFrame = w->GetParentFrame();
     return 1;
   }
+  // As the programs do: a projection window in a new child frame.
+  int CreateProjectiveWnd(ABAxis* axis, const CString& title) override {
+    auto* w = new Framekit_PrjMapWnd;
+    w->SetAxis(axis);
+    w->text = title;
+    auto* f = new AMDIChildFrame;
+    f->SetChild(w);
+    f->Create(nullptr, "Projection, " + title, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(455, 0, 895, 560),
+              frame);
+    projectionFrame = f;
+    return 1;
+  }
   AMDIFrameWnd* frame;
   CFrameWnd* profileFrame = nullptr;
+  CFrameWnd* projectionFrame = nullptr;
 };
 
 class MapShots : public framestest::FramesTest {};
@@ -99,6 +115,35 @@ TEST_F(MapShots, ColourMapWithBeamLineAndProfile) {
   Grab(w->CrossDialog().m_hWnd).save(QString(folder + "cross_section_dialog_again.png"));
   if (const char* d = getenv("DISPLAY"); d && *d && CString(getenv("QT_QPA_PLATFORM")) == "xcb") {
     EXPECT_EQ(std::system((CString("import -window root ") + folder + "screen_map_and_profile.png").GetString()), 0);
+  }
+  w->SendMessage(WM_COMMAND, ID_FK_CANCEL);
+
+  // Projections of the map: every cell against its radius, then the column means against x.
+  struct Projection {
+    int kind, mean;
+    const char* name;
+  } projections[] = {{2, 0, "projection_radius"}, {0, 1, "projection_mean_x"}};
+  for (const Projection& p : projections) {
+    OnNextDialog(Framekit_ProjectiveDlg::IDD, [&](HWND d) {
+      Select(FindById(d, IDC_FK_PRJ_KIND), p.kind);
+      if (p.mean) ::CheckDlgButton(d, IDC_FK_CHECK, BST_CHECKED);
+      Grab(d).save(QString(folder + p.name + "_dialog.png"));
+      ::SendMessage(d, WM_COMMAND, IDOK, 0);
+    });
+    w->SendMessage(WM_COMMAND, ID_FK_PROJECTIVE);
+    Pump();
+    ASSERT_NE(w->projectionFrame, nullptr);
+    if (w->profileFrame) {
+      w->profileFrame->DestroyWindow();
+      w->profileFrame = nullptr;
+    }
+    frame.MDIActivate(f);
+    Pump();
+    Grab(frame.m_hWnd).save(QString(folder + "map_and_" + p.name + ".png"));
+    if (const char* d = getenv("DISPLAY"); d && *d && CString(getenv("QT_QPA_PLATFORM")) == "xcb")
+      EXPECT_EQ(std::system((CString("import -window root ") + folder + "screen_" + p.name + ".png").GetString()), 0);
+    w->projectionFrame->DestroyWindow();
+    w->projectionFrame = nullptr;
   }
   DeleteGlobalPalette();
 }

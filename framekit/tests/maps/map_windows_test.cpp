@@ -216,6 +216,14 @@ TEST_F(MapWindows, RectangleCutAndStatistics) {
   EXPECT_NE(shown.Find(CString("Min. value = ") + valToStr(1e38)), -1);
   EXPECT_NE(shown.Find(CString("Max. value = ") + valToStr(-1e38)), -1);
 
+  // One cell: its value as the mean and a sigma of 0, not 0 / 0.
+  AMapStatistics one;
+  TMinMax cell = rangeOf(0, 0, 0, 0);
+  ASSERT_EQ(w->MapStatistics(cell, one), 1);
+  EXPECT_EQ(one.count, 1);
+  EXPECT_EQ(one.mean, (double)(float)gauss(12, 20));
+  EXPECT_EQ(one.sigma, 0);
+
   // "Cut" with X1 > X2 shows X2 ... X1 and empties the zoom history.
   bar().SetX1("5");
   bar().SetX2("-3");

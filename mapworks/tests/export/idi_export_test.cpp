@@ -10,9 +10,11 @@
 #include <sstream>
 #include <string>
 
+#include "../../../basecore/tests/progress_spy.h"
 #include "export/AUVXtoIDI.h"
 #include "fits/AFITS.h"
 #include "fits/AFITSxtbl.h"
+#include "imaging/AStopFlag.h"
 #include "foundation/AFile.h"
 #include "zid/AUVXFile.h"
 #include "export_test_util.h"
@@ -96,12 +98,14 @@ struct Outcome {
   std::vector<std::string> messages;
 };
 
-Outcome exportIdi(const std::string& zid, const std::string& out, int32_t* stop = nullptr) {
+Outcome exportIdi(const std::string& zid, const std::string& out, int32_t* stop = nullptr,
+                  CProgressCtrl* bar = nullptr) {
   Outcome r;
   AUVXFile in;
   EXPECT_TRUE(in.Open(zid.c_str(), 0));
   AFWorkLink link;
   link.stop = stop;
+  link.progress = bar;
   link.ask = [&](const CString& s, UINT) {
     r.messages.push_back(s.str());
     return 1;
@@ -162,6 +166,22 @@ TEST(IdiExport, RefusedRecordAndCancelLeaveTheOlderFile) {
   r = exportIdi(zid, out, &stop);
   EXPECT_EQ(r.result, 0);
   EXPECT_TRUE(r.messages.empty());
+  EXPECT_EQ(slurp(out), "older");
+  EXPECT_EQ(std::system(("test $(ls '" + dir.path("") + "' | wc -l) -eq 2").c_str()), 0);
+
+  // Stopped when the bar passes half of the records of a file it would write.
+  ASSERT_TRUE(zidsim::writeZID(zid, sample(100)));
+  stop = 0;
+  spy::Bar bar;
+  bar.onMessage = [&](const spy::Message& m) {
+    if (m.msg == PBM_SETPOS && m.wp >= 50) RaiseStop(&stop);
+  };
+  r = exportIdi(zid, out, &stop, &bar);
+  EXPECT_EQ(r.result, 0);
+  std::vector<int> at = bar.positions();
+  ASSERT_FALSE(at.empty());
+  EXPECT_GE(at.back(), 50);
+  EXPECT_LT(at.back(), 100);
   EXPECT_EQ(slurp(out), "older");
   EXPECT_EQ(std::system(("test $(ls '" + dir.path("") + "' | wc -l) -eq 2").c_str()), 0);
 }

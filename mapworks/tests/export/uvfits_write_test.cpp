@@ -9,7 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "../../../basecore/tests/progress_spy.h"
 #include "export/AUFWrite.h"
+#include "imaging/AStopFlag.h"
 #include "zid/AUVXFile.h"
 #include "export_test_util.h"
 #include "zid_sim.h"
@@ -87,11 +89,12 @@ zidsim::Observation hundred() {
 }
 
 int exportFile(const std::string& zid, const std::string& out, const CString* history, int lines,
-               int32_t* stop = nullptr, AUFWriteResult* res = nullptr) {
+               int32_t* stop = nullptr, AUFWriteResult* res = nullptr, CProgressCtrl* bar = nullptr) {
   AUVXFile in;
   EXPECT_TRUE(in.Open(zid.c_str(), 0));
   AFWorkLink link;
   link.stop = stop;
+  link.progress = bar;
   return AUFWriteUVFits(in, out.c_str(), history, lines, 0, link, res);
 }
 
@@ -182,6 +185,20 @@ TEST(UvFitsWrite, StopLeavesOlderFile) {
   int files = 0;
   for (const char* name : {"in.zid", "out.uvf"}) files += access(dir.path(name).c_str(), F_OK) == 0;
   EXPECT_EQ(files, 2);
+  EXPECT_EQ(std::system(("test $(ls '" + dir.path("") + "' | wc -l) -eq 2").c_str()), 0);
+
+  // Stopped when the bar passes half of the records: the same, before the last record.
+  stop = 0;
+  spy::Bar bar;
+  bar.onMessage = [&](const spy::Message& m) {
+    if (m.msg == PBM_SETPOS && m.wp >= 50) RaiseStop(&stop);
+  };
+  EXPECT_EQ(exportFile(zid, out, history, 1, &stop, nullptr, &bar), 0);
+  std::vector<int> at = bar.positions();
+  ASSERT_FALSE(at.empty());
+  EXPECT_GE(at.back(), 50);
+  EXPECT_LT(at.back(), 100);
+  EXPECT_EQ(slurp(out), "older file");
   EXPECT_EQ(std::system(("test $(ls '" + dir.path("") + "' | wc -l) -eq 2").c_str()), 0);
 }
 

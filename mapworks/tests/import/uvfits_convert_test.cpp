@@ -6,6 +6,9 @@
 
 #include <platcore/UiScript.h>
 
+#include "../../basecore/tests/progress_spy.h"
+#include "imaging/AStopFlag.h"
+
 #include "import/AFSrcSelect.h"
 #include "import/AFTBLArray.h"
 #include "import/AFTimeBaseline.h"
@@ -129,6 +132,37 @@ TEST(UVFitsConvert, WeightInterpretations) {
     double w = exp.data[0][2];
     float plain = c.mode == 0 ? (float)w : (c.mode == 1 ? (float)(1 / w) : 1.0f);
     EXPECT_FLOAT_EQ(r.values[0](0, 0, 0).weight, plain);
+  }
+}
+
+// 0 + 0i with a positive weight is flagged wherever it sits in the group (7 values: four at a time
+// and three after); other values keep their weights, and "skip flagged" drops the group left
+// without a positive weight.
+TEST(UVFitsConvert, ZeroValuesAreFlaggedAtEveryPlace) {
+  const double nan = std::nan("");
+  const double cases[][3] = {{0, 0, 2}, {0, 0, -1}, {0, 0, 0}, {0, 1, 2}, {1, 0, 2}, {0, 0, nan}, {-0.0, 0, 3}};
+  const int n = 7;
+  auto value = [&](int g, int k) { return g == 7 ? cases[0][k % 3] : cases[(g + k / 3) % n][k % 3]; };
+  for (int skip = 0; skip < 2; ++skip) {
+    SCOPED_TRACE(skip ? "skip flagged" : "all groups");
+    TempDir dir;
+    GroupsFile f = timedFile(8, n, true);
+    Import imp(writeTimed(dir, "z.uvf", f, 10.0, value), dir.path("z.zid"));
+    ASSERT_EQ(imp.opened, 1);
+    imp.s.skipFlagged = skip;
+    ASSERT_EQ(imp.Run(), 1);
+    Records r(dir.path("z.zid"));
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.groups.size(), skip ? 7u : 8u);
+    for (size_t g = 0; g < r.groups.size(); ++g)
+      for (int c = 0; c < n; ++c) {
+        const AUVXComplex& v = r.values[g].lpArray()[c];
+        double re = value((int)g, 3 * c), im = value((int)g, 3 * c + 1), w = value((int)g, 3 * c + 2);
+        if (re == 0 && im == 0 && w > 0) w = -w;
+        SCOPED_TRACE("group " + std::to_string(g) + " value " + std::to_string(c));
+        if (std::isnan(w)) EXPECT_TRUE(std::isnan(v.weight));
+        else EXPECT_EQ(v.weight, (float)w);
+      }
   }
 }
 
@@ -390,6 +424,29 @@ TEST(UVFitsConvert, StopLeavesNoOutputAndKeepsTheOldFile) {
   int32_t stop = 1;
   imp.link.stop = &stop;
   EXPECT_EQ(imp.Run(), 0);
+  EXPECT_EQ(readAll(dir.path("old.zid")), "old contents");
+  EXPECT_EQ(FilesIn(dir.dir()), std::vector<std::string>{"old.zid"});
+}
+
+// Stopped when the bar passes half of the groups: the run ends before the last group, and leaves
+// neither the scratch file nor a partial output.
+TEST(UVFitsConvert, StopHalfwayLeavesNoOutput) {
+  TempDir dir;
+  writeAll(dir.path("old.zid"), "old contents");
+  Import imp(Fixture("uvfits_aips.fits"), dir.path("old.zid"));
+  ASSERT_EQ(imp.opened, 1);
+  int32_t stop = 0;
+  spy::Bar bar;
+  bar.onMessage = [&](const spy::Message& m) {
+    if (m.msg == PBM_SETPOS && m.wp >= 50) RaiseStop(&stop);
+  };
+  imp.link.stop = &stop;
+  imp.link.progress = &bar;
+  EXPECT_EQ(imp.Run(), 0);
+  std::vector<int> at = bar.positions();
+  ASSERT_FALSE(at.empty());
+  EXPECT_GE(at.back(), 50);
+  EXPECT_LT(at.back(), 100);
   EXPECT_EQ(readAll(dir.path("old.zid")), "old contents");
   EXPECT_EQ(FilesIn(dir.dir()), std::vector<std::string>{"old.zid"});
 }

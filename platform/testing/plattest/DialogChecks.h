@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platcore/msgqueue.h"
 #include "platgui/winapi.h"
 
 namespace plat::test {

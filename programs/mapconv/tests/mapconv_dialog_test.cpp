@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include <platgui/CListBox.h>
+#include <plattest/DialogChecks.h>
 #include <plattest/GuiTest.h>
 
 #include "../../../convkit/tests/shots.h"
@@ -26,17 +27,7 @@ std::string caption(HWND dlg) {
   return buf;
 }
 
-std::vector<std::string> entries(HWND dlg) {
-  HWND list = GetDlgItem(dlg, IDC_PARTS);
-  std::vector<std::string> out;
-  int n = (int)SendMessage(list, LB_GETCOUNT, 0, 0);
-  for (int i = 0; i < n; ++i) {
-    char buf[256] = {0};
-    SendMessage(list, LB_GETTEXT, (WPARAM)i, (LPARAM)buf);
-    out.push_back(buf);
-  }
-  return out;
-}
+std::vector<std::string> entries(HWND dlg) { return plat::test::ListBoxLines(GetDlgItem(dlg, IDC_PARTS)); }
 
 class MapconvDialogTest : public plat::test::GuiTest {
 protected:

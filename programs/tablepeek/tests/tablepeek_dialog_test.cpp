@@ -10,6 +10,7 @@
 #include <platgui/clipboard.h>
 #include <platgui/modal.h>
 #include <platgui/qtbridge.h>
+#include <plattest/DialogChecks.h>
 #include <plattest/GuiTest.h>
 
 #include "../../../basecore/tests/test_util.h"
@@ -59,16 +60,7 @@ protected:
     EXPECT_FALSE(theApp.InitInstance());
     EXPECT_TRUE(ran);
   }
-  std::vector<std::string> ListEntries(HWND list) {
-    std::vector<std::string> out;
-    const int n = (int)SendMessage(list, LB_GETCOUNT, 0, 0);
-    for (int i = 0; i < n; ++i) {
-      char buf[256] = {0};
-      SendMessage(list, LB_GETTEXT, i, (LPARAM)buf);
-      out.push_back(buf);
-    }
-    return out;
-  }
+  std::vector<std::string> ListEntries(HWND list) { return plat::test::ListBoxLines(list); }
   // The views on screen among the dialog's header views and grids.
   std::vector<HWND> Visible(CTablepeekDlg& dlg) {
     std::vector<HWND> out;

@@ -1,0 +1,2 @@
+// One application object for the tests that draw without windows.
+#include <plattest/QtApplication.h>
