@@ -18,7 +18,7 @@
 
 namespace {
 
-// Lines "GROUPS n", "DATE k seconds-of-day", "EXT name rows", "NOSTA a b ...", "H text".
+// Lines "GROUPS n", "DATE k seconds-of-day", "EXT name rows", "NOSTA a b ...", "NXVIS first-last ...", "H text".
 const char* kDump = R"(
 import sys
 from astropy.io import fits
@@ -32,6 +32,8 @@ for e in h[1:]:
     print("EXT", e.name, len(e.data))
     if e.name == "AIPS AN":
         print("NOSTA", *sorted(int(x) for x in e.data["NOSTA"]))
+    if e.name == "AIPS NX":
+        print("NXVIS", *("%d-%d" % (a, b) for a, b in zip(e.data["START VIS"], e.data["END VIS"])))
 for line in g.header["HISTORY"]:
     print("H", line)
 )";
@@ -148,6 +150,8 @@ TEST(UvFitsWrite, SaveSuAndNxWritesTheIndexOfTheWrittenGroups) {
   SCOPED_TRACE(d.text);
   EXPECT_EQ(d.lines["EXT AIPS SU"], "2");
   EXPECT_EQ(d.lines["EXT AIPS NX"], "2");
+  // The index of the 98 groups written: 48 of source 1 (records 10 and 20 flagged), then the 50 of source 2.
+  EXPECT_EQ(d.lines["NXVIS"], "1-48 49-98");
 }
 
 // A long history line goes on as many cards as it needs; fitsverify checks the cards.

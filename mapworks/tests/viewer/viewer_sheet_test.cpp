@@ -405,3 +405,47 @@ TEST_F(ViewerTest, AFileThatIsNotZIDIsRefused) {
   EXPECT_EQ(Peekfile(path.c_str()), -1);
   EXPECT_EQ(Boxes().size(), 1u);
 }
+
+// A ZID file without stored tables: the two boxes, then the sheet with empty lists, and every page shows.
+TEST_F(ViewerTest, FileWithoutTablesOpensAfterItsBoxes) {
+  std::string path = TempPath("bare.zid").str();
+  {
+    AUVXHeader h;
+    h.count = 3;
+    h.info.obsDate = 2460000.5;
+    h.stokes.nStokes = 1;
+    h.stokes.codes[0] = -1;
+    h.channels = 2;
+    AUVXFile f;
+    ASSERT_TRUE(f.Open(path.c_str(), 1));
+    ASSERT_TRUE(f.Write(h));
+    AUVXGroup g;
+    g.ant1 = 1, g.ant2 = 2, g.source = 1, g.fqSel = 1;
+    AUVXVisibility v(f);
+    for (int n = 0; n < 3; ++n) {
+      g.time = 10.0 * n;
+      ASSERT_TRUE(f.SeekUVGroup(n) && g.store(f) && v.store(f));
+    }
+    ASSERT_TRUE(f.Close());
+  }
+  ExpectBox(IDOK, "NO SU");
+  ExpectBox(IDOK, "NO NX");
+  bool seen = false;
+  OnNextDialog(("PEEKFILE (" + path + ")").c_str(), [&](HWND h) {
+    seen = true;
+    AUVXSheet* s = SheetOf(h);
+    EXPECT_EQ(s->page1.Table().rows(), 0);
+    EXPECT_EQ(::SendMessage(FindById(h, AUVXPage1::IDC_TELESCOPES), LB_GETCOUNT, 0, 0), 0);
+    EXPECT_FALSE(::IsWindowEnabled(FindById(h, AUVXPage1::IDC_BASELINES)));
+    s->SetActivePage(1);
+    EXPECT_EQ(::SendMessage(FindById(s->page2.m_hWnd, AUVXPage2::IDC_TABLES), LB_GETCOUNT, 0, 0), 0);
+    EXPECT_FALSE(s->page2.Shown());
+    s->SetActivePage(2);
+    EXPECT_EQ(s->page3.List().rows(), 3);
+    EXPECT_EQ(s->page3.Values().rows(), 2);
+    Command(h, IDCANCEL);
+  });
+  EXPECT_EQ(Peekfile(path.c_str()), 0);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(Boxes().size(), 2u);
+}
