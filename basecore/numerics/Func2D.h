@@ -21,10 +21,8 @@ struct Turned {
   double x;
   double y;
 };
-inline Turned turn(double theta, double x, double y) {
-  double c = std::cos(theta), s = std::sin(theta);
-  return {c * x - s * y, s * x + c * y};
-}
+inline Turned turn(double c, double s, double x, double y) { return {c * x - s * y, s * x + c * y}; }
+inline Turned turn(double theta, double x, double y) { return turn(std::cos(theta), std::sin(theta), x, y); }
 
 // Half-extents along x and y of a shape of half-axes k s1 and k s2 turned by theta.
 inline double extentX(double k, double s1, double s2, double theta) {
@@ -36,10 +34,13 @@ inline double extentY(double k, double s1, double s2, double theta) {
 
 // Gaussian of widths s1, s2 (sigmas) turned by theta, 1 at the centre, exp(-600) at the least;
 // a zero width makes it a line (or point) that is 1 on its axis.
-inline double gauss(double s1, double s2, double theta, double x, double y) {
-  Turned t = turn(theta, x, y);
+inline double gauss(double s1, double s2, double c, double s, double x, double y) {
+  Turned t = turn(c, s, x, y);
   double p = ratio(t.x, s1), q = ratio(t.y, s2);
   return std::exp(std::max(-600.0, -0.5 * (p * p + q * q)));
+}
+inline double gauss(double s1, double s2, double theta, double x, double y) {
+  return gauss(s1, s2, std::cos(theta), std::sin(theta), x, y);
 }
 
 // Its transform at (u, v), not turned.

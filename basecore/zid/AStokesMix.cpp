@@ -109,9 +109,7 @@ AUVXComplex AStokesMix::GetVisible(const AUVXComplex* values, int weighted) cons
     case 3: re = (ai - bi) / 2; im = (br - ar) / 2; break;  // (a - b) / 2i
     case 4: re = (br - ar) / 2; im = (bi - ai) / 2; break;
   }
-  double w = (std::fabs(va.weight) + std::fabs(vb.weight)) / 2;
-  if (!(va.weight > 0 && vb.weight > 0)) w = -w;
-  return AUVXComplex(re, im, w);
+  return AUVXComplex(re, im, GetWeight(values));
 }
 
 int AStokesMix::GetStokesID() const {

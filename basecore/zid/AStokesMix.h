@@ -1,6 +1,7 @@
 // Stokes choices of a view, map or gain solution: one product of a record or a parameter
 // formed from two of them, and the lists of the choices a Stokes block allows.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include <platcore/CString.h>
@@ -37,6 +38,15 @@ public:
 
   // The value of the mix from the products of one IF and channel; positions are not checked.
   AUVXComplex GetVisible(const AUVXComplex* values, int weighted) const;
+  // The weight GetVisible gives, as stored (single precision; negative when a product of a formed parameter is
+  // flagged), without forming the value.
+  double GetWeight(const AUVXComplex* values) const {
+    if (code < -4 || code > 4) return 1;
+    if (code == 0) return values[used().pos].weight;
+    const double a = values[A.pos].weight, b = values[B.pos].weight;
+    const double w = (std::fabs(a) + std::fabs(b)) / 2;
+    return (float)(a > 0 && b > 0 ? w : -w);
+  }
   int GetStokesID() const;
   CString asString() const;
   CString asShortString() const;

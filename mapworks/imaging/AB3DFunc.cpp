@@ -31,24 +31,27 @@ double APillBox3DFunc::GetFValue(double X, double Y) { return func2d::sinc(X) * 
 AGauss3DFunc::AGauss3DFunc(double fwhm1, double fwhm2, double angle)
     : sigma1(fwhm1 * 0.5 / std::sqrt(1.3862943611198906)),
       sigma2(fwhm2 * 0.5 / std::sqrt(1.3862943611198906)),
-      theta(-angle) {}
+      theta(-angle),
+      cosT(std::cos(theta)),
+      sinT(std::sin(theta)) {}
 
 double AGauss3DFunc::ValidXWorld() { return func2d::extentX(7.5, sigma1, sigma2, theta); }
 
 double AGauss3DFunc::ValidYWorld() { return func2d::extentY(7.5, sigma1, sigma2, theta); }
 
-double AGauss3DFunc::GetValue(double x, double y) { return func2d::gauss(sigma1, sigma2, theta, x, y); }
+double AGauss3DFunc::GetValue(double x, double y) { return func2d::gauss(sigma1, sigma2, cosT, sinT, x, y); }
 
 double AGauss3DFunc::GetFValue(double X, double Y) { return func2d::gaussTransform(sigma1, sigma2, X, Y); }
 
-ALorentz3DFunc::ALorentz3DFunc(double w1, double w2, double angle) : theta(-angle), gamma1(w1 / 2), gamma2(w2 / 2) {}
+ALorentz3DFunc::ALorentz3DFunc(double w1, double w2, double angle)
+    : theta(-angle), gamma1(w1 / 2), gamma2(w2 / 2), cosT(std::cos(theta)), sinT(std::sin(theta)) {}
 
 double ALorentz3DFunc::ValidXWorld() { return func2d::extentX(12, gamma1, gamma2, theta); }
 
 double ALorentz3DFunc::ValidYWorld() { return func2d::extentY(12, gamma1, gamma2, theta); }
 
 double ALorentz3DFunc::GetValue(double x, double y) {
-  func2d::Turned t = func2d::turn(theta, x, y);
+  func2d::Turned t = func2d::turn(cosT, sinT, x, y);
   double p = func2d::ratio(t.x, gamma1), q = func2d::ratio(t.y, gamma2);
   return 2.828427 / std::pow(2 + p * p + q * q, 1.5);
 }

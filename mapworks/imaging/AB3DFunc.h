@@ -36,6 +36,9 @@ public:
   double sigma1;
   double sigma2;
   double theta;  // the negated angle
+
+private:
+  double cosT, sinT;  // of theta, taken once: GetValue runs per visibility
 };
 
 // Lorentz profile of widths w1, w2 turned by angle (radians).
@@ -50,6 +53,9 @@ public:
   double theta;
   double gamma1;
   double gamma2;
+
+private:
+  double cosT, sinT;  // of theta, taken once
 };
 
 // Flat top of half-width a with edges of width b along x, c and d along y: the

@@ -133,16 +133,6 @@ void ABMakeParameters::ClearAll() {
 
 void ABMakeParameters::ClearForSrc() { taper.Init(); }
 
-double ABMakeParameters::PixelSizeX() const {
-  double d = 2 * uMax * ovrX;
-  return d > 0 ? kArcsecPerRadian / d : 0;
-}
-
-double ABMakeParameters::PixelSizeY() const {
-  double d = 2 * vMax * ovrY;
-  return d > 0 ? kArcsecPerRadian / d : 0;
-}
-
 double ABMakeParameters::CellU() const {
   int half = mapNX / 2;
   return half > 0 ? 2 * uMax * ovrX / (2 * half) : 0;

@@ -42,8 +42,13 @@ public:
 
   // Pixel sizes (arcseconds), fields of view (arcseconds) and UV cells (wavelengths); 0 while
   // the extent or the oversampling is 0.
-  double PixelSizeX() const;
-  double PixelSizeY() const;
+  double PixelSizeX() const { return PixelSize(uMax, ovrX); }
+  double PixelSizeY() const { return PixelSize(vMax, ovrY); }
+  // The pixel (arcseconds) of an extent (wavelengths) at an oversampling; 0 while either is 0.
+  static double PixelSize(double extent, double ovr) {
+    const double d = 2 * extent * ovr;
+    return d > 0 ? kArcsecPerRadian / d : 0;
+  }
   double FieldX() const { return PixelSizeX() * (mapNX - 1); }
   double FieldY() const { return PixelSizeY() * (mapNY - 1); }
   double CellU() const;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <memory>
+#include <type_traits>
+#include <vector>
 
 #include <interaction/dialogs/ABeamInfoDlg.h>
 #include <platcore/CWnd.h>
@@ -34,6 +36,51 @@ int EstimateBeamMoments(ABMakeParameters& params, int freqSelID, AStokesMix mix,
   AUVXVisibility vis(file);
   const int snr = params.snrWeight;
   int record = 0, added = 0;
+  // The usable channels of a record, each with its mirror, into the moments; the number added. The sums stay
+  // in registers: with a taper to call they are formed after the channel loop, from the record's points.
+  std::vector<double> us, vs, ws;
+  auto addRecord = [&](auto flatTaper, int n, double gu, double gv, const AUVXFreqs& freqs) {
+    constexpr bool kFlat = decltype(flatTaper)::value;
+    double sw = 0, suu = 0, svv = 0, suv = 0;
+    int m = 0;
+    for (int k = 0; k < n; ++k) {
+      if (channelMask && (k >= channelMask->count() || !(*channelMask)(k))) continue;
+      const double weight = mix.GetWeight(vis(k));
+      if (!(weight > 0)) continue;
+      // A finite single-precision u, v times a finite frequency stays finite.
+      const double f = freqs(k);
+      if (!std::isfinite(f)) continue;
+      const double u = gu * f, v = gv * f;
+      double w = 1.0;
+      if constexpr (!kFlat) w = taper->GetValue(u, v);
+      if (snr) w *= weight;
+      w = (double)(float)w;
+      if (!std::isfinite(w)) continue;
+      if constexpr (kFlat) {
+        sw += w;
+        suu += w * u * u;
+        svv += w * v * v;
+        suv += w * u * v;
+      } else {
+        us[(size_t)m] = u;
+        vs[(size_t)m] = v;
+        ws[(size_t)m] = w;
+      }
+      ++m;
+    }
+    if constexpr (!kFlat)
+      for (int k = 0; k < m; ++k) {
+        const double u = us[(size_t)k], v = vs[(size_t)k], w = ws[(size_t)k];
+        sw += w;
+        suu += w * u * u;
+        svv += w * v * v;
+        suv += w * u * v;
+      }
+    moments.AddMirrored(sw, suu, svv, suv);
+    return m;
+  };
+  // The uniform taper is 1 everywhere.
+  const bool flat = dynamic_cast<APillBox3DFunc*>(taper.get()) != nullptr;
   while (reader.GetUVGVis(group, vis, record)) {
     if (group.isFlagged()) continue;
     if (baselines) {
@@ -44,22 +91,16 @@ int EstimateBeamMoments(ABMakeParameters& params, int freqSelID, AStokesMix mix,
     // The reader keeps the list; it is valid until the next record.
     const AUVXFreqs* freqs = reader.GetFreqs();
     if (!freqs) continue;
-    const int n = std::min(freqs->freqs(), vis.freqs());
-    for (int k = 0; k < n; ++k) {
-      if (channelMask && (k >= channelMask->count() || !(*channelMask)(k))) continue;
-      AUVXComplex V = mix.GetVisible(vis(k), snr);
-      if (!(V.weight > 0)) continue;
-      const double f = (*freqs)(k);
-      double u = group.u() * f, v = group.v() * f;
-      if (!std::isfinite(u) || !std::isfinite(v)) continue;
-      double w = taper->GetValue(u, v);
-      if (snr) w *= V.weight;
-      w = (double)(float)w;
-      if (!std::isfinite(w)) continue;
-      double mu = -u, mv = -v;
-      moments.Add(&u, &v, &w);
-      moments.Add(&mu, &mv, &w);
-      ++added;
+    const double gu = group.u(), gv = group.v();
+    if (!std::isfinite(gu) || !std::isfinite(gv)) continue;
+    const int n = std::max(std::min(freqs->freqs(), vis.freqs()), 0);
+    if (flat) {
+      added += addRecord(std::true_type{}, n, gu, gv, *freqs);
+    } else {
+      us.resize((size_t)n);
+      vs.resize((size_t)n);
+      ws.resize((size_t)n);
+      added += addRecord(std::false_type{}, n, gu, gv, *freqs);
     }
   }
   return added;

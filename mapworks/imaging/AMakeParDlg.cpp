@@ -8,6 +8,7 @@
 
 #include "imaging/ABMakeParameters.h"
 #include "imaging/AMakeParFuncDlgs.h"
+#include "import/ImportDlgItems.h"
 
 namespace {
 
@@ -15,10 +16,6 @@ COLORREF valueBackground() { return HLS_TRANSFORM(GetSysColor(COLOR_BTNFACE), 70
 
 CString number(double v) { return " " + nValToStr(v, 4); }
 CString arcsec(double v) { return number(v) + " [as]"; }
-
-void enableItem(CWnd* dlg, int id, BOOL on) {
-  if (CWnd* w = dlg->GetDlgItem(id)) w->EnableWindow(on);
-}
 
 }  // namespace
 
@@ -62,15 +59,9 @@ void AMakeParPage1::SetParameters(ABMakeParameters& p) {
   if (m_hWnd) ShowParameters();
 }
 
-double AMakeParPage1::pixelX() const {
-  const double d = 2 * uMax * ovrX;
-  return d > 0 ? ABMakeParameters::kArcsecPerRadian / d : 0;
-}
+double AMakeParPage1::pixelX() const { return ABMakeParameters::PixelSize(uMax, ovrX); }
 
-double AMakeParPage1::pixelY() const {
-  const double d = 2 * vMax * ovrY;
-  return d > 0 ? ABMakeParameters::kArcsecPerRadian / d : 0;
-}
+double AMakeParPage1::pixelY() const { return ABMakeParameters::PixelSize(vMax, ovrY); }
 
 void AMakeParPage1::ShowParameters() {
   SetDlgItemText(IDC_FOV_RA, arcsec(pixelX() * (mapNX - 1)));
@@ -216,12 +207,12 @@ void AMakeParPage3::ShowParameters() {
 
 void AMakeParPage3::showGridState() {
   if (params->useGridCorrector) {
-    enableItem(this, IDC_MAP_REG, TRUE);
-    enableItem(this, IDC_BEAM_REG_SET, params->useBeamReg != 0);
-    enableItem(this, IDC_MAP_REG_SET, params->useMapReg != 0);
+    EnableItem(this, IDC_MAP_REG, TRUE);
+    EnableItem(this, IDC_BEAM_REG_SET, params->useBeamReg != 0);
+    EnableItem(this, IDC_MAP_REG_SET, params->useMapReg != 0);
   } else {
-    enableItem(this, IDC_MAP_REG_SET, FALSE);
-    enableItem(this, IDC_MAP_REG, FALSE);
+    EnableItem(this, IDC_MAP_REG_SET, FALSE);
+    EnableItem(this, IDC_MAP_REG, FALSE);
   }
 }
 
@@ -231,7 +222,7 @@ BOOL AMakeParPage3::OnInitDialog() {
   if (params) CheckDlgButton(IDC_SNR, params->snrWeight ? BST_CHECKED : BST_UNCHECKED);
   progress.SetBorderAround(0);
   if (CWnd* b = GetDlgItem(IDC_ESTIMATE_BEAM)) b->ShowWindow(estimateBeamButton ? SW_SHOW : SW_HIDE);
-  enableItem(this, IDC_BEAM_REG_SET, params && params->useBeamReg);
+  EnableItem(this, IDC_BEAM_REG_SET, params && params->useBeamReg);
   return TRUE;
 }
 
@@ -246,13 +237,13 @@ void AMakeParPage3::OnGridCorrector() {
 void AMakeParPage3::OnBeamReg() {
   if (!params) return;
   params->useBeamReg = checked(IDC_BEAM_REG);
-  enableItem(this, IDC_BEAM_REG_SET, params->useBeamReg);
+  EnableItem(this, IDC_BEAM_REG_SET, params->useBeamReg);
 }
 
 void AMakeParPage3::OnMapReg() {
   if (!params) return;
   params->useMapReg = checked(IDC_MAP_REG);
-  enableItem(this, IDC_MAP_REG_SET, params->useMapReg);
+  EnableItem(this, IDC_MAP_REG_SET, params->useMapReg);
 }
 
 void AMakeParPage3::OnSNR() {

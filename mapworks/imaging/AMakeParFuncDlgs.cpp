@@ -14,6 +14,7 @@
 #include "imaging/AB3DFunc.h"
 #include "imaging/AMakeParGraphs.h"
 #include "imaging/AMakeWork.h"
+#include "import/ImportDlgItems.h"
 
 namespace {
 
@@ -36,10 +37,6 @@ void fillList(CWnd* dlg, int id, const char* const (&names)[N]) {
 
 void showItem(CWnd* dlg, int id, bool on) {
   if (CWnd* w = dlg->GetDlgItem(id)) w->ShowWindow(on ? SW_SHOW : SW_HIDE);
-}
-
-void enableItem(CWnd* dlg, int id, bool on) {
-  if (CWnd* w = dlg->GetDlgItem(id)) w->EnableWindow(on);
 }
 
 // A line graph's axis.
@@ -140,7 +137,7 @@ void AMakeParWeightDlg::DoDataExchange(CDataExchange* pDX) {
 
 void AMakeParWeightDlg::enableFields() {
   const bool on = SendDlgItemMessage(IDC_LIST, LB_GETCURSEL) > 0;
-  for (int id : {IDC_FOV_RA, IDC_FOV_DEC, IDC_LABEL_RA, IDC_LABEL_DEC}) enableItem(this, id, on);
+  for (int id : {IDC_FOV_RA, IDC_FOV_DEC, IDC_LABEL_RA, IDC_LABEL_DEC}) EnableItem(this, id, on);
 }
 
 void AMakeParWeightDlg::OnSelChange() { enableFields(); }

@@ -218,3 +218,12 @@ TEST(AStokesMix, StoredAsSixBytes) {
   EXPECT_FALSE(kept.load(f)) << "four bytes left";
   EXPECT_EQ(kept, m);
 }
+
+TEST(AStokesMix, WeightAloneIsTheWeightOfTheValue) {
+  const AUVXComplex values[2][2] = {{{1, 2, 0.3f}, {3, -4, 0.7f}}, {{1, 2, -0.3f}, {3, -4, 0}}};
+  for (int code : {-4, -3, -2, -1, 0, 1, 2, 3, 4, 7})
+    for (const auto& v : values) {
+      AStokesMix m(code, AStokesItem(0, 1), AStokesItem(1, 2));
+      for (int weighted : {0, 1}) EXPECT_EQ(m.GetWeight(v), m.GetVisible(v, weighted).weight) << code;
+    }
+}

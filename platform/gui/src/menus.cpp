@@ -683,7 +683,7 @@ void SyncMenuBar(HWND h) {
     char text[256] = "";
     ::GetMenuString(menu, (UINT)i, text, sizeof text, MF_BYPOSITION);
     UINT state = ::GetMenuState(menu, (UINT)i, MF_BYPOSITION);
-    // a popup's state carries its item count in the high byte, which is no separator bit
+    // A popup's state holds its item count in the high byte, which can look like MF_SEPARATOR.
     if (!(state & MF_POPUP) && (state & MF_SEPARATOR)) continue;
     QString title = plat::ToQString(text);
     if (HMENU sub = ::GetSubMenu(menu, i)) {

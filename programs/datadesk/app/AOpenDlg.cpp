@@ -121,6 +121,8 @@ void ACopyDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL ACopyDlg::OnInitDialog() {
   AThreadDialog::OnInitDialog();
+  SetDlgItemText(IDC_COPY_SOURCE, source);
+  SetDlgItemText(IDC_COPY_DEST, destination);
   progress.SetRange(0, 100);
   return TRUE;
 }

@@ -6,6 +6,8 @@
 
 #include <plattest/GuiTest.h>
 
+#include "clean_shots.h"
+
 #include "app/AEditorState.h"
 #include "zid_sim.h"
 

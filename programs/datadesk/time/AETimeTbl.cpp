@@ -109,6 +109,11 @@ CString AETimeTbl::cellAsStr(int row, int col, void*) {
   return CString();
 }
 
+void AETimeTbl::drawHeaderCell(CDC& dc, CRect& rect, int row, int col) {
+  AMarkTable::drawHeaderCell(dc, rect, row, col);
+  marktables::DrawHeaderText(dc, rect, row, hdrCellAsStr(row, col, nullptr));
+}
+
 void AETimeTbl::drawCell(CDC& dc, CRect& rect, int row, int col, int state) {
   AMarkTable::drawCell(dc, rect, row, col, state);
   if (row < 1 || row > marks.count()) return;

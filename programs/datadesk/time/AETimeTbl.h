@@ -31,6 +31,7 @@ public:
   void changeCell(int row, int col) override;
   CString cellAsStr(int row, int col, void* spare) override;
   CString hdrCellAsStr(int row, int col, void* spare) override;
+  void drawHeaderCell(CDC& dc, CRect& rect, int row, int col) override;
   void drawCell(CDC& dc, CRect& rect, int row, int col, int state) override;
   int cmMark(int mark) override;
   int cmMarkAll(int mark) override;

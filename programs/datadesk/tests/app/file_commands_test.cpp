@@ -168,6 +168,8 @@ TEST_F(FileCommandsTest, TheMarkedIntervalsAreDeletedAndTheFileReopened) {
     auto* t = dynamic_cast<AETimeTbl*>(CWnd::FromHandlePermanent(FindById(dlg, IDC_INTERVAL_TABLE)));
     EXPECT_TRUE(t);
     if (t) t->SetMark(0, true), t->SetMark(2, true);
+    if (t) t->Invalidate(FALSE);
+    KeepCleanShot(*this, dlg, "datadesk-time-delete");
     Command(dlg, IDOK);
   });
   frame->SendMessage(WM_COMMAND, ID_TIME_DELETE);
@@ -200,6 +202,7 @@ TEST_F(FileCommandsTest, WeightFlaggingMarksRecordsBelowTheThreshold) {
   OnNextDialog(IDD_WEIGHT_FLAG, [&](HWND dlg) {
     EXPECT_EQ(Text(FindById(dlg, IDC_WEIGHT)).str(), "0.9");
     SetText(FindById(dlg, IDC_WEIGHT), "0.5");
+    KeepCleanShot(*this, dlg, "datadesk-weight-flag");
     Command(dlg, IDOK);
   });
   AEWFlagDlg dlg;

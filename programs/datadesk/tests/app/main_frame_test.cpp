@@ -7,11 +7,16 @@
 #include <platcore/dragdrop.h>
 #include <platcore/paths.h>
 #include <platgui/CMenu.h>
+#include <platgui/qtbridge.h>
+
+#include <QMenuBar>
 
 #include "app/CDatadeskApp.h"
 #include "app/CMainFrame.h"
 #include "datadesk_test_util.h"
+#include "import/ToolEntries.h"
 #include "res/resource.h"
+#include "time/AETimeSelection.h"
 
 namespace {
 
@@ -66,6 +71,7 @@ TEST_F(MainFrameTest, AFileOnTheCommandLineOpensThroughTheOpenDialog) {
     EXPECT_TRUE(::IsWindowVisible(AfxGetApp()->m_pMainWnd->m_hWnd)) << "the frame is up first";
     EXPECT_EQ(Text(FindById(dlg, IDC_SOURCE_PATH)).str(), x);
     EXPECT_EQ(Text(FindById(dlg, IDC_OUTPUT_PATH)).str(), copy);
+    KeepCleanShot(*this, dlg, "datadesk-open-dialog");
     Command(dlg, IDOK);
   });
   ASSERT_TRUE(Start({x}));
@@ -82,6 +88,7 @@ TEST_F(MainFrameTest, AFileOnTheCommandLineOpensThroughTheOpenDialog) {
   for (int id : {ID_TIME_TABLE, ID_SPATIAL_UVPLANE}) EXPECT_TRUE(Greyed(id)) << id;
   EXPECT_TRUE(frame->fileBar.GetToolBarCtrl().IsButtonEnabled(ID_FILE_SAVE_SQ));
   EXPECT_FALSE(frame->setupCombo.IsWindowEnabled()) << "one setup";
+  KeepCleanShot(*this, frame->m_hWnd, "datadesk-main-frame");
 }
 
 TEST_F(MainFrameTest, WithoutACurrentFileTheAvailabilityTableIsGreyed) {
@@ -97,6 +104,22 @@ TEST_F(MainFrameTest, WithoutACurrentFileTheAvailabilityTableIsGreyed) {
     EXPECT_FALSE(frame->fileBar.GetToolBarCtrl().IsButtonEnabled(id)) << id;
   EXPECT_FALSE(frame->setupCombo.IsWindowEnabled());
   EXPECT_FALSE(Greyed(ID_FILE_OPEN_ZID));
+  HMENU bar = ::GetMenu(frame->m_hWnd);
+  ASSERT_EQ(::GetMenuItemCount(bar), 3);
+  std::vector<std::string> titles;
+  for (int k = 0; k < 3; ++k) {
+    char t[64] = "";
+    ::GetMenuString(bar, (UINT)k, t, sizeof t, MF_BYPOSITION);
+    titles.push_back(t);
+  }
+  EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Editing", "&Help"}));
+  // The window's bar shows all three, the File popup of eleven items too.
+  QMenuBar* qbar = plat::MenuBarOf(frame->m_hWnd);
+  ASSERT_TRUE(qbar);
+  QStringList shown;
+  for (QAction* a : qbar->actions()) shown << a->text();
+  EXPECT_EQ(shown, QStringList({"&File", "&Editing", "&Help"}));
+  KeepCleanShot(*this, frame->m_hWnd, "datadesk-no-file");
 }
 
 // Three files opened: the state file lists them in the order of first opening, and the next start comes back
@@ -157,4 +180,114 @@ TEST_F(MainFrameTest, TheBatchToolsStartBesideTheProgram) {
   ASSERT_EQ(ProgramStarts().size(), 1u);
   EXPECT_EQ(ProgramStarts()[0].program.str(), (plat::ProgramFolder() + "joiner").str());
   EXPECT_TRUE(ProgramStarts()[0].args.empty());
+}
+
+// The splash picture beside the program shows before the frame and goes on a key press (which still reaches
+// its window) or after 3 s.
+TEST_F(MainFrameTest, TheSplashShowsUntilAKeyOrItsTimer) {
+  ASSERT_TRUE(std::filesystem::exists((plat::ProgramFolder() + "qel_editor_logo.bmp").str()));
+  ASSERT_TRUE(Start({}));
+  CSplashWnd* splash = CSplashWnd::Current();
+  ASSERT_TRUE(splash);
+  CRect r;
+  splash->GetWindowRect(&r);
+  EXPECT_EQ(r.Size(), CSize(360, 160));
+  EXPECT_TRUE(::IsWindowVisible(splash->m_hWnd));
+  KeepCleanShot(*this, splash->m_hWnd, "datadesk-splash");
+  MSG move{frame->m_hWnd, WM_MOUSEMOVE, 0, 0};
+  EXPECT_FALSE(CSplashWnd::PreTranslateAppMessage(&move));
+  EXPECT_TRUE(CSplashWnd::Current());
+  MSG key{frame->m_hWnd, WM_KEYDOWN, 'A', 0};
+  EXPECT_TRUE(CSplashWnd::PreTranslateAppMessage(&key)) << "taken, and then handled as usual";
+  EXPECT_EQ(CSplashWnd::Current(), nullptr);
+  // Without a key the timer ends it.
+  CSplashWnd::ShowSplashScreen(plat::ProgramFolder() + "qel_editor_logo.bmp");
+  ASSERT_TRUE(CSplashWnd::Current());
+  FireTimer(CSplashWnd::Current()->m_hWnd, 1);
+  EXPECT_EQ(CSplashWnd::Current(), nullptr);
+  // "-nologo" starts without it.
+  CloseFrame(frame);
+  ASSERT_TRUE(Start({"-nologo"}));
+  EXPECT_EQ(CSplashWnd::Current(), nullptr);
+  CSplashWnd::enabled = true;
+}
+
+TEST_F(MainFrameTest, TheAboutBoxNamesTheProgram) {
+  OnNextDialog(IDD_ABOUTBOX, [&](HWND dlg) {
+    EXPECT_EQ(Text(dlg).str(), "About Qel_Editor");
+    EXPECT_TRUE(FindByCaption("Qel_Editor 1.1", dlg));
+    KeepCleanShot(*this, dlg, "datadesk-about");
+    Command(dlg, IDOK);
+  });
+  CAboutDlg about;
+  EXPECT_EQ(about.DoModal(), IDOK);
+}
+
+// The import's hand-over: a path that opens as ZID runs the Open dialog on it; anything else is ignored.
+TEST_F(MainFrameTest, TheImportHandOverRunsTheOpenDialogOnAZIDFile) {
+  ASSERT_TRUE(Start({}));
+  std::string x = Path("imported.zid");
+  ASSERT_EQ(ddtest::WriteZID(x, 10), 1);
+  bool shown = false;
+  OnNextDialog(IDD_OPEN, [&](HWND dlg) {
+    shown = true;
+    EXPECT_EQ(Text(FindById(dlg, IDC_SOURCE_PATH)).str(), x);
+    Command(dlg, IDC_AS_SOURCE);
+  });
+  {
+    std::string text = x;  // the import's text lives only during the call
+    EXPECT_EQ(frame->SendMessage(WM_FITS_CONVERTED, 0, (LPARAM)text.c_str()), 0);
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(frame->currentFile.str(), x);
+  std::string notZid = Path("notes.txt");
+  writeAll(notZid, "text");
+  frame->SendMessage(WM_FITS_CONVERTED, 0, (LPARAM)notZid.c_str());
+  frame->SendMessage(WM_FITS_CONVERTED, 0, 0);
+  EXPECT_EQ(frame->currentFile.str(), x);
+}
+
+// A source change keeps the setup id when the new source has it; a setup change resets the time windows.
+TEST_F(MainFrameTest, SourcesAndSetupsFollowEachOther) {
+  std::string x = Path("x.zid");
+  zidsim::Observation obs;
+  obs.setups = 2;
+  obs.runs = {{1, 1, 10}, {1, 2, 10}, {2, 2, 10}};
+  ASSERT_EQ(zidsim::writeZID(x, obs), 1);
+  ASSERT_TRUE(Start({}));
+  ASSERT_EQ(frame->OpenEditedFile(x.c_str()), 1);
+  EXPECT_EQ(frame->sourceCombo.GetCount(), 2);
+  EXPECT_EQ(frame->setupCombo.GetCount(), 2);
+  EXPECT_TRUE(frame->setupCombo.IsWindowEnabled()) << "two setups";
+  frame->graphRecord = new AETimeSelection;
+  frame->graphRecord->start = 5;
+  frame->graphRecord->interval = 30;
+  Select(frame->setupCombo.m_hWnd, 1);
+  EXPECT_EQ(frame->CurrentSetupId(), 2);
+  EXPECT_EQ(frame->graphRecord->start, -1.0);
+  EXPECT_EQ(frame->graphRecord->stop, 1e38);
+  EXPECT_EQ(frame->graphRecord->interval, 0);
+  Select(frame->sourceCombo.m_hWnd, 1);
+  EXPECT_EQ(frame->CurrentSourceNumber(), 2);
+  EXPECT_EQ(frame->setupCombo.GetCount(), 1);
+  EXPECT_EQ(frame->CurrentSetupId(), 2) << "kept";
+  EXPECT_FALSE(frame->setupCombo.IsWindowEnabled());
+  Select(frame->sourceCombo.m_hWnd, 0);
+  EXPECT_EQ(frame->CurrentSetupId(), 2) << "kept again";
+  EXPECT_EQ(frame->setupIndex, 1);
+}
+
+// The user may change the width; the height snaps back to the bars when a resize ends.
+TEST_F(MainFrameTest, TheHeightSnapsBackToTheBars) {
+  ASSERT_TRUE(Start({}));
+  CRect fitted;
+  frame->GetWindowRect(&fitted);
+  CRect dragged(fitted.left, fitted.top, fitted.left + 600, fitted.bottom + 200);
+  frame->SendMessage(WM_SIZING, 8 /* the bottom right corner */, (LPARAM)&dragged);
+  frame->MoveWindow(dragged.left, dragged.top, dragged.Width(), dragged.Height());
+  frame->SendMessage(WM_EXITSIZEMOVE);
+  CRect now;
+  frame->GetWindowRect(&now);
+  EXPECT_EQ(now.Width(), 600);
+  EXPECT_EQ(now.Height(), fitted.Height());
 }

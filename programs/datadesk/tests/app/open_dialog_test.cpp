@@ -105,7 +105,10 @@ TEST_F(OpenDialogTest, CancelDuringTheCopyKeepsTheOpenDialog) {
   writeAll(x, std::string(9 << 20, 'v'));
   std::string out = Path("x_00.ZID");
   OnNextDialog(IDD_OPEN, [&](HWND dlg) {
-    OnNextDialog(IDD_COPY, [&](HWND copy) { Command(copy, IDCANCEL); });
+    OnNextDialog(IDD_COPY, [&](HWND copy) {
+      KeepCleanShot(*this, copy, "datadesk-copy");
+      Command(copy, IDCANCEL);
+    });
     Command(dlg, IDOK);
     EXPECT_TRUE(::IsWindow(dlg));
     EXPECT_FALSE(std::filesystem::exists(out));
