@@ -1,5 +1,5 @@
 // The two exports of a ZID file of 10^6 records (4 IFs x 16 channels x 2 Stokes), each beside CFITSIO writing
-// the same rows with fits_write_col as the baseline of its ratio. Every run reads the same ZID file from the
+// the same rows with fits_write_col as the baseline of its ratio, and cp of the ZID file. Every run reads the same ZID file from the
 // page cache through the same record reader, so the ratios compare the writers.
 #include <benchmark/benchmark.h>
 
@@ -85,6 +85,20 @@ void BM_IdiExport(benchmark::State& state) {
   exportRuns(state, "export.idifits", [](AUVXFile& zid, const std::string& out) {
     return WriteIDIFile(zid, out.c_str(), AFWorkLink());
   });
+}
+
+// cp of the ZID file from the page cache: about the bytes each export reads and writes.
+void BM_CopyZid(benchmark::State& state) {
+  if (!std::filesystem::exists(bigZid())) {
+    state.SkipWithError("the ZID file could not be made");
+    return;
+  }
+  std::string out = benchPath("copy.zid");
+  std::string cmd = "cp '" + bigZid() + "' '" + out + "'";
+  for (auto _ : state)
+    if (std::system(cmd.c_str()) != 0) state.SkipWithError("cp failed");
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)std::filesystem::file_size(bigZid()));
+  std::filesystem::remove(out);
 }
 
 // CFITSIO baseline: the records read the same way, their rows written column by column in pieces.
@@ -186,5 +200,6 @@ EXPORT_BENCH(BM_UVFitsExport);
 EXPORT_BENCH(BM_CfitsioGroupRows);
 EXPORT_BENCH(BM_IdiExport);
 EXPORT_BENCH(BM_CfitsioIdiRows);
+EXPORT_BENCH(BM_CopyZid);
 
 }  // namespace

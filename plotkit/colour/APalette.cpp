@@ -19,9 +19,9 @@ void setHandle(HPALETTE h) {
   plat::SetProcessPalette(h);
 }
 
+// A part may run over any entry of the palette, the reserved ones included, as the palette editor allows.
 bool scaleOk(int first, int last, int zero, int entries) {
-  int limit = entries < kPaletteScaleEntries ? entries : kPaletteScaleEntries;
-  return first >= 0 && first <= last && last < limit && zero <= last - first;
+  return first >= 0 && first <= last && last < entries && zero <= last - first;
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ constexpr DWORD kDialogStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMEN
 constexpr DWORD kList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
 
 const res::DialogItemDef kViewItems[] = {
-    res::LText("", S::IDC_ITEMS, 7, 7, 418, 122),
-    res::LText("", S::IDC_VALUES, 7, 134, 418, 132),
+    res::LText("", S::IDC_ITEMS, 7, 7, 418, 96),
+    res::LText("", S::IDC_VALUES, 7, 108, 418, 152),
     res::LText("View gain(s) as: ", kStatic, 7, 274, 58, 8),
     res::ComboBox(S::IDC_VIEW, 66, 272, 90, 60, kList),
     res::PushButton("Averraging...", S::IDC_AVERAGE, 7, 290, 50, 14),

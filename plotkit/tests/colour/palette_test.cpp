@@ -121,10 +121,9 @@ TEST_F(GlobalPalette, BadFilesAreRefusedAndTheLoadedPaletteStays) {
       {"237 entries", 2, i16(237), -1},
       {"no entries", 2, i16(0), -1},
       {"colour scale from -1", 948, i16(-1), -1},
-      {"colour scale to 226", 950, i16(226), -1},
+      {"colour scale to 236", 950, i16(236), -1},
       {"colour scale reversed", 948, i16(170), -1},
       {"colour zero beyond the scale", 952, i16(162), -1},
-      {"grey scale to 235", 956, i16(235), -1},
       {"grey scale from 300", 954, i16(300), -1},
       {"scale beyond a short palette", 2, i16(100), -1},
   };
@@ -135,6 +134,9 @@ TEST_F(GlobalPalette, BadFilesAreRefusedAndTheLoadedPaletteStays) {
     EXPECT_STREQ(GetGlobalPaletteName(), kFixture.c_str()) << c.what;
     EXPECT_EQ(glPalPar().colorZero, 33) << c.what;
   }
+  // Parts may reach into the reserved entries, up to the last one.
+  EXPECT_EQ(LoadPalette(variant(956, i16(235), -1).c_str()), 1);
+  EXPECT_EQ(glPalPar().greyLast, 235);
   // A palette of fewer entries whose scales lie inside it is taken.
   std::string small = variant(2, i16(226), -1);
   EXPECT_EQ(LoadPalette(small.c_str()), 1);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <foundation/Convert.h>
 #include <platgui/CDialog.h>
@@ -226,7 +227,16 @@ void Average(GainViewTest& t, HWND view, const char* seconds, int answer, const 
     EXPECT_STREQ(table.hdrCellAsStr(0, 4, nullptr), "Averrage dT [s]");
     EXPECT_STREQ(table.cellAsStr(1, 1, nullptr), "2");
     EXPECT_STREQ(table.cellAsStr(1, 3, nullptr), shortest);
-    table.setCellStr(1, 4, seconds);
+    // Typed into the cell's editor, as a user does.
+    table.SetSelectOneCell(1, 4);
+    SetFocus(table.m_hWnd);
+    const std::string text = seconds;
+    t.Type(table.m_hWnd, text.substr(0, 1).c_str());  // the first key opens the editor
+    HWND editor = plat::test::GuiTest::FindById(table.m_hWnd, 1001);
+    ASSERT_NE(editor, nullptr);
+    t.Type(editor, text.substr(1).c_str());
+    t.Key(editor, VK_RETURN);
+    EXPECT_STREQ(table.cellAsStr(1, 4, nullptr), seconds);
     t.Command(m, answer);
   });
   t.Click(GetDlgItem(view, SolpeekDlg::IDC_AVERAGE), {5, 5});
@@ -385,8 +395,10 @@ TEST_F(GainViewTest, FilesThatDoNotReadLeaveTheLoadedArray) {
 // Three telescopes; telescope 3 has items of source 5 only; source 5 has setups 4 and 2.
 AGainArray ThreeTelescopes() {
   AGainArray g(2, 2);
-  auto value = [](int i, int s, int c) { return c == 0 ? 1.0 + 0.1 * i + 0.01 * s : (c == 1 ? 1e-17 : 0.2); };
   for (int k = 0; k < 6; ++k) {
+    auto value = [k](int i, int s, int c) {
+      return c == 0 ? 1.0 + 0.1 * i + 0.01 * s + 0.2 * std::sin(k) : (c == 1 ? 1e-17 : 0.2 + 0.05 * k);
+    };
     g.Add(Item(g, 600.0 * k, 600, 1, 1, 1, 1, Freq, value));
     g.Add(Item(g, 600.0 * k + 10, 600, 1, 1, 2, 1, Freq, value));
     g.Add(Item(g, 600.0 * k, 600, 5, 4, 3, 1, Freq, value));
@@ -419,6 +431,25 @@ TEST_F(GainViewTest, GraphHasAPanelPerTelescopeWithItems) {
     SendMessage(GetDlgItem(h, AGainGraphDlg::IDC_GAIN), CB_GETLBTEXT, 1, (LPARAM)gain);
     EXPECT_EQ(std::string(gain), "Rate");
     marktest::KeepShot(marktest::Grab(h), "gain-graph");
+
+    // The lower row keeps its distance from the lower edge.
+    const int lower[] = {AGainGraphDlg::IDC_GAIN_LABEL, AGainGraphDlg::IDC_VIEW_LABEL, AGainGraphDlg::IDC_GAIN,
+                         AGainGraphDlg::IDC_VIEW};
+    auto rectOf = [&](int id) {
+      CRect r;
+      GetWindowRect(GetDlgItem(h, id), &r);
+      MapWindowPoints(nullptr, h, (LPPOINT)&r, 2);
+      return r;
+    };
+    std::vector<CRect> was;
+    for (int id : lower) was.push_back(rectOf(id));
+    const CRect top = rectOf(AGainGraphDlg::IDC_SOURCE);
+    CRect wr;
+    GetWindowRect(h, &wr);
+    SetWindowPos(h, nullptr, 0, 0, wr.Width() + 50, wr.Height() + 40, SWP_NOMOVE | SWP_NOZORDER);
+    Pump();
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(rectOf(lower[k]), CRect(was[k]) + CPoint(0, 40)) << lower[k];
+    EXPECT_EQ(rectOf(AGainGraphDlg::IDC_SOURCE), top) << "the upper row stays";
 
     // Values below 1e-16 read 0: the imaginary part of G0.
     Select(GetDlgItem(h, AGainGraphDlg::IDC_VIEW), 1);
