@@ -225,11 +225,15 @@ public:
   void RemoveBar(CControlBar* bar);
   int GetDockedVisibleCount() const;
   void LayoutBars();
+  std::vector<std::pair<CControlBar*, CRect>> PlaceBars(BOOL horz, int length, int* along, int* across);
   CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
   void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
 
   std::vector<CControlBar*> m_arrBars;
   BOOL m_bFloating;
+  // The length along its side that the frame left it at its last layout (0: not laid out yet); bars that do not
+  // fit in a row any more start the next row.
+  int m_nAvailable = 0;
 
 protected:
   LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam) override;

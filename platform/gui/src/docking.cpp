@@ -117,19 +117,45 @@ int CDockBar::GetDockedVisibleCount() const {
   return n;
 }
 
-CSize CDockBar::CalcFixedLayout(BOOL stretch, BOOL horz) {
-  CSize total(0, 0);
+// The places of the shown bars in rows along the side (columns at the left and right), a row wrapping when the
+// next bar would pass the length given; a bar that stretches takes the rest of its row. The extent of the rows
+// across the side is returned in across, the longest row in along.
+std::vector<std::pair<CControlBar*, CRect>> CDockBar::PlaceBars(BOOL horz, int length, int* along, int* across) {
+  std::vector<std::pair<CControlBar*, CRect>> out;
+  int at = 0, row = 0, rowExtent = 0, longest = 0;
   for (CControlBar* b : m_arrBars) {
     if (!b->m_hWnd || !b->IsVisible()) continue;
     CSize s = b->CalcFixedLayout(FALSE, horz);
-    if (horz) {
-      total.cx += s.cx;
-      total.cy = std::max(total.cy, s.cy);
-    } else {
-      total.cy += s.cy;
-      total.cx = std::max(total.cx, s.cx);
+    int len = horz ? s.cx : s.cy, ext = horz ? s.cy : s.cx;
+    if (at > 0 && length > 0 && at + std::min(len, 32767 / 2) > length) {
+      row += rowExtent;
+      at = 0;
+      rowExtent = 0;
     }
+    if (len >= 32767) len = std::max(0, (length > 0 ? length : at) - at);
+    out.push_back({b, horz ? CRect(at, row, at + len, row + ext) : CRect(row, at, row + ext, at + len)});
+    at += len;
+    rowExtent = std::max(rowExtent, ext);
+    longest = std::max(longest, at);
   }
+  for (auto& [b, r] : out) {  // the bars of a row are as high (wide) as its highest (widest) one
+    (void)b;
+    int rowEnd = 0;
+    for (auto& [b2, r2] : out)
+      if ((horz ? r2.top : r2.left) == (horz ? r.top : r.left))
+        rowEnd = std::max(rowEnd, horz ? (int)r2.bottom : (int)r2.right);
+    if (horz) r.bottom = rowEnd;
+    else r.right = rowEnd;
+  }
+  if (along) *along = longest;
+  if (across) *across = row + rowExtent;
+  return out;
+}
+
+CSize CDockBar::CalcFixedLayout(BOOL stretch, BOOL horz) {
+  int along = 0, across = 0;
+  PlaceBars(horz, m_nAvailable, &along, &across);
+  CSize total = horz ? CSize(along, across) : CSize(across, along);
   if (stretch && (total.cx || total.cy)) {
     if (horz) total.cx = 32767;
     else total.cy = 32767;
@@ -143,15 +169,12 @@ void CDockBar::LayoutBars() {
   if (m_bFloating && !m_arrBars.empty()) horz = (m_arrBars.front()->m_dwStyle & CBRS_ORIENT_VERT) == 0;
   CRect c;
   GetClientRect(&c);
-  int at = 0;
-  for (CControlBar* b : m_arrBars) {
-    if (!b->m_hWnd || !b->IsVisible()) continue;
-    CSize s = b->CalcFixedLayout(FALSE, horz);
-    // a bar that stretches along its side (a sizing bar) takes what is left of it
-    if (horz && s.cx >= 32767) s.cx = std::max(0, (int)c.Width() - at);
-    if (!horz && s.cy >= 32767) s.cy = std::max(0, (int)c.Height() - at);
-    CRect r = horz ? CRect(at, 0, at + s.cx, std::max((int)s.cy, c.Height())) : CRect(0, at, std::max((int)s.cx, c.Width()), at + s.cy);
-    at += horz ? s.cx : s.cy;
+  const int length = m_bFloating ? 0 : (horz ? c.Width() : c.Height());
+  for (auto& [b, r] : PlaceBars(horz, length, nullptr, nullptr)) {
+    if (m_bFloating) {  // one bar: the whole small frame
+      if (horz) r.bottom = std::max((int)r.bottom, (int)c.Height());
+      else r.right = std::max((int)r.right, (int)c.Width());
+    }
     b->SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
@@ -162,6 +185,8 @@ void CDockBar::OnSize(UINT, int, int) {
 }
 
 LRESULT CDockBar::OnSizeParent(WPARAM wParam, LPARAM lParam) {
+  if (auto* l = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam))
+    m_nAvailable = (m_dwStyle & CBRS_ORIENT_HORZ) ? l->rect.right - l->rect.left : l->rect.bottom - l->rect.top;
   // a side without a shown bar measures nothing and so takes nothing
   LRESULT r = CControlBar::OnSizeParent(wParam, lParam);
   auto* lay = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);

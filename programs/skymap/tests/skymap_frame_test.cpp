@@ -1,6 +1,11 @@
 // skymap's main frame: its bars with their buttons and controls, the status bar with the progress bar in pane 2,
 // the Workspace dock, the buttons that need a window, and the default palette.
+#include <QMenu>
+#include <QMenuBar>
+
 #include <colour/APalette.h>
+#include <platgui/CMenu.h>
+#include <platgui/qtbridge.h>
 
 #include "skymap_test_util.h"
 
@@ -71,6 +76,20 @@ TEST_F(FrameTest, StartsWithItsBarsAndWorkspace) {
     EXPECT_FALSE(f->MapBar().GetToolBarCtrl().IsButtonEnabled(id)) << id;
   EXPECT_FALSE(f->LevelsEdit().IsWindowEnabled());
   EXPECT_NE(*GetGlobalPalette(), nullptr) << "the default palette is loaded";
+}
+
+// The File menu holds fourteen items: its count in the popup's state must not hide it as a separator.
+TEST_F(FrameTest, TheMenuBarShowsEveryPopup) {
+  CMainFrame* f = Start();
+  ASSERT_TRUE(f);
+  QMenuBar* bar = plat::MenuBarOf(f->m_hWnd);
+  ASSERT_NE(bar, nullptr);
+  QStringList titles;
+  for (QAction* a : bar->actions()) titles << a->text();
+  EXPECT_EQ(titles, QStringList({"&File", "&Map", "&Tools", "&View", "&Window", "Language", "&Help"}));
+  QMenu* file = bar->actions()[0]->menu();
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->actions().size(), 14);
 }
 
 TEST_F(FrameTest, TheFirstWindowEnablesPrintingAndIntersectTheLastDisablesThem) {
