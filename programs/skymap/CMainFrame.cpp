@@ -255,7 +255,8 @@ int CMainFrame::CreateMapBar() {
 int CMainFrame::CreateUVBar() {
   if (!CreateToolBar(m_wndUVBar, IDR_UV_BAR, ID_UV_BAR, CSize(19, 18), nullptr)) return 0;
   const int c = FontUnit();
-  if (!CreateBarCombo(m_wndUVBar, m_cbVisPart, 2, IDC_VISPART_COMBO, 13 * c)) return 0;
+  // Wide enough for "Amplitude" beside the arrow in the suite's fonts.
+  if (!CreateBarCombo(m_wndUVBar, m_cbVisPart, 2, IDC_VISPART_COMBO, 16 * c)) return 0;
   for (const char* s : {"Re. part", "Im. part", "Amplitude", "Phase"}) m_cbVisPart.AddString(s);
   m_cbVisPart.SetCurSel(2);
   CRect r = HostRect(m_wndUVBar, 3, IDC_VS_LABEL, 4 * c);
