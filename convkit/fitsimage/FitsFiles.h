@@ -7,7 +7,8 @@
 
 namespace fitsfiles {
 
-// Read-only; the library's status (0 on success).
+// Read-only; the library's status (0 on success). A header with a card that would overrun the library's
+// value buffers is refused with BAD_KEYCHAR before the library reads it.
 int OpenRead(fitsfile** f, const std::string& path, int* status);
 // A new file; an existing one is refused.
 int Create(fitsfile** f, const std::string& path, int* status);

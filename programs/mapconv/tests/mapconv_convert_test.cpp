@@ -116,6 +116,15 @@ TEST_F(MapconvConvertTest, UnitListAndHeaderViews) {
   ASSERT_EQ(mapconv::ListFitsUnits(unnamed, names), 0);
   EXPECT_EQ(names, (std::vector<std::string>{"MAIN", "NO_NAME"}));
   EXPECT_NE(mapconv::ListFitsUnits(dir.path("missing.fits"), names), 0);
+  // A table card whose value starts at the "=" holds 71 characters, which overrun the FITS library's
+  // buffers (it aborted): the file is refused before the library reads it.
+  std::string overrun = readAll(fitsFixture("aips_table.fits"));
+  size_t card = overrun.find("TTYPE1  = 'UU---SIN'");
+  ASSERT_NE(card, std::string::npos);
+  overrun.replace(card + 9, 71, std::string(71, 'x'));
+  writeAll(dir.path("overrun.fits"), overrun);
+  EXPECT_EQ(mapconv::ListFitsUnits(dir.path("overrun.fits"), names), BAD_KEYCHAR);
+  ASSERT_EQ(mapconv::ListFitsUnits(fitsFixture("aips_table.fits"), names), 0);
 
   std::string text;
   ASSERT_EQ(mapconv::FitsHeaderText(imageFixture("plain.fits"), 0, text), 0);
