@@ -165,6 +165,7 @@ private:
 // positive afterwards. Four values at a time: their reals, imaginaries and weights are gathered
 // from the three registers they fill.
 int FlagZeroValues(AUVXComplex* cells, int n) {
+  if (n <= 0) return 0;  // a record without values may have no buffer
   int valid = 0, j = 0;
 #if defined(__SSE2__)
   float* f = &cells[0].re;
