@@ -8,6 +8,7 @@
 #include "imaging/AMakeParDlg.h"
 #include "imaging/AMakeParFuncDlgs.h"
 #include "imaging/AMakeParSizeDlgs.h"
+#include "res/DialogStyles.h"
 
 namespace {
 
@@ -20,10 +21,7 @@ using res::GroupBox;
 using res::LText;
 using res::PushButton;
 
-constexpr UINT kStatic = (UINT)-1;
-constexpr DWORD kDialogStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
-constexpr DWORD kPageStyle = WS_CHILD | WS_CAPTION | WS_DISABLED;
-constexpr DWORD kValue = SS_SUNKEN | SS_CENTERIMAGE;
+using namespace mapworks_res;
 constexpr DWORD kList = WS_VSCROLL;
 constexpr DWORD kSizeList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
 

@@ -12,6 +12,7 @@
 #include "import/ImportIds.h"
 #include "import/ImportTexts.h"
 #include "interaction/tables/AMarkTable.h"
+#include "res/DialogStyles.h"
 
 namespace {
 
@@ -24,10 +25,7 @@ using res::GroupBox;
 using res::LText;
 using res::PushButton;
 
-constexpr UINT kStatic = (UINT)-1;
-constexpr DWORD kDialogStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
-constexpr DWORD kPageStyle = WS_CHILD | WS_CAPTION | WS_DISABLED;
-constexpr DWORD kValue = SS_SUNKEN | SS_CENTERIMAGE;
+using namespace mapworks_res;
 
 // ---------------------------------------------------------------- the import sheet
 using P1 = AFITSPage1;

@@ -11,15 +11,13 @@
 #include "viewer/AUVXPage2.h"
 #include "viewer/AUVXPage3.h"
 #include "viewer/ViewerIds.h"
+#include "res/DialogStyles.h"
 
 namespace {
 
 using namespace plat::res;
 
-constexpr UINT kStatic = (UINT)-1;
-constexpr DWORD kDialogStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
-constexpr DWORD kPageStyle = WS_CHILD | WS_CAPTION | WS_DISABLED;
-constexpr DWORD kValue = SS_SUNKEN | SS_CENTERIMAGE;
+using namespace mapworks_res;
 constexpr DWORD kList = WS_VSCROLL | WS_TABSTOP;
 
 using P1 = AUVXPage1;
