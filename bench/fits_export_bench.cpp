@@ -1,6 +1,7 @@
-// The two exports of a ZID file of 10^6 records (4 IFs x 16 channels x 2 Stokes), each beside CFITSIO writing
-// the same rows with fits_write_col as the baseline of its ratio, and cp of the ZID file. Every run reads the same ZID file from the
-// page cache through the same record reader, so the ratios compare the writers.
+// The two exports of a ZID file of 256 MB and of 2 GB, each beside CFITSIO writing the same rows
+// with fits_write_col as the baseline of its ratio, and cp of the ZID file. Every run reads the
+// same ZID file from the page cache through the same record reader, so the ratios compare the
+// writers.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,45 +24,53 @@
 
 namespace {
 
-constexpr int kRecords = 1000000;
-constexpr int kValues = 4 * 16 * 2;
-
 std::string benchPath(const char* name) {
   std::string dir = (std::filesystem::temp_directory_path() / "suite-bench").string();
   std::filesystem::create_directories(dir);
   return dir + "/" + name;
 }
 
-// Made once and kept for later runs (about 1.6 GB).
-const std::string& bigZid() {
-  static std::string path = [] {
-    std::string p = benchPath("export_1e6.zid");
+// The two files: 256 MB of 625,000 records of 16 channels and 2 Stokes, and 2 GB of 1,375,000
+// records of 4 IFs x 16 channels x 2 Stokes.
+struct Input {
+  const char* name;
+  int IFs, records;
+};
+const Input kInputs[] = {{"export_256mb.zid", 1, 625000}, {"export_2gb.zid", 4, 1375000}};
+
+// Made once and kept for later runs.
+const std::string& zidFile(int which) {
+  static std::string paths[2];
+  std::string& p = paths[which];
+  if (p.empty()) {
+    const Input& in = kInputs[which];
+    p = benchPath(in.name);
     if (!std::filesystem::exists(p)) {
       zidsim::Observation s;
-      s.IFs = 4;
+      s.IFs = in.IFs;
       s.channels = 16;
       s.stokes = {-1, -2};
       s.antennas = 10;
-      s.runs = {{1, 1, kRecords}};
+      s.runs = {{1, 1, in.records}};
       if (!zidsim::writeZID(p + ".part", s) || std::rename((p + ".part").c_str(), p.c_str()) != 0)
         std::filesystem::remove(p + ".part");
     }
-    std::system(("cat '" + p + "' > /dev/null 2>&1").c_str());
-    return p;
-  }();
-  return path;
+  }
+  std::system(("cat '" + p + "' > /dev/null 2>&1").c_str());
+  return p;
 }
 
 template <class Run>
 void exportRuns(benchmark::State& state, const char* outName, Run run) {
-  if (!std::filesystem::exists(bigZid())) {
+  const std::string& zidPath = zidFile((int)state.range(0));
+  if (!std::filesystem::exists(zidPath)) {
     state.SkipWithError("the ZID file could not be made");
     return;
   }
   std::string out = benchPath(outName);
   for (auto _ : state) {
     AUVXFile zid;
-    if (!zid.Open(bigZid().c_str(), 0)) {
+    if (!zid.Open(zidPath.c_str(), 0)) {
       state.SkipWithError("the ZID file did not open");
       break;
     }
@@ -70,7 +79,7 @@ void exportRuns(benchmark::State& state, const char* outName, Run run) {
       break;
     }
   }
-  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)std::filesystem::file_size(bigZid()));
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)std::filesystem::file_size(zidPath));
   std::filesystem::remove(out);
 }
 
@@ -89,15 +98,16 @@ void BM_IdiExport(benchmark::State& state) {
 
 // cp of the ZID file from the page cache: about the bytes each export reads and writes.
 void BM_CopyZid(benchmark::State& state) {
-  if (!std::filesystem::exists(bigZid())) {
+  const std::string& zidPath = zidFile((int)state.range(0));
+  if (!std::filesystem::exists(zidPath)) {
     state.SkipWithError("the ZID file could not be made");
     return;
   }
   std::string out = benchPath("copy.zid");
-  std::string cmd = "cp '" + bigZid() + "' '" + out + "'";
+  std::string cmd = "cp '" + zidPath + "' '" + out + "'";
   for (auto _ : state)
     if (std::system(cmd.c_str()) != 0) state.SkipWithError("cp failed");
-  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)std::filesystem::file_size(bigZid()));
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)std::filesystem::file_size(zidPath));
   std::filesystem::remove(out);
 }
 
@@ -112,8 +122,9 @@ int cfitsioRows(AUVXFile& zid, const std::string& out, bool groups) {
   fits_create_file(&f, out.c_str(), &status);
   fits_create_img(f, 8, 0, nullptr, &status);
   const int params = 6;
-  std::string flux = std::to_string(3 * kValues) + "E";
-  std::string group = std::to_string(params + 3 * kValues) + "E";
+  const int nValues = zid.visSize() / (int)sizeof(AUVXComplex);
+  std::string flux = std::to_string(3 * nValues) + "E";
+  std::string group = std::to_string(params + 3 * nValues) + "E";
   if (groups) {
     char* type[] = {(char*)"GROUP"};
     char* form[] = {(char*)group.c_str()};
@@ -132,7 +143,7 @@ int cfitsioRows(AUVXFile& zid, const std::string& out, bool groups) {
   std::vector<float> u(rowsPerWrite), v(rowsPerWrite), w(rowsPerWrite), inttim(rowsPerWrite);
   std::vector<double> date(rowsPerWrite), time(rowsPerWrite);
   std::vector<int32_t> baseline(rowsPerWrite), filter(rowsPerWrite), source(rowsPerWrite), freqid(rowsPerWrite);
-  const int width = groups ? params + 3 * kValues : 3 * kValues;
+  const int width = groups ? params + 3 * nValues : 3 * nValues;
   std::vector<float> values((size_t)rowsPerWrite * width);
   LONGLONG first = 1;
   int inPiece = 0;
@@ -172,7 +183,7 @@ int cfitsioRows(AUVXFile& zid, const std::string& out, bool groups) {
       source[inPiece] = g.source, freqid[inPiece] = g.fqSel, inttim[inPiece] = 10.0f;
     }
     const AUVXComplex* c = vis.lpArray();
-    for (int k = 0; k < kValues; ++k) {
+    for (int k = 0; k < nValues; ++k) {
       *row++ = c[k].re;
       *row++ = groups ? c[k].im : -c[k].im;
       *row++ = groups ? c[k].weight : std::min(c[k].weight, 1.0f);
@@ -194,8 +205,10 @@ void BM_CfitsioIdiRows(benchmark::State& state) {
              [](AUVXFile& zid, const std::string& out) { return cfitsioRows(zid, out, false); });
 }
 
-#define EXPORT_BENCH(fn) \
-  BENCHMARK(fn)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime()->ReportAggregatesOnly(true)
+#define EXPORT_BENCH(fn)                                                                                   \
+  BENCHMARK(fn)->ArgName("file")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5) \
+      ->UseRealTime()                                                                                       \
+      ->ReportAggregatesOnly(true)
 EXPORT_BENCH(BM_UVFitsExport);
 EXPORT_BENCH(BM_CfitsioGroupRows);
 EXPORT_BENCH(BM_IdiExport);

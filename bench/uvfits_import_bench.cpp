@@ -1,5 +1,6 @@
-// The one-file conversion of a 200 MB random-groups UV-FITS file into ZID, beside cp of the same file from the
-// page cache as the baseline of the ratio (both read and write the whole file once).
+// The one-file conversion of random-groups UV-FITS files into ZID (200 MB of 12 kB groups, 256 MB and 2 GB of
+// 420-byte groups), beside cp of the same file from the page cache as the baseline of the ratio (both read and
+// write the whole file once), and the bare reader beside a plain read() loop.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -50,10 +51,22 @@ const std::string& smallGroups() {
   return path;
 }
 
-std::string outPath(const char* name) { return (std::filesystem::temp_directory_path() / "suite-bench" / name).string(); }
+// The same groups in a file of 2 GB.
+const std::string& smallGroups2G() {
+  static std::string path = fixture("uvfits_small_2gb.uvf", "2100", "16 2 1");
+  return path;
+}
+
+// By the benchmark's argument: 0 the 12 kB groups, 1 the small ones (256 MB), 2 the small ones (2 GB).
+const std::string& input(int which) { return which == 2 ? smallGroups2G() : which ? smallGroups() : bigUVFits(); }
+const char* kept(int which) { return which == 2 ? ".small2g.zid" : which ? ".small.zid" : ".big.zid"; }
+
+std::string outPath(const char* name) {
+  return (std::filesystem::temp_directory_path() / "suite-bench" / name).string();
+}
 
 void BM_UVFitsToZID(benchmark::State& state) {
-  const std::string& file = state.range(0) ? smallGroups() : bigUVFits();
+  const std::string& file = input((int)state.range(0));
   if (!std::filesystem::exists(file)) {
     state.SkipWithError("the UV-FITS file could not be made (/usr/bin/python3 with astropy)");
     return;
@@ -75,12 +88,14 @@ void BM_UVFitsToZID(benchmark::State& state) {
   }
   state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)std::filesystem::file_size(file));
   // Kept for comparing builds when asked.
-  if (const char* keep = std::getenv("SUITE_BENCH_KEEP")) std::filesystem::rename(out, std::string(keep) + (state.range(0) ? ".small.zid" : ".big.zid"));
-  else std::filesystem::remove(out);
+  if (const char* keep = std::getenv("SUITE_BENCH_KEEP"))
+    std::filesystem::rename(out, std::string(keep) + kept((int)state.range(0)));
+  else
+    std::filesystem::remove(out);
 }
 
 void BM_Copy(benchmark::State& state) {
-  const std::string& file = state.range(0) ? smallGroups() : bigUVFits();
+  const std::string& file = input((int)state.range(0));
   if (!std::filesystem::exists(file)) {
     state.SkipWithError("the UV-FITS file could not be made");
     return;
@@ -95,7 +110,7 @@ void BM_Copy(benchmark::State& state) {
 
 // The bare reader: every group decoded into a record, nothing written.
 void BM_ReadGroups(benchmark::State& state) {
-  const std::string& file = state.range(0) ? smallGroups() : bigUVFits();
+  const std::string& file = input((int)state.range(0));
   double sum = 0;
   for (auto _ : state) {
     AFITS fits;
@@ -115,7 +130,7 @@ void BM_ReadGroups(benchmark::State& state) {
 
 // A plain read() loop over the same file in mebibyte pieces: the reader's baseline.
 void BM_PlainRead(benchmark::State& state) {
-  const std::string& file = state.range(0) ? smallGroups() : bigUVFits();
+  const std::string& file = input((int)state.range(0));
   std::vector<char> buf(1 << 20);
   for (auto _ : state) {
     int fd = ::open(file.c_str(), O_RDONLY);
@@ -125,9 +140,15 @@ void BM_PlainRead(benchmark::State& state) {
   state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)std::filesystem::file_size(file));
 }
 
-BENCHMARK(BM_ReadGroups)->ArgName("small_groups")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime()->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlainRead)->ArgName("small_groups")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime()->ReportAggregatesOnly(true);
-BENCHMARK(BM_UVFitsToZID)->ArgName("small_groups")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime()->ReportAggregatesOnly(true);
-BENCHMARK(BM_Copy)->ArgName("small_groups")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime()->ReportAggregatesOnly(true);
+#define IMPORT_BENCH(fn)                                                              \
+  BENCHMARK(fn)->ArgName("file")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond) \
+      ->Iterations(1)                                                                  \
+      ->Repetitions(5)                                                                 \
+      ->UseRealTime()                                                                  \
+      ->ReportAggregatesOnly(true)
+IMPORT_BENCH(BM_ReadGroups);
+IMPORT_BENCH(BM_PlainRead);
+IMPORT_BENCH(BM_UVFitsToZID);
+IMPORT_BENCH(BM_Copy);
 
 }  // namespace

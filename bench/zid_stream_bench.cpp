@@ -1,7 +1,7 @@
-// Streaming a large ZID file through AUVXFastRead beside cat, a default AWork2ZID copy beside
-// dd and cp, and record-by-record writes through a buffered file beside a plain one, all in
-// memory-backed files. The file (2 GiB unless free space is short) is made at
-// start and removed at the end; the ratios of the medians are printed after the runs.
+// Streaming a large ZID file through AUVXFastRead (records copied out and as views) beside cat,
+// a default AWork2ZID copy beside dd and cp, and record-by-record writes through a buffered file
+// beside a plain one, all in memory-backed files. The file (2 GiB unless free space is short) is
+// made at start and removed at the end; the ratios of the medians are printed after the runs.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -181,6 +181,19 @@ bool runFastRead(BigFile& f) {
   return !reader.Failed() && n == f.records - 1;
 }
 
+// The same records as views into the reader's block.
+bool runFastView(BigFile& f) {
+  AUVXFile file;
+  if (!file.Open(f.in.c_str(), 0)) return false;
+  AUVXFastRead reader(&file, nullptr);
+  AUVXRecordView rec;
+  int n = 0;
+  double sum = 0;
+  while (reader.GetView(rec, n)) sum += rec.group.time + rec.value(0).re;
+  benchmark::DoNotOptimize(sum);
+  return !reader.Failed() && n == f.records - 1;
+}
+
 // Every record positioned with SeekUVGroup and written by itself, as record-by-record writers
 // do, through a buffered file and through a plain descriptor.
 bool writeEachRecord(BigFile& f, bool buffered) {
@@ -250,7 +263,7 @@ void runInTurn(benchmark::State& st, std::vector<Tool> tools) {
 }
 
 void BM_StreamFastReadBesideCat(benchmark::State& st) {
-  runInTurn(st, {{"cat", runCat, false}, {"fastread", runFastRead, false}});
+  runInTurn(st, {{"cat", runCat, false}, {"fastread", runFastRead, false}, {"fastview", runFastView, false}});
 }
 
 void BM_CopyWork2ZIDBesideDDAndCp(benchmark::State& st) {
@@ -288,7 +301,8 @@ int main(int argc, char** argv) {
       for (double x : v) std::printf(" %7.1f", x * 1e3);
       std::printf("  ms, median %.1f\n", median(v) * 1e3);
     }
-    ratio("fastread", "cat", "AUVXFastRead / cat > /dev/null", 1.1);
+    ratio("fastread", "cat", "AUVXFastRead copies / cat > /dev/null", 1.1);
+    ratio("fastview", "cat", "AUVXFastRead views / cat > /dev/null", 1.1);
     ratio("work2zid", "dd", "AWork2ZID copy / dd bs=4M", 1.5);
     ratio("work2zid", "cp", "AWork2ZID copy / cp --reflink=never", 0);
     ratio("cp", "dd", "cp --reflink=never / dd bs=4M", 0);

@@ -79,6 +79,14 @@ void records(AUVXFile& f) {
     AUVXFastRead fast(&f, nullptr);
     for (int k = 0; k < 256 && fast.GetUVGVis(g, vis, record); ++k) Sink(fast.GetFreqs());
   }
+  {
+    AUVXFastRead views(&f, nullptr);
+    AUVXRecordView rec;
+    float sum = 0;
+    for (int k = 0; k < 256 && views.GetView(rec, record); ++k)
+      if (rec.count > 0) sum += rec.value(rec.count - 1).weight;
+    Sink(sum);
+  }
   std::unique_ptr<AUVXTable> su(f.GetTable("SU"));
   int source = 1;
   if (su) {

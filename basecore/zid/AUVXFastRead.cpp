@@ -1,5 +1,7 @@
 #include "zid/AUVXFastRead.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,23 +28,42 @@ AUVXFastRead::AUVXFastRead(AUVXFile* file, CProgressCtrl* progress) : AUVXBaseRe
 
 AUVXFastRead::~AUVXFastRead() { std::free(m_pBuffer); }
 
-int AUVXFastRead::GetUVGVis(AUVXGroup& group, AUVXVisibility& vis, int& record) {
+int AUVXFastRead::Ready() {
   if (m_failed) return 0;
-  if (m_delivered == m_loaded) {
-    if (m_unread <= 0) return 0;
-    if (m_block > m_unread) m_block = m_unread;
-    // Positioned at each block, so that whoever used the file in between does not matter.
-    if (!m_pFile->ReadUVGroups(m_loaded, m_block, m_pBuffer)) return Fail();
-    m_unread -= m_block;
-    m_loaded += m_block;
-    m_pRead = m_pBuffer;
-  }
-  if ((long long)vis.count() * zid::kComplexSize + zid::kGroupSize != m_recSize) return Fail();
-  Unpack(m_pRead, group, vis);
+  if (m_delivered < m_loaded) return 1;
+  if (m_unread <= 0) return 0;
+  if (m_block > m_unread) m_block = m_unread;
+  // Positioned at each block, so that whoever used the file in between does not matter.
+  if (!m_pFile->ReadUVGroups(m_loaded, m_block, m_pBuffer)) return Fail();
+  m_unread -= m_block;
+  m_loaded += m_block;
+  m_pRead = m_pBuffer;
+  return 1;
+}
+
+const char* AUVXFastRead::Take(int& record) {
+  const char* p = m_pRead;
   m_pRead += m_recSize;
-  m_FqS = group.fqSel;
+  m_FqS = (int8_t)p[offsetof(AUVXGroup, fqSel)];
   ++m_delivered;
   Progress(m_delivered, m_total);
   record = m_delivered - 1;
+  return p;
+}
+
+int AUVXFastRead::GetUVGVis(AUVXGroup& group, AUVXVisibility& vis, int& record) {
+  if (!Ready()) return 0;
+  if ((long long)vis.count() * zid::kComplexSize + zid::kGroupSize != m_recSize) return Fail();
+  Unpack(Take(record), group, vis);
+  return 1;
+}
+
+int AUVXFastRead::GetView(AUVXRecordView& view, int& record) {
+  if (!Ready()) return 0;
+  if (m_recSize < zid::kGroupSize) return Fail();
+  const char* p = Take(record);
+  std::memcpy((void*)&view.group, p, zid::kGroupSize);
+  view.values = p + zid::kGroupSize;
+  view.count = (m_recSize - zid::kGroupSize) / zid::kComplexSize;
   return 1;
 }

@@ -2,14 +2,17 @@
 #include "export/AUFWrite.h"
 #include "export/ExportScratch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include <platcore/files.h>
 
 #include "fits/FITSCard.h"
 #include "foundation/ABufferedFile.h"
 #include "foundation/AFile.h"
+#include "foundation/ByteOrder.h"
 #include "foundation/FilePath.h"
 #include "zid/AUVXAntenns.h"
 #include "zid/AUVXBaseLines.h"
@@ -65,16 +68,21 @@ int AUFWriteUVFits(AUVXFile& zid, const CString& outPath, const CString* history
   AUVXPosition index;
   {
     AUVXFastRead reader(&zid, link.progress);
-    AUVXGroup g;
-    AUVXVisibility vis(zid);
+    AUVXRecordView rec;
+    AUVXGroup& g = rec.group;
+    // The values are swapped straight from the reader's block.
+    std::vector<char> values((size_t)std::max(zid.visSize(), 0));
     int n = 0;
-    while (reader.GetUVGVis(g, vis, n)) {
+    while (reader.GetView(rec, n)) {
       if (link.Stopped()) return 0;
       if (g.flags != 0) continue;
       baselines.checkBase(AUVXBaseLineItem(g));
       index.CheckUVGroup(g, res.written);
       g.time = AUFGroupTime(obsDate, g.time);
-      if (!g.ToFITS(file, multi) || !vis.ToFITS(file)) return fail("Error write FITS data");
+      const size_t bytes = std::min(rec.valueBytes(), values.size());
+      byteorder::Swap32(rec.values, values.data(), bytes / 4);
+      if (!g.ToFITS(file, multi) || (bytes && !file.WriteL(values.data(), (int64_t)bytes)))
+        return fail("Error write FITS data");
       ++res.written;
     }
     if (reader.Failed()) return fail("Error read ZID records");

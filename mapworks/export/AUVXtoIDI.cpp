@@ -472,9 +472,9 @@ int WriteIDIFile(AUVXFile& zid, const CString& outPath, const AFWorkLink& link, 
     return ok;
   };
   AUVXFastRead reader(&zid, link.progress);
-  AUVXGroup g;
-  AUVXVisibility vis(zid);
-  if (vis.count() != values) return fail("Error read ZID records");
+  AUVXRecordView rec;
+  const AUVXGroup& g = rec.group;
+  if (AUVXVisibility(zid).count() != values) return fail("Error read ZID records");
   const double obsDate = h.info.obsDate;
   const float intTime = (float)h.minTimeStep;
   auto where = [&](int i) {
@@ -486,7 +486,7 @@ int WriteIDIFile(AUVXFile& zid, const CString& outPath, const AFWorkLink& link, 
   for (int i = 0; i < zid.count(); ++i) {
     if (link.Stopped()) return 0;
     int n = 0;
-    if (!reader.GetUVGVis(g, vis, n)) return fail(CString("Invalid load UVG. Num = ") + where(i));
+    if (!reader.GetView(rec, n) || rec.count != values) return fail(CString("Invalid load UVG. Num = ") + where(i));
     if (g.source < 1 || g.fqSel != 1 || g.ant1 < 0 || g.ant2 < 0)
       return fail(CString("Invalid UVG parameter. Num = ") + where(i));
     char* r = piece.data() + (size_t)inPiece * rowSize;
@@ -500,11 +500,11 @@ int WriteIDIFile(AUVXFile& zid, const CString& outPath, const AFWorkLink& link, 
     beJ(r + 36, g.source);
     beJ(r + 40, g.fqSel);
     beF(r + 44, intTime);
-    const AUVXComplex* v = vis.lpArray();
     for (int k = 0; k < values; ++k) {
-      beF(r + 48 + 12 * k, v[k].re);
-      beF(r + 52 + 12 * k, -v[k].im);
-      beF(r + 56 + 12 * k, v[k].weight > 1.0f ? 1.0f : v[k].weight);
+      const AUVXComplex v = rec.value(k);
+      beF(r + 48 + 12 * k, v.re);
+      beF(r + 52 + 12 * k, -v.im);
+      beF(r + 56 + 12 * k, v.weight > 1.0f ? 1.0f : v.weight);
     }
     if (++inPiece == perPiece && !flush()) {
       CString t;

@@ -2,12 +2,14 @@
 // frequency lists and short reads.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include <platcore/UiScript.h>
 
 #include "progress_spy.h"
 #include "test_util.h"
+#include "zid/AUVXFastRead.h"
 #include "zid/AUVXFreqs.h"
 #include "zid/AUVXPosIndex.h"
 #include "zid/AUVXRead.h"
@@ -270,6 +272,26 @@ TEST(AUVXFastRead, BlockSizes) {
     }
     EXPECT_EQ(got, c.records);
     EXPECT_FALSE(r.Failed());
+
+    // Views into the block give the same records, header and every value's bytes.
+    AUVXFile f2;
+    ASSERT_EQ(f2.Open(path.c_str(), 0), 1);
+    AUVXFastRead copies(&f2, nullptr), views(&f, nullptr);
+    AUVXRecordView v;
+    int m = -1;
+    got = 0;
+    while (views.GetView(v, m)) {
+      ASSERT_EQ(copies.GetUVGVis(g, vis, n), 1);
+      ASSERT_EQ(m, n);
+      ASSERT_EQ(std::memcmp(&v.group, &g, zid::kGroupSize), 0) << m;
+      ASSERT_EQ(v.count, vis.count());
+      ASSERT_EQ(std::memcmp(v.values, vis.lpArray(), v.valueBytes()), 0) << m;
+      ASSERT_EQ(v.value(0).re, (float)got);
+      ++got;
+    }
+    EXPECT_EQ(got, c.records);
+    EXPECT_FALSE(views.Failed());
+    EXPECT_EQ(copies.GetUVGVis(g, vis, n), 0);
   }
 }
 
@@ -312,4 +334,9 @@ TEST_F(ReaderFile, ShortReadsEndTheReaders) {
   EXPECT_EQ(r.GetUVGVis(g, vis, n), 0);
   EXPECT_EQ(fast.GetUVGVis(g, vis, n), 0) << "the one block is short";
   EXPECT_TRUE(fast.Failed());
+  AUVXFastRead views(&f, nullptr);
+  AUVXRecordView v;
+  EXPECT_EQ(views.GetView(v, n), 0);
+  EXPECT_TRUE(views.Failed());
+  EXPECT_EQ(views.delivered(), 0);
 }
