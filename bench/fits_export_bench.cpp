@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,10 +39,12 @@ struct Input {
 };
 const Input kInputs[] = {{"export_256mb.zid", 1, 625000}, {"export_2gb.zid", 4, 1375000}};
 
-// Made once and kept for later runs.
+// Made once and kept for later runs. SUITE_BENCH_ZID names a file to export in place of the
+// first, for comparing builds.
 const std::string& zidFile(int which) {
   static std::string paths[2];
   std::string& p = paths[which];
+  if (p.empty() && which == 0 && std::getenv("SUITE_BENCH_ZID")) p = std::getenv("SUITE_BENCH_ZID");
   if (p.empty()) {
     const Input& in = kInputs[which];
     p = benchPath(in.name);
@@ -80,7 +83,12 @@ void exportRuns(benchmark::State& state, const char* outName, Run run) {
     }
   }
   state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)std::filesystem::file_size(zidPath));
-  std::filesystem::remove(out);
+  // Kept for comparing builds when asked.
+  const char* keep = std::getenv("SUITE_BENCH_KEEP");
+  if (keep && std::filesystem::exists(out))
+    std::filesystem::rename(out, std::string(keep) + "." + std::to_string(state.range(0)) + "." + outName);
+  else
+    std::filesystem::remove(out);
 }
 
 void BM_UVFitsExport(benchmark::State& state) {
