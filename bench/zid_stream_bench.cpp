@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -144,6 +145,20 @@ std::map<std::string, std::vector<double>>& times() {
   return t;
 }
 
+// Processor time (user and system) of each run: the programs' from their rusage, the suite's own
+// from the process's. On a loaded machine it is steadier than the wall time.
+std::map<std::string, std::vector<double>>& cpuTimes() {
+  static std::map<std::string, std::vector<double>> t;
+  return t;
+}
+
+double cpuSeconds(int who) {
+  struct rusage u;
+  getrusage(who, &u);
+  auto sec = [](const timeval& t) { return (double)t.tv_sec + 1e-6 * (double)t.tv_usec; };
+  return sec(u.ru_utime) + sec(u.ru_stime);
+}
+
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
@@ -245,9 +260,11 @@ void runInTurn(benchmark::State& st, std::vector<Tool> tools) {
   for (auto _ : st) {
     double mine = 0;
     for (const Tool& t : tools) {
+      const double self0 = cpuSeconds(RUSAGE_SELF), children0 = cpuSeconds(RUSAGE_CHILDREN);
       auto t0 = std::chrono::steady_clock::now();
       bool ok = t.run(f);
       double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      cpuTimes()[t.name].push_back(cpuSeconds(RUSAGE_SELF) - self0 + cpuSeconds(RUSAGE_CHILDREN) - children0);
       if (t.writes) std::remove(f.out.c_str());
       if (!ok) {
         st.SkipWithError((std::string(t.name) + " failed").c_str());
@@ -285,13 +302,16 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   auto& t = times();
+  auto& c = cpuTimes();
   auto ratio = [&](const char* a, const char* b, const char* what, double target) {
     if (t[a].empty() || t[b].empty()) return;
     double r = median(t[a]) / median(t[b]);
+    double rc = median(c[a]) / median(c[b]);
     if (target > 0)
-      std::printf("%-40s %.3f  (target %.2f: %s)\n", what, r, target, r <= target ? "met" : "missed");
+      std::printf("%-40s %.3f  (target %.2f: %s; processor time %.3f)\n", what, r, target,
+                  r <= target ? "met" : "missed", rc);
     else
-      std::printf("%-40s %.3f\n", what, r);
+      std::printf("%-40s %.3f  (processor time %.3f)\n", what, r, rc);
   };
   if (big().ok) {
     std::printf("\nfile: %s, %lld bytes, %d records of %d bytes (medians of 9 runs taken in turn)\n", big().in.c_str(),
@@ -299,7 +319,7 @@ int main(int argc, char** argv) {
     for (auto& [name, v] : t) {
       std::printf("%-10s", name.c_str());
       for (double x : v) std::printf(" %7.1f", x * 1e3);
-      std::printf("  ms, median %.1f\n", median(v) * 1e3);
+      std::printf("  ms, median %.1f (processor %.1f)\n", median(v) * 1e3, median(c[name]) * 1e3);
     }
     ratio("fastread", "cat", "AUVXFastRead copies / cat > /dev/null", 1.1);
     ratio("fastview", "cat", "AUVXFastRead views / cat > /dev/null", 1.1);

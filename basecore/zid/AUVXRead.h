@@ -30,9 +30,8 @@ public:
   int delivered() const { return m_delivered; }
 
   // Bytes of the block in which the readers load runs of records with one read: large enough
-  // that the system calls do not count, small enough that the system's copy into it and the
-  // copies out of it stay in the processor's cache (a mebibyte makes both dearer).
-  static constexpr int kBlockBytes = 256 << 10;
+  // that the system calls do not count for records of any size.
+  static constexpr int kBlockBytes = 1 << 20;
 
 protected:
   // Copies the record at p into group and values; the byte behind it.
