@@ -1,6 +1,7 @@
 // The time editor's write-back: bins of records edited in place, checked writes, and the graph points' edits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -89,12 +90,13 @@ TEST_F(WriteBack, BinsVisitOnlyTheirSourceAndSetupAndUnflaggedRecords) {
   ASSERT_EQ(WriteBackTimeBins(file, 1, 1, 150, items, nullptr, error), kWriteBackOK);
   EXPECT_TRUE(error.IsEmpty());
   EXPECT_EQ(written, (std::vector<int>{2, 23}));
-  ASSERT_EQ(seen.size(), (size_t)(120 - 45 - 1 + 30));
-  EXPECT_EQ(std::count(seen.begin(), seen.end(), 2), 120 - 45 - 1);
+  // Records 91..120 and 121..135 are setup 2's.
+  ASSERT_EQ(seen.size(), (size_t)(120 - 30 - 1 + 15));
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), 2), 120 - 30 - 1);
   const std::string after = Bytes(path);
   ASSERT_EQ(after.size(), before.size());
   for (int n = 0; n < file.count(); ++n) {
-    const Record r = Read(file, n);
+    Record r = Read(file, n);
     const bool changed = n < 150 && n != 7 && r.g.fqSel == 1 && r.g.ant1 == 1;
     if (changed)
       EXPECT_EQ(r.v(0, 0).re, 1000.0f) << "record " << n;
@@ -172,7 +174,7 @@ TEST_F(WriteBack, FlaggingAllValuesNegatesEveryWeightOfEveryRecordOfTheBin) {
   const std::string after = Bytes(path);
   int flagged = 0;
   for (int n = 0; n < file.count(); ++n) {
-    const Record r = Read(file, n);
+    Record r = Read(file, n);
     const bool inBin = r.g.fqSel == 1 && r.g.time <= 100 && Slot(r.g.ant1, r.g.ant2) == 3 && r.g.flags == 0;
     if (!inBin) {
       EXPECT_EQ(RecordBytes(after, file, n), RecordBytes(before, file, n)) << "record " << n;
@@ -211,7 +213,7 @@ TEST_F(WriteBack, AnOffsetOnAnAveragedPointWritesTheShiftedMeanIntoEveryRecord) 
   p->flags |= kValueEdited;
   ASSERT_EQ(Store(points), kWriteBackOK);
   for (int step = 0; step < 5; ++step) {
-    const Record r = Read(file, RecordAt(step, 4));
+    Record r = Read(file, RecordAt(step, 4));
     const AUVXComplex& c = r.v.lpArray()[kUsed];
     if (step < 4) {
       EXPECT_EQ(c.re, re) << "step " << step;
@@ -256,7 +258,7 @@ TEST_F(WriteBack, EditsReachTheUsedValueByPart) {
     p->flags = c.flags;
     UnflagPoint(q->flags);
     ASSERT_EQ(Store(points, c.part), kWriteBackOK);
-    const Record r = Read(file, 2);
+    Record r = Read(file, 2);
     const AUVXComplex& v = r.v.lpArray()[kUsed];
     EXPECT_EQ(v.weight, c.weight) << "part " << c.part;
     if (c.turn) {
