@@ -95,6 +95,7 @@ protected:
   afx_msg void OnExit();
   afx_msg void OnTimeDelete();
   afx_msg void OnWeightFlag();
+  afx_msg void OnTimeGraph();
   afx_msg void OnFileInfo();
   afx_msg void OnHelp();
   afx_msg void OnWeb();

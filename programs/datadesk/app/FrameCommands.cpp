@@ -14,6 +14,7 @@
 #include "foundation/FileDialog.h"
 #include "res/resource.h"
 #include "time/AETimeTbl.h"
+#include "time/AEGraphLoop.h"
 #include "time/DeleteTimeIntervals.h"
 #include "windows/AProgressCtrl.h"
 #include "zid/ASaveAndSQWork.h"
@@ -130,6 +131,8 @@ void CMainFrame::OnTimeDelete() {
 }
 
 // ---- weight flagging
+void CMainFrame::OnTimeGraph() { RunGraphEditing(*this); }
+
 void CMainFrame::OnWeightFlag() {
   AEWFlagDlg dlg(this);
   dlg.filePath = currentFile;

@@ -44,6 +44,8 @@ const r::StringDef kStrings[] = {
     {IDS_READING, "Reading data from file..."},
     {IDS_UPDATING, "Updating data..."},
     {IDS_SORTING, "Sorting data.  Please wait..."},
+    {IDS_FEW_POINTS, "Sorry. There are not enough points to esimate \n  statstics parameters of the sample properly.\n"
+                     "         A number of points less than 100."},
     {IDS_WEB_ADDRESS, "https://www.example.org/vlbisuite/"},
 };
 
@@ -91,7 +93,33 @@ const r::MenuItemDef kTimeTableMenu[] = {
     {MF_STRING | MF_END, ID_TT_UNMARK_ALL, "Unmark all"},
 };
 
-const r::MenuDef kMenus[] = {{IDR_MAINFRAME, kMainMenu}, {IDR_TIMETBL_MENU, kTimeTableMenu}};
+// The graph window's context menu; ids as the graph window handles them.
+const r::MenuItemDef kGraphMenu[] = {
+    {MF_POPUP | MF_END, 0, "Graph"},
+    {MF_POPUP, 0, "Flag points"},
+    {MF_STRING, 32820, "Current baseline\tF1"},
+    {MF_STRING, 192, "Current baseline (total)\tF2"},
+    {MF_STRING, 32796, "All baselines\tF3"},
+    {MF_STRING | MF_END, 193, "All baselines (total)\tF4"},
+    {MF_POPUP, 0, "Unflag points"},
+    {MF_STRING, 32812, "Current baseline\tF5"},
+    {MF_STRING, 194, "Current beseline (total)\tF6"},
+    {MF_STRING, 32795, "All baselines\tF7"},
+    {MF_STRING | MF_END, 195, "All baseline (total)\tF8"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING, 32877, "Offset..."},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING, 32797, "Edit selected point(s)  for a current baseline ..."},
+    {MF_STRING, 32798, "Edit selected point(s)  for all baselines ..."},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING, 32803, "Zoom"},
+    {MF_STRING, 32804, "Unzoom"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING | MF_END, 32831, "Copy to clipboard"},
+};
+
+const r::MenuDef kMenus[] = {
+    {IDR_MAINFRAME, kMainMenu}, {IDR_TIMETBL_MENU, kTimeTableMenu}, {IDR_GRAPH_MENU, kGraphMenu}};
 
 const r::AccelDef kKeys[] = {
     {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN_ZID}, {FVIRTKEY | FCONTROL, 'S', ID_FILE_SAVE_SQ},
@@ -173,6 +201,20 @@ const r::DialogItemDef kFlagItems[] = {
     r::PushButton("Cancel", IDCANCEL, 140, 42, 50, 14),
 };
 
+const r::DialogItemDef kGraphItems[] = {
+    r::Control("", IDC_GRAPH_PANE, "STATIC", SS_BLACKFRAME, 7, 7, 368, 240),
+    r::PushButton("Statistics...", IDC_GRAPH_STATISTICS, 160, 255, 52, 14),
+    r::PushButton("Print...", IDC_GRAPH_PRINT, 217, 255, 50, 14),
+    r::DefPushButton("OK", IDOK, 271, 255, 50, 14),
+    r::PushButton("Cancel", IDCANCEL, 325, 255, 50, 14),
+};
+
+const r::DialogItemDef kStatisticsItems[] = {
+    r::Control("", IDC_GRAPH_PANE, "STATIC", SS_BLACKFRAME, 7, 7, 246, 262),
+    r::PushButton("Print...", IDC_GRAPH_PRINT, 148, 276, 50, 14),
+    r::DefPushButton("Close", IDOK, 203, 276, 50, 14),
+};
+
 const r::DialogDef kDialogs[] = {
     {IDD_ABOUTBOX, "About Qel_Editor", 0, 0, 170, 62, kDialog, kAboutItems, "MS Shell Dlg", 8},
     {IDD_OPEN, "Open file", 0, 0, 319, 89, kDialog, kOpenItems, "MS Shell Dlg", 8},
@@ -180,6 +222,8 @@ const r::DialogDef kDialogs[] = {
     {IDD_TIME_STEP, "Time step", 0, 0, 140, 49, kDialog, kStepItems, "MS Shell Dlg", 8},
     {IDD_TIME_DELETE, "Select delete time interval(s)", 0, 0, 214, 214, kDialog, kDeleteItems, "MS Shell Dlg", 8},
     {IDD_WEIGHT_FLAG, "Weight flaging", 0, 0, 197, 63, kDialog, kFlagItems, "MS Shell Dlg", 8},
+    {IDD_GRAPH_TIME, "Graph vs time", 0, 0, 382, 276, kDialog | WS_THICKFRAME, kGraphItems, "MS Shell Dlg", 8},
+    {IDD_STATISTICS, "Statistics", 0, 0, 260, 297, kDialog, kStatisticsItems, "MS Shell Dlg", 8},
 };
 
 }  // namespace

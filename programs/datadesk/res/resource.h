@@ -13,6 +13,9 @@
 #define IDD_COPY 136
 #define IDD_TIME_DELETE 203
 #define IDD_WEIGHT_FLAG 207
+#define IDD_GRAPH_TIME 149
+#define IDD_STATISTICS 172
+#define IDR_GRAPH_MENU 154
 
 // Controls.
 #define IDC_FILE_COMBO 1000
@@ -29,6 +32,9 @@
 #define IDC_AS_SOURCE 1039
 #define IDC_WEIGHT 1003
 #define IDC_ABOUT_ICON 1100
+#define IDC_GRAPH_PANE 1010
+#define IDC_GRAPH_PRINT 1026
+#define IDC_GRAPH_STATISTICS 1027
 
 // Commands.
 #define ID_FILE_OPEN_ZID 1002
@@ -70,6 +76,7 @@
 #define IDS_READING 1014
 #define IDS_UPDATING 1015
 #define IDS_SORTING 1016
+#define IDS_FEW_POINTS 1017
 #define IDS_WEB_ADDRESS 1018
 
 // The framework's commands that the keys send.

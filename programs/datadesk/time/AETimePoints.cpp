@@ -6,6 +6,8 @@
 #include <new>
 
 #include "AETimeSelection.h"
+#include "AETimeWriteBack.h"
+#include "foundation/ASort.h"
 #include "foundation/ABitArray.h"
 #include "zid/ABaseLine.h"
 #include "zid/AUVXFile.h"
@@ -172,4 +174,81 @@ int LoadGraphPoints(const AETimeSelection& s, AUVXFile& file, int source, int se
   }
   lastRecord = n;
   return kLoadOK;
+}
+
+int ComparePointsByBaseline(const AEBFXYRec* a, const AEBFXYRec* b) {
+  if (a->ant1 != b->ant1) return a->ant1 < b->ant1 ? -1 : 1;
+  if (a->ant2 != b->ant2) return a->ant2 < b->ant2 ? -1 : 1;
+  const double ta = a->time, tb = b->time;
+  return ta < tb ? -1 : (tb < ta ? 1 : 0);
+}
+
+namespace {
+class AEPointsByBaseline : public ABSort<AEBFXYRec, AEBFXYRec> {
+public:
+  using ABSort::ABSort;
+  int Compare(const AEBFXYRec* a, const AEBFXYRec* b) override { return ComparePointsByBaseline(a, b); }
+  void Swap(int i, int j) override { std::swap(block_[i], block_[j]); }
+};
+
+bool ByRecordThenBaseline(const AEBFXYRec& a, const AEBFXYRec& b) {
+  if (a.first != b.first) return a.first < b.first;
+  if (a.ant1 != b.ant1) return a.ant1 < b.ant1;
+  return a.ant2 < b.ant2;
+}
+}  // namespace
+
+void SortPointsByBaseline(AEBFXYArray& points) {
+  AEPointsByBaseline(points.lpArray()).Sort(0, points.count() - 1);
+}
+
+int StoreGraphEdits(AEBFXYArray& points, int lastRecord, const AETimeSelection& s, AUVXFile& file, int source,
+                    int setup, int part, CProgressCtrl* progress, CString& error) {
+  AEBFXYRec* p = points.lpArray();
+  const int n = points.count();
+  if (n < 1) return kWriteBackOK;
+  std::sort(p, p + n, ByRecordThenBaseline);
+  const int stokes = s.polarisation.B.pos > 0 ? s.polarisation.B.pos : s.polarisation.A.pos;
+  const int64_t used = (int64_t)s.frequencyIndex * file.stokes() + stokes - 1;
+  const int64_t values = (int64_t)file.freqs() * file.stokes();
+  const bool weightPart = part == kPartWeight;
+
+  AETimeWriteBackItems items;
+  items.count = n;
+  items.first = [p](int i) { return p[i].first; };
+  items.edit = [&](int begin, int end, const AUVXGroup& g, AUVXVisibility& v) {
+    AEBFXYRec key{};
+    key.ant1 = g.ant1;
+    key.ant2 = g.ant2;
+    AEBFXYRec* at = std::lower_bound(p + begin, p + end, key, [](const AEBFXYRec& a, const AEBFXYRec& b) {
+      return a.ant1 != b.ant1 ? a.ant1 < b.ant1 : a.ant2 < b.ant2;
+    });
+    if (at == p + end || at->ant1 != g.ant1 || at->ant2 != g.ant2 || !NeedsWrite(at->flags)) return false;
+    if (stokes < 1 || used < 0 || used >= v.count()) return false;
+    AUVXComplex* all = v.lpArray();
+    AUVXComplex& c = all[used];
+    const uint16_t f = at->flags;
+    if (!(f & (kPointFlagged | kFlagAllPending | kUnflagAllPending)))
+      c.weight = std::fabs(c.weight);
+    else if (f & kFlagAllPending)
+      for (int64_t k = 0; k < values; ++k) all[k].weight = -std::fabs(all[k].weight);
+    else if (f & kUnflagAllPending)
+      for (int64_t k = 0; k < values; ++k) all[k].weight = std::fabs(all[k].weight);
+    else
+      c.weight = -std::fabs(c.weight);
+    if (f & kValueEdited) {
+      if (weightPart) {
+        c.weight = (f & (kPointFlagged | kFlagAllPending)) ? -std::fabs(at->re) : std::fabs(at->re);
+      } else {
+        c.re = at->re;
+        c.im = at->im;
+      }
+    }
+    return true;
+  };
+  items.written = [p](int begin, int end) {
+    for (int i = begin; i < end; ++i)
+      if (NeedsWrite(p[i].flags)) p[i].flags = 0;
+  };
+  return WriteBackTimeBins(file, source, setup, lastRecord, items, progress, error);
 }

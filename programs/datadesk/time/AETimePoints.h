@@ -7,6 +7,7 @@
 
 class AUVXFile;
 class CProgressCtrl;
+class CString;
 struct AETimeSelection;
 
 // Point state bits; a point needs writing when its flags are at least kNeedsWrite.
@@ -88,3 +89,15 @@ inline constexpr const char* kNotEnoughMemory = "Not enough memory";
 // kLoadNoMemory and no points; a record that cannot be read whole: kLoadFailed and no points.
 int LoadGraphPoints(const AETimeSelection& selection, AUVXFile& file, int source, int setup, int part,
                     CProgressCtrl* progress, AEBFXYArray& points, int& lastRecord);
+
+// Ascending by ant1, then ant2, then time: -1, 0 or 1.
+int ComparePointsByBaseline(const AEBFXYRec* a, const AEBFXYRec* b);
+// Orders the points with ComparePointsByBaseline, as the graph is built from them.
+void SortPointsByBaseline(AEBFXYArray& points);
+
+// Writes every point that needs writing into the records of its bin (of the source and setup, flag byte 0)
+// and clears its flags once the whole bin is written. Sorts the points by first record, ant1, ant2.
+// Returns an AEWriteBackResult; on failure error holds the message and the points not written keep their
+// flags.
+int StoreGraphEdits(AEBFXYArray& points, int lastRecord, const AETimeSelection& selection, AUVXFile& file,
+                    int source, int setup, int part, CProgressCtrl* progress, CString& error);
