@@ -8,6 +8,7 @@
 
 #include "foundation/Convert.h"
 #include "interaction/tables/MarkTableDraw.h"
+#include "time/AETimeDialogs.h"
 #include "time/ATlscTlscTable.h"
 #include "time/TimeEditIds.h"
 
@@ -108,10 +109,8 @@ CString AEBFLRTable::strCell(int row, int col) { return HasValue(row, col) ? val
 
 int AEBFLRTable::setCellStr(int row, int col, const CString& text) {
   if (!HasValue(row, col)) return 1;
-  const char* s = text.GetString();
-  char* end = nullptr;
-  double v = std::strtod(s, &end);
-  if (end == s || *end != '\0') return 0;
+  double v;
+  if (!ParseWholeNumber(text, v)) return 0;
   AEMasRec& c = values(row - 1, col - 1);
   c.value = (float)v;
   c.flags |= kCellValueEdited;

@@ -1,6 +1,17 @@
 #include "time/AETimeDialogs.h"
 
+#include <cstdlib>
+
 #include "time/TimeEditIds.h"
+
+int ParseWholeNumber(const CString& text, double& v) {
+  const char* s = text.GetString();
+  char* end = nullptr;
+  double x = std::strtod(s, &end);
+  if (end == s || *end != '\0') return 0;
+  v = x;
+  return 1;
+}
 
 AEOfsDlg::AEOfsDlg(CWnd* parent) : CDialog((UINT)IDD_TIME_OFFSET, parent) {}
 

@@ -2,6 +2,9 @@
 #pragma once
 #include <platgui/CDialog.h>
 
+// 1 when the whole text is one number (as strtod reads it), which goes to v.
+int ParseWholeNumber(const CString& text, double& v);
+
 // "Offset": a value added to the selected points.
 class AEOfsDlg : public CDialog {
 public:

@@ -19,13 +19,7 @@ const int kTimeIds[6] = {IDC_TE_START, IDC_TE_STOP, IDC_TE_INTERVAL, IDC_TE_DATA
 }  // namespace
 
 int ParseTimeText(const CString& text, int format, double& seconds) {
-  if (format == 0) return strToTime(text, seconds);
-  const char* s = text.GetString();
-  char* end = nullptr;
-  double v = std::strtod(s, &end);
-  if (end == s || *end != '\0') return 0;
-  seconds = v;
-  return 1;
+  return format == 0 ? strToTime(text, seconds) : ParseWholeNumber(text, seconds);
 }
 
 CString FormatTimeText(double seconds, int format) { return format == 0 ? timeToStr(seconds, 1) : valToStr(seconds); }

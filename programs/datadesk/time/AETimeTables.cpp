@@ -13,19 +13,12 @@
 #include "interaction/tables/MarkTableDraw.h"
 #include "print/APrintOut.h"
 #include "print/APrinter.h"
+#include "time/AETimeDialogs.h"
 #include "time/TimeEditIds.h"
 
 namespace {
 
 constexpr double kDeg = 180 / std::numbers::pi;
-
-// A whole text as one number.
-int ParseWhole(const CString& text, double& v) {
-  const char* s = text.GetString();
-  char* end = nullptr;
-  v = std::strtod(s, &end);
-  return end != s && *end == '\0';
-}
 
 const char* PartTitle(int part) {
   switch (part) {
@@ -165,7 +158,7 @@ CString AEGTable::strCell(int row, int col) {
 int AEGTable::setCellStr(int row, int col, const CString& text) {
   if (col != 4 || row < 1 || row > rows()) return 1;
   double v;
-  if (!ParseWhole(text, v)) return 0;
+  if (!ParseWholeNumber(text, v)) return 0;
   AEBFXYRec& p = PointOfRow(row);
   if (part == kPartWeight) {
     p.re = (float)std::fabs(v);
