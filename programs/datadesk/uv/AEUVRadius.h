@@ -45,6 +45,8 @@ public:
   // The RMS about the model of kept bin i.
   double BinRms(int i) const { return i >= 0 && i < (int)rms.size() ? rms[(size_t)i] : 0; }
   int BinCount() const;
+  // Kept bin of a radius: the bin of the 64-bin grid it falls in, or the nearest kept one.
+  int KeptBin(double r) const;
 
   // The abscissa of frequency f of a record.
   virtual double Abscissa(const AUVXGroup& g, double f) const;
@@ -74,8 +76,6 @@ protected:
   void ValueRange(const AUVXMinMax& m, TMnMx& y) const;
   void NameY(const CString& unit);
   void DrawFit(TMinMax& range);
-  // Kept bin of a radius: the bin of the 64-bin grid it falls in, or the nearest kept one.
-  int KeptBin(double r) const;
 
   int uvwMode = 0;  // the (u, v, w) graph: no fit, no refit after flagging, weight-0 points never listed
   std::vector<double> rms;

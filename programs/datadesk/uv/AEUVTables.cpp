@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <platcore/CWinApp.h>
+
 #include "ARandSearch.h"
 #include "foundation/Convert.h"
 #include "interaction/tables/MarkTableDraw.h"

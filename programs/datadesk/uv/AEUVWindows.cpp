@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include <platcore/CWinApp.h>
 #include <platgui/CMenu.h>
 #include <platgui/CPaintDC.h>
 

@@ -12,7 +12,9 @@
 #include "tables/ATableWnd.h"
 #include "windows/AAxisWnd.h"
 #include "windows/AProgressCtrl.h"
+#include "foundation/ABitArray.h"
 #include "zid/AUVXStokes.h"
+#include "zid/TMnMx.h"
 
 class ABaseLine;
 class ABitArray;

@@ -2,6 +2,13 @@
 // over the plane and flagged, the weights read back from the file; the UV-radius window with its fit.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+
+#include <platcore/paths.h>
+
+#include <QImage>
+
 #include "app/CDatadeskApp.h"
 #include "app/CMainFrame.h"
 #include "axes/ABAxis.h"

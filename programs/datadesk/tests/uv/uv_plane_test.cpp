@@ -93,7 +93,7 @@ TEST_F(UVPlane, OnlyMarkedFrequenciesAndSelectedBaselinesAreTouched) {
   mask(1, 0);
   int at;
   ASSERT_TRUE(baselines.hasBase(ABaseLineItem(1, 2, false), at));
-  baselines.RemoveAt(at);
+  baselines.DeleteItems(at, 1);
   ASSERT_EQ(Flag(-1000, -1000, 1000, 1000, 0), kWalkDone);
   Records after = ReadAll(path);
   for (int n = 0; n < (int)after.groups.size(); ++n) {

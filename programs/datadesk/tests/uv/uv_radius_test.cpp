@@ -19,7 +19,8 @@ using namespace uvtest;
 constexpr double kSpacing = 1.0;  // grid spacing of the 64 bins: the reach is 63 wavelengths
 
 // Bins 0-19 and 21-40 hold four points each at c - 0.4, c - 0.1, c + 0.1, c + 0.4 (c the bin centre), with
-// amplitudes model + {-1.5, 0.5, -0.5, 1.5} x s, s 0.02 in even bins and 0.2 in odd ones; bin 20 is empty.
+// amplitudes model + {-1.5, 0.5, -0.5, 1.5} x s (all positive), s 0.02 in even bins and 0.2 in odd ones; bin 20
+// is empty.
 // The last record, of weight 0, reaches 63 at the highest frequency.
 struct SigmaLayout {
   std::vector<double> r, amplitude;
@@ -34,7 +35,7 @@ SigmaLayout MakeSigma() {
     for (int j = 0; j < 4; ++j) {
       const double r = c * kSpacing + offsets[j];
       s.r.push_back(std::fabs(r));
-      const double model = 2 * std::exp(-(r / 8) * (r / 8)) + 0.5 * std::exp(-(r / 30) * (r / 30));
+      const double model = 2 * std::exp(-(r / 8) * (r / 8)) + 1.0 * std::exp(-(r / 40) * (r / 40));
       s.amplitude.push_back(model + scatter[j] * (c % 2 ? 0.2 : 0.02));
     }
   }
@@ -95,10 +96,11 @@ TEST_F(UVRadius, SigmaFlaggingComparesEachPointWithItsOwnBin) {
   std::vector<bool> expect, byKeptSpacing;
   const int n = g->bins->n;
   for (size_t i = 0; i < s.r.size(); ++i) {
-    const double r = At(before.groups[i].U, kF0), a = before.values[i](0, 0).re;
+    const double r = At(before.groups[i].U, kF0), a = std::hypot(before.values[i](0, 0).re, before.values[i](0, 0).im);
     const int grid = (int)(63 * r / g->bins->high + 0.5);
     const int kept = grid < 20 ? grid : grid - 1;
     const double m = GaussModel(g->fit, r), d = g->BinRms(kept);
+    EXPECT_EQ(g->KeptBin(r), kept) << r;
     expect.push_back(a < m - d || a > m + d);
     // The bin boundaries from the kept bins' count put some points into a neighbour.
     const double half = (g->bins->high - g->bins->low) / (2 * (n - 1));
@@ -128,13 +130,14 @@ TEST_F(UVRadius, SigmaFlaggingComparesEachPointWithItsOwnBin) {
 
 TEST_F(UVRadius, FewerThanTenBinsGiveNoFitAndAnEmptyHeader) {
   Layout lay;
-  lay.records = 9;  // nine radii on a 63-wavelength reach... fewer than ten distinct bins
+  lay.records = 9;  // nine radii, one bin each
   lay.extra = [](int n, AUVXGroup& g, AUVXVisibility&) {
     g.U = Stored(n);
     g.V = 0;
   };
   path = Path("few.zid");
   ASSERT_TRUE(Write(path, lay));
+  mask(1, 0);
   AEUVRadius* g = MakeAxis();
   g->SetParameters(path.c_str(), kUVAmplitude, 0, 1, &mask, &baselines, 1, 0, 0, 1, 1, 1);
   Draw(g);
