@@ -121,15 +121,48 @@ TEST_F(UVEditorRun, TheRadiusWindowFitsAndShowsItsErrorBars) {
     EXPECT_NE(graph->fit, nullptr);
     EXPECT_TRUE(w->FitCommands());
     KeepCleanShot(*this, dlg, "datadesk-uv-radius");
+    // A picture for the record: the screen under a real display, else the dialog's own.
     if (const char* shot = std::getenv("DATADESK_UV_SHOT")) {
-      QImage image = Grab(dlg);
-      image.save(shot);
+      if (qEnvironmentVariable("QT_QPA_PLATFORM") == "xcb")
+        EXPECT_EQ(std::system(("import -window root " + std::string(shot)).c_str()), 0);
+      else
+        Grab(dlg).save(shot);
     }
     Command(dlg, IDCANCEL);
   });
   OnNextDialog(AEUVRParDlg::IDD, [&](HWND dlg) { Command(dlg, IDCANCEL); });
   frame->SendMessage(WM_COMMAND, ID_SPATIAL_RADIUS);
   EXPECT_NE(graph, nullptr);
+}
+
+TEST_F(UVEditorRun, TheUVWEditorReportsTheIntegralOfAMissingFitAsMinusOne) {
+  Start();
+  OnNextDialog(AEUVWParDlg::IDD, [&](HWND dlg) {
+    EXPECT_EQ(ddtest::Text(dlg).str(), "SIM-SOURCE, UVW editing");
+    EXPECT_FALSE(::IsWindowVisible(FindById(dlg, 1031))) << "no fit in this editor";
+    Select(FindById(dlg, 1017), 2);  // amplitude
+    Select(FindById(dlg, 1029), 4);  // time
+    Command(dlg, IDOK);
+  });
+  OnNextDialog(AEUVWDlg::IDD, [&](HWND dlg) {
+    AEUVRWnd* w = Pane<AEUVRWnd>(dlg);
+    ASSERT_NE(w, nullptr);
+    Pump();
+    ABAxis* axis = w->GetAxis();
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->getNameOX(), "Time %s");
+    EXPECT_EQ(axis->getXDirect(), 2) << "a time axis";
+    POINT a{axis->RPXtoGPX(20), axis->RPYtoGPY(axis->getMinMax().y.max)},
+        b{axis->RPXtoGPX(200), axis->RPYtoGPY(axis->getMinMax().y.min)};
+    Drag(w->m_hWnd, a, b);
+    EXPECT_NE(ddtest::Text(FindById(dlg, 1003)).str(), " ") << "the hidden range statics follow the selection";
+    ExpectBox(IDOK, "Integral = -1.00000E+00");
+    w->SendMessage(WM_COMMAND, ID_UV_INTEGRAL);
+    Command(dlg, IDCANCEL);
+  });
+  OnNextDialog(AEUVWParDlg::IDD, [&](HWND dlg) { Command(dlg, IDCANCEL); });
+  frame->SendMessage(WM_COMMAND, ID_SPATIAL_UVW);
+  EXPECT_EQ(Boxes().size(), 1u);
 }
 
 }  // namespace
