@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <platcore/threads.h>
 #include <platgui/CPaintDC.h>
@@ -224,8 +225,10 @@ void AEUVPlaneFast::SetData(const AArray<AEXYItem>& p, const AArray<AEBLRange>& 
 }
 
 namespace {
+constexpr int kGrid = 8192;
+
 // Round half up, kept as 16 bits.
-inline int16_t GridToPixel(uint16_t g, float s) { return (int16_t)std::floor(g * s + 0.5f); }
+inline int16_t GridToPixel(int g, float s) { return (int16_t)std::floor(g * s + 0.5f); }
 
 inline void Put5(ADIBase& dib, int x, int y, short c) {
   dib.SetPixel(x, y, c);
@@ -234,26 +237,49 @@ inline void Put5(ADIBase& dib, int x, int y, short c) {
   dib.SetPixel(x, y - 1, c);
   dib.SetPixel(x, y + 1, c);
 }
+
+// The pixel of every grid value along one axis, as a byte offset into the bitmap (column, or row times the
+// scan-line width), -1 where the point or a neighbour would fall outside.
+struct AEGridMap {
+  std::vector<int32_t> offset;
+  AEGridMap(int origin, int sign, float scale, int lo, int hi, int stride, int base)
+      : offset(kGrid + 1, -1) {
+    for (int g = 0; g <= kGrid; ++g) {
+      const int v = origin + sign * GridToPixel(g, scale);
+      if (v > lo && v < hi) offset[(size_t)g] = (int32_t)((base - v) * stride);
+    }
+  }
+};
 }  // namespace
 
 void AEUVPlaneFast::draw(CDC&, CRect&, TMinMax&) {
-  if (!axis || !axis->dib()) return;
+  if (!axis || !axis->dib() || axis->dib()->IsEmpty()) return;
   ADIBase& dib = *axis->dib();
   const CRect& r = axis->getGraphRect();
+  const CRect d = dib.GetRect();
+  const int scan = dib.GetScanLineWidth();
+  uint8_t* pixels = dib.lpArray();
   const float sx = (float)(r.right - r.left) / 8192.0f, sy = (float)(r.bottom - r.top) / 8192.0f;
   const AEXYItem* p = points.lpArray();
   const int np = points.count();
   auto pass = [&](short colour, bool mirrored) {
+    const int x0 = mirrored ? r.right : r.left, y0 = mirrored ? r.bottom : r.top, sign = mirrored ? -1 : 1;
+    // Columns count from the bitmap's left edge; rows are stored bottom-up.
+    const AEGridMap cols(x0, sign, sx, d.left, d.right, -1, d.left), rows(y0, sign, sy, d.top, d.bottom, scan, d.bottom);
+    const uint8_t c = (uint8_t)colour;
     for (int k = 0; k < ranges.count(); ++k) {
       const AEBLRange& range = ranges(k);
       if (range.baseline < 0 || range.baseline >= baselines.count() || baselines(range.baseline).flag != 0) continue;
       const int last = std::min(range.last, np - 1);
       for (int i = std::max(range.first, 0); i <= last; ++i) {
-        const int dx = GridToPixel(p[i].x, sx), dy = GridToPixel(p[i].y, sy);
-        if (mirrored)
-          Put5(dib, r.right - dx, r.bottom - dy, colour);
-        else
-          Put5(dib, r.left + dx, r.top + dy, colour);
+        const int gx = p[i].x, gy = p[i].y;
+        const int32_t cx = gx <= kGrid ? cols.offset[(size_t)gx] : -1, ry = gy <= kGrid ? rows.offset[(size_t)gy] : -1;
+        if (cx >= 0 && ry >= 0) {
+          uint8_t* q = pixels + ry + cx;
+          q[0] = q[-1] = q[1] = q[-scan] = q[scan] = c;
+        } else {
+          Put5(dib, x0 + sign * GridToPixel(gx, sx), y0 + sign * GridToPixel(gy, sy), colour);
+        }
       }
     }
   };

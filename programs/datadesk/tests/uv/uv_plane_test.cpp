@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "axes/A2_3DAxis.h"
+#include "colour/ADIBase.h"
 #include "kit_test_util.h"
 #include "numerics/AUVBeamMoments.h"
 #include "uv/AEUVPlane.h"
@@ -209,6 +210,58 @@ TEST_F(UVPlane, TypeNoneDrawsGoodPointsInWorkColourOne) {
   const int x10 = axis->RPXtoGPX(At(Stored(10), kF0));
   EXPECT_EQ(canvas.At(x30, y0), axis->workColor(3));
   EXPECT_EQ(canvas.At(x10, y0), axis->workColor(1));
+}
+
+// The track raster: five pixels per point, mirrored points of marked baselines in work colour 3 first, then
+// the points in work colour 1; unmarked baselines are skipped and points at the bitmap's edge are clipped.
+TEST(UVPlaneTracks, PointsAreWrittenIntoTheBitmapAsCrosses) {
+  ABAxis axis(1, 1, nullptr, ABAxis::afDIB);
+  CRect plot(10, 10, 110, 110), frame(0, 0, 120, 120);
+  axis.setGraphRect(plot);
+  auto* dib = new ADIBase(frame);
+  *dib = (short)0;
+  axis.SetDib(dib);
+  auto* g = new AEUVPlaneFast(&axis);
+  AArray<AEXYItem> points;
+  for (AEXYItem p : {AEXYItem{0, 0}, AEXYItem{8192, 4096}, AEXYItem{4096, 2048}}) points.Add(p);
+  AArray<AEBLRange> ranges;
+  ranges.Add(AEBLRange{0, 1, 0});
+  ranges.Add(AEBLRange{2, 2, 1});
+  ABaseLine bl;
+  bl.Add(ABaseLineItem(1, 2, false));
+  bl.Add(ABaseLineItem(1, 3, true));  // not marked
+  TMinMax box;
+  box.x = TMnMx(-1, 1);
+  box.y = TMnMx(-1, 1);
+  g->SetData(points, ranges, bl, box);
+  TMinMax got;
+  g->getMinMax(got);
+  EXPECT_EQ(got.x.max, 1);
+  CDC dc;
+  CRect r = plot;
+  g->draw(dc, r, box);
+  const short one = (short)(uint8_t)(axis.workColor(1) & 0xFFFF), three = (short)(uint8_t)(axis.workColor(3) & 0xFFFF);
+  ASSERT_NE(one, three);
+  auto cross = [&](int x, int y, short c) {
+    for (auto [dx, dy] : {std::pair{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}}) EXPECT_EQ(dib->GetPixel(x + dx, y + dy), c) << x << "," << y;
+    EXPECT_EQ(dib->GetPixel(x + 1, y + 1), 0);
+  };
+  cross(10, 10, one);     // (0, 0)
+  cross(110, 110, three);  // its mirror
+  cross(110, 60, one);    // (8192, 4096)
+  cross(10, 60, three);
+  EXPECT_EQ(dib->GetPixel(60, 35), 0) << "the unmarked baseline";
+  EXPECT_EQ(dib->GetPixel(60, 85), 0);
+
+  // A plot over the whole bitmap: edge points lose the neighbours outside.
+  CRect whole = frame;
+  axis.setGraphRect(whole);
+  *dib = (short)0;
+  g->draw(dc, r, box);
+  EXPECT_EQ(dib->GetPixel(0, 0), one);
+  EXPECT_EQ(dib->GetPixel(1, 0), one);
+  EXPECT_EQ(dib->GetPixel(0, 1), one);
+  EXPECT_EQ(dib->GetPixel(120, 120), three);
 }
 
 }  // namespace
