@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "foundation/ARandom15.h"
+
 namespace {
 // The generator of the C run time the suite was written on, one state per thread, seeded 1.
 thread_local ARandom15 tGenerator(1);

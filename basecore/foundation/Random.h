@@ -5,25 +5,7 @@
 // An unqualified random() would silently call the C library's function: it is marked
 // deprecated below so that such a call draws a warning.
 #pragma once
-#include <cstdint>
 #include <cstdlib>
-
-// One generator with a state of its own: the sequence of the thread's generator from the caller's seed.
-class ARandom15 {
-public:
-  explicit ARandom15(unsigned int seed = 1) : state_(seed) {}
-  // 0 ... 32767.
-  int Next() {
-    state_ = state_ * 214013u + 2531011u;
-    return (int)((state_ >> 16) & 0x7FFF);
-  }
-  // Uniform in [0, 1]: Next() / 32767.
-  double Unit() { return Next() * (1.0 / 32767.0); }
-  void Seed(unsigned int seed) { state_ = seed; }
-
-private:
-  uint32_t state_;
-};
 
 // Uniform in [0, 1]: the generator's value 0 ... 32767 divided by 32767.
 double randomUnit();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/AMatrix.h"
-#include "foundation/Random.h"
+#include "foundation/ARandom15.h"
 
 // Rows are parameter kinds, columns model components. Each column in turn is perturbed at random within its
 // step box; the best of a batch of trials is kept when it lowers the summed residual, and the step box shrinks
