@@ -4,14 +4,13 @@
 #include <cstdint>
 #include <ctime>
 
+#include "foundation/ARandom15.h"
+
 namespace {
 // The generator of the C run time the suite was written on, one state per thread, seeded 1.
-thread_local uint32_t tState = 1;
+thread_local ARandom15 tGenerator(1);
 
-int next15() {
-  tState = tState * 214013u + 2531011u;
-  return (int)((tState >> 16) & 0x7FFF);
-}
+int next15() { return tGenerator.Next(); }
 }  // namespace
 
 double randomUnit() { return next15() * 3.051850947599719e-5; }
@@ -20,9 +19,9 @@ double random(double x) { return randomUnit() * x; }
 
 int random(int n) { return (int)(randomUnit() * n); }
 
-void randomize() { tState = (uint32_t)std::time(nullptr); }
+void randomize() { tGenerator.Seed((unsigned int)std::time(nullptr)); }
 
-void randomize(unsigned int seed) { tState = seed; }
+void randomize(unsigned int seed) { tGenerator.Seed(seed); }
 
 double GRandom::GetValue() {
   haveCached_ = !haveCached_;

@@ -71,6 +71,9 @@ ON_COMMAND(ID_TIME_GRAPH, OnTimeGraph)
 ON_COMMAND(ID_FILE_INFO, OnFileInfo)
 ON_COMMAND(ID_HELP_HELP, OnHelp)
 ON_COMMAND(ID_HELP_WEB, OnWeb)
+ON_COMMAND(ID_SPATIAL_UVPLANE, OnSpatialUVPlane)
+ON_COMMAND(ID_SPATIAL_RADIUS, OnSpatialRadius)
+ON_COMMAND(ID_SPATIAL_UVW, OnSpatialUVW)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() {
@@ -87,9 +90,6 @@ bool CMainFrame::IsCommandBuilt(int id) {
     case ID_TLSC_TELESCOPES:
     case ID_TLSC_BASELINES:
     case ID_TIME_TABLE:
-    case ID_SPATIAL_UVW:
-    case ID_SPATIAL_RADIUS:
-    case ID_SPATIAL_UVPLANE:
     case ID_FREQ_CHANNELS:
     case ID_FREQ_DIFFPHASE:
     case ID_EDIT_SOURCES: return false;

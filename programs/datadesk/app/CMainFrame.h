@@ -99,6 +99,9 @@ protected:
   afx_msg void OnFileInfo();
   afx_msg void OnHelp();
   afx_msg void OnWeb();
+  afx_msg void OnSpatialUVPlane();
+  afx_msg void OnSpatialRadius();
+  afx_msg void OnSpatialUVW();
   DECLARE_MESSAGE_MAP()
 
   int CreateCombos();
