@@ -67,6 +67,9 @@ ON_COMMAND(ID_FITS_EXPORT, OnFitsExport)
 ON_COMMAND(ID_APP_EXIT, OnExit)
 ON_COMMAND(ID_TIME_DELETE, OnTimeDelete)
 ON_COMMAND(ID_WEIGHT_FLAG, OnWeightFlag)
+ON_COMMAND(ID_TLSC_BASELINES, OnBaselines)
+ON_COMMAND(ID_FREQ_DIFFPHASE, OnDiffPhase)
+ON_COMMAND(ID_EDIT_SOURCES, OnEditSources)
 ON_COMMAND(ID_FILE_INFO, OnFileInfo)
 ON_COMMAND(ID_HELP_HELP, OnHelp)
 ON_COMMAND(ID_HELP_WEB, OnWeb)
@@ -84,15 +87,12 @@ CMainFrame::~CMainFrame() {
 bool CMainFrame::IsCommandBuilt(int id) {
   switch (id) {
     case ID_TLSC_TELESCOPES:
-    case ID_TLSC_BASELINES:
     case ID_TIME_TABLE:
     case ID_TIME_GRAPH:
     case ID_SPATIAL_UVW:
     case ID_SPATIAL_RADIUS:
     case ID_SPATIAL_UVPLANE:
-    case ID_FREQ_CHANNELS:
-    case ID_FREQ_DIFFPHASE:
-    case ID_EDIT_SOURCES: return false;
+    case ID_FREQ_CHANNELS: return false;
     default: return true;
   }
 }

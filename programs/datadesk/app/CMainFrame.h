@@ -95,6 +95,9 @@ protected:
   afx_msg void OnExit();
   afx_msg void OnTimeDelete();
   afx_msg void OnWeightFlag();
+  afx_msg void OnBaselines();
+  afx_msg void OnDiffPhase();
+  afx_msg void OnEditSources();
   afx_msg void OnFileInfo();
   afx_msg void OnHelp();
   afx_msg void OnWeb();

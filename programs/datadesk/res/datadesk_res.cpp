@@ -45,6 +45,7 @@ const r::StringDef kStrings[] = {
     {IDS_UPDATING, "Updating data..."},
     {IDS_SORTING, "Sorting data.  Please wait..."},
     {IDS_WEB_ADDRESS, "https://www.example.org/vlbisuite/"},
+    {IDS_MUST_SELECT_IFS, "Must select IFs"},
 };
 
 const r::MenuItemDef kMainMenu[] = {
@@ -173,6 +174,31 @@ const r::DialogItemDef kFlagItems[] = {
     r::PushButton("Cancel", IDCANCEL, 140, 42, 50, 14),
 };
 
+const r::DialogItemDef kBaselineItems[] = {
+    r::Control("", IDC_BL_TABLE, "STATIC", SS_BLACKFRAME, 7, 7, 120, 160),
+    r::DefPushButton("OK", IDOK, 133, 7, 50, 14),
+    r::PushButton("Cancel", IDCANCEL, 133, 24, 50, 14),
+};
+
+const r::DialogItemDef kDiffPhaseItems[] = {
+    r::Control("", IDC_REF_TABLE, "STATIC", SS_BLACKFRAME, 7, 7, 150, 120),
+    r::DefPushButton("OK", IDOK, 163, 7, 50, 14),
+    r::PushButton("Cancel", IDCANCEL, 163, 24, 50, 14),
+};
+
+const r::DialogItemDef kSrcPolItems[] = {
+    r::LText("Sources", 0xFFFF, 7, 5, 100, 8),
+    r::Control("", IDC_SRC_TABLE, "STATIC", SS_BLACKFRAME, 7, 15, 150, 120),
+    r::LText("Stokes", 0xFFFF, 164, 5, 100, 8),
+    r::Control("", IDC_STOKES_PANE, "STATIC", SS_BLACKFRAME | WS_GROUP | WS_TABSTOP, 164, 15, 120, 120),
+    r::LText("Frequency ID", 0xFFFF, 7, 141, 100, 8),
+    r::Control("", IDC_FQID_TABLE, "STATIC", SS_BLACKFRAME, 7, 151, 150, 60),
+    r::LText("IF", 0xFFFF, 164, 141, 100, 8),
+    r::Control("", IDC_IF_TABLE, "STATIC", SS_BLACKFRAME, 164, 151, 120, 60),
+    r::DefPushButton("OK", IDOK, 179, 218, 50, 14),
+    r::PushButton("Cancel", IDCANCEL, 234, 218, 50, 14),
+};
+
 const r::DialogDef kDialogs[] = {
     {IDD_ABOUTBOX, "About Qel_Editor", 0, 0, 170, 62, kDialog, kAboutItems, "MS Shell Dlg", 8},
     {IDD_OPEN, "Open file", 0, 0, 319, 89, kDialog, kOpenItems, "MS Shell Dlg", 8},
@@ -180,6 +206,10 @@ const r::DialogDef kDialogs[] = {
     {IDD_TIME_STEP, "Time step", 0, 0, 140, 49, kDialog, kStepItems, "MS Shell Dlg", 8},
     {IDD_TIME_DELETE, "Select delete time interval(s)", 0, 0, 214, 214, kDialog, kDeleteItems, "MS Shell Dlg", 8},
     {IDD_WEIGHT_FLAG, "Weight flaging", 0, 0, 197, 63, kDialog, kFlagItems, "MS Shell Dlg", 8},
+    {IDD_BASELINES, "Baselines selection", 0, 0, 190, 174, kDialog, kBaselineItems, "MS Shell Dlg", 8},
+    {IDD_DIFF_PHASE, "Differential phase (reference channel)", 0, 0, 220, 134, kDialog, kDiffPhaseItems,
+     "MS Shell Dlg", 8},
+    {IDD_SRC_POL_EDIT, "Edit sources and stokes", 0, 0, 291, 239, kDialog, kSrcPolItems, "MS Shell Dlg", 8},
 };
 
 }  // namespace

@@ -10,6 +10,9 @@
 #define IDD_ABOUTBOX 100
 #define IDD_TIME_STEP 131
 #define IDD_OPEN 135
+#define IDD_BASELINES 137
+#define IDD_DIFF_PHASE 187
+#define IDD_SRC_POL_EDIT 191
 #define IDD_COPY 136
 #define IDD_TIME_DELETE 203
 #define IDD_WEIGHT_FLAG 207
@@ -26,6 +29,12 @@
 #define IDC_COPY_DEST 1009
 #define IDC_STEP 1009
 #define IDC_INTERVAL_TABLE 1012
+#define IDC_BL_TABLE 1010
+#define IDC_REF_TABLE 1010
+#define IDC_SRC_TABLE 1012
+#define IDC_STOKES_PANE 1013
+#define IDC_FQID_TABLE 1014
+#define IDC_IF_TABLE 1015
 #define IDC_AS_SOURCE 1039
 #define IDC_WEIGHT 1003
 #define IDC_ABOUT_ICON 1100
@@ -71,6 +80,7 @@
 #define IDS_UPDATING 1015
 #define IDS_SORTING 1016
 #define IDS_WEB_ADDRESS 1018
+#define IDS_MUST_SELECT_IFS 1020
 
 // The framework's commands that the keys send.
 #define ID_FILE_NEW_DOC 57600
