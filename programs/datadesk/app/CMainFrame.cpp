@@ -70,6 +70,7 @@ ON_COMMAND(ID_WEIGHT_FLAG, OnWeightFlag)
 ON_COMMAND(ID_TLSC_BASELINES, OnBaselines)
 ON_COMMAND(ID_FREQ_DIFFPHASE, OnDiffPhase)
 ON_COMMAND(ID_EDIT_SOURCES, OnEditSources)
+ON_COMMAND(ID_FREQ_CHANNELS, OnFreqChannels)
 ON_COMMAND(ID_FILE_INFO, OnFileInfo)
 ON_COMMAND(ID_HELP_HELP, OnHelp)
 ON_COMMAND(ID_HELP_WEB, OnWeb)
@@ -91,8 +92,7 @@ bool CMainFrame::IsCommandBuilt(int id) {
     case ID_TIME_GRAPH:
     case ID_SPATIAL_UVW:
     case ID_SPATIAL_RADIUS:
-    case ID_SPATIAL_UVPLANE:
-    case ID_FREQ_CHANNELS: return false;
+    case ID_SPATIAL_UVPLANE: return false;
     default: return true;
   }
 }

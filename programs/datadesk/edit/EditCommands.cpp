@@ -6,6 +6,7 @@
 
 #include "app/CMainFrame.h"
 #include "edit/ABLDlg.h"
+#include "edit/AEFqViewDlgs.h"
 #include "edit/AEIFRefMarkTbl.h"
 #include "edit/ASrcPolEditDlg.h"
 #include "edit/BaselineFlags.h"
@@ -14,8 +15,12 @@
 #include "windows/AProgressCtrl.h"
 #include "zid/ABaseLine.h"
 #include "zid/AUVXBaseLines.h"
+#include "zid/AUVXAntenns.h"
 #include "zid/AUVXFile.h"
 #include "zid/AUVXFqTbl.h"
+#include "zid/AUVXFreqs.h"
+#include "zid/AUVXPosition.h"
+#include "zid/AUVXStokes.h"
 #include "zid/AUVXTable.h"
 
 void CMainFrame::OnBaselines() {
@@ -106,4 +111,49 @@ void CMainFrame::OnEditSources() {
     return;
   }
   OpenEditedFile(currentFile);
+}
+
+void CMainFrame::OnFreqChannels() {
+  if (!sourceTable) return;
+  AUVXFile f;
+  if (!f.Open(currentFile, 0)) return;
+  const int source = CurrentSourceNumber(), setup = CurrentSetupId();
+  AFqViewChoice choice;
+  AUVXPosition index;
+  if (std::unique_ptr<AUVXTable> nx(f.GetTable("NX")); nx) index.Init(*nx);
+  AUVXAntenns antennas;
+  if (std::unique_ptr<AUVXTable> an(f.GetTable("AN")); an) antennas.Init(*an);
+  AUVXBaseLines all;
+  if (std::unique_ptr<AUVXTable> bl(f.GetTable("BL")); bl) all.Init(*bl);
+  ABaseLine baselines(all, source);
+  baselines.deleteUnMarkItem();
+  AUVXStokes stokes(f);
+  AUVXFreqs freqs(f, setup);
+  ABitArray mask((f.IFs() > 0 ? f.IFs() : 1) * f.channels());
+  mask = 1;
+  FreqViewTimes(index, source, setup, choice.validStart, choice.validStop);
+  choice.start = choice.validStart;
+  choice.stop = choice.validStop;
+  for (;;) {
+    AEFqViewParDlg par(&choice, &freqs, &mask, &baselines, &antennas, &stokes, this);
+    if (par.DoModal() != IDOK) return;
+    AArray<int> records;
+    int kept;
+    {
+      CWaitCursor wait;
+      std::unique_ptr<AProgressCtrl> bar(CreateStatusProgress(2, true));
+      statusBar.SetPaneText(0, ResString(IDS_READING));
+      kept = SelectFreqRecords(f, source, setup, baselines, mask, choice.stokes, choice.start, choice.stop, bar.get(),
+                               [] {
+                                 return AfxMessageBox("Too many points. Do you want continue and truncate time interval?",
+                                                      MB_YESNO) == IDYES;
+                               },
+                               records);
+    }
+    statusBar.SetPaneText(0, ResString(AFX_IDS_IDLEMESSAGE));
+    if (!kept) continue;
+    const double band[2] = {choice.minMHz * 1e6, choice.maxMHz * 1e6};
+    AEFQVIEWDLG view(records, &f, &mask, &freqs, choice, band, this);
+    view.DoModal();
+  }
 }
