@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "interaction/tables/ATelescopes.h"
 #include "zid/ABaseLine.h"
 #include "zid/AUVXBaseLines.h"
 #include "zid/AUVXFile.h"
@@ -82,4 +83,15 @@ int ApplyTelescopeMarks(AUVXFile& f, int source, const ABaseLine& edited, const 
   ABaseLine changed = ChangedBaselines(edited, reference);
   if (!WriteBaselineFlags(f, source, changed, 1, nullptr, progress, error)) return 0;
   return StoreSourceBaselines(f, source, edited, error);
+}
+
+void FlagByTelescopes(ABaseLine& set, const ATelescopes& telescopes) {
+  auto flagged = [&](int number) {
+    int at;
+    return telescopes.HasTelescop(number, at) && telescopes(at).flag != 0;
+  };
+  for (int k = 0; k < set.count(); ++k) {
+    ABaseLineItem& b = set(k);
+    b.flag = flagged(b.ant1) || flagged(b.ant2) ? 1 : 0;
+  }
 }

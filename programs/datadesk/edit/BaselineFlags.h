@@ -4,6 +4,7 @@
 #include <platcore/CString.h>
 
 class ABaseLine;
+class ATelescopes;
 class AUVXFile;
 class CProgressCtrl;
 
@@ -29,3 +30,7 @@ int ApplyBaselineMarks(AUVXFile& f, int source, const ABaseLine& edited, const A
 // then "BL" takes the whole edited set.
 int ApplyTelescopeMarks(AUVXFile& f, int source, const ABaseLine& edited, const ABaseLine& reference,
                         CProgressCtrl* progress, CString& error);
+
+// The telescope dialog's choice: a baseline is flagged when either of its telescopes is (a telescope not in the
+// list counts as in use), and valid otherwise, whatever it was before.
+void FlagByTelescopes(ABaseLine& set, const ATelescopes& telescopes);

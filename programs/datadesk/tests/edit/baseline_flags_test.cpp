@@ -14,6 +14,8 @@
 #include "datadesk_test_util.h"
 #include "edit/ABLDlg.h"
 #include "edit/BaselineFlags.h"
+#include "interaction/tables/ATelescopes.h"
+#include "zid/AUVXAntenns.h"
 #include "res/resource.h"
 #include "zid/ABaseLine.h"
 #include "zid/AUVXBaseLines.h"
@@ -198,4 +200,24 @@ TEST_F(BaselineFlagsTest, TheBaselinesCommandFromTheMainFrame) {
   for (const Rec& r : Records(x))
     EXPECT_EQ(r.flags, r.source == 1 && r.a1 == 1 && r.a2 == 2 ? 1 : 0) << r.source << " " << r.a1 << "-" << r.a2;
   CloseFrame(frame);
+}
+
+TEST_F(BaselineFlagsTest, TelescopeChoicesOverwriteTheBaselineMarks) {
+  std::string x = Path("x.zid");
+  ASSERT_EQ(WriteTwoSources(x), 1);
+  AUVXFile f;
+  ASSERT_TRUE(f.Open(x.c_str(), 0));
+  ABaseLine set(ReadBL(f), 1);
+  std::unique_ptr<AUVXTable> an(f.GetTable("AN"));
+  ASSERT_TRUE(an);
+  AUVXAntenns antennas(*an);
+  SetFlag(set, 2, 3, 1);  // flagged one by one before
+  ATelescopes scopes(set, antennas);
+  ASSERT_EQ(scopes.count(), 6);
+  int at;
+  ASSERT_TRUE(scopes.HasTelescop(1, at));
+  scopes(at).flag = 1;
+  FlagByTelescopes(set, scopes);
+  for (int k = 0; k < set.count(); ++k)
+    EXPECT_EQ(set(k).flag, set(k).ant1 == 1 || set(k).ant2 == 1 ? 1 : 0) << set(k).asString().str();
 }
