@@ -26,8 +26,8 @@ namespace {
 using ddtest::Text;
 
 // Records of source 1 every 10 s from 0.123 s, 4 channels (the first 3 marked in the tests that use a mask);
-// record 2 has weight 0 on every channel, record 3 is on the pair 5-6 (flagged in the tests' sets), record 4's
-// values increase with the channel.
+// record 2 has weight 0 on every channel, record 3 alone is on the pair 7-8 (flagged in the first test's set),
+// record 4's values increase with the channel.
 int WriteFixture(const std::string& path, int records) {
   zidsim::Observation obs;
   obs.channels = 4;
@@ -36,8 +36,8 @@ int WriteFixture(const std::string& path, int records) {
   obs.tweak = [](int n, AUVXGroup& g, AUVXVisibility& vis) {
     g.time = 10.0 * n + 0.123;
     if (n == 3) {
-      g.ant1 = 5;
-      g.ant2 = 6;
+      g.ant1 = 7;
+      g.ant2 = 8;
     }
     for (int c = 0; c < 4; ++c)
       for (int s = 0; s < 2; ++s) {
@@ -74,7 +74,7 @@ TEST_F(FreqViewTest, TheRecordsShownAndThe2048Question) {
   ASSERT_TRUE(f.Open(x.c_str(), 0));
   ABaseLine set = SourceSet(f);
   int at;
-  ASSERT_TRUE(set.hasBase(ABaseLineItem(5, 6, false), at));
+  ASSERT_TRUE(set.hasBase(ABaseLineItem(7, 8, false), at));
   set(at).flag = 1;
   ABitArray mask(4);
   mask = 1;
@@ -204,7 +204,7 @@ TEST_F(FreqViewTest, FromTheMainFrameTheQuestionComesOnceAndTheStopTimeFollows) 
   EXPECT_EQ(frame->CommandState(ID_FREQ_CHANNELS), 1);
   int rounds = 0, pages = 0;
   CString stopShown;
-  // Records 2 (weight 0) is not shown, so 2051 are suitable; the 2048th kept is record 2048.
+  // Record 2 (weight 0) is not shown, so 2051 are suitable; the 2048th kept is record 2048.
   const double expected = RoundUpToHundredth(10.0 * 2048 + 0.123);
   std::function<void(HWND)> par = [&](HWND dlg) {
     ++rounds;

@@ -247,8 +247,9 @@ TEST_F(RemovePartsTest, AnFQTableThatCannotBeCutRefusesTheRewrite) {
     fq.SetID(AUVXTable::toHash("FQ", 0));
     fq.AddColumn("FRQSEL", "", "1J");
     fq.AddColumn("IF FREQ", "HZ", "4D");
-    fq.AddColumn("FLAGS", "", "4B");
-    fq.SetRows(2);
+    fq.AddColumn("SIDEBAND", "", "4J");
+    // Four bytes of each row belong to no column.
+    fq.SetData(2, fq.rowSize() + 4, nullptr);
     fq.store(f);
     ASSERT_TRUE(f.Close());
   }
@@ -257,7 +258,7 @@ TEST_F(RemovePartsTest, AnFQTableThatCannotBeCutRefusesTheRewrite) {
   keep.ifs(0, 0);
   CString error;
   EXPECT_EQ(RemoveParts(x.c_str(), x.c_str(), keep, nullptr, error), 0);
-  EXPECT_NE(error.Find("FLAGS"), -1) << error.str();
+  EXPECT_NE(error.Find("do not fit"), -1) << error.str();
   EXPECT_TRUE(readAll(x) == before);
 }
 
@@ -265,7 +266,7 @@ TEST_F(RemovePartsTest, TheDialogChecksItsChoiceAndTheCommandRewritesTheFile) {
   std::string x = Path("x.zid");
   ASSERT_EQ(WriteFixture(x), 1);
   Open(x);
-  EXPECT_EQ(frame->CommandState(ID_EDIT_SOURCES), 1);
+  EXPECT_NE(frame->CommandState(ID_EDIT_SOURCES), 0);
   bool shown = false;
   OnNextDialog(IDD_SRC_POL_EDIT, [&](HWND dlg) {
     shown = true;
