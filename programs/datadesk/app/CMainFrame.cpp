@@ -68,6 +68,10 @@ ON_COMMAND(ID_APP_EXIT, OnExit)
 ON_COMMAND(ID_TIME_DELETE, OnTimeDelete)
 ON_COMMAND(ID_WEIGHT_FLAG, OnWeightFlag)
 ON_COMMAND(ID_TIME_GRAPH, OnTimeGraph)
+ON_COMMAND(ID_TLSC_BASELINES, OnBaselines)
+ON_COMMAND(ID_FREQ_DIFFPHASE, OnDiffPhase)
+ON_COMMAND(ID_EDIT_SOURCES, OnEditSources)
+ON_COMMAND(ID_FREQ_CHANNELS, OnFreqChannels)
 ON_COMMAND(ID_FILE_INFO, OnFileInfo)
 ON_COMMAND(ID_HELP_HELP, OnHelp)
 ON_COMMAND(ID_HELP_WEB, OnWeb)
@@ -88,11 +92,7 @@ CMainFrame::~CMainFrame() {
 bool CMainFrame::IsCommandBuilt(int id) {
   switch (id) {
     case ID_TLSC_TELESCOPES:
-    case ID_TLSC_BASELINES:
-    case ID_TIME_TABLE:
-    case ID_FREQ_CHANNELS:
-    case ID_FREQ_DIFFPHASE:
-    case ID_EDIT_SOURCES: return false;
+    case ID_TIME_TABLE: return false;
     default: return true;
   }
 }

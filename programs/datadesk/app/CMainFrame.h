@@ -96,6 +96,10 @@ protected:
   afx_msg void OnTimeDelete();
   afx_msg void OnWeightFlag();
   afx_msg void OnTimeGraph();
+  afx_msg void OnBaselines();
+  afx_msg void OnDiffPhase();
+  afx_msg void OnEditSources();
+  afx_msg void OnFreqChannels();
   afx_msg void OnFileInfo();
   afx_msg void OnHelp();
   afx_msg void OnWeb();

@@ -7,7 +7,9 @@
 #include <platgui/commctrl.h>
 #include <platgui/resources.h>
 
+#include "edit/AFqGraph.h"
 #include "res/resource.h"
+#include "windows/ABWindow.h"
 
 namespace {
 
@@ -47,6 +49,7 @@ const r::StringDef kStrings[] = {
     {IDS_FEW_POINTS, "Sorry. There are not enough points to esimate \n  statstics parameters of the sample properly.\n"
                      "         A number of points less than 100."},
     {IDS_WEB_ADDRESS, "https://www.example.org/vlbisuite/"},
+    {IDS_MUST_SELECT_IFS, "Must select IFs"},
 };
 
 const r::MenuItemDef kMainMenu[] = {
@@ -118,8 +121,17 @@ const r::MenuItemDef kGraphMenu[] = {
     {MF_STRING | MF_END, 32831, "Copy to clipboard"},
 };
 
+const r::MenuItemDef kFqGraphMenu[] = {
+    {MF_POPUP | MF_END, 0, "Graph"},
+    {MF_STRING, ID_FQ_FLAG, "Flag points"},
+    {MF_STRING, ID_FQ_UNFLAG, "Unflag points"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING | MF_END, ID_COPY_TO_CLIPBOARD, "Copy to clipboard"},
+};
+
 const r::MenuDef kMenus[] = {
-    {IDR_MAINFRAME, kMainMenu}, {IDR_TIMETBL_MENU, kTimeTableMenu}, {IDR_GRAPH_MENU, kGraphMenu}};
+    {IDR_MAINFRAME, kMainMenu}, {IDR_TIMETBL_MENU, kTimeTableMenu}, {IDR_GRAPH_MENU, kGraphMenu},
+    {IDR_FQ_GRAPH_MENU, kFqGraphMenu}};
 
 const r::AccelDef kKeys[] = {
     {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN_ZID}, {FVIRTKEY | FCONTROL, 'S', ID_FILE_SAVE_SQ},
@@ -213,6 +225,68 @@ const r::DialogItemDef kStatisticsItems[] = {
     r::Control("", IDC_GRAPH_PANE, "STATIC", SS_BLACKFRAME, 7, 7, 246, 262),
     r::PushButton("Print...", IDC_GRAPH_PRINT, 148, 276, 50, 14),
     r::DefPushButton("Close", IDOK, 203, 276, 50, 14),
+const r::DialogItemDef kBaselineItems[] = {
+    r::Control("", IDC_BL_TABLE, "STATIC", SS_BLACKFRAME, 7, 7, 120, 160),
+    r::DefPushButton("OK", IDOK, 133, 7, 50, 14),
+    r::PushButton("Cancel", IDCANCEL, 133, 24, 50, 14),
+};
+
+const r::DialogItemDef kDiffPhaseItems[] = {
+    r::Control("", IDC_REF_TABLE, "STATIC", SS_BLACKFRAME, 7, 7, 150, 120),
+    r::DefPushButton("OK", IDOK, 163, 7, 50, 14),
+    r::PushButton("Cancel", IDCANCEL, 163, 24, 50, 14),
+};
+
+const r::DialogItemDef kSrcPolItems[] = {
+    r::LText("Sources", 0xFFFF, 7, 5, 100, 8),
+    r::Control("", IDC_SRC_TABLE, "STATIC", SS_BLACKFRAME, 7, 15, 150, 120),
+    r::LText("Stokes", 0xFFFF, 164, 5, 100, 8),
+    r::Control("", IDC_STOKES_PANE, "STATIC", SS_BLACKFRAME | WS_GROUP | WS_TABSTOP, 164, 15, 120, 120),
+    r::LText("Frequency ID", 0xFFFF, 7, 141, 100, 8),
+    r::Control("", IDC_FQID_TABLE, "STATIC", SS_BLACKFRAME, 7, 151, 150, 60),
+    r::LText("IF", 0xFFFF, 164, 141, 100, 8),
+    r::Control("", IDC_IF_TABLE, "STATIC", SS_BLACKFRAME, 164, 151, 120, 60),
+    r::DefPushButton("OK", IDOK, 179, 218, 50, 14),
+    r::PushButton("Cancel", IDCANCEL, 234, 218, 50, 14),
+};
+
+const r::DialogItemDef kFqParItems[] = {
+    r::LText("Frequency channels", 0xFFFF, 7, 5, 120, 8),
+    r::Control("", IDC_FQ_CHANNELS, "STATIC", SS_BLACKFRAME, 7, 15, 150, 110),
+    r::LText("Baselines", 0xFFFF, 164, 5, 120, 8),
+    r::Control("", IDC_FQ_BASELINES, "STATIC", SS_BLACKFRAME | WS_GROUP | WS_TABSTOP, 164, 15, 130, 110),
+    r::LText("Visibility: ", 0xFFFF, 7, 134, 50, 8),
+    r::Control("", IDC_FQ_PART, "COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 60, 132, 97, 100),
+    r::LText("Stokes: ", 0xFFFF, 164, 134, 40, 8),
+    r::Control("", IDC_FQ_STOKES, "COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 207, 132, 87, 100),
+    r::Control("SNR weight", IDC_FQ_SNR, "BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 7, 151, 70, 10),
+    r::LText("Min. view freq. [MHz]: ", 0xFFFF, 7, 168, 80, 8),
+    r::EditText(IDC_FQ_MIN, 90, 166, 67, 13),
+    r::LText("Max. view freq. [MHz]: ", 0xFFFF, 7, 185, 80, 8),
+    r::EditText(IDC_FQ_MAX, 90, 183, 67, 13),
+    r::PushButton("Auto", IDC_FQ_AUTO, 90, 200, 67, 14),
+    r::Control("Approximation", IDC_FQ_APPROX, "BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 164, 151, 70, 10),
+    r::Control("", IDC_FQ_TYPE, "COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 207, 166, 87, 100),
+    r::LText("Type: ", 0xFFFF, 164, 168, 40, 8),
+    r::LText("Power: ", IDC_FQ_DEGREE_LABEL, 164, 185, 40, 8),
+    r::EditText(IDC_FQ_DEGREE, 207, 183, 40, 13),
+    r::LText("Valid start tine: ", 0xFFFF, 7, 223, 62, 8),
+    r::EditText(IDC_FQ_VALID_START, 72, 221, 85, 13, ES_READONLY | ES_AUTOHSCROLL),
+    r::LText("Vaild stop tine: ", 0xFFFF, 164, 223, 58, 8),
+    r::EditText(IDC_FQ_VALID_STOP, 224, 221, 70, 13, ES_READONLY | ES_AUTOHSCROLL),
+    r::LText("Start time: ", 0xFFFF, 7, 240, 62, 8),
+    r::EditText(IDC_FQ_START, 72, 238, 85, 13),
+    r::LText("Stop time: ", 0xFFFF, 164, 240, 58, 8),
+    r::EditText(IDC_FQ_STOP, 224, 238, 70, 13),
+    r::DefPushButton("OK", IDOK, 189, 258, 50, 14),
+    r::PushButton("Done", IDCANCEL, 244, 258, 50, 14),
+};
+
+const r::DialogItemDef kFqViewItems[] = {
+    r::LText("Current page: ", 0xFFFF, 7, 9, 50, 8),
+    r::Control("", IDC_FQ_PAGE, "COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 60, 7, 50, 150),
+    r::PushButton("Close", IDCANCEL, 343, 6, 50, 14),
+    r::Control("", IDC_FQ_GRAPH, "STATIC", SS_BLACKFRAME | WS_GROUP | WS_TABSTOP, 7, 26, 386, 230),
 };
 
 const r::DialogDef kDialogs[] = {
@@ -224,6 +298,12 @@ const r::DialogDef kDialogs[] = {
     {IDD_WEIGHT_FLAG, "Weight flaging", 0, 0, 197, 63, kDialog, kFlagItems, "MS Shell Dlg", 8},
     {IDD_GRAPH_TIME, "Graph vs time", 0, 0, 382, 276, kDialog | WS_THICKFRAME, kGraphItems, "MS Shell Dlg", 8},
     {IDD_STATISTICS, "Statistics", 0, 0, 260, 297, kDialog, kStatisticsItems, "MS Shell Dlg", 8},
+    {IDD_BASELINES, "Baselines selection", 0, 0, 190, 174, kDialog, kBaselineItems, "MS Shell Dlg", 8},
+    {IDD_DIFF_PHASE, "Differential phase (reference channel)", 0, 0, 220, 134, kDialog, kDiffPhaseItems,
+     "MS Shell Dlg", 8},
+    {IDD_SRC_POL_EDIT, "Edit sources and stokes", 0, 0, 291, 239, kDialog, kSrcPolItems, "MS Shell Dlg", 8},
+    {IDD_FQ_VIEW_PAR, "Frequency editing", 0, 0, 301, 279, kDialog, kFqParItems, "MS Shell Dlg", 8},
+    {IDD_FQ_VIEW, "Frequency graph", 0, 0, 400, 263, kDialog, kFqViewItems, "MS Shell Dlg", 8},
 };
 
 }  // namespace
