@@ -46,8 +46,9 @@ protected:
     return nullptr;
   }
   void RightClickOn(CTreeCtrl& t, HTREEITEM item) {
+    Pump();
     CRect label;
-    ASSERT_TRUE(t.GetItemRect(item, &label, TRUE));
+    ASSERT_TRUE(t.GetItemRect(item, &label, TRUE)) << t.GetItemText(item).str();
     RightClick(t.m_hWnd, label.CenterPoint());
   }
   static UINT MenuState(const MenuShown& m, UINT id) {
@@ -213,6 +214,7 @@ TEST_F(WorkspaceTest, TheTreeShowsTheWorkFolderAndItsMenus) {
   ASSERT_EQ(Menus()[2].items.size(), 1u);
   EXPECT_EQ(Menus()[2].items[0].id, (UINT)ID_EDIT_DELETE);
   EXPECT_EQ(Menus()[2].items[0].text, "Delete");
+  t.Expand(make7, TVE_EXPAND);
   RightClickOn(t, t.GetChildItem(make7));
   EXPECT_EQ(Menus().size(), 3u);
   // below the last item nothing happens
