@@ -139,8 +139,6 @@ void CMainFrame::OnDestroy() {
   AMDIFrameWnd::OnDestroy();
 }
 
-void CMainFrame::LoadSettings() {}
-void CMainFrame::SaveSettings() {}
 
 int CMainFrame::FontUnit() {
   LOGFONT lf{};
@@ -237,6 +235,11 @@ int CMainFrame::CreateDirBar() {
 
 int CMainFrame::CreateMapBar() {
   if (!CreateToolBar(m_wndMapBar, IDR_MAP_BAR, ID_MAP_BAR, CSize(19, 18), "Map bar")) return 0;
+  {
+    UINT id = 0, style = 0;
+    m_wndMapBar.GetButtonInfo(m_wndMapBar.CommandToIndex(ID_COLOR_MAP), id, style, m_nColorMapImage);
+    m_wndMapBar.GetButtonInfo(m_wndMapBar.CommandToIndex(ID_CONTOUR_MAP), id, style, m_nContourMapImage);
+  }
   CToolBarCtrl& ctrl = m_wndMapBar.GetToolBarCtrl();
   ctrl.AddBitmap(1, IDB_GREY_MAP);
   ctrl.AddBitmap(1, IDB_COLOUR_LEVELS);
@@ -284,6 +287,7 @@ int CMainFrame::CreateWorkspaceBar() {
   EnableDockingSizeBar(CBRS_ALIGN_ANY);
   if (!m_wndWorkspace.Create(this, ID_VIEW_WORKSPACE, "Workspace", CSize(300, 200), CSize(200, 150), CBRS_LEFT))
     return 0;
+  m_wndTree.SetFrame(this);
   if (!m_wndTree.CreateEx(WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME, WC_TREEVIEW, nullptr,
                           WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
                               TVS_DISABLEDRAGDROP | TVS_SHOWSELALWAYS,

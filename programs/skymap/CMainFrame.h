@@ -21,6 +21,11 @@
 #include <windows/AStatic.h>
 #include <zid/AUVXSources.h>
 
+#include "workspace/AIVisParam.h"
+#include "workspace/AIWorkArray.h"
+#include "workspace/AMapsTreeCtl.h"
+
+class ABFile;
 class ABWindow;
 
 // The child frame of every imager window.
@@ -28,12 +33,6 @@ class AChildFrame : public AMDIChildFrame {
   DECLARE_DYNCREATE(AChildFrame)
 public:
   AChildFrame() = default;
-};
-
-// The tree of the map workspace; the workspace itself fills it.
-class AMapsTreeCtl : public CTreeCtrl {
-public:
-  AMapsTreeCtl() = default;
 };
 
 class CMainFrame : public AMDIFrameWnd {
@@ -100,6 +99,7 @@ public:
   int ColorType() const { return m_nColorType; }
   int LevelType() const { return m_nLevelType; }
   AMapsTreeCtl& Tree() { return m_wndTree; }
+  AIWorkArray& Workspace() { return m_Work; }
   AStatusBar& StatusBar() { return m_wndStatusBar; }
   AProgressCtrl& Progress() { return m_wndProgress; }
   AToolBar& ZIDBar() { return m_wndZIDBar; }
@@ -122,6 +122,18 @@ public:
   // The settings profile: read once at the end of the frame's creation, written when it closes.
   virtual void LoadSettings();
   virtual void SaveSettings();
+  // The side file "qelimage.bin" beside the profile (in the user's configuration folder when that one is).
+  static CString SettingsSideFile(bool forWriting);
+  // Writes the version mark and the records through a scratch file that replaces the old one when complete.
+  int WriteSideFile();
+  // 1 when the file opened, carried the mark and its records were read.
+  int ReadSideFile();
+  // The values the profile stores for the angle box (hundredths of a degree, rounded half away from zero, 0
+  // when the box holds no number) and for the levels box (1 to 32, else 8).
+  int StoredAngle() const;
+  int StoredLevelCount() const;
+
+  AIVisParam& VisParam() { return m_VisParam; }
 
 protected:
   // The bar creators: 1 when the bar and its controls exist.
@@ -141,6 +153,12 @@ protected:
   // Width unit of the hosted controls and the buttons' side, from the default GUI font.
   static int FontUnit();
   static int ButtonUnit();
+
+  // The records of the side file after its mark.
+  virtual int StoreSideRecords(ABFile& f) const;
+  virtual int LoadSideRecords(ABFile& f);
+  // The colour-map and contour-map buttons show the colour and level types.
+  void SetColorTypeImage();
 
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnSize(UINT type, int cx, int cy);
@@ -176,6 +194,7 @@ protected:
   CString FitsInitialName() const;
 
   CCoolMenuManager m_menuManager;
+  AIWorkArray m_Work;
   AMapsTreeCtl m_wndTree;
   AAxisLevelOP m_LevelOP;
   AAxisColorOP m_ColorOP;
@@ -195,8 +214,11 @@ protected:
   std::unique_ptr<AUVXSources> m_pSources;
   std::unique_ptr<AArray<int>> m_pFreqSels;
   int m_nFreqSel = 0;
+  AIVisParam m_VisParam;
   int m_nColorType = 1;
   int m_nLevelType = 0;
+  int m_nColorMapImage = 0, m_nContourMapImage = 0;  // the buttons' own images
+  static constexpr int kGreyMapImage = 8, kColourLevelsImage = 9;
   int m_nComboHeight = 0;  // of the first combo measured, to centre the other controls
 };
 

@@ -74,7 +74,11 @@ int CMainFrame::SelectWorkFolder(const CString& folder) {
   return 1;
 }
 
-void CMainFrame::RefreshWorkspace() {}
+void CMainFrame::RefreshWorkspace() {
+  m_Work.ScanFolder(m_strWorkFolder);
+  if (m_wndTree.m_hWnd) m_Work.BuildTree(m_wndTree);
+  SetMapButtons(m_wndTree.m_hWnd ? m_wndTree.GetSelection() : -1);
+}
 
 void CMainFrame::OnRefreshWorkspace() { RefreshWorkspace(); }
 

@@ -21,6 +21,9 @@
 #define IDR_CONTOUR_PART_MENU 142
 #define IDR_LEVEL_TYPE_MENU 178
 #define IDR_COLOR_PART_MENU 182
+// context menus of the workspace tree: a group of other maps, a project
+#define IDR_GROUP_MENU 135
+#define IDR_PROJECT_MENU 136
 
 // the bars (ids of the bars and of the commands that show and hide them)
 #define ID_VIEW_WORKSPACE 32771
@@ -91,6 +94,8 @@
 #define ID_DRAW_GRAPHIC 32903
 #define ID_UV_PLANE_ED 224
 #define ID_EDIT_DELETE 32787
+#define ID_MAKE_PARAMETERS 32786
+#define ID_OPEN_MAKE 32788
 
 // the About box
 #define IDC_CHANGE_LOG 1011

@@ -114,10 +114,22 @@ const r::MenuItemDef kContourPartMenu[] = {
     {MF_STRING | MF_END, ID_CONTOUR_PART_FIRST + 3, "Im. part"},
 };
 
+const r::MenuItemDef kGroupMenu[] = {
+    {MF_POPUP | MF_END, 0, "Group"},
+    {MF_STRING | MF_END, ID_EDIT_DELETE, "Delete"},
+};
+const r::MenuItemDef kProjectMenu[] = {
+    {MF_POPUP | MF_END, 0, "Project"},
+    {MF_STRING, ID_MAKE_PARAMETERS, "Parameters..."},
+    {MF_STRING, ID_OPEN_MAKE, "Open make with this parameters..."},
+    {MF_STRING | MF_END, ID_EDIT_DELETE, "Delete"},
+};
+
 const r::MenuDef kMenus[] = {
     {IDR_MAINFRAME, kMainMenu},          {IDR_CHILDFRAME, kChildMenu},
     {IDR_COLOR_TYPE_MENU, kColorTypeMenu}, {IDR_LEVEL_TYPE_MENU, kLevelTypeMenu},
     {IDR_COLOR_PART_MENU, kColorPartMenu}, {IDR_CONTOUR_PART_MENU, kContourPartMenu},
+    {IDR_GROUP_MENU, kGroupMenu},          {IDR_PROJECT_MENU, kProjectMenu},
 };
 
 // ---- accelerators

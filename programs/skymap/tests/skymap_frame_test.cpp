@@ -44,11 +44,13 @@ TEST_F(FrameTest, StartsWithItsBarsAndWorkspace) {
   EXPECT_EQ(::GetParent(f->ZIDCombo().m_hWnd), f->ZIDBar().m_hWnd);
   EXPECT_EQ(::GetParent(f->DirCombo().m_hWnd), f->DirBar().m_hWnd);
   EXPECT_EQ(::GetParent(f->LevelsEdit().m_hWnd), f->MapBar().m_hWnd);
-  EXPECT_EQ(TitleOf(&f->LevelsEdit()), "16");
+  // a fresh profile's values: 8 levels, the real part against U
+  EXPECT_EQ(TitleOf(&f->LevelsEdit()), "8");
   ASSERT_EQ(f->VisPartCombo().GetCount(), 4);
-  EXPECT_EQ(ComboText(f->VisPartCombo(), f->VisPartCombo().GetCurSel()), "Amplitude");
+  EXPECT_EQ(ComboText(f->VisPartCombo(), f->VisPartCombo().GetCurSel()), "Re. part");
   ASSERT_EQ(f->GraphTypeCombo().GetCount(), 7);
-  EXPECT_EQ(ComboText(f->GraphTypeCombo(), f->GraphTypeCombo().GetCurSel()), "Angle");
+  EXPECT_EQ(ComboText(f->GraphTypeCombo(), f->GraphTypeCombo().GetCurSel()), "U");
+  EXPECT_FALSE(f->AngleEdit().IsWindowEnabled());
   EXPECT_EQ(ComboText(f->GraphTypeCombo(), 6), "Color UV-plane");
   EXPECT_EQ(TitleOf(&f->MapBar()), "Map bar");
   EXPECT_EQ(TitleOf(&f->PaletteBar()), "Pallete and transfer funcion");

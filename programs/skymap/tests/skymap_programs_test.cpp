@@ -88,7 +88,7 @@ TEST_F(ProgramsTest, TheImportDialogStartsInTheFitsFolder) {
   Command(f->m_hWnd, ID_CONVERT_UVF_ZID);  // cancelled
   ASSERT_EQ(FileDialogs().size(), 1u);
   EXPECT_EQ(FileDialogs()[0].title.str(), "Input FITS file");
-  EXPECT_EQ(FileDialogs()[0].initialPath.str(), ".fts");
+  EXPECT_EQ(FileDialogs()[0].initialPath.str(), (getExePath() + ".").str()) << "a fresh profile's FITS folder";
   EXPECT_NE(FileDialogs()[0].filter.Find("*.fts;*.fits;*.uvf;*.uvfits"), -1);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "skymap_test_util.h"
 
@@ -57,6 +58,24 @@ TEST_F(ShotsTest, MainFrameAndDialogs) {
     Command(dlg, IDOK);
   });
   Command(f->m_hWnd, ID_APP_ABOUT);
+}
+
+TEST_F(ShotsTest, WorkspaceFilled) {
+  const std::string work = TempPath("work/").str();
+  std::filesystem::create_directories(work);
+  for (const char* n : {"00_make.mpr", "00_01_grdbm.amap", "00_02_grd.amap", "00_03_bm.amap", "00_04_dm.amap",
+                        "00_05_cln.amap", "05_make.mpr", "07_03_bm.amap", "07_08_rm.amap", "x^clean.exm",
+                        "x^res.exm", "plain.exm", "ab_x.amap", "3C_279.amap"})
+    std::ofstream(work + n) << n;
+  CMainFrame* f = Start();
+  ASSERT_TRUE(f);
+  f->SetWindowPos(nullptr, 0, 0, 1180, 720, SWP_NOZORDER);
+  f->SelectWorkFolder(work.c_str());
+  AMapsTreeCtl& t = f->Tree();
+  for (HTREEITEM h = t.GetRootItem(); h; h = t.GetNextSiblingItem(h)) t.Expand(h, TVE_EXPAND);
+  t.SelectCode(SelectionCode(0, 3));
+  Pump();
+  Save(f->m_hWnd, "workspace.png");
 }
 
 }  // namespace
