@@ -65,6 +65,8 @@ struct Observation {
   unsigned seed = 7;
   const char* name = "SIM-SOURCE";
   const char* bunit = "JY";
+  double timeStep = 10;            // seconds, as the header gives it
+  const AUVXAntenns* stations = nullptr;  // the "AN" table; else one entry per antenna of the baselines
   // Called for every record before it is stored.
   std::function<void(int n, AUVXGroup&, AUVXVisibility&)> tweak;
 
@@ -175,8 +177,8 @@ inline int writeZID(const std::string& path, const Observation& s) {
   h.IFs = s.IFs;
   h.channels = s.channels;
   h.freq0 = s.freq0;
-  h.minTimeStep = 10;
-  h.timeStep = 10;
+  h.minTimeStep = s.timeStep;
+  h.timeStep = s.timeStep;
 
   AUVXVisibility vis(s.IFs, s.channels, (int)s.stokes.size());
   AUVXGroup g;
@@ -209,7 +211,7 @@ inline int writeZID(const std::string& path, const Observation& s) {
     }
   std::unique_ptr<AUVXTable> su = suTable(s), fq = fqTable(s);
   std::unique_ptr<AUVXTable> nx(index.ToZIDTable());
-  AUVXAntenns an(baselines);
+  AUVXAntenns an = s.stations ? *s.stations : AUVXAntenns(baselines);
   std::unique_ptr<AUVXTable> anT(an.ToZIDTable()), blT(baselines.ToZIDTable());
   for (AUVXTable* t : {su.get(), fq.get(), nx.get(), anT.get(), blT.get()})
     if (t) f.AddTable(*t);

@@ -11,6 +11,7 @@
 #include <vector>
 #include <frames/AMDIChildFrame.h>
 #include <frames/AMDIFrameWnd.h>
+#include "make/AIMMPar.h"
 #include <frames/AStatusBar.h>
 #include <frames/AToolBar.h>
 #include <platgui/CCJMDIFrameWnd.h>
@@ -117,6 +118,10 @@ public:
   CEdit& LevelsEdit() { return m_edLevels; }
   CEdit& AngleEdit() { return m_edAngle; }
 
+  // ---- make
+  // The current make-map parameters: cleared with a new ZID file or source, updated by every make.
+  AIMMPar& MMPar() { return m_MMPar; }
+
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
   // The settings profile: read once at the end of the frame's creation, written when it closes.
@@ -206,6 +211,7 @@ protected:
   AStatic m_stVs;
   AComboBox m_cbZID, m_cbSource, m_cbFreqSel, m_cbDir;
   CCJControlBar m_wndWorkspace;
+  AIMMPar m_MMPar;
 
   std::vector<CString> m_arrDirs;  // oldest first
   std::vector<CString> m_arrZIDs;

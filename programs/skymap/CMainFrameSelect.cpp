@@ -91,6 +91,7 @@ int CMainFrame::SelectZIDFile(const CString& path) {
     }
   }
   chooseInList(m_arrZIDs, m_cbZID, path);
+  if (path != m_strZIDFile) m_MMPar.ClearAll();
   m_strZIDFile = path;
   SelectSource(-1);
   return 1;
@@ -111,6 +112,7 @@ void CMainFrame::SelectSource(int index) {
     if (m_cbSource.m_hWnd) m_cbSource.SetCurSel(0);
     index = 0;
   }
+  m_MMPar.ClearForSrc();
   m_nSource = index;
   FillFreqSelectors(CurrentSourceID());
   CString title = m_pSources && index < m_pSources->count() ? trimmedName((*m_pSources)(index)) : CString();
