@@ -148,7 +148,24 @@ const DialogItemDef kPaletteItems[] = {
     PushButton("Cancel", IDCANCEL, 124, 161, 50, 14, WS_TABSTOP),
 };
 
+const DialogItemDef kColorFnItems[] = {
+    LText("", 1009, 7, 7, 160, 130, WS_BORDER),
+    LText("", 1011, 7, 142, 160, 24, WS_BORDER),
+    DefPushButton("OK", IDOK, 174, 7, 50, 14, WS_TABSTOP),
+    PushButton("Cancel", IDCANCEL, 174, 25, 50, 14, WS_TABSTOP),
+};
+
+const DialogItemDef kContourFnItems[] = {
+    LText("", 1011, 7, 7, 200, 20, WS_BORDER),
+    LText("", 1009, 7, 31, 200, 120, WS_BORDER),
+    LText("", 1012, 7, 156, 270, 30, WS_BORDER),
+    DefPushButton("OK", IDOK, 227, 7, 50, 14, WS_TABSTOP),
+    PushButton("Cancel", IDCANCEL, 227, 25, 50, 14, WS_TABSTOP),
+};
+
 const DialogDef kDialogs[] = {
+    {140, "Color transfer function", 0, 0, 231, 173, kModal, kColorFnItems, "MS Shell Dlg"},
+    {139, "Contour transfer function", 0, 0, 284, 193, kModal, kContourFnItems, "MS Shell Dlg"},
     {176, "Intersect/united", 0, 0, 244, 195, kModal, kIntersectItems, "MS Shell Dlg"},
     {184, "Select current palette", 0, 0, 181, 182, kModal, kPaletteItems, "MS Shell Dlg"},
     {IDD_AI_MAP_TABLE, "Map table", 0, 0, 304, 194, kModal, kMapTableItems, "MS Shell Dlg"},

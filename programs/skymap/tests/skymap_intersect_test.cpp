@@ -6,6 +6,7 @@
 #include <foundation/Convert.h>
 #include <platgui/CComboBox.h>
 
+#include "maps/AIFnDlgs.h"
 #include "maps/AIMapWnd.h"
 #include "maps/AIntersect.h"
 #include "maps_test_util.h"
@@ -146,6 +147,42 @@ TEST_F(IntersectTest, PalettePreviewReadsOnlyWholePaletteFiles) {
     EXPECT_TRUE(AIShowPalWnd::ScaleColours(p.c_str()).empty()) << b.count << " " << b.cut;
   }
   EXPECT_TRUE(AIShowPalWnd::ScaleColours(TempPath("none.pal").str().c_str()).empty());
+}
+
+// Levels 10 %, 20 %, ... of eight chosen levels over [-0.5, 1].
+AAxisLevelOP eightLevels() {
+  AAxisLevelOP op;
+  // f((j - 0.5) / 8) = 0.1 j
+  APoint<double> pts[2] = {APoint<double>(0.0625, 0.1), APoint<double>(0.9375, 0.8)};
+  op.SetFunc(pts, 2);
+  op.SetPlusLevels(8);
+  op.ConstructfnMap(TMnMx(-0.5, 1.0));
+  return op;
+}
+
+TEST_F(IntersectTest, LevelTableTakesValuesBetweenTheNeighboursOnly) {
+  AAxisLevelOP op = eightLevels();
+  AILineFnTable t;
+  t.SetParameters(&op);
+  ASSERT_EQ(t.columns(), 8);
+  EXPECT_NEAR(t.Level(1), 0.1, 1e-9);
+  EXPECT_NEAR(t.Level(2), 0.2, 1e-9);
+  EXPECT_EQ(t.hdrCellAsStr(0, 2, nullptr), CString("Level #2"));
+  const size_t beeps = Beeps().size();
+  // Column 2 lies between its neighbours' 10 % and 30 %.
+  EXPECT_EQ(t.setCellStr(1, 2, "12.5"), 1);
+  EXPECT_NEAR(t.Level(2), 0.125, 1e-12);
+  EXPECT_EQ(op.GetFuncPts(), 10);
+  EXPECT_EQ(op.GetFunc()[0].x, 0);
+  EXPECT_EQ(op.GetFunc()[9].y, 1);
+  EXPECT_NEAR(op.GetFunc()[2].y, 0.125, 1e-12);
+  EXPECT_EQ(Beeps().size(), beeps);
+  for (const char* bad : {"35", "5x", "", "-1"}) {
+    EXPECT_EQ(t.setCellStr(1, 2, bad), 0) << bad;
+    EXPECT_NEAR(t.Level(2), 0.125, 1e-12) << bad;
+  }
+  EXPECT_EQ(Beeps().size(), beeps + 4);
+  EXPECT_EQ(t.cellAsStr(1, 2, nullptr), nValToStr(12.5, 2));
 }
 
 }  // namespace
