@@ -19,7 +19,9 @@
 #include <maps/AMapFile.h>
 #include <platgui/CMenu.h>
 
+#include "maps/AIFnDlgs.h"
 #include "maps/AIMapTables.h"
+#include "maps/AIntersect.h"
 #include "maps/AIMapWnd.h"
 #include "maps_test_util.h"
 #include "skymap_test_util.h"
@@ -476,6 +478,43 @@ TEST_F(MapWndTest, Pictures) {
   });
   AnswerFileDialog(path.c_str());
   c->SendMessage(WM_COMMAND, ID_AI_FIDELITY);
+
+  AAxisColorOP colour = frame()->ColorOP();
+  AIColorFnDlg cf(frame());
+  cf.SetParameters(&colour);
+  OnNextDialog(AIColorFnDlg::IDD, [&](HWND dlg) {
+    Pump();
+    save(dlg, "fn_color.png");
+    ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+  });
+  cf.DoModal();
+  AAxisLevelOP level = frame()->LevelOP();
+  level.SetPlusLevels(8);
+  level.ConstructfnMap(TMnMx(-0.5, 1.0));
+  AIContourFnDlg lf(frame());
+  lf.SetParameters(&level);
+  OnNextDialog(AIContourFnDlg::IDD, [&](HWND dlg) {
+    Pump();
+    save(dlg, "fn_contour.png");
+    ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+  });
+  lf.DoModal();
+  AIntersect in(frame());
+  in.SetParameters(&frame()->GetChildList(), &frame()->ColorOP(), &frame()->LevelOP());
+  OnNextDialog(AIntersect::IDD, [&](HWND dlg) {
+    ::SendMessage(dlg, WM_COMMAND, 117, 0);
+    Pump();
+    save(dlg, "intersect.png");
+    ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+  });
+  in.DoModal();
+  AIPalSelDlg ps(frame());
+  OnNextDialog(AIPalSelDlg::IDD, [&](HWND dlg) {
+    Pump();
+    save(dlg, "palette.png");
+    ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+  });
+  ps.DoModal();
 }
 
 }  // namespace
