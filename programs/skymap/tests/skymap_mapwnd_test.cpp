@@ -17,6 +17,8 @@
 #include <kit/ConvKit.h>
 #include <maps/AMapAccess.h>
 #include <maps/AMapFile.h>
+#include <maps/APrjMapGraph.h>
+#include <maps/MapIds.h>
 #include <platgui/CMenu.h>
 
 #include "maps/AIFnDlgs.h"
@@ -423,6 +425,28 @@ TEST_F(MapWndTest, MapTablesListTheRegionCells) {
   ct.SetData(new ACMapAccess(cpath.c_str(), ACMapAccess::vtPhase), all);
   EXPECT_EQ(ct.hdrCellAsStr(0, 4, nullptr), CString("U [as]"));
   EXPECT_EQ(ct.hdrCellAsStr(0, 5, nullptr), CString("Phase "));
+}
+
+TEST_F(MapWndTest, ProjectionOnARotatedAxisOpensItsWindow) {
+  AIColorMapWnd* w = OpenColor();
+  const int before = frame()->GetChildList().count();
+  OnNextDialog(IDD_FK_PROJECTION, [&](HWND d) {
+    Select(FindById(d, IDC_FK_PRJ_KIND), 3);
+    SetText(FindById(d, IDC_FK_PRJ_ANGLE), "30");
+    ::SendMessage(d, WM_COMMAND, IDOK, 0);
+  });
+  w->SendMessage(WM_COMMAND, ID_AI_PROJECTIVE);
+  Pump();
+  ASSERT_EQ(frame()->GetChildList().count(), before + 1);
+  AMDIChildFrame* f = frame()->GetChildList()(before);
+  CString title;
+  f->GetWindowText(title);
+  EXPECT_EQ(title.Find("Projection angle 30\xC2\xB0, "), 0) << title.str();
+  auto* prj = dynamic_cast<AAxisWnd*>(f->GetChild());
+  ASSERT_TRUE(prj && prj->GetAxis());
+  auto* g = dynamic_cast<APrjMapGraph*>(prj->GetAxis()->child(0));
+  ASSERT_TRUE(g);
+  EXPECT_NEAR(g->GetAngle(), -60 * M_PI / 180, 1e-12);
 }
 
 // Pictures of the windows and dialogs, saved only when SKYMAP_SHOTS_DIR names a folder.
