@@ -34,8 +34,9 @@ IMPLEMENT_DYNCREATE(AICLevelMapWnd, AICColorMapWnd)
 
 namespace {
 
-// Axis options of the colour maps and of the contour maps.
-constexpr int kColorAxisStyle = ABAxis::afCache | ABAxis::afEqualScale | ABAxis::afDIB;
+// Axis options of the colour maps and of the contour maps. The plot is drawn afresh each time: a cached picture
+// would be reported as unreadable once the frame changes under it.
+constexpr int kColorAxisStyle = ABAxis::afEqualScale | ABAxis::afDIB;
 constexpr int kLevelAxisStyle = kColorAxisStyle | ABAxis::afGrid;
 
 CString levelCount(int n) {
@@ -262,6 +263,11 @@ void AIColorMapWnd::AllWindowSizeToCurrent() {
   for (int i = 0; i < list.count(); ++i) {
     AMDIChildFrame* f = list(i);
     if (!f || f == mine || !f->m_hWnd) continue;
+    if (!f->IsZoomed() && !f->IsIconic()) {
+      // A shown frame keeps its corner where it is.
+      f->SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      continue;
+    }
     WINDOWPLACEMENT other{};
     other.length = sizeof other;
     if (!f->GetWindowPlacement(&other)) continue;

@@ -29,9 +29,9 @@ AIntersect::AIntersect(CWnd* parent) : Framekit_Intersect((UINT)IDD, parent) {
 }
 
 BOOL AIntersect::OnInitDialog() {
-  if (auto* combo = static_cast<CComboBox*>(GetDlgItem(IDC_FILTER))) {
-    for (const Filter& f : kFilters) combo->AddString(f.name);
-    combo->SetCurSel(0);
+  if (CWnd* combo = GetDlgItem(IDC_FILTER)) {
+    for (const Filter& f : kFilters) combo->SendMessage(CB_ADDSTRING, 0, (LPARAM)f.name);
+    combo->SendMessage(CB_SETCURSEL, 0);
   }
   filterIndex = 0;
   return Framekit_Intersect::OnInitDialog();
@@ -48,8 +48,8 @@ void AIntersect::CreateWorkListFromFilter() {
 }
 
 void AIntersect::OnFilterChange() {
-  auto* combo = static_cast<CComboBox*>(GetDlgItem(IDC_FILTER));
-  const int at = combo ? combo->GetCurSel() : -1;
+  CWnd* combo = GetDlgItem(IDC_FILTER);
+  const int at = combo ? (int)combo->SendMessage(CB_GETCURSEL) : -1;
   if (at < 0 || at > 3 || at == filterIndex) return;
   filterIndex = at;
   CreateWorkListFromFilter();

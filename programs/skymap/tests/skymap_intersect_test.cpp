@@ -109,6 +109,8 @@ TEST_F(IntersectTest, FiltersListWindowsByTypeAndKeepTheirMarks) {
 
 TEST_F(IntersectTest, OkRefusesWithoutMarksAndWithReversedRanges) {
   Colour(0, 10);
+  ExpectBox(IDOK, "Please select intersect/united windows.");
+  ExpectBox(IDOK, "Maximum must be greater minimum for coorinate X.");
   Run([&](HWND d) {
     ::SendMessage(d, WM_COMMAND, IDOK, 0);
     ASSERT_FALSE(Boxes().empty());

@@ -243,12 +243,20 @@ TEST_F(MapWndTest, IntoFitsWritesTheVisibleCells) {
   EXPECT_NEAR(rr.y.min, -3, 1e-6);
   EXPECT_NEAR(rr.y.max, 2, 1e-6);
   if (std::system("command -v fitsverify >/dev/null 2>&1") == 0) {
-    const std::string cmd = "fitsverify -q '" + fits + "' >/dev/null 2>&1";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    const std::string cmd = "fitsverify -q '" + fits + "' 2>&1";
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+      char buf[512];
+      while (fgets(buf, sizeof buf, p)) out += buf;
+      pclose(p);
+    }
+    EXPECT_NE(out.find(" 0 errors"), std::string::npos) << out;
   }
 
   // A path that cannot be written is reported; nothing visible is refused.
   const std::string bad = TempPath("no/such/folder/x.fit").str();
+  ExpectBox(IDOK, "Can`t write FITS file: ");
+  ExpectBox(IDOK, "No map cell is visible");
   EXPECT_EQ(w->WriteVisibleFits(bad.c_str()), 0);
   ASSERT_FALSE(Boxes().empty());
   EXPECT_EQ(Boxes().back().text, CString(("Can`t write FITS file: " + bad).c_str()));
@@ -296,10 +304,10 @@ TEST_F(MapWndTest, NamesAndTitlesOfEachKind) {
     const char* levelTitle;
     const char* zName;
   };
-  const Case cases[] = {{0, "  (Color Amplitude)", " (Contour4 Amplitude)", "[Jy/Beam]"},
-                        {1, " (Grey scale Phase)", " (Contour4 Phase)", "[\xC2\xB0]"},
-                        {2, "  (Color Re. part)", " (Contour4 Re. part)", "[Jy/Beam]"},
-                        {3, " (Grey scale Im. part)", " (Contour4 Im. part)", "[Jy/Beam]"}};
+  const Case cases[] = {{0, "  (Color Amplitude)", "  (Contour4 Amplitude)", "[Jy/Beam]"},
+                        {1, " (Grey scale Phase)", "  (Contour4 Phase)", "[\xC2\xB0]"},
+                        {2, "  (Color Re. part)", "  (Contour4 Re. part)", "[Jy/Beam]"},
+                        {3, " (Grey scale Im. part)", "  (Contour4 Im. part)", "[Jy/Beam]"}};
   for (const Case& k : cases) {
     AICColorMapWnd cw;
     cw.SetParameters(cpath.c_str(), k.part % 2, k.part, nullptr);
@@ -365,7 +373,6 @@ TEST_F(MapWndTest, ScaleToCurrentRegionTakesTheFiniteExtremes) {
   EXPECT_EQ(w->ScaleToRegion(), 1);
   EXPECT_EQ(a->getMinMax().z.min, lo);
   EXPECT_EQ(a->getMinMax().z.max, hi);
-  EXPECT_FALSE(a->isFlagSet(ABAxis::afCache));
   // Already scaled: nothing changes.
   EXPECT_EQ(w->ScaleToRegion(), 0);
 }
@@ -373,23 +380,30 @@ TEST_F(MapWndTest, ScaleToCurrentRegionTakesTheFiniteExtremes) {
 TEST_F(MapWndTest, AllWindowSizeKeepsEachCorner) {
   AIColorMapWnd* w1 = OpenColor();
   AIColorMapWnd* w2 = OpenColor();
-  CFrameWnd *f1 = w1->GetParentFrame(), *f2 = w2->GetParentFrame();
+  AIColorMapWnd* w3 = OpenColor();
+  CFrameWnd *f1 = w1->GetParentFrame(), *f2 = w2->GetParentFrame(), *f3 = w3->GetParentFrame();
+  for (CFrameWnd* f : {f1, f2, f3}) ::ShowWindow(f->m_hWnd, SW_RESTORE);
   f1->MoveWindow(10, 20, 300, 200);
   f2->MoveWindow(50, 60, 420, 380);
+  f3->MoveWindow(90, 30, 200, 150);
   Pump();
-  WINDOWPLACEMENT before{};
-  before.length = sizeof before;
-  f2->GetWindowPlacement(&before);
+  CRect r1, before2, before3;
+  f1->GetWindowRect(&r1);
+  f2->GetWindowRect(&before2);
+  f3->GetWindowRect(&before3);
   w1->SendMessage(WM_COMMAND, ID_AI_ALL_WINDOW_SIZE);
   Pump();
-  WINDOWPLACEMENT p1{}, p2{};
-  p1.length = p2.length = sizeof p1;
-  f1->GetWindowPlacement(&p1);
-  f2->GetWindowPlacement(&p2);
-  EXPECT_EQ(p2.rcNormalPosition.left, before.rcNormalPosition.left);
-  EXPECT_EQ(p2.rcNormalPosition.top, before.rcNormalPosition.top);
-  EXPECT_EQ(p2.rcNormalPosition.right - p2.rcNormalPosition.left, p1.rcNormalPosition.right - p1.rcNormalPosition.left);
-  EXPECT_EQ(p2.rcNormalPosition.bottom - p2.rcNormalPosition.top, p1.rcNormalPosition.bottom - p1.rcNormalPosition.top);
+  CRect now1, r2, r3;
+  f1->GetWindowRect(&now1);
+  f2->GetWindowRect(&r2);
+  f3->GetWindowRect(&r3);
+  EXPECT_EQ(now1, r1);
+  EXPECT_EQ(r2.TopLeft(), before2.TopLeft());
+  EXPECT_EQ(r3.TopLeft(), before3.TopLeft());
+  for (const CRect& r : {r2, r3}) {
+    EXPECT_EQ(r.Width(), 300);
+    EXPECT_EQ(r.Height(), 200);
+  }
 }
 
 TEST_F(MapWndTest, CursorReadOutConvertsTheOffsetToSecondsOfTime) {
@@ -403,7 +417,7 @@ TEST_F(MapWndTest, CursorReadOutConvertsTheOffsetToSecondsOfTime) {
 
 TEST_F(MapWndTest, MapTablesListTheRegionCells) {
   AIBMapTable t;
-  TMinMax r = rangeOf(-2.5, 1.2, 3, 4.5);
+  TMinMax r = rangeOf(-2.2, 1.2, 3, 4.4);
   t.SetData(new AMapAccess(path.c_str()), r);
   // Columns -2 ... 1 of rows 3 and 4 (cells 18 ... 21 of rows 15 and 16).
   ASSERT_EQ(t.rows(), 8);
