@@ -34,6 +34,8 @@ ABAxis* axisOf(AMDIChildFrame* frame) {
 
 Framekit_Intersect::Framekit_Intersect(CWnd* parent) : CDialog((UINT)IDD, parent) {}
 
+Framekit_Intersect::Framekit_Intersect(UINT templateId, CWnd* parent) : CDialog(templateId, parent) {}
+
 Framekit_Intersect::~Framekit_Intersect() {
   m_WorkList.Free();
   m_ShowList.Free();

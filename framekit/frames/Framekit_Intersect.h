@@ -33,11 +33,15 @@ public:
   const AArray<Framekit_IntersectWorkItem>& WorkList() const { return m_ShowList; }
 
 protected:
+  // A program's own form of the dialog, with the same controls.
+  Framekit_Intersect(UINT templateId, CWnd* parent);
+
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   void OnOK() override;
 
-  void CreateWorkListFromFilter();
+  // The shown items: here every window.
+  virtual void CreateWorkListFromFilter();
   void ShowWorkList();
   void ShowWorkMinMax(const TMinMax& r);
   void ApplyToWorkList(const TMinMax& r);

@@ -15,6 +15,16 @@ A2_3DAxis::~A2_3DAxis() {
   delete colorOP;
 }
 
+void A2_3DAxis::SetColorOP(const AAxisColorOP& op) {
+  if (!colorOP) colorOP = new AAxisColorOP;
+  *colorOP = op;
+}
+
+void A2_3DAxis::SetLevelOP(const AAxisLevelOP& op) {
+  if (!levelOP) levelOP = new AAxisLevelOP;
+  *levelOP = op;
+}
+
 // ---- graphs
 
 AGraph* A2_3DAxis::firstLevelGraph() {

@@ -50,6 +50,9 @@ public:
   const CString& getNameOZ() const { return NameOZ; }
   AAxisColorOP* GetColorOP() const { return colorOP; }
   AAxisLevelOP* GetLevelOP() const { return levelOP; }
+  // The axis takes its own copy of a transfer function; the colour range is set again when the axis is laid out.
+  void SetColorOP(const AAxisColorOP& op);
+  void SetLevelOP(const AAxisLevelOP& op);
 
 protected:
   int colors() const { return colorOP ? colorOP->colors() : 0; }
