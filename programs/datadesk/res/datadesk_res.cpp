@@ -225,6 +225,8 @@ const r::DialogItemDef kStatisticsItems[] = {
     r::Control("", IDC_GRAPH_PANE, "STATIC", SS_BLACKFRAME, 7, 7, 246, 262),
     r::PushButton("Print...", IDC_GRAPH_PRINT, 148, 276, 50, 14),
     r::DefPushButton("Close", IDOK, 203, 276, 50, 14),
+};
+
 const r::DialogItemDef kBaselineItems[] = {
     r::Control("", IDC_BL_TABLE, "STATIC", SS_BLACKFRAME, 7, 7, 120, 160),
     r::DefPushButton("OK", IDOK, 133, 7, 50, 14),
