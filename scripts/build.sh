@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Configures and builds one kind of build: test (sanitizers on), release, bench, or fuzz
-# (the fuzz targets only, with clang).
+# (the fuzz targets only, with clang). Further arguments name the targets to build (all by default);
+# JOBS sets the number of parallel jobs.
 set -euo pipefail
 kind=${1:-release}
+shift || true
 top=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 # Line tables for the reports; the prefix map and NOHASHDIR let a clone elsewhere share the cache.
 fuzzflags="-gline-tables-only -O1 -fdebug-prefix-map=$top=."
 case "$kind" in
@@ -21,6 +23,8 @@ cmake -S "$top" -B "$top/build/$kind" -G Ninja "${opts[@]}" >/dev/null
 if [ "$kind" = fuzz ]; then
   export CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
   cmake --build "$top/build/$kind" -j "$jobs" --target fuzz_targets
+elif [ $# -gt 0 ]; then
+  cmake --build "$top/build/$kind" -j "$jobs" --target "$@"
 else
   cmake --build "$top/build/$kind" -j "$jobs"
 fi
