@@ -27,6 +27,7 @@
 #include "workspace/AMapsTreeCtl.h"
 #include "maps/AIMapWnd.h"
 
+class ABAxis;
 class ABFile;
 class ABWindow;
 
@@ -97,6 +98,13 @@ public:
   int OpenContourMap();
   int OpenColorContourMap();
   AIColLevParam& ColLevParam() { return m_ColLevParam; }
+  // A cross-section window on the file written by a map window ("CrossSecton, " + the map's frame title);
+  // degree -1 without a fit.
+  AChildFrame* OpenCrossSection(const CString& path, const CString& title, const CString& xName,
+                                const CString& yName, const CString& description, int degree);
+  // A projection window taking the axis: framekit's for real maps ("Projection, " + title), skymap's for complex.
+  AChildFrame* OpenProjection(ABAxis* axis, const CString& title);
+  AChildFrame* OpenComplexProjection(ABAxis* axis, const CString& title);
 
   // ---- program starts and conversions
   // Starts the program beside skymap; a failure to start shows its message.

@@ -7,6 +7,7 @@
 #include <foundation/AArray.h>
 #include <maps/Framekit_BaseMapWnd.h>
 #include <maps/Framekit_BaseWnd.h>
+#include <maps/Framekit_AreaTracker.h>
 #include <maps/Framekit_RectTracker.h>
 #include <zid/TMnMx.h>
 
@@ -48,6 +49,23 @@ protected:
   DECLARE_MESSAGE_MAP()
 };
 
+// The projection window of a complex map: a graph window with its title text.
+class AICPrjMapWnd : public AIBaseWnd {
+  DECLARE_DYNCREATE(AICPrjMapWnd)
+public:
+  AICPrjMapWnd() = default;
+  void SetSelRectInfo() override;
+  CString text;
+};
+
+// The cross-section polyline of the imager's map windows.
+class AIAreaTracker : public Framekit_AreaTracker {
+  DECLARE_DYNCREATE(AIAreaTracker)
+public:
+  AIAreaTracker() = default;
+  ABTracker* Duplicate() override { return new AIAreaTracker(*this); }
+};
+
 class AIBaseMapWnd : public Framekit_BaseMapWnd {
   DECLARE_DYNCREATE(AIBaseMapWnd)
 public:
@@ -63,6 +81,12 @@ public:
 
   // The visible part of the map into a FITS file; 0 with a message when nothing is visible or the write fails.
   int WriteVisibleFits(const CString& path);
+  // The cross-section file: a new scratch name in the work folder (framekit's folder without one).
+  CString GetFileNameForCross() override;
+  // A press in cross-section mode starts the polyline as an AIAreaTracker.
+  int LButtonDown(CPoint point) override;
+  // The areas of "Parameters...".
+  ATrackerArrayInAxis& Areas() { return trackers; }
   // The block of cells inside the axis' shown ranges with its range record; 0 when it holds no cell.
   int VisibleBlock(AMatrix<float>& block, TMinMax& range, AMapHeader& header);
 

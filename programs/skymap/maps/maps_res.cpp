@@ -100,7 +100,28 @@ const MenuItemDef kColorKindMenu[] = {
     {MF_STRING | MF_END, ID_AI_ITEM_GREY_MAP, "Grey scale map"},
 };
 
+// The map tables' menu and the parameter table's menu.
+const MenuItemDef kMapTableMenu[] = {
+    {MF_POPUP | MF_END, 0, "Table"},
+    {MF_POPUP, 0, "Copy to clipboard as text"},
+    {MF_STRING, 10110, "All cells"},
+    {MF_STRING | MF_END, 10111, "Selected cells"},
+    {MF_POPUP | MF_END, 0, "Copy to file"},
+    {MF_STRING, 10900, "All cells..."},
+    {MF_STRING | MF_END, 10901, "Selected cells..."},
+};
+
+const MenuItemDef kStrsTableMenu[] = {
+    {MF_POPUP | MF_END, 0, "Table"},
+    {MF_POPUP, 0, "Copy to clipboard as text"},
+    {MF_STRING, 10110, "All cells"},
+    {MF_STRING | MF_END, 10111, "Selected cells"},
+    {MF_STRING | MF_END, 32808, "Print..."},
+};
+
 const MenuDef kMenus[] = {{IDR_AI_WND_MENU, kWndMenu},
+                          {174, kMapTableMenu},
+                          {177, kStrsTableMenu},
                           {IDR_AI_MAPWND_MENU, kMapWndMenu},
                           {IDR_AI_FQTIME_MENU, kFqTimeMenu},
                           {IDR_AI_GRAPH_TYPE_MENU, kGraphTypeMenu},
@@ -186,7 +207,24 @@ const DialogItemDef kColLevItems[] = {
     PushButton("Cancel", IDCANCEL, 293, 66, 50, 14, WS_TABSTOP),
 };
 
+const DialogItemDef kStrsItems[] = {
+    LText("Static", 1011, 7, 7, 286, 200),
+    DefPushButton("Close", IDOK, 243, 213, 50, 14, WS_TABSTOP),
+};
+
+// "Select area(s)" of the drawing kit with the table choice beside OK.
+const DialogItemDef kAreaItems[] = {
+    LText("", 1003, 7, 1, 345, 243),
+    ComboBox(1015, 7, 250, 90, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+    DefPushButton("OK", IDOK, 249, 250, 50, 14),
+    PushButton("Cancel", IDCANCEL, 302, 250, 50, 14),
+};
+
 const DialogDef kDialogs[] = {
+    {1006, "Map parameters table", 0, 0, 300, 234, kModal, kStrsItems, "MS Shell Dlg"},
+    {11018, "Map parameters table", 0, 0, 300, 234, kModal, kStrsItems, "MS Shell Dlg"},
+    {11017, "Select area(s)", 0, 0, 359, 267, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX, kAreaItems,
+     "MS Shell Dlg"},
     {186, "Select color & contour map", 0, 0, 350, 87, kModal, kColLevItems, "MS Shell Dlg"},
     {140, "Color transfer function", 0, 0, 231, 173, kModal, kColorFnItems, "MS Shell Dlg"},
     {139, "Contour transfer function", 0, 0, 284, 193, kModal, kContourFnItems, "MS Shell Dlg"},
@@ -198,6 +236,26 @@ const DialogDef kDialogs[] = {
 };
 
 const StringDef kStrings[] = {
+    {3000, "Source name"},
+    {3001, "Frequency"},
+    {3002, "Observation date"},
+    {3003, "Center, RA"},
+    {3004, "Center, DEC"},
+    {3005, "Field of view, RA"},
+    {3006, "Field of view, DEC"},
+    {3007, "Angular resolution, RA"},
+    {3008, "Angular resolution, DEC"},
+    {3009, "Beam FWHM"},
+    {3010, "Beam square"},
+    {3011, "Integrated intensity"},
+    {3012, "Integrated flux"},
+    {3013, "Peak flux"},
+    {3014, "Peak position RA: "},
+    {3015, "Peak position DEC: "},
+    {3016, "Mean position, RA"},
+    {3017, "Mean position, DEC"},
+    {3018, "Mean value"},
+    {3019, "Area(s) square"},
     {IDS_AI_DEC, "Declination [%sas]"},
     {IDS_AI_RA, "Right ascension [%sas]"},
     {15001, "Real part "},
