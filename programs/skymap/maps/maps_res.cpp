@@ -200,11 +200,11 @@ const DialogItemDef kContourFnItems[] = {
 };
 
 const DialogItemDef kColLevItems[] = {
-    LText("", 1081, 7, 7, 336, 52, WS_BORDER),
-    LText("X, Y -  coordinates: ", kStatic, 7, 68, 80, 8),
-    ComboBox(1065, 90, 66, 80, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-    DefPushButton("OK", IDOK, 237, 66, 50, 14, WS_TABSTOP),
-    PushButton("Cancel", IDCANCEL, 293, 66, 50, 14, WS_TABSTOP),
+    LText("", 1081, 7, 7, 416, 44, WS_BORDER),
+    LText("X, Y -  coordinates: ", kStatic, 7, 60, 80, 8),
+    ComboBox(1065, 90, 58, 80, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+    DefPushButton("OK", IDOK, 317, 58, 50, 14, WS_TABSTOP),
+    PushButton("Cancel", IDCANCEL, 373, 58, 50, 14, WS_TABSTOP),
 };
 
 const DialogItemDef kStrsItems[] = {
@@ -225,7 +225,7 @@ const DialogDef kDialogs[] = {
     {11018, "Map parameters table", 0, 0, 300, 234, kModal, kStrsItems, "MS Shell Dlg"},
     {11017, "Select area(s)", 0, 0, 359, 267, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX, kAreaItems,
      "MS Shell Dlg"},
-    {186, "Select color & contour map", 0, 0, 350, 87, kModal, kColLevItems, "MS Shell Dlg"},
+    {186, "Select color & contour map", 0, 0, 430, 79, kModal, kColLevItems, "MS Shell Dlg"},
     {140, "Color transfer function", 0, 0, 231, 173, kModal, kColorFnItems, "MS Shell Dlg"},
     {139, "Contour transfer function", 0, 0, 284, 193, kModal, kContourFnItems, "MS Shell Dlg"},
     {176, "Intersect/united", 0, 0, 244, 195, kModal, kIntersectItems, "MS Shell Dlg"},

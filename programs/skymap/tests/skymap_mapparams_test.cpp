@@ -2,6 +2,7 @@
 // projection windows the main frame opens, and the map parameters tables over the areas drawn.
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +14,7 @@
 #include <maps/Framekit_CrossSecWnd.h>
 #include <maps/MapIds.h>
 
+#include "maps/AIColLev.h"
 #include "maps/AIMapParams.h"
 #include "maps/AIMapWnd.h"
 #include "maps_test_util.h"
@@ -267,6 +269,113 @@ TEST_F(MapParamsTest, AComplexMapProjectsIntoSkymapsWindow) {
   ASSERT_NE(g, nullptr);
   auto* access = dynamic_cast<ACMapAccess*>(g->GetAccess());
   ASSERT_NE(access, nullptr) << "the complex map's part, not the file read as a real map";
+}
+
+// Pictures of the new dialogs and windows, saved only when SKYMAP_SHOTS_DIR names a folder.
+TEST_F(MapParamsTest, Pictures) {
+  const char* d = getenv("SKYMAP_SHOTS_DIR");
+  if (!d || !*d) GTEST_SKIP() << "SKYMAP_SHOTS_DIR not set";
+  const std::string dir = std::string(d) + "/";
+  std::filesystem::create_directories(dir);
+  auto save = [&](HWND hw, const char* name) { EXPECT_TRUE(Grab(hw).save(QString::fromStdString(dir + name))); };
+  frame->SetWindowPos(nullptr, 0, 0, 1180, 760, SWP_NOZORDER);
+  AIColorMapWnd* w = OpenColor();
+  w->GetParentFrame()->MoveWindow(0, 0, 560, 480);
+  Pump();
+
+  // the colour-and-contour selection with a contour row in colour 3
+  AIColLevParam par;
+  par.items[0].file = path;
+  par.items[1].file = folder + "03_03_bm.amap";
+  par.items[1].contourColor = 3;
+  AIColLevDlg cl(frame);
+  cl.SetParameters(&par, &frame->ColorOP(), &frame->LevelOP());
+  OnNextDialog(AIColLevDlg::IDD, [&](HWND dlg) {
+    Pump();
+    save(dlg, "collev.png");
+    ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+  });
+  cl.DoModal();
+
+  // the area dialog with two areas, then both tables
+  OnNextDialog(AIAreaDlg::IDD, [&](HWND dlg) {
+    auto* a = dynamic_cast<AIAreaDlg*>(CWnd::FromHandlePermanent(dlg));
+    a->areas->Add(rectArea(-6.3, 6.3, 0.3, -1.3), 1);
+    a->areas->Add(rectArea(2.7, -2.7, 7.3, -8.3), 1);
+    a->areas->SetAxisItems(a->axisWnd.GetAxis());
+    a->axisWnd.Invalidate();
+    Pump();
+    save(dlg, "areas.png");
+    ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
+  });
+  OnNextDialog(AIStrsDlg::IDD_ALL, [&](HWND dlg) {
+    Pump();
+    save(dlg, "map_parameters.png");
+    ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
+  });
+  w->SendMessage(WM_COMMAND, ID_AI_PARAMETERS);
+  Pump();
+  OnNextDialog(AIAreaDlg::IDD, [&](HWND dlg) {
+    Select(GetDlgItem(dlg, AIAreaDlg::IDC_MODE), 1);
+    ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
+  });
+  OnNextDialog(AIStrsDlg::IDD_EVERY, [&](HWND dlg) {
+    Pump();
+    save(dlg, "area_parameters.png");
+    ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
+  });
+  w->SendMessage(WM_COMMAND, ID_AI_PARAMETERS);
+  Pump();
+
+  // the map table, wider now
+  w->SendMessage(WM_COMMAND, ID_AI_RECTANGLE);
+  Drag(w->m_hWnd, At(w, -3, 3), At(w, 3, -3));
+  OnNextDialog(IDD_AI_MAP_TABLE, [&](HWND dlg) {
+    Pump();
+    save(dlg, "map_table.png");
+    ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
+  });
+  w->SendMessage(WM_COMMAND, ID_AI_TABLE);
+  Pump();
+  w->SendMessage(WM_COMMAND, ID_AI_CANCEL);
+
+  // a cross section and its window
+  w->SendMessage(WM_COMMAND, ID_AI_CROSS_SECTIONS);
+  Click(w->m_hWnd, At(w, -8, -4));
+  Click(w->m_hWnd, At(w, 0, 2));
+  DoubleClick(w->m_hWnd, At(w, 8, -1));
+  Pump();
+  save(w->GetParentFrame()->m_hWnd, "cross_line.png");
+  if (w->CrossDialog().IsOpen()) save(w->CrossDialog().m_hWnd, "cross_dialog.png");
+  w->SendMessage(WM_COMMAND, ID_AI_CUT);
+  Pump();
+  AChildWndList& l = frame->GetChildList();
+  if (l.count() > 1) {
+    l(l.count() - 1)->MoveWindow(300, 100, 560, 420);
+    Pump();
+    save(l(l.count() - 1)->m_hWnd, "cross_window.png");
+  }
+
+  // the projection of a complex grid
+  const CString grid = folder + "03_02_grd.amap";
+  ASSERT_TRUE(mapstest::writeCMap(grid.str(), 21, 11, [](int r, int c) {
+    return std::polar(float(std::exp(-((r - 10) * (r - 10) + c * c) / 30.0)), 0.2f * (r - c)); }, square(10)));
+  auto* cw = new AICColorMapWnd;
+  cw->SetParameters(grid, 0, 0, &frame->ColorOP());
+  frame->OpenChildWindow(cw, cw->title);
+  Pump();
+  OnNextDialog(IDD_FK_PROJECTION, [&](HWND dlg) {
+    Select(FindById(dlg, IDC_FK_PRJ_KIND), 1);
+    ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
+  });
+  cw->SendMessage(WM_COMMAND, ID_AI_PROJECTIVE);
+  Pump();
+  if (l.count() > 0) {
+    l(l.count() - 1)->MoveWindow(200, 60, 560, 420);
+    Pump();
+    save(l(l.count() - 1)->m_hWnd, "complex_projection.png");
+  }
+  save(frame->m_hWnd, "frame_after.png");
 }
 
 }  // namespace
