@@ -331,6 +331,17 @@ int AIBaseMapWnd::LButtonDown(CPoint point) {
   return Framekit_BaseMapWnd::LButtonDown(point);
 }
 
+int AIBaseMapWnd::AskProjection(int& kind, double& angle, int& mean) {
+  AIProjectiveDlg dlg(this);
+  dlg.kind = kind;
+  dlg.angle = angle;
+  if (dlg.DoModal() != IDOK) return 0;
+  kind = dlg.kind;
+  angle = dlg.angle;
+  mean = dlg.mean;
+  return 1;
+}
+
 CString AIBaseMapWnd::GetFileNameForCross() {
   auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
   const CString folder = main ? main->WorkFolderPrefix() : CString();

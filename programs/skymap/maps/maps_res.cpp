@@ -220,7 +220,26 @@ const DialogItemDef kAreaItems[] = {
     PushButton("Cancel", IDCANCEL, 302, 250, 50, 14),
 };
 
+const DialogItemDef kCrossSecItems[] = {
+    LText("", 1049, 4, 4, 244, 48, WS_BORDER),
+    CheckBox("Aproximation", 1016, 6, 57, 64, 10, WS_TABSTOP),
+    LText("Order: ", kStatic, 84, 58, 26, 8),
+    EditText(1042, 112, 56, 30, 12, ES_AUTOHSCROLL | WS_TABSTOP),
+};
+
+const DialogItemDef kProjectionItems[] = {
+    ComboBox(1065, 7, 7, 80, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+    CheckBox("Mean", 1016, 96, 8, 50, 10, WS_TABSTOP),
+    LText("Angle [\xC2\xB0]: ", 1049, 7, 26, 38, 8),
+    EditText(1043, 47, 24, 40, 12, ES_AUTOHSCROLL | WS_TABSTOP),
+    DefPushButton("OK", IDOK, 22, 42, 50, 14, WS_TABSTOP),
+    PushButton("Cancel", IDCANCEL, 80, 42, 50, 14, WS_TABSTOP),
+};
+
 const DialogDef kDialogs[] = {
+    {IDD_AI_CROSS_SECTION, "Cross section", 0, 0, 252, 73, WS_POPUP | WS_CAPTION | WS_SYSMENU, kCrossSecItems,
+     "MS Shell Dlg"},
+    {IDD_AI_PROJECTION, "Projection parameters", 0, 0, 152, 61, kModal, kProjectionItems, "MS Shell Dlg"},
     {1006, "Map parameters table", 0, 0, 300, 234, kModal, kStrsItems, "MS Shell Dlg"},
     {11018, "Map parameters table", 0, 0, 300, 234, kModal, kStrsItems, "MS Shell Dlg"},
     {11017, "Select area(s)", 0, 0, 359, 267, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX, kAreaItems,

@@ -215,6 +215,15 @@ TEST_F(MapParamsTest, ACrossSectionIsWrittenInTheWorkFolderAndOpensItsWindow) {
   DoubleClick(w->m_hWnd, At(w, 6, 0.2));
   ASSERT_NE(dynamic_cast<AIAreaTracker*>(w->GetCrossTracker()), nullptr) << "skymap's polyline";
   ASSERT_TRUE(w->CrossDialog().IsOpen());
+  // skymap's dialog: the fit box and its degree
+  AMapCrossSecDlg& dlg = w->CrossDialog();
+  EXPECT_EQ(dlg.GetIds().dialog, (UINT)IDD_AI_CROSS_SECTION);
+  ASSERT_NE(::GetDlgItem(dlg.m_hWnd, 1042), nullptr);
+  EXPECT_EQ(dlg.GetOrder(), -1);
+  EXPECT_EQ(dlg.GetDlgItemInt(1042), 1u);
+  dlg.CheckDlgButton(1016, BST_CHECKED);
+  dlg.SetDlgItemText(1042, "2");
+  EXPECT_EQ(dlg.GetOrder(), 2);
   const int before = frame->GetChildList().count();
   w->SendMessage(WM_COMMAND, ID_AI_CUT);
   Pump();
@@ -236,6 +245,16 @@ TEST_F(MapParamsTest, ACrossSectionIsWrittenInTheWorkFolderAndOpensItsWindow) {
       EXPECT_EQ(count, 1);
     }
   EXPECT_EQ(files, 1);
+
+  // closing the dialog cancels the next line
+  w->SendMessage(WM_COMMAND, ID_AI_CROSS_SECTIONS);
+  Click(w->m_hWnd, At(w, -6, 0));
+  DoubleClick(w->m_hWnd, At(w, 6, 0.2));
+  ASSERT_TRUE(w->CrossDialog().IsOpen());
+  w->CrossDialog().SendMessage(WM_CLOSE);
+  Pump();
+  EXPECT_EQ(w->GetCrossTracker(), nullptr);
+  EXPECT_FALSE(w->CrossDialog().IsOpen());
 }
 
 TEST_F(MapParamsTest, AComplexMapProjectsIntoSkymapsWindow) {
@@ -248,8 +267,8 @@ TEST_F(MapParamsTest, AComplexMapProjectsIntoSkymapsWindow) {
   Pump();
   CString mapTitle;
   w->GetParentFrame()->GetWindowText(mapTitle);
-  OnNextDialog(IDD_FK_PROJECTION, [&](HWND d) {
-    Select(FindById(d, IDC_FK_PRJ_KIND), 1);
+  OnNextDialog(AIProjectiveDlg::IDD, [&](HWND d) {
+    Select(FindById(d, AIProjectiveDlg::IDC_KIND), 1);
     ::SendMessage(d, WM_COMMAND, IDOK, 0);
   });
   const int before = frame->GetChildList().count();
@@ -364,8 +383,10 @@ TEST_F(MapParamsTest, Pictures) {
   cw->SetParameters(grid, 0, 0, &frame->ColorOP());
   frame->OpenChildWindow(cw, cw->title);
   Pump();
-  OnNextDialog(IDD_FK_PROJECTION, [&](HWND dlg) {
-    Select(FindById(dlg, IDC_FK_PRJ_KIND), 1);
+  OnNextDialog(AIProjectiveDlg::IDD, [&](HWND dlg) {
+    Select(FindById(dlg, AIProjectiveDlg::IDC_KIND), 1);
+    Pump();
+    save(dlg, "projection_dialog.png");
     ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
   });
   cw->SendMessage(WM_COMMAND, ID_AI_PROJECTIVE);

@@ -445,9 +445,9 @@ TEST_F(MapWndTest, MapTablesListTheRegionCells) {
 TEST_F(MapWndTest, ProjectionOnARotatedAxisOpensItsWindow) {
   AIColorMapWnd* w = OpenColor();
   const int before = frame()->GetChildList().count();
-  OnNextDialog(IDD_FK_PROJECTION, [&](HWND d) {
-    Select(FindById(d, IDC_FK_PRJ_KIND), 3);
-    SetText(FindById(d, IDC_FK_PRJ_ANGLE), "30");
+  OnNextDialog(AIProjectiveDlg::IDD, [&](HWND d) {
+    Select(FindById(d, AIProjectiveDlg::IDC_KIND), 3);
+    SetText(FindById(d, AIProjectiveDlg::IDC_ANGLE), "30");
     ::SendMessage(d, WM_COMMAND, IDOK, 0);
   });
   w->SendMessage(WM_COMMAND, ID_AI_PROJECTIVE);
