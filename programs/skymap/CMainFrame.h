@@ -202,18 +202,7 @@ protected:
   afx_msg void OnSelChangeFreqSel();
   afx_msg void OnSelChangeDir();
   afx_msg void OnSelChangeGraphType();
-  afx_msg BOOL OnToggleBar(UINT id);
-  afx_msg void OnUpdateToggleBar(CCmdUI* ui);
-  afx_msg void OnToolbars();
-  afx_msg void OnRefreshWorkspace();
-  afx_msg void OnFreqAveraging();
-  afx_msg void OnTimeAveraging();
-  afx_msg void OnBandCut();
-  afx_msg void OnConvertTextExm();
-  afx_msg void OnConvertUvfZid();
-  afx_msg void OnConvertFitsExm();
-  afx_msg BOOL OnStartProgram(UINT id);
-  afx_msg void OnAppAbout();
+  // the map commands
   afx_msg void OnColorMap();
   afx_msg void OnContourMap();
   afx_msg void OnColorContourMap();
@@ -228,6 +217,18 @@ protected:
   afx_msg void OnIntersect();
   afx_msg void OnPrintWindows();
   afx_msg void OnUpdateCleanCommands(CCmdUI* ui);
+  afx_msg BOOL OnToggleBar(UINT id);
+  afx_msg void OnUpdateToggleBar(CCmdUI* ui);
+  afx_msg void OnToolbars();
+  afx_msg void OnRefreshWorkspace();
+  afx_msg void OnFreqAveraging();
+  afx_msg void OnTimeAveraging();
+  afx_msg void OnBandCut();
+  afx_msg void OnConvertTextExm();
+  afx_msg void OnConvertUvfZid();
+  afx_msg void OnConvertFitsExm();
+  afx_msg BOOL OnStartProgram(UINT id);
+  afx_msg void OnAppAbout();
   DECLARE_MESSAGE_MAP()
 
   AChildFrame* OpenMapWindow(AIColorMapWnd* w);
