@@ -236,3 +236,18 @@ TEST_F(TablePointsTest, RecordsOfTheOtherSetupInsideABinKeepTheirBytes) {
     if (n < 12 || n >= 24) EXPECT_TRUE(Value(n, 0).weight < 0 && Value(n, 1).weight < 0) << n;
   }
 }
+
+namespace {
+class NoRoom : public AESBFXYArray {
+public:
+  AESBFXYRec* AMALLOC(int) override { return nullptr; }
+};
+}  // namespace
+
+TEST_F(TablePointsTest, AnElementSetTooLargeForMemoryIsRefused) {
+  Open(Fixture());
+  NoRoom none;
+  EXPECT_EQ(LoadTablePoints(*sel, file, 1, 1, nullptr, none, rows, last), kLoadNoMemory);
+  EXPECT_EQ(none.count(), 0);
+  EXPECT_EQ(rows.count(), 0);
+}
