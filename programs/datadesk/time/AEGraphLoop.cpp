@@ -222,6 +222,7 @@ void RunTableEditing(CMainFrame& frame) {
         // Only the telescopes with a chosen cell are shown.
         std::vector<uint8_t> kept((size_t)std::max(s.matrix->Rows(), 1));
         const int shown = KeptTelescopes(*s.matrix, s.antennaTable, kept.data());
+        std::sort(kept.begin(), kept.begin() + shown);  // the cell table looks numbers up in order
         AELRDlg dlg(&elements, &rows, kept.data(), shown, &antennas, &frame);
         if (dlg.DoModal() == IDOK && HasTableEdits(elements) &&
             AfxMessageBox("Are you sure you want to save the data?", MB_YESNO | MB_ICONQUESTION) == IDYES) {
