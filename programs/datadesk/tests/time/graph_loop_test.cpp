@@ -194,7 +194,7 @@ protected:
 
 }  // namespace
 
-TEST_F(GraphLoopSheet, ThreeClicksInThePointTableFlagEveryValueOfTheFirstRecord) {
+TEST_F(GraphLoopSheet, ClicksInThePointTableFlagEveryValueOrTheUsedValue) {
   int rows = 0;
   Run([&](AEGraphWnd& g) {
     OnNextDialog(IDD_POINT_TABLE, [&](HWND t) {
@@ -204,6 +204,7 @@ TEST_F(GraphLoopSheet, ThreeClicksInThePointTableFlagEveryValueOfTheFirstRecord)
       rows = dlg->table.rows();
       KeepCleanShot(*this, t, "datadesk-time-point-table");
       for (int k = 0; k < 3; ++k) dlg->table.changeCell(1, 1);  // unflag all, flag, flag all
+      for (int k = 0; k < 2; ++k) dlg->table.changeCell(2, 1);  // unflag all, flag
       Command(t, IDOK);
     });
     g.SendMessage(WM_COMMAND, kCmdEditCurrent);
@@ -213,7 +214,22 @@ TEST_F(GraphLoopSheet, ThreeClicksInThePointTableFlagEveryValueOfTheFirstRecord)
   const std::vector<AUVXComplex> used = Used(&first);
   ASSERT_EQ(first.size(), (size_t)(kIFs * kChannels * kStokes));
   for (const AUVXComplex& c : first) EXPECT_LT(c.weight, 0);
-  for (size_t n = 1; n < used.size(); ++n) EXPECT_GT(used[n].weight, 0) << n;
+  // The second row is the next record of 1-2 (time 10): its used value alone is flagged.
+  AUVXFile f;
+  ASSERT_TRUE(f.Open(path.c_str(), 0));
+  AUVXGroup g;
+  AUVXVisibility v(f);
+  int second = -1;
+  for (int n = 1; n < f.count() && second < 0; ++n) {
+    ASSERT_TRUE(f.SeekUVGroup(n) && g.load(f));
+    if (g.fqSel == 1 && g.ant1 == 1 && g.ant2 == 2) second = n;
+  }
+  ASSERT_GT(second, 0);
+  ASSERT_TRUE(f.SeekUVGroup(second) && g.load(f) && v.load(f));
+  int negative = 0;
+  for (int k = 0; k < v.count(); ++k) negative += v.lpArray()[k].weight < 0;
+  EXPECT_EQ(negative, 1);
+  for (size_t n = 1; n < used.size(); ++n) EXPECT_EQ(used[n].weight < 0, (int)n == second) << n;
 }
 
 TEST_F(GraphLoopSheet, TheOffsetDialogShiftsThePanelsPointsInTheFile) {
