@@ -70,6 +70,7 @@ protected:
       EXPECT_TRUE(sheet);
       if (!sheet || sheets > 1) return Command(h, IDCANCEL);
       EXPECT_EQ(sheet->page1.mode, AETimeSelection::kTable);
+      KeepCleanShot(*this, h, "datadesk-time-table-sheet");
       OnNextDialog(IDD_TABLE_EDIT, [&](HWND d) {
         ++editors;
         auto* dlg = dynamic_cast<AELRDlg*>(CWnd::FromHandlePermanent(d));
