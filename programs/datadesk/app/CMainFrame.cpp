@@ -68,6 +68,7 @@ ON_COMMAND(ID_APP_EXIT, OnExit)
 ON_COMMAND(ID_TIME_DELETE, OnTimeDelete)
 ON_COMMAND(ID_WEIGHT_FLAG, OnWeightFlag)
 ON_COMMAND(ID_TIME_GRAPH, OnTimeGraph)
+ON_COMMAND(ID_TIME_TABLE, OnTimeTable)
 ON_COMMAND(ID_TLSC_BASELINES, OnBaselines)
 ON_COMMAND(ID_FREQ_DIFFPHASE, OnDiffPhase)
 ON_COMMAND(ID_EDIT_SOURCES, OnEditSources)
@@ -91,8 +92,7 @@ CMainFrame::~CMainFrame() {
 
 bool CMainFrame::IsCommandBuilt(int id) {
   switch (id) {
-    case ID_TLSC_TELESCOPES:
-    case ID_TIME_TABLE: return false;
+    case ID_TLSC_TELESCOPES: return false;
     default: return true;
   }
 }

@@ -96,6 +96,7 @@ protected:
   afx_msg void OnTimeDelete();
   afx_msg void OnWeightFlag();
   afx_msg void OnTimeGraph();
+  afx_msg void OnTimeTable();
   afx_msg void OnBaselines();
   afx_msg void OnDiffPhase();
   afx_msg void OnEditSources();
