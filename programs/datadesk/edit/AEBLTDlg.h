@@ -79,6 +79,8 @@ public:
   void RedrawTracks();
   // A redraw was too slow: auto redraw goes off.
   void SlowRedraw() override;
+  // The track graph once the tracks are read, else null.
+  AEUVPlaneFast* Graph() const { return graph; }
 
   AEBLTable table;
   AAxisWnd tracks;

@@ -19,6 +19,7 @@
 #include "interaction/dialogs/ATlscDlg.h"
 #include "interaction/tables/ATelescopes.h"
 #include "res/resource.h"
+#include "time/AEGraphWnd.h"
 #include "zid/AUVXBaseLines.h"
 #include "zid/AUVXFile.h"
 #include "zid/AUVXGroup.h"
@@ -238,4 +239,54 @@ TEST_F(TelescopesTest, CancelWritesNothing) {
   });
   frame->SendMessage(WM_COMMAND, ID_TLSC_TELESCOPES);
   EXPECT_TRUE(readAll(x) == before);
+}
+
+// Auto redraw hands every change of the table to the plot; off (by the check box or a slow redraw) only
+// "ReDraw" does. Resizing stretches the plot both ways, the table in height, and moves the buttons.
+TEST_F(TelescopesTest, AutoRedrawAndResizing) {
+  std::string x = Path("x.zid");
+  ASSERT_EQ(WriteFixture(x), 1);
+  const char* argv[] = {"datadesk"};
+  plat::SetCommandLine(1, argv);
+  frame = CDatadeskApp::Start(*AfxGetApp());
+  ASSERT_TRUE(frame);
+  ASSERT_EQ(frame->OpenEditedFile(x.c_str()), 1);
+  OnNextDialog(AEBLTDlg::IDD, [&](HWND dlg) {
+    auto* d = dynamic_cast<AEBLTDlg*>(CWnd::FromHandlePermanent(dlg));
+    ASSERT_TRUE(d);
+    OnNextDialog(AEReadBLDlg::IDD, [](HWND) {});
+    FireTimer(dlg, 1);
+    ASSERT_TRUE(d->Graph());
+    d->table.changeCell(1, 1);
+    EXPECT_EQ(d->Graph()->baselines(0).flag, 1) << "auto redraw on";
+    Click(FindById(dlg, AEBLTDlg::IDC_AUTO), {5, 5});
+    EXPECT_EQ(d->autoRedraw, 0);
+    d->table.changeCell(2, 1);
+    EXPECT_EQ(d->Graph()->baselines(1).flag, 0) << "auto redraw off";
+    Command(dlg, AEBLTDlg::IDC_REDRAW);
+    EXPECT_EQ(d->Graph()->baselines(1).flag, 1);
+    Click(FindById(dlg, AEBLTDlg::IDC_AUTO), {5, 5});
+    EXPECT_EQ(d->autoRedraw, 1);
+    d->SlowRedraw();
+    EXPECT_EQ(d->autoRedraw, 0);
+    EXPECT_EQ(::IsDlgButtonChecked(dlg, AEBLTDlg::IDC_AUTO), (UINT)BST_UNCHECKED);
+
+    auto rect = [&](int id) {
+      CRect r;
+      ChildRectInClient(d, id, r);
+      return r;
+    };
+    const CRect plot = rect(AEBLTDlg::IDC_PLOT), table = rect(AEBLTDlg::IDC_TABLE), ok = rect(IDOK),
+                scopes = rect(AEBLTDlg::IDC_TELESCOPES);
+    CRect w;
+    ::GetWindowRect(dlg, &w);
+    ::MoveWindow(dlg, w.left, w.top, w.Width() + 80, w.Height() + 40, TRUE);
+    Pump();
+    EXPECT_EQ(rect(AEBLTDlg::IDC_PLOT).Size(), CSize(plot.Width() + 80, plot.Height() + 40));
+    EXPECT_EQ(rect(AEBLTDlg::IDC_TABLE).Size(), CSize(table.Width(), table.Height() + 40));
+    EXPECT_EQ(rect(IDOK).TopLeft(), CPoint(ok.left + 80, ok.top + 40));
+    EXPECT_EQ(rect(AEBLTDlg::IDC_TELESCOPES).TopLeft(), CPoint(scopes.left, scopes.top + 40));
+    Command(dlg, IDCANCEL);
+  });
+  frame->SendMessage(WM_COMMAND, ID_TLSC_TELESCOPES);
 }
