@@ -65,8 +65,11 @@ int ReadBaselineTracks(AUVXFile& f, int source, const ABaseLine& set, AArray<AEX
   box.x = SymmetricRange(header.u());
   box.y = SymmetricRange(header.v());
   box.z = TMnMx(1e38, -1e38);
-  AArray<AEBL> keys(0, std::max(n, 0), 256);
-  points.Free();
+  // One item per record of the index; a walk that finds more adds them, one that finds fewer trims.
+  AArray<AEBL> keys;
+  keys.GrowBy(std::max(n, 0));
+  points.GrowBy(std::max(n, 0));
+  int count = 0;
   if (say) say("Reading data...");
   {
     AUVXPosIndex walk(&f, source, progress);
@@ -79,13 +82,22 @@ int ReadBaselineTracks(AUVXFile& f, int source, const ABaseLine& set, AArray<AEX
         points.Free();
         return 0;
       }
-      points.Add(AEXYItem{GridOf(g.u(), box.x), GridOf(g.v(), box.y)});
-      keys.Add(AEBL{g.ant1, g.ant2});
+      const AEXYItem p{GridOf(g.u(), box.x), GridOf(g.v(), box.y)};
+      const AEBL k{g.ant1, g.ant2};
+      if (count < points.count()) {
+        points(count) = p;
+        keys(count) = k;
+      } else {
+        points.Add(p);
+        keys.Add(k);
+      }
+      ++count;
     }
   }
+  points.DeleteItems(count, points.count() - count);
+  keys.DeleteItems(count, keys.count() - count);
   if (stop && *stop) return 0;
   if (say) say("sorting...");
-  const int count = points.count();
   if (count > 1) AEXYBLSort(keys.lpArray(), points.lpArray()).Sort(0, count - 1);
   bool missing = false;
   for (int i = 0; i < count;) {
