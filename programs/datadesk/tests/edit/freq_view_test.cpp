@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include <platcore/paths.h>
@@ -270,6 +272,13 @@ TEST_F(FreqViewTest, TheGraphPrintsOnePagePerRecord) {
     EXPECT_NE(text.find("Frequency"), std::string::npos) << text;
     EXPECT_NE(text.find("Amplitude"), std::string::npos) << text;
     EXPECT_NE(text.find(label.str()), std::string::npos) << page << ": " << text;
+  }
+  // Kept with the shots, with a picture of its first page.
+  if (const char* dir = std::getenv("CLEAN_SHOTS"); dir && *dir) {
+    const std::string kept = std::string(dir) + "/datadesk-frequency-graphs-printed.pdf";
+    std::filesystem::copy_file(pdf.GetString(), kept, std::filesystem::copy_options::overwrite_existing);
+    QProcess::execute("pdftoppm", {"-r", "60", "-png", "-f", "1", "-singlefile", QString::fromStdString(kept),
+                                   QString::fromStdString(std::string(dir) + "/datadesk-frequency-graphs-printed")});
   }
 }
 
