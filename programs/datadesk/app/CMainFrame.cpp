@@ -70,6 +70,7 @@ ON_COMMAND(ID_WEIGHT_FLAG, OnWeightFlag)
 ON_COMMAND(ID_TIME_GRAPH, OnTimeGraph)
 ON_COMMAND(ID_TIME_TABLE, OnTimeTable)
 ON_COMMAND(ID_TLSC_BASELINES, OnBaselines)
+ON_COMMAND(ID_TLSC_TELESCOPES, OnTelescopes)
 ON_COMMAND(ID_FREQ_DIFFPHASE, OnDiffPhase)
 ON_COMMAND(ID_EDIT_SOURCES, OnEditSources)
 ON_COMMAND(ID_FREQ_CHANNELS, OnFreqChannels)
@@ -92,7 +93,6 @@ CMainFrame::~CMainFrame() {
 
 bool CMainFrame::IsCommandBuilt(int id) {
   switch (id) {
-    case ID_TLSC_TELESCOPES: return false;
     default: return true;
   }
 }

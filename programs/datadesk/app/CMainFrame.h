@@ -98,6 +98,7 @@ protected:
   afx_msg void OnTimeGraph();
   afx_msg void OnTimeTable();
   afx_msg void OnBaselines();
+  afx_msg void OnTelescopes();
   afx_msg void OnDiffPhase();
   afx_msg void OnEditSources();
   afx_msg void OnFreqChannels();
