@@ -139,6 +139,8 @@ public:
   static CString FolderPrefix(const CString& folder);
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // Without a stored placement: nine tenths of the screen's work area, centred on it.
+  void PlaceFirstTime();
 
   // The settings profile: read once at the end of the frame's creation, written when it closes.
   virtual void LoadSettings();
