@@ -70,6 +70,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, AMDIFrameWnd)
   ON_COMMAND_EX(ID_INTERPOLATION, OnStartProgram)
   ON_COMMAND_EX(ID_MODELING, OnStartProgram)
   ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+  ON_COMMAND(ID_MAKE_MAP, OnMake)
   ON_MESSAGE(WM_ZID_IMPORTED, OnZIDImported)
 END_MESSAGE_MAP()
 
@@ -91,6 +92,14 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   }
   cs.lpszClass = kWindowClass;
   return AMDIFrameWnd::PreCreateWindow(cs);
+}
+
+void CMainFrame::PlaceFirstTime() {
+  RECT work{};
+  if (!::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0) || work.right <= work.left || work.bottom <= work.top) return;
+  const int w = (work.right - work.left) * 9 / 10, h = (work.bottom - work.top) * 9 / 10;
+  SetWindowPos(nullptr, work.left + (work.right - work.left - w) / 2, work.top + (work.bottom - work.top - h) / 2, w, h,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT cs) {

@@ -121,8 +121,26 @@ public:
   // ---- make
   // The current make-map parameters: cleared with a new ZID file or source, updated by every make.
   AIMMPar& MMPar() { return m_MMPar; }
+  // The sheet over the ZID file's current source and selector with the parameters, then the run and the
+  // project; false when nothing was run (no file, no sources, no folder, or the sheet cancelled).
+  virtual bool MakeProject(const CString& zidPath, const CString& folder, AIMMPar& par, int slot);
+  // The project number of a sheet's slot: 0, the next free one, or the selected project's.
+  int ProjectNumberForSlot(int slot);
+  // The run's maps (scratch names, emptied as they are moved in) and a new project file become project
+  // `number`; 0 with the message when the project file cannot be written (nothing moved then).
+  int CommitProject(const CString& folder, const CString& zidPath, const AIMMPar& par, int number,
+                    std::vector<CString>& maps);
+  // "Open make with this parameters...": the sheet on a project file's ZID path and parameters, into the
+  // selected project; 0 when the file cannot be read (with a message) or nothing was run.
+  int OpenMakeWithParameters(const CString& projectFile);
+  // Closes every child window whose title begins with "[number]", last found first.
+  void CloseProjectWindows(int number);
+  // The folder with a trailing "/"; empty stays empty.
+  static CString FolderPrefix(const CString& folder);
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // Without a stored placement: nine tenths of the screen's work area, centred on it.
+  void PlaceFirstTime();
 
   // The settings profile: read once at the end of the frame's creation, written when it closes.
   virtual void LoadSettings();
@@ -191,6 +209,7 @@ protected:
   afx_msg void OnConvertFitsExm();
   afx_msg BOOL OnStartProgram(UINT id);
   afx_msg void OnAppAbout();
+  afx_msg void OnMake();
   DECLARE_MESSAGE_MAP()
 
   // Asks for a ZID file as the tools' dialogs do; empty when cancelled.
