@@ -25,6 +25,7 @@
 #include "workspace/AIVisParam.h"
 #include "workspace/AIWorkArray.h"
 #include "workspace/AMapsTreeCtl.h"
+#include "maps/AIMapWnd.h"
 
 class ABFile;
 class ABWindow;
@@ -82,6 +83,20 @@ public:
   // Check mark of a bar's toggle command: FALSE when no bar has the id.
   BOOL UpdateBarCheck(CCmdUI* ui);
   void SetMapButtons(int code);
+
+  // ---- map windows
+  // The file selected in the workspace tree with its project's number; null for none, a project or a group.
+  const AIFileItem* SelectedFile(int* number = nullptr) const;
+  // "[N] " + the selected file's kind title + " - " + own; "External [title] - " + own in a group of other maps.
+  CString MapWindowTitle(const CString& own) const;
+  // The levels box as a number of contour levels 1 to 32, else -1 (with report: the message, the box selected).
+  int GetContourCount(BOOL report);
+  // 1 when the selected project or group has its beam and dirty maps (kinds 3 and 4) in the work folder.
+  int CleanAvailable() const;
+  int OpenColorMap();
+  int OpenContourMap();
+  int OpenColorContourMap();
+  AIColLevParam& ColLevParam() { return m_ColLevParam; }
 
   // ---- program starts and conversions
   // Starts the program beside skymap; a failure to start shows its message.
@@ -210,7 +225,26 @@ protected:
   afx_msg BOOL OnStartProgram(UINT id);
   afx_msg void OnAppAbout();
   afx_msg void OnMake();
+  afx_msg void OnColorMap();
+  afx_msg void OnContourMap();
+  afx_msg void OnColorContourMap();
+  afx_msg BOOL OnColorPart(UINT id);
+  afx_msg BOOL OnContourPart(UINT id);
+  afx_msg BOOL OnColorType(UINT id);
+  afx_msg BOOL OnLevelType(UINT id);
+  afx_msg void OnMapBarDropDown(NMHDR* hdr, LRESULT* result);
+  afx_msg void OnSelectPalette();
+  afx_msg void OnColorFunction();
+  afx_msg void OnContourFunction();
+  afx_msg void OnIntersect();
+  afx_msg void OnPrintWindows();
+  afx_msg void OnUpdateCleanCommands(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
+
+  AChildFrame* OpenMapWindow(AIColorMapWnd* w);
+  AChildFrame* OpenMapWindow(AICColorMapWnd* w);
+  // A menu below the map bar's item at its left edge, one pixel under it.
+  void PopupBelow(UINT menuId, int buttonIndex, UINT flags, CWnd* owner);
 
   // Asks for a ZID file as the tools' dialogs do; empty when cancelled.
   CString ChooseZIDFile();
@@ -231,6 +265,7 @@ protected:
   AComboBox m_cbZID, m_cbSource, m_cbFreqSel, m_cbDir;
   CCJControlBar m_wndWorkspace;
   AIMMPar m_MMPar;
+  AIColLevParam m_ColLevParam;
 
   std::vector<CString> m_arrDirs;  // oldest first
   std::vector<CString> m_arrZIDs;
