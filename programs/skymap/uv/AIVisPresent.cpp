@@ -90,26 +90,22 @@ int AIBaseVisPresent::Scan(TMinMax& range, CProgressCtrl* progress, const int* s
   const int valueKind = plane ? std::abs(planeValue) : yKind;
   const bool twins = xKind != kAIXTime;
   const double ca = std::cos(angle), sa = std::sin(angle);
-  std::vector<char> buffer((size_t)file->recSize());
+  const int recSize = file->recSize();
   std::vector<AUVXComplex> values((size_t)file->freqs() * stokes);
-  AUVXPosIndex_FqS walker(file, source, setup, progress);
-  int r = 0;
-  while (walker.GetIndex(r)) {
-    if (stop && *stop) return 0;
-    if ((r + 1) % step != 0) continue;
-    if (!file->SeekUVGroup(r) || !file->Read(buffer.data(), zid::kGroupSize)) continue;
+
+  // One record from its bytes: the header's tests, then every marked channel and its twin.
+  auto record = [&](const char* bytes, int r) {
     AUVXGroup g;
-    g.load(buffer.data());
-    if (g.flags != 0 || g.time < timeStart || g.time > timeStop) continue;
-    if (!shown[(size_t)(uint8_t)g.ant1 * 256 + (uint8_t)g.ant2]) continue;
+    std::memcpy((void*)&g, bytes, sizeof g);
+    if (g.flags != 0 || g.time < timeStart || g.time > timeStop) return;
+    if (!shown[(size_t)(uint8_t)g.ant1 * 256 + (uint8_t)g.ant2]) return;
     const double radius = std::sqrt((double)g.U * g.U + (double)g.V * g.V);
     if (radius > maxRadius) {
       maxRadius = radius;
       maxBaseline = (int16_t)((uint8_t)g.ant1 | ((uint8_t)g.ant2 << 8));
     }
-    if (!usable || channels.empty()) continue;
-    if (!file->Read(buffer.data() + zid::kGroupSize, file->visSize())) continue;
-    std::memcpy((void*)values.data(), buffer.data() + zid::kGroupSize, values.size() * sizeof(AUVXComplex));
+    if (!usable || channels.empty()) return;
+    std::memcpy((void*)values.data(), bytes + zid::kGroupSize, values.size() * sizeof(AUVXComplex));
     for (size_t c = 0; c < channels.size(); ++c) {
       const int i = channels[c];
       const AUVXComplex v = mix.GetVisible(values.data() + (size_t)stokes * i, snrWeight);
@@ -135,17 +131,46 @@ int AIBaseVisPresent::Scan(TMinMax& range, CProgressCtrl* progress, const int* s
         }
         if (!(range.x.min <= x && x <= range.x.max)) continue;
         const double value = Value(valueKind, v.re, im, range.z);
-        double y, z;
-        if (plane) {
-          y = V;
-          z = value;
-        } else {
-          y = value;
-          z = range.z.min;
-        }
+        const double y = plane ? V : value, z = plane ? value : range.z.min;
         if (!(range.y.min <= y && y <= range.y.max)) continue;
         OnPoint(x, y, z, twin, r, i);
       }
+    }
+  };
+
+  // Records are taken in blocks of the walker's numbers; a run of consecutive numbers is read in one piece,
+  // others (a step above 1) one by one, the values only for a header that passes.
+  constexpr int kBlock = 256;
+  std::vector<char> block((size_t)recSize * kBlock);
+  std::vector<int> wanted;
+  wanted.reserve(kBlock);
+  AUVXPosIndex_FqS walker(file, source, setup, progress);
+  bool more = true;
+  while (more) {
+    wanted.clear();
+    int r = 0;
+    while ((int)wanted.size() < kBlock && (more = walker.GetIndex(r)) != 0) {
+      if (stop && *stop) return 0;
+      if ((r + 1) % step == 0) wanted.push_back(r);
+    }
+    if (wanted.empty()) continue;
+    const int n = (int)wanted.size();
+    if (wanted.back() - wanted.front() + 1 == n && file->ReadUVGroups(wanted.front(), n, block.data())) {
+      for (int k = 0; k < n; ++k) {
+        if (stop && *stop) return 0;
+        record(block.data() + (size_t)k * recSize, wanted[k]);
+      }
+      continue;
+    }
+    for (int k = 0; k < n; ++k) {
+      if (stop && *stop) return 0;
+      const int at = wanted[k];
+      if (!file->SeekUVGroup(at) || !file->Read(block.data(), zid::kGroupSize)) continue;
+      AUVXGroup g;
+      std::memcpy((void*)&g, block.data(), sizeof g);
+      if (g.flags != 0) continue;
+      if (!file->Read(block.data() + zid::kGroupSize, file->visSize())) continue;
+      record(block.data(), at);
     }
   }
   return 1;
