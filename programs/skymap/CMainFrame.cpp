@@ -71,6 +71,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, AMDIFrameWnd)
   ON_COMMAND_EX(ID_MODELING, OnStartProgram)
   ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
   ON_MESSAGE(WM_ZID_IMPORTED, OnZIDImported)
+  ON_COMMAND(ID_DRAW_GRAPHIC, OnDrawGraphic)
+  ON_COMMAND(ID_UV_PLANE_ED, OnUVPlaneED)
+  ON_COMMAND(ID_VIS_PARAMETERS, OnVisParameters)
+  ON_MESSAGE(WM_MFS_HANDOFF, OnMfsHandOffMsg)
 END_MESSAGE_MAP()
 
 CMainFrame* GetMainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
