@@ -89,6 +89,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, AMDIFrameWnd)
   ON_UPDATE_COMMAND_UI(ID_CLEAN, OnUpdateCleanCommands)
   ON_UPDATE_COMMAND_UI(ID_MS_CLEAN, OnUpdateCleanCommands)
   ON_UPDATE_COMMAND_UI(ID_MME, OnUpdateCleanCommands)
+  ON_COMMAND(ID_DRAW_GRAPHIC, OnDrawGraphic)
+  ON_COMMAND(ID_UV_PLANE_ED, OnUVPlaneED)
+  ON_COMMAND(ID_VIS_PARAMETERS, OnVisParameters)
+  ON_MESSAGE(WM_MFS_HANDOFF, OnMfsHandOffMsg)
 END_MESSAGE_MAP()
 
 CMainFrame* GetMainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }

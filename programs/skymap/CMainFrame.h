@@ -173,6 +173,18 @@ public:
 
   AIVisParam& VisParam() { return m_VisParam; }
 
+  // ---- visibility views (CMainFrameVis.cpp)
+  // 1 when a source is loaded and the ZID file opens; the visibility parameters are then refreshed.
+  int VisDataReady();
+  // The angle box as a number, or -1e38 (with report, after the message).
+  double GetAngle(int report);
+  CString VisWindowTitle(int type, int part, double rotation);
+  // A UVW-time window (type 0 to 5) or a UV-plane window (type 6, part 4 the coverage alone); null when none.
+  AChildFrame* OpenVisWindow(int type, int part, double rotation);
+  // Reads, deletes and shows hand-off file n (0 to 9); 0 when n is out of range or the file does not open.
+  int OnMfsHandOff(long long n);
+  LRESULT OnMfsHandOffMsg(WPARAM wParam, LPARAM lParam);
+
 protected:
   // The bar creators: 1 when the bar and its controls exist.
   int CreateStatusBar();
@@ -239,6 +251,9 @@ protected:
   afx_msg void OnIntersect();
   afx_msg void OnPrintWindows();
   afx_msg void OnUpdateCleanCommands(CCmdUI* ui);
+  afx_msg void OnDrawGraphic();
+  afx_msg void OnUVPlaneED();
+  afx_msg void OnVisParameters();
   DECLARE_MESSAGE_MAP()
 
   AChildFrame* OpenMapWindow(AIColorMapWnd* w);
