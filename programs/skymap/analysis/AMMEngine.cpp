@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <optimization.h>
+#include <tbb/parallel_for.h>
 
 #include <foundation/FilePath.h>
 #include <maps/AMapFile.h>
@@ -30,6 +31,7 @@ namespace {
 constexpr double kArcsecRad = 4.84813681109536e-6;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kNoiseFactor = 1.1363636363636365;  // 1 / 0.88
+constexpr int kBlock = 128;                          // points per block of the objective
 
 // A time step worth using: positive and not the "none" mark of a header.
 bool realStep(double t) { return t > 0 && t < 1e37 && std::isfinite(t); }
@@ -234,7 +236,7 @@ int Entromap_NU::SetData(const AMatrix<float>& prior, const TMinMax& range, cons
   }
   try {
     residuals_.assign((size_t)M, {});
-    gradSum_.assign((size_t)n, 0.0);
+    gradSum_.assign((size_t)n * ((M + kBlock - 1) / kBlock), 0.0);
   } catch (const std::bad_alloc&) {
     A_.reset();
     return 0;
@@ -284,36 +286,49 @@ double Entromap_NU::Evaluate(const double* x, double* grad) {
   float* I = I_.lpMatrix();
   const float* m = m_.lpMatrix();
   for (int j = 0; j < N; ++j) I[j] = (float)std::exp(x[j]);
+  // Blocks of points in parallel, each with its own share of the gradient's sum; the blocks depend on M only,
+  // so the result does not depend on the number of threads.
+  const int blocks = (M_ + kBlock - 1) / kBlock;
+  std::vector<double> chi2(blocks, 0.0);
+  tbb::parallel_for(0, blocks, [&](int b) {
+    double* G = gradSum_.data() + (uint64_t)b * N;
+    std::fill(G, G + N, 0.0);
+    double part = 0;
+    for (int i = b * kBlock, e = std::min(M_, (b + 1) * kBlock); i < e; ++i) {
+      const float* a = reinterpret_cast<const float*>(A_.get() + (uint64_t)i * N);
+      // The model value: independent partial sums so that the loop vectorises.
+      double sr0 = 0, si0 = 0, sr1 = 0, si1 = 0;
+      int j = 0;
+      for (; j + 2 <= N; j += 2) {
+        sr0 += (double)I[j] * a[2 * j];
+        si0 += (double)I[j] * a[2 * j + 1];
+        sr1 += (double)I[j + 1] * a[2 * j + 2];
+        si1 += (double)I[j + 1] * a[2 * j + 3];
+      }
+      for (; j < N; ++j) {
+        sr0 += (double)I[j] * a[2 * j];
+        si0 += (double)I[j] * a[2 * j + 1];
+      }
+      const double dr = V_[i].real() - (sr0 + sr1), di = V_[i].imag() - (si0 + si1);
+      const double w = 1.0 / ((double)sigma_[i] * sigma_[i]);
+      part += (dr * dr + di * di) * w;
+      const double rr = dr * w, ri = di * w;
+      residuals_[(size_t)i] = {rr, ri};
+      // The row is still in the cache: the gradient's sum over the points.
+      for (j = 0; j < N; ++j) G[j] += rr * a[2 * j] + ri * a[2 * j + 1];
+    }
+    chi2[(size_t)b] = part;
+  });
+  double chi2Sum = 0;
+  for (double c : chi2) chi2Sum += c;
   double* G = gradSum_.data();
-  std::fill(G, G + N, 0.0);
-  double chi2 = 0;
-  for (int i = 0; i < M_; ++i) {
-    const float* a = reinterpret_cast<const float*>(A_.get() + (uint64_t)i * N);
-    // The model value: independent partial sums so that the loop vectorises.
-    double sr[4] = {0, 0, 0, 0}, si[4] = {0, 0, 0, 0};
-    int j = 0;
-    for (; j + 2 <= N; j += 2) {
-      sr[0] += (double)I[j] * a[2 * j];
-      si[0] += (double)I[j] * a[2 * j + 1];
-      sr[1] += (double)I[j + 1] * a[2 * j + 2];
-      si[1] += (double)I[j + 1] * a[2 * j + 3];
-    }
-    for (; j < N; ++j) {
-      sr[2] += (double)I[j] * a[2 * j];
-      si[2] += (double)I[j] * a[2 * j + 1];
-    }
-    const double mr = sr[0] + sr[1] + sr[2] + sr[3], mi = si[0] + si[1] + si[2] + si[3];
-    const double dr = V_[i].real() - mr, di = V_[i].imag() - mi;
-    const double w = 1.0 / ((double)sigma_[i] * sigma_[i]);
-    chi2 += (dr * dr + di * di) * w;
-    const double rr = dr * w, ri = di * w;
-    residuals_[(size_t)i] = {rr, ri};
-    // The row is still in the cache: the gradient's sum over the points.
-    for (j = 0; j < N; ++j) G[j] += rr * a[2 * j] + ri * a[2 * j + 1];
+  for (int b = 1; b < blocks; ++b) {
+    const double* Gb = gradSum_.data() + (uint64_t)b * N;
+    for (int j = 0; j < N; ++j) G[j] += Gb[j];
   }
   double S = 0;
   for (int j = 0; j < N; ++j) S += I[j] * std::log((double)I[j] / m[j]) - I[j] + m[j];
-  const double f = alpha1 * (chi2 / (2.0 * M_) - 1) + alpha2 * S;
+  const double f = alpha1 * (chi2Sum / (2.0 * M_) - 1) + alpha2 * S;
   if (grad)
     for (int j = 0; j < N; ++j)
       grad[j] = I[j] * (alpha2 * std::log(I[j] / m[j]) - alpha1 / M_ * G[j]);
