@@ -144,8 +144,26 @@ public:
   // ---- make
   // The current make-map parameters: cleared with a new ZID file or source, updated by every make.
   AIMMPar& MMPar() { return m_MMPar; }
+  // The sheet over the ZID file's current source and selector with the parameters, then the run and the
+  // project; false when nothing was run (no file, no sources, no folder, or the sheet cancelled).
+  virtual bool MakeProject(const CString& zidPath, const CString& folder, AIMMPar& par, int slot);
+  // The project number of a sheet's slot: 0, the next free one, or the selected project's.
+  int ProjectNumberForSlot(int slot);
+  // The run's maps (scratch names, emptied as they are moved in) and a new project file become project
+  // `number`; 0 with the message when the project file cannot be written (nothing moved then).
+  int CommitProject(const CString& folder, const CString& zidPath, const AIMMPar& par, int number,
+                    std::vector<CString>& maps);
+  // "Open make with this parameters...": the sheet on a project file's ZID path and parameters, into the
+  // selected project; 0 when the file cannot be read (with a message) or nothing was run.
+  int OpenMakeWithParameters(const CString& projectFile);
+  // Closes every child window whose title begins with "[number]", last found first.
+  void CloseProjectWindows(int number);
+  // The folder with a trailing "/"; empty stays empty.
+  static CString FolderPrefix(const CString& folder);
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // Without a stored placement: nine tenths of the screen's work area, centred on it.
+  void PlaceFirstTime();
 
   // The settings profile: read once at the end of the frame's creation, written when it closes.
   virtual void LoadSettings();
@@ -162,6 +180,18 @@ public:
   int StoredLevelCount() const;
 
   AIVisParam& VisParam() { return m_VisParam; }
+
+  // ---- visibility views (CMainFrameVis.cpp)
+  // 1 when a source is loaded and the ZID file opens; the visibility parameters are then refreshed.
+  int VisDataReady();
+  // The angle box as a number, or -1e38 (with report, after the message).
+  double GetAngle(int report);
+  CString VisWindowTitle(int type, int part, double rotation);
+  // A UVW-time window (type 0 to 5) or a UV-plane window (type 6, part 4 the coverage alone); null when none.
+  AChildFrame* OpenVisWindow(int type, int part, double rotation);
+  // Reads, deletes and shows hand-off file n (0 to 9); 0 when n is out of range or the file does not open.
+  int OnMfsHandOff(long long n);
+  LRESULT OnMfsHandOffMsg(WPARAM wParam, LPARAM lParam);
 
 protected:
   // The bar creators: 1 when the bar and its controls exist.
@@ -202,7 +232,19 @@ protected:
   afx_msg void OnSelChangeFreqSel();
   afx_msg void OnSelChangeDir();
   afx_msg void OnSelChangeGraphType();
-  // the map commands
+  afx_msg BOOL OnToggleBar(UINT id);
+  afx_msg void OnUpdateToggleBar(CCmdUI* ui);
+  afx_msg void OnToolbars();
+  afx_msg void OnRefreshWorkspace();
+  afx_msg void OnFreqAveraging();
+  afx_msg void OnTimeAveraging();
+  afx_msg void OnBandCut();
+  afx_msg void OnConvertTextExm();
+  afx_msg void OnConvertUvfZid();
+  afx_msg void OnConvertFitsExm();
+  afx_msg BOOL OnStartProgram(UINT id);
+  afx_msg void OnAppAbout();
+  afx_msg void OnMake();
   afx_msg void OnColorMap();
   afx_msg void OnContourMap();
   afx_msg void OnColorContourMap();
@@ -217,18 +259,9 @@ protected:
   afx_msg void OnIntersect();
   afx_msg void OnPrintWindows();
   afx_msg void OnUpdateCleanCommands(CCmdUI* ui);
-  afx_msg BOOL OnToggleBar(UINT id);
-  afx_msg void OnUpdateToggleBar(CCmdUI* ui);
-  afx_msg void OnToolbars();
-  afx_msg void OnRefreshWorkspace();
-  afx_msg void OnFreqAveraging();
-  afx_msg void OnTimeAveraging();
-  afx_msg void OnBandCut();
-  afx_msg void OnConvertTextExm();
-  afx_msg void OnConvertUvfZid();
-  afx_msg void OnConvertFitsExm();
-  afx_msg BOOL OnStartProgram(UINT id);
-  afx_msg void OnAppAbout();
+  afx_msg void OnDrawGraphic();
+  afx_msg void OnUVPlaneED();
+  afx_msg void OnVisParameters();
   DECLARE_MESSAGE_MAP()
 
   AChildFrame* OpenMapWindow(AIColorMapWnd* w);
