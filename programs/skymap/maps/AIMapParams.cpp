@@ -55,6 +55,11 @@ int MapGeometry(AMatrixAccess& access, const CString& file, TMinMax& region, AIM
   g.perBeam = unitIsPerBeam(g.header.Unit());
   g.rect = access.GetMatrixRect(region);
   access.Assign(region);
+  // the cells were read and are the file's: a header that promises more than the file holds is refused
+  if (!access.IsValidWork() || access.rows() != g.rows || access.columns() != g.columns) {
+    access.Close();
+    return 0;
+  }
   return 1;
 }
 

@@ -36,7 +36,7 @@ struct AIAreaSums {
 };
 
 // The geometry of the map file over the region, with the region loaded into the access; 0 when the file does not
-// open or the map is smaller than 2 x 2.
+// open, the map is smaller than 2 x 2, or the access could not read the file's cells.
 int MapGeometry(AMatrixAccess& access, const CString& file, TMinMax& region, AIMapGeometry& g);
 AIAreaSums SumCells(AMatrixAccess& access, const AIMapGeometry& g, const ABitMatrix& mask);
 

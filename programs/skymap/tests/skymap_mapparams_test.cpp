@@ -206,6 +206,38 @@ TEST_F(MapParamsTest, AJyMapIsSummedWithoutTheBeam) {
   }
 }
 
+TEST_F(MapParamsTest, TheAreaDialogsChoiceFollowsItsBottomEdge) {
+  AIColorMapWnd* w = OpenColor();
+  OnNextDialog(AIAreaDlg::IDD, [&](HWND d) {
+    HWND combo = GetDlgItem(d, AIAreaDlg::IDC_MODE);
+    EXPECT_EQ(ComboText(*static_cast<CComboBox*>(CWnd::FromHandle(combo)), 0), "All arreas");
+    RECT before, after, dlg;
+    ::GetWindowRect(combo, &before);
+    ::GetWindowRect(d, &dlg);
+    ::SetWindowPos(d, nullptr, 0, 0, dlg.right - dlg.left + 30, dlg.bottom - dlg.top + 40, SWP_NOMOVE | SWP_NOZORDER);
+    Pump();
+    ::GetWindowRect(combo, &after);
+    EXPECT_EQ(after.top - before.top, 40);
+    EXPECT_EQ(after.left - before.left, 0);
+    EXPECT_EQ(after.right - after.left, before.right - before.left);
+    ::SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+  });
+  w->SendMessage(WM_COMMAND, ID_AI_PARAMETERS);
+  Pump();
+}
+
+TEST_F(MapParamsTest, AMapShorterThanItsHeaderGivesNoTable) {
+  const CString p = folder + "short.exm";
+  ASSERT_TRUE(mapstest::writeMap(p.str(), 21, 21, bump, square(10)));
+  std::filesystem::resize_file(p.GetString(), std::filesystem::file_size(p.GetString()) - 100);
+  AMapAccess access(p);
+  TMinMax region = square(10);
+  AIMapGeometry g;
+  EXPECT_EQ(MapGeometry(access, p, region, g), 0);
+  const CString none = folder + "none.exm";
+  EXPECT_EQ(MapGeometry(access, none, region, g), 0);
+}
+
 TEST_F(MapParamsTest, ACrossSectionIsWrittenInTheWorkFolderAndOpensItsWindow) {
   AIColorMapWnd* w = OpenColor();
   CString mapTitle;
