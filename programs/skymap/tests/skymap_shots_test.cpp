@@ -100,8 +100,9 @@ TEST_F(ShotsTest, MadeOnTheSample) {
   for (HTREEITEM h = t.GetRootItem(); h; h = t.GetNextSiblingItem(h)) t.Expand(h, TVE_EXPAND);
   Pump();
   Save(f->m_hWnd, "made.png");
-  if (qEnvironmentVariable("QT_QPA_PLATFORM") == "xcb")
+  if (qEnvironmentVariable("QT_QPA_PLATFORM") == "xcb") {
     EXPECT_EQ(std::system(("import -window root '" + dir_ + "made_screen.png'").c_str()), 0);
+  }
 }
 
 }  // namespace
