@@ -12,7 +12,6 @@
 #include <interaction/trackers/ATrackerArrayInAxis.h>
 #include <maps/AMapFile.h>
 #include <maps/AMapHeader.h>
-#include <platcore/files.h>
 
 #include "CMainFrame.h"
 #include "CSkymapApp.h"
@@ -72,7 +71,7 @@ int SaveCleanResults(CMainFrame& frame, int number, AMapHeader header, const TMi
 
 }  // namespace
 
-int CMainFrame::SelectedProjectNumber() {
+int CMainFrame::SelectedProjectNumber() const {
   const int code = m_wndTree.m_hWnd ? m_wndTree.GetSelection() : -1;
   const int main = code >= 0 ? SelectionMain(code) : -1;
   if (main < 0 || main >= m_Work.count()) return -1;
@@ -86,10 +85,9 @@ void CMainFrame::OnMultiScaleClean() { RunClean(true); }
 
 int CMainFrame::RunClean(bool multiScale) {
   const int number = SelectedProjectNumber();
-  if (number < 0) return 0;
+  if (number < 0 || !CleanAvailable()) return 0;
   const CString folder = WorkFolderPrefix();
   const CString beamPath = folder + ProjectFileName(number, 3), dirtyPath = folder + ProjectFileName(number, 4);
-  if (!plat::fileExists(beamPath) || !plat::fileExists(dirtyPath)) return 0;
 
   AMapHeader header;
   MCLNTransferRec rec;  // the single-scale dialog takes its CLEAN part
