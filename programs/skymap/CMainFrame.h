@@ -133,6 +133,13 @@ public:
   CEdit& LevelsEdit() { return m_edLevels; }
   CEdit& AngleEdit() { return m_edAngle; }
 
+  // ---- CLEAN
+  // The number of the selected item's project; -1 without a selection or for the external maps.
+  int SelectedProjectNumber() const;
+  // CLEAN (or multi-scale CLEAN) of the selected project's dirty map with its beam map; 1 when kinds 5 to 8
+  // were written.
+  int RunClean(bool multiScale);
+
   // ---- make
   // The current make-map parameters: cleared with a new ZID file or source, updated by every make.
   AIMMPar& MMPar() { return m_MMPar; }
@@ -237,6 +244,8 @@ protected:
   afx_msg BOOL OnStartProgram(UINT id);
   afx_msg void OnAppAbout();
   afx_msg void OnMake();
+  afx_msg void OnClean();
+  afx_msg void OnMultiScaleClean();
   afx_msg void OnColorMap();
   afx_msg void OnContourMap();
   afx_msg void OnColorContourMap();
