@@ -27,6 +27,7 @@
 #include "workspace/AMapsTreeCtl.h"
 #include "maps/AIMapWnd.h"
 
+class ABAxis;
 class ABFile;
 class ABWindow;
 
@@ -97,6 +98,13 @@ public:
   int OpenContourMap();
   int OpenColorContourMap();
   AIColLevParam& ColLevParam() { return m_ColLevParam; }
+  // A cross-section window on the file written by a map window ("CrossSecton, " + the map's frame title);
+  // degree -1 without a fit.
+  AChildFrame* OpenCrossSection(const CString& path, const CString& title, const CString& xName,
+                                const CString& yName, const CString& description, int degree);
+  // A projection window taking the axis: framekit's for real maps ("Projection, " + title), skymap's for complex.
+  AChildFrame* OpenProjection(ABAxis* axis, const CString& title);
+  AChildFrame* OpenComplexProjection(ABAxis* axis, const CString& title);
 
   // ---- program starts and conversions
   // Starts the program beside skymap; a failure to start shows its message.
@@ -231,21 +239,10 @@ protected:
   afx_msg void OnSelChangeFreqSel();
   afx_msg void OnSelChangeDir();
   afx_msg void OnSelChangeGraphType();
-  afx_msg BOOL OnToggleBar(UINT id);
-  afx_msg void OnUpdateToggleBar(CCmdUI* ui);
-  afx_msg void OnToolbars();
-  afx_msg void OnRefreshWorkspace();
-  afx_msg void OnFreqAveraging();
-  afx_msg void OnTimeAveraging();
-  afx_msg void OnBandCut();
-  afx_msg void OnConvertTextExm();
-  afx_msg void OnConvertUvfZid();
-  afx_msg void OnConvertFitsExm();
-  afx_msg BOOL OnStartProgram(UINT id);
-  afx_msg void OnAppAbout();
   afx_msg void OnMake();
   afx_msg void OnClean();
   afx_msg void OnMultiScaleClean();
+  // the map commands
   afx_msg void OnColorMap();
   afx_msg void OnContourMap();
   afx_msg void OnColorContourMap();
@@ -263,6 +260,18 @@ protected:
   afx_msg void OnDrawGraphic();
   afx_msg void OnUVPlaneED();
   afx_msg void OnVisParameters();
+  afx_msg BOOL OnToggleBar(UINT id);
+  afx_msg void OnUpdateToggleBar(CCmdUI* ui);
+  afx_msg void OnToolbars();
+  afx_msg void OnRefreshWorkspace();
+  afx_msg void OnFreqAveraging();
+  afx_msg void OnTimeAveraging();
+  afx_msg void OnBandCut();
+  afx_msg void OnConvertTextExm();
+  afx_msg void OnConvertUvfZid();
+  afx_msg void OnConvertFitsExm();
+  afx_msg BOOL OnStartProgram(UINT id);
+  afx_msg void OnAppAbout();
   DECLARE_MESSAGE_MAP()
 
   AChildFrame* OpenMapWindow(AIColorMapWnd* w);
