@@ -1,5 +1,7 @@
 // The visibility windows and commands of skymap's main frame: titles, the angle box, region-bar labels, menus,
 // statistics, the point tables, the "Select parameters" dialog and the multi-frequency hand-off.
+#include <QImage>
+
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -451,6 +453,44 @@ TEST_F(MfsHandOffTest, APathWithABlankIsKeptWholeAndMissingFilesAreCountedOnce) 
   EXPECT_EQ(frame_->OnMfsHandOff(7), 1);
   EXPECT_FALSE(std::filesystem::exists(HandOff(7)));
   EXPECT_EQ(frame_->OnMfsHandOff(7), 0) << "read once";
+}
+
+}  // namespace
+
+// ---- pictures of the sample's visibilities, saved only when SKYMAP_SHOTS_DIR names a folder
+
+namespace {
+
+class UVShotsTest : public SkymapTest {};
+
+TEST_F(UVShotsTest, ColorUVPlaneAndAmplitudeAgainstRadiusOfTheSample) {
+  const char* d = getenv("SKYMAP_SHOTS_DIR");
+  if (!d || !*d) GTEST_SKIP() << "SKYMAP_SHOTS_DIR not set";
+  const std::string dir = std::string(d) + "/";
+  std::filesystem::create_directories(dir);
+  const std::string sample = TempPath("sample.zid").str();
+  std::filesystem::copy_file(std::string(SUITE_TESTDATA) + "/sample/sample.zid", sample);
+  CMainFrame* f = Start();
+  ASSERT_TRUE(f);
+  f->SetWindowPos(nullptr, 0, 0, 1400, 900, SWP_NOZORDER);
+  CSkymapApp::OpenArgument(f, sample.c_str());
+  Pump();
+  auto draw = [&](int type, const char* name) {
+    f->GraphTypeCombo().SetCurSel(type);
+    f->VisPartCombo().SetCurSel(2);
+    f->SendMessage(WM_COMMAND, ID_DRAW_GRAPHIC);
+    Pump();
+    AChildWndList& list = f->GetChildList();
+    ASSERT_GT(list.count(), 0);
+    AMDIChildFrame* child = list(list.count() - 1);
+    child->SetWindowPos(nullptr, 0, 0, 640, 600, SWP_NOZORDER);
+    Pump();
+    EXPECT_TRUE(Grab(child->m_hWnd).save(QString::fromStdString(dir + name)));
+  };
+  draw(6, "uv_plane_amplitude.png");
+  draw(4, "uv_radius_amplitude.png");
+  Pump();
+  EXPECT_TRUE(Grab(f->m_hWnd).save(QString::fromStdString(dir + "uv_frame.png")));
 }
 
 }  // namespace
