@@ -233,6 +233,86 @@ TEST_F(UVWndTest, StatisticsCountOnlyPointsInsideBothLimits) {
   EXPECT_EQ(w->GetRegionStatistics(empty, hist, mean, variance), 0) << "no points, no dialog";
 }
 
+TEST_F(UVWndTest, TableOfTheUVPlaneTakesTheRegionBarAndPrintKeepsTheDialog) {
+  ASSERT_EQ(frame_->VisDataReady(), 1);
+  frame_->VisParam().uvUnit = 0;
+  auto* w = new AUVPlaneWnd;
+  w->SetParameters(path.c_str(), 1, 1, frame_->VisParam(), kAIValAmp, &frame_->ColorOP());
+  frame_->OpenChildWindow(w, "plane");
+  Pump();
+  ABAxis* a = w->GetAxis();
+  w->SendMessage(WM_COMMAND, ID_AI_RECTANGLE);
+  const TMinMax shown = a->getMinMax();
+  Drag(w->m_hWnd, CPoint(a->RPXtoGPX(shown.x.max * 0.9), a->RPYtoGPY(shown.y.max * 0.9)),
+       CPoint(a->RPXtoGPX(shown.x.min * 0.9), a->RPYtoGPY(shown.y.min * 0.9)));
+  ASSERT_TRUE(w->GetRectTracker() && w->GetRectTracker()->IsReady());
+  ASSERT_FALSE(MenuStates(w)[ID_AI_TABLE] & MF_GRAYED);
+  ASelRectBar& bar = frame_->GetSelRectBar();
+  auto setBar = [&](const char* x1, const char* x2) {
+    bar.SetX1(x1), bar.SetX2(x2), bar.SetY1("-100"), bar.SetY2("100"), bar.SetZ1("-1e30"), bar.SetZ2("1e30");
+  };
+  setBar("0", "100");
+  int rows = -1, stillOpen = 0;
+  std::string header;
+  OnNextDialog(IDD_AI_UVPLANE_TABLE, [&](HWND d) {
+    auto* dlg = dynamic_cast<AIUVPlaneTblDlg*>(CWnd::FromHandle(d));
+    if (dlg) {
+      rows = dlg->table.rows();
+      header = dlg->table.hdrCellAsStr(0, 3, nullptr).str();
+    }
+    ::SendMessage(d, WM_COMMAND, 1014, 0);
+    Pump();
+    stillOpen = ::IsWindow(d);
+    ::SendMessage(d, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(w->ShowTable(), 1);
+  EXPECT_EQ(header, "U [ED]");
+  EXPECT_TRUE(stillOpen) << "Print... keeps the dialog";
+  EXPECT_EQ(PrintDialogs().size(), 1u);
+  // Every non-twin point with u >= 0.
+  AUVXFile f;
+  ASSERT_TRUE(f.Open(path.c_str(), 0));
+  struct Half : AIBaseVisPresent {
+    void OnPoint(double x, double, double, int m, int, int) override { n += !m && x >= 0; }
+    int n = 0;
+  } half;
+  half.Init(&f, 1, 1, w->Graph()->param[0], 0, kAIXPlane, -1, kAIValAmp);
+  TMinMax all;
+  all.x = all.y = all.z = TMnMx(-1e30, 1e30);
+  half.Scan(all, nullptr, nullptr);
+  EXPECT_EQ(rows, half.n);
+
+  setBar("5", "5");
+  EXPECT_EQ(w->ShowTable(), 0) << "a pair that coincides ends silently";
+  setBar("x", "5");
+  EXPECT_EQ(w->ShowTable(), 0);
+}
+
+TEST_F(UVWndTest, TheMultiFileWindowDrawsTheCoverageOfItsFiles) {
+  ASSERT_EQ(frame_->VisDataReady(), 1);
+  AObjArray<CString> paths;
+  AArray<int> setups(0, 0, 16);
+  auto dark = [&](AMultiUVPlaneWnd* w) {
+    frame_->OpenChildWindow(w, "From MFS");
+    Pump();
+    QImage img = Grab(w->m_hWnd);
+    const CRect g = w->GetAxis()->getGraphRect();
+    int n = 0;
+    for (int y = g.top + 3; y < g.bottom - 3; ++y)
+      for (int x = g.left + 3; x < g.right - 3; ++x) n += qGray(img.pixel(x, y)) < 60;
+    return n;
+  };
+  auto* empty = new AMultiUVPlaneWnd;
+  empty->SetParameters(paths, setups, 1e8, 1e8, &frame_->VisParam());
+  const int none = dark(empty);
+  paths.Add(CString(path.c_str()));
+  setups.Add(0);
+  auto* one = new AMultiUVPlaneWnd;
+  one->SetParameters(paths, setups, 1.2e8, 1e8, &frame_->VisParam());
+  EXPECT_GT(dark(one), none + 50);
+  EXPECT_EQ(one->GetAxis()->getNameOX().str(), "U ~[Wave lenght]");
+}
+
 TEST_F(UVWndTest, ThePlaneTableShowsAUPerChannelInWavelengthsAndOneInEarthDiameters) {
   zidsim::Observation o;
   o.IFs = 1;
