@@ -1,0 +1,351 @@
+// Maximum-entropy imaging: the SEFD table and the noise it gives, the objective's gradient, a simulated field of
+// two Gaussian components and the ways a run ends without a result.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include <maps/AMapFile.h>
+#include <maps/AMapHeader.h>
+#include <platcore/files.h>
+#include <zid/AUVXAntenns.h>
+
+#include "analysis/AMMEngine.h"
+#include "make/AIMMPar.h"
+#include "zid_sim.h"
+
+namespace {
+
+using zidsim::kArcsec;
+using zidsim::kPi;
+
+// Records what the run tells its dialog; asks to stop after a number of progress steps.
+struct Recorder : AMMEReport {
+  std::vector<std::string> messages;
+  std::string points, iteration;
+  int progressCalls = 0, stopAfter = -1;
+  void Progress(int) override { ++progressCalls; }
+  void Message(const CString& s) override { messages.push_back((const char*)s); }
+  void PointsText(const CString& s) override { points = (const char*)s; }
+  void IterationText(const CString& s) override { iteration = (const char*)s; }
+  bool StopRequested() override { return stopAfter >= 0 && progressCalls >= stopAfter; }
+};
+
+AUVXAntenns namedStations(std::initializer_list<const char*> names) {
+  AUVXAntenns an;
+  int n = 0;
+  for (const char* s : names) {
+    AUVXTlscItem it;
+    std::memset((void*)&it, 0, sizeof it);
+    std::snprintf(it.name, sizeof it.name, "%s", s);
+    it.number = ++n;
+    an.Add(it);
+  }
+  return an;
+}
+
+struct ProjectFile {
+  zidsim::TempDir dir;
+  std::string zid;
+  AIMMPar par;
+  explicit ProjectFile(const zidsim::Observation& obs) : zid(dir.folder() + "sim.zid") {
+    EXPECT_EQ(zidsim::writeZID(zid, obs), 1);
+    AUVXFile f;
+    EXPECT_EQ(f.Open(zid.c_str(), 0), 1);
+    par.Update(f, 1, 1);
+  }
+};
+
+TEST(MMESefd, TableIsUpperCasedTrimmedAndSkipsLinesWithoutEquals) {
+  std::istringstream in("eb = 20\n  Wb=80.5  \nno equals sign here\n_dt = 2\n_BW=16e6\nlongname12 = 3\neb = 25\n");
+  ASEFDTable t;
+  ASSERT_EQ(t.Load(in), 4);
+  EXPECT_STREQ(t.items(0).name, "EB");
+  EXPECT_FLOAT_EQ(t.items(0).sefd, 20);
+  EXPECT_STREQ(t.items(1).name, "WB");
+  EXPECT_FLOAT_EQ(t.items(1).sefd, 80.5f);
+  EXPECT_STREQ(t.items(2).name, "LONGNAM") << "cut to the seven characters the item holds";
+  EXPECT_STREQ(t.items(3).name, "EB") << "a repeated name appends another item";
+  EXPECT_EQ(t.items(0).number, -1);
+  EXPECT_DOUBLE_EQ(t.dt, 2);
+  EXPECT_DOUBLE_EQ(t.bw, 16e6);
+}
+
+// sigma = sqrt(SEFD1 SEFD2 / (B tau)) / 0.88 on baselines of matched antennas, 1 elsewhere; the antenna named
+// "ef" in the file is never matched by the upper-cased "EF".
+TEST(MMESefd, NoiseFromMatchedAntennasAndIntegrationTime) {
+  struct Case {
+    const char* text;
+    double headerStep;
+    double tau;
+  } cases[] = {
+      {"EB=20\nef=40\nWB=80\n_DT=2\n", 10, 2},     // from "_DT"
+      {"EB=20\nef=40\nWB=80\n", 10, 10},           // from the header's minimum step
+      {"EB=20\nef=40\nWB=80\n_DT=0\n", 0, 7},      // header holds 0: the records' step
+      {"EB=20\nef=40\nWB=80\n", 1e38, 7},          // header holds the "none" mark
+  };
+  AUVXAntenns an = namedStations({"EB", "ef", "WB"});
+  for (const Case& c : cases) {
+    zidsim::Observation obs;
+    obs.antennas = 3;
+    obs.channels = 4;
+    obs.runs = {{1, 1, 30}};
+    obs.stations = &an;
+    obs.timeStep = c.headerStep;
+    obs.tweak = [](int n, AUVXGroup& g, AUVXVisibility&) { g.time = 7.0 * (n / 3); };
+    ProjectFile p(obs);
+    AUVXFile f;
+    ASSERT_EQ(f.Open(p.zid.c_str(), 0), 1);
+    std::istringstream in(c.text);
+    ASEFDTable t;
+    ASSERT_EQ(t.Load(in), 3);
+    EXPECT_EQ(t.MatchAntennas(f), 2) << c.text;
+    EXPECT_EQ(t.items(1).number, -1);
+    Recorder rec;
+    AMMEPoints pts;
+    ASSERT_EQ(ReadMMEPoints(f, p.par, 1, &t, rec, pts), 1);
+    ASSERT_EQ(pts.count(), 30);
+    const double B = obs.chanStep * obs.channels;
+    const double expect = std::sqrt(20.0 * 80.0 / (B * c.tau)) / 0.88;
+    for (int i = 0; i < pts.count(); ++i) {
+      const bool both = i % 3 == 1;  // pairs 1-2, 1-3, 2-3 in turn
+      EXPECT_NEAR(pts.sigma[(size_t)i], both ? expect : 1.0, both ? expect * 1e-6 : 0) << c.text << " point " << i;
+    }
+  }
+}
+
+// The points: one per record and IF over the marked channels with positive weights, u and v scaled by the mean
+// frequency of those channels in the chosen setup.
+TEST(MMEPoints, ChannelAveragedPerIFInTheChosenSetup) {
+  zidsim::Observation obs;
+  obs.IFs = 2;
+  obs.channels = 4;
+  obs.setups = 2;
+  obs.runs = {{1, 1, 10}, {1, 2, 10}};
+  obs.points = {{1.0, 0, 0}};
+  obs.tweak = [](int n, AUVXGroup&, AUVXVisibility& vis) {
+    if (n == 12)  // setup 2: every channel of IF 1 flagged
+      for (int c = 0; c < 4; ++c) vis(c, 1, 0).weight = 0;
+  };
+  ProjectFile p(obs);
+  p.par.freqMask.reSize(8);
+  p.par.freqMask = 0;
+  p.par.freqMask(1, 1);  // IF 0: channels 1 and 2
+  p.par.freqMask(2, 1);
+  p.par.freqMask(7, 1);  // IF 1: channel 3
+  AUVXFile f;
+  ASSERT_EQ(f.Open(p.zid.c_str(), 0), 1);
+  Recorder rec;
+  AMMEPoints pts;
+  ASSERT_EQ(ReadMMEPoints(f, p.par, 2, nullptr, rec, pts), 1);
+  ASSERT_EQ(pts.count(), 19) << "ten records of setup 2, two IFs, one IF without weights";
+  const double f0 = obs.Freq(2, 0, 1) + obs.chanStep / 2, f1 = obs.Freq(2, 1, 3);
+  AUVXFile g;
+  ASSERT_EQ(g.Open(p.zid.c_str(), 0), 1);
+  AUVXGroup first;
+  ASSERT_EQ(g.SeekUVGroup(10), 1);
+  ASSERT_EQ(first.load(g), 1);
+  EXPECT_NEAR(pts.u[0], first.u() * f0, std::fabs(first.u() * f0) * 1e-6);
+  EXPECT_NEAR(pts.v[1], first.v() * f1, std::fabs(first.v() * f1) * 1e-6);
+  EXPECT_NEAR(pts.V[0].real(), 1.0, 1e-6);
+  EXPECT_DOUBLE_EQ(pts.sigma[0], 1);
+}
+
+// The gradient against central differences of f on an 8 x 8 map.
+TEST(MMEObjective, GradientMatchesCentralDifferences) {
+  const int M = 60;
+  std::mt19937 gen(3);
+  std::uniform_real_distribution<double> d(-1, 1);
+  std::vector<std::complex<float>> V(M);
+  std::vector<float> u(M), v(M), sigma(M);
+  for (int i = 0; i < M; ++i) {
+    u[(size_t)i] = (float)(d(gen) * 2e7);
+    v[(size_t)i] = (float)(d(gen) * 2e7);
+    V[(size_t)i] = {(float)(0.5 + 0.3 * d(gen)), (float)(0.2 * d(gen))};
+    sigma[(size_t)i] = (float)(0.5 + 0.2 * d(gen));
+  }
+  TMinMax range;
+  range.x = {-0.014, 0.014};
+  range.y = {-0.014, 0.014};
+  AMatrix<float> prior = MakeGaussPrior(range, 8, 8, 1.0);
+  Entromap_NU mme;
+  mme.alpha1 = 50;
+  mme.alpha2 = 1;
+  ASSERT_EQ(mme.SetData(prior, range, V.data(), u.data(), v.data(), sigma.data(), M), 1);
+  mme.Init();
+  const int N = mme.N();
+  std::vector<double> x(N), g(N);
+  for (int j = 0; j < N; ++j) x[(size_t)j] = std::log(prior.lpMatrix()[j]) + 0.5 * d(gen);
+  mme.Evaluate(x.data(), g.data());
+  double gmax = 0;
+  for (double e : g) gmax = std::max(gmax, std::fabs(e));
+  ASSERT_GT(gmax, 0);
+  const double h = 1e-3;
+  for (int j = 0; j < N; ++j) {
+    std::vector<double> xp = x, xm = x;
+    xp[(size_t)j] += h;
+    xm[(size_t)j] -= h;
+    const double fd = (mme.Evaluate(xp.data(), nullptr) - mme.Evaluate(xm.data(), nullptr)) / (2 * h);
+    EXPECT_NEAR(g[(size_t)j], fd, 1e-4 * std::max(std::fabs(g[(size_t)j]), 1e-2 * gmax)) << "pixel " << j;
+  }
+}
+
+TEST(MMEPrior, CircularForASquareFieldElongatedAcrossAnElongatedOne) {
+  TMinMax sq;
+  sq.x = {-1, 1};
+  sq.y = {-1, 1};
+  AMatrix<float> m = MakeGaussPrior(sq, 33, 33, 2.0);
+  double sum = 0;
+  for (uint64_t j = 0; j < m.size(); ++j) sum += m.lpMatrix()[j];
+  EXPECT_NEAR(sum, 2.0, 1e-5);
+  EXPECT_FLOAT_EQ(m(16, 24), m(24, 16));
+  EXPECT_FLOAT_EQ(m(16, 24), m(16, 8));
+  // Field twice as wide as high: the FWHM along x is half the y extent, so the image is narrower along x.
+  TMinMax wide;
+  wide.x = {-2, 2};
+  wide.y = {-1, 1};
+  AMatrix<float> w = MakeGaussPrior(wide, 33, 33, 0);
+  EXPECT_FLOAT_EQ(w(16, 16), 1.0f) << "no scaling without a flux";
+  const float alongX = w(16, 16 + 8), alongY = w(16 + 16, 16);  // both 1 away from the centre
+  EXPECT_LT(alongX, alongY);
+}
+
+// Two Gaussian components; the run through the worker writes both maps, the result peaks on the brighter
+// component and holds the preset flux.
+struct TwoGaussians {
+  struct Comp {
+    double flux, l, m, fwhm;  // Jy, arc seconds
+  };
+  std::vector<Comp> comps = {{1.0, 0.008, 0.004, 0.006}, {0.5, -0.010, -0.006, 0.008}};
+  zidsim::Observation obs;
+  TwoGaussians() {
+    obs.antennas = 8;
+    obs.uvRadius = 2e7;
+    obs.runs = {{1, 1, 2000}};
+    obs.tweak = [this](int, AUVXGroup& g, AUVXVisibility& vis) {
+      const double u = g.u() * obs.freq0, v = g.v() * obs.freq0;
+      std::complex<double> s = 0;
+      for (const Comp& c : comps) {
+        const double t = c.fwhm / kArcsec;
+        const double env = std::exp(-(kPi * t) * (kPi * t) * (u * u + v * v) / (4 * std::log(2.0)));
+        s += c.flux * env * std::polar(1.0, 2 * kPi * (u * c.l + v * c.m) / kArcsec);
+      }
+      vis(0, 0, 0) = AUVXComplex(s.real(), s.imag(), 1.0);
+    };
+  }
+};
+
+AMMEJob jobFor(const ProjectFile& p, const std::string& folder) {
+  AMMEJob job;
+  job.zidPath = p.zid.c_str();
+  job.workFolder = folder.c_str();
+  job.par = &p.par;
+  job.fqId = 1;
+  job.flux = 1.5;
+  job.alpha1 = 20000;  // noiseless points of sigma 1: the data term must lead
+  job.alpha2 = 1;
+  job.range.x = {-0.031, 0.031};
+  job.range.y = {-0.031, 0.031};
+  job.range.z = {0, 1};
+  job.rows = job.columns = 32;
+  return job;
+}
+
+TEST(MMERun, TwoGaussianFieldPeaksOnTheBrighterComponentAndKeepsTheFlux) {
+  TwoGaussians field;
+  ProjectFile p(field.obs);
+  AMMEJob job = jobFor(p, p.dir.folder());
+  Recorder rec;
+  ASSERT_EQ(RunMME(job, rec), 0);
+  EXPECT_EQ(rec.points, "2000");
+  ASSERT_EQ(rec.messages.size(), 1u);
+  EXPECT_EQ(rec.messages[0].rfind("Time = ", 0), 0u);
+  AMapFile res;
+  ASSERT_EQ(res.Open((p.dir.folder() + "MME_NU_RES.exm").c_str(), 0), 1);
+  AMapHeader h;
+  ASSERT_EQ(h.Load(res), 1);
+  EXPECT_EQ(h.Source(), "result");
+  EXPECT_EQ(h.Unit(), "n/a");
+  EXPECT_DOUBLE_EQ(h.freq, field.obs.freq0) << "the mean frequency of the points";
+  std::unique_ptr<AMatrix<float>> m(res.GetMatrix());
+  ASSERT_TRUE(m);
+  ASSERT_EQ(m->rows(), 32u);
+  double total = 0, best = -1;
+  int br = 0, bc = 0;
+  for (int r = 0; r < 32; ++r)
+    for (int c = 0; c < 32; ++c) {
+      const double x = (*m)((unsigned)r, (unsigned)c);
+      total += x;
+      if (x > best) best = x, br = r, bc = c;
+    }
+  const double dx = 0.062 / 31;
+  const double wantC = (field.comps[0].l + 0.031) / dx, wantR = (field.comps[0].m + 0.031) / dx;
+  EXPECT_LE(std::fabs(bc - wantC), 1.0) << bc << " vs " << wantC;
+  EXPECT_LE(std::fabs(br - wantR), 1.0) << br << " vs " << wantR;
+  EXPECT_NEAR(total, 1.5, 0.05 * 1.5) << rec.iteration << " " << br << " " << bc;
+  EXPECT_TRUE(plat::fileExists((p.dir.folder() + "MME_NU_I.exm").c_str()));
+}
+
+TEST(MMERun, StoppedOrFailedRunsWriteNothing) {
+  zidsim::Observation obs;
+  obs.runs = {{1, 1, 200}};
+  ProjectFile p(obs);
+  const std::string out = p.dir.folder();
+  {  // Break while the data are read
+    Recorder rec;
+    rec.stopAfter = 10;
+    EXPECT_EQ(RunMME(jobFor(p, out), rec), 1);
+    EXPECT_TRUE(rec.messages.empty());
+  }
+  {  // a SEFD file that is not there
+    Recorder rec;
+    AMMEJob job = jobFor(p, out);
+    job.useSEFD = 1;
+    job.sefdPath = (out + "missing.txt").c_str();
+    EXPECT_EQ(RunMME(job, rec), 1);
+    ASSERT_EQ(rec.messages.size(), 1u);
+    EXPECT_EQ(rec.messages[0], "Error open SEFD-file: " + out + "missing.txt");
+  }
+  {  // no antenna line, then no antenna matched
+    for (auto [text, msg] : {std::pair{"_DT=2\n", "Can`t create SEFD object"},
+                             std::pair{"XX=1\n", "Error correct in SEFD object"}}) {
+      std::ofstream(out + "sefd.txt") << text;
+      Recorder rec;
+      AMMEJob job = jobFor(p, out);
+      job.useSEFD = 1;
+      job.sefdPath = (out + "sefd.txt").c_str();
+      EXPECT_EQ(RunMME(job, rec), 1);
+      ASSERT_EQ(rec.messages.size(), 1u);
+      EXPECT_EQ(rec.messages[0], msg);
+    }
+  }
+  {  // a ZID file that is not there
+    Recorder rec;
+    AMMEJob job = jobFor(p, out);
+    job.zidPath = (out + "none.zid").c_str();
+    EXPECT_EQ(RunMME(job, rec), 1);
+    ASSERT_EQ(rec.messages.size(), 1u);
+    EXPECT_EQ(rec.messages[0], "Can1t open ZID-file: " + out + "none.zid");
+  }
+  {  // no map size: nothing to fit
+    Recorder rec;
+    AMMEJob job = jobFor(p, out);
+    job.rows = job.columns = 0;
+    EXPECT_EQ(RunMME(job, rec), 1);
+    ASSERT_EQ(rec.messages.size(), 1u);
+    EXPECT_EQ(rec.messages[0], "Error init in MME");
+  }
+  {  // Break during the minimisation: the minimiser ends, no result
+    struct StopInFit : Recorder {
+      bool StopRequested() override { return !iteration.empty() && iteration != "begin" && std::stoi(iteration) >= 3; }
+    } rec;
+    EXPECT_EQ(RunMME(jobFor(p, out), rec), 1);
+    EXPECT_LT(std::stoi(rec.iteration), 20);
+  }
+  EXPECT_FALSE(plat::fileExists((out + "MME_NU_I.exm").c_str()));
+  EXPECT_FALSE(plat::fileExists((out + "MME_NU_RES.exm").c_str()));
+}
+
+}  // namespace
