@@ -127,6 +127,7 @@ TEST_F(UVWndTest, TheAngleBoxIsEnabledOnlyForAngle) {
 }
 
 TEST_F(UVWndTest, NoSourceOrNoFileMeansNoVisibilityWindow) {
+  EXPECT_EQ(frame_->HandOffFolder().str(), getExePath().str()) << "the program folder by default";
   std::filesystem::remove(path);
   const int before = frame_->GetChildList().count();
   EXPECT_EQ(frame_->VisDataReady(), 0);
@@ -453,13 +454,15 @@ TEST_F(UVWndTest, SelectParametersChecksInOrderAndDefaultChangesNothingUntilOK) 
 
 // ---- the hand-off
 
+// Each test process has its own hand-off folder (and, through the fixture, its own socket folder).
 class MfsHandOffTest : public UVWndTest {
 protected:
-  std::string HandOff(int n) { return (getExePath() + ("mfs_qel" + std::to_string(n) + ".dat").c_str()).str(); }
-  void TearDown() override {
-    for (int n : {3, 4, 7}) std::filesystem::remove(HandOff(n));
-    UVWndTest::TearDown();
+  void SetUp() override {
+    UVWndTest::SetUp();
+    std::filesystem::create_directories(TempPath("program").str());
+    frame_->SetHandOffFolder(TempPath("program"));
   }
+  std::string HandOff(int n) { return TempPath(("program/mfs_qel" + std::to_string(n) + ".dat").c_str()).str(); }
   // A packet on the frame's socket from another process.
   static void PostFromChild(UINT message, long long lParam) {
     const CString sock = plat::WindowSocketPath(CMainFrame::kWindowClass);
