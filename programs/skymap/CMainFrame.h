@@ -196,8 +196,12 @@ public:
   CString VisWindowTitle(int type, int part, double rotation);
   // A UVW-time window (type 0 to 5) or a UV-plane window (type 6, part 4 the coverage alone); null when none.
   AChildFrame* OpenVisWindow(int type, int part, double rotation);
-  // Reads, deletes and shows hand-off file n (0 to 9); 0 when n is out of range or the file does not open.
+  // Reads, deletes and shows hand-off file n (0 to 9) of the hand-off folder; 0 when n is out of range or the file
+  // does not open.
   int OnMfsHandOff(long long n);
+  // The folder of the hand-off files: the program folder unless another one was set (ends with "/").
+  CString HandOffFolder() const;
+  void SetHandOffFolder(const CString& folder) { m_strHandOffFolder = folder; }
   LRESULT OnMfsHandOffMsg(WPARAM wParam, LPARAM lParam);
 
 protected:
@@ -308,6 +312,7 @@ protected:
   std::unique_ptr<AArray<int>> m_pFreqSels;
   int m_nFreqSel = 0;
   AIVisParam m_VisParam;
+  CString m_strHandOffFolder;
   int m_nColorType = 1;
   int m_nLevelType = 0;
   int m_nColorMapImage = 0, m_nContourMapImage = 0;  // the buttons' own images
