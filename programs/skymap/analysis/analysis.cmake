@@ -1,7 +1,8 @@
 # The imager's analysis maps: maximum entropy, frequency-time maps of one baseline, polarisation maps.
 target_sources(skymap_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AMMEngine.cpp ${CMAKE_CURRENT_LIST_DIR}/AFqTimeMap.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/APolMap.cpp ${CMAKE_CURRENT_LIST_DIR}/analysis_res.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/APolMap.cpp ${CMAKE_CURRENT_LIST_DIR}/AIAnalysisWnds.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/analysis_res.cpp)
 find_path(SKYMAP_ALGLIB_INCLUDE_DIR optimization.h PATH_SUFFIXES libalglib REQUIRED)
 find_library(SKYMAP_ALGLIB_LIBRARY alglib REQUIRED)
 target_include_directories(skymap_ui PRIVATE ${SKYMAP_ALGLIB_INCLUDE_DIR})
