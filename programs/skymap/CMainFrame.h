@@ -191,6 +191,7 @@ protected:
   afx_msg void OnConvertFitsExm();
   afx_msg BOOL OnStartProgram(UINT id);
   afx_msg void OnAppAbout();
+  afx_msg void OnMME();  // CMainFrameAnalysis.cpp
   DECLARE_MESSAGE_MAP()
 
   // Asks for a ZID file as the tools' dialogs do; empty when cancelled.
