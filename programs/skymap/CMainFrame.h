@@ -28,6 +28,8 @@
 
 class ABFile;
 class ABWindow;
+struct AIFqTimeParam;
+struct AIPolMapPar;
 
 // The child frame of every imager window.
 class AChildFrame : public AMDIChildFrame {
@@ -139,6 +141,9 @@ public:
   int StoredLevelCount() const;
 
   AIVisParam& VisParam() { return m_VisParam; }
+  // The frequency-time and polarisation map choices (CMainFrameAnalysis.cpp).
+  static AIFqTimeParam& FqTimeParam();
+  static AIPolMapPar& PolMapParam();
 
 protected:
   // The bar creators: 1 when the bar and its controls exist.
@@ -191,7 +196,10 @@ protected:
   afx_msg void OnConvertFitsExm();
   afx_msg BOOL OnStartProgram(UINT id);
   afx_msg void OnAppAbout();
-  afx_msg void OnMME();  // CMainFrameAnalysis.cpp
+  // CMainFrameAnalysis.cpp
+  afx_msg void OnMME();
+  afx_msg void OnFqTimeMap();
+  afx_msg void OnPolMap();
   DECLARE_MESSAGE_MAP()
 
   // Asks for a ZID file as the tools' dialogs do; empty when cancelled.

@@ -2,7 +2,8 @@
 target_sources(skymap_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AMMEngine.cpp ${CMAKE_CURRENT_LIST_DIR}/AFqTimeMap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/APolMap.cpp ${CMAKE_CURRENT_LIST_DIR}/AIAnalysisWnds.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/AIMMEDlg.cpp ${CMAKE_CURRENT_LIST_DIR}/../CMainFrameAnalysis.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AIMMEDlg.cpp ${CMAKE_CURRENT_LIST_DIR}/AIFqTimeDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AIPolMapDlg.cpp ${CMAKE_CURRENT_LIST_DIR}/../CMainFrameAnalysis.cpp
   ${CMAKE_CURRENT_LIST_DIR}/analysis_res.cpp)
 find_path(SKYMAP_ALGLIB_INCLUDE_DIR optimization.h PATH_SUFFIXES libalglib REQUIRED)
 find_library(SKYMAP_ALGLIB_LIBRARY alglib REQUIRED)
