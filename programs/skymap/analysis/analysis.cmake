@@ -10,6 +10,6 @@ find_library(SKYMAP_ALGLIB_LIBRARY alglib REQUIRED)
 target_include_directories(skymap_ui PRIVATE ${SKYMAP_ALGLIB_INCLUDE_DIR})
 target_link_libraries(skymap_ui PRIVATE ${SKYMAP_ALGLIB_LIBRARY})
 # The objective runs hundreds of passes over the response matrix: optimised in every build.
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/AMMEngine.cpp PROPERTIES COMPILE_OPTIONS "-O2")
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/AMMEngine.cpp PROPERTIES COMPILE_OPTIONS "-O3;-fopenmp-simd")
 find_package(TBB REQUIRED)
 target_link_libraries(skymap_ui PRIVATE TBB::tbb)
