@@ -1,5 +1,6 @@
 #include "analysis/AIMMEDlg.h"
 
+#include <colour/HLS.h>
 #include <platcore/uihooks.h>
 #include <platgui/CButton.h>
 #include <platgui/CFileDialog.h>
@@ -42,6 +43,9 @@ AIMMEDlg::AIMMEDlg(CWnd* parent) : AThreadDialog(IDD, parent) {
 
 BOOL AIMMEDlg::OnInitDialog() {
   AThreadDialog::OnInitDialog();
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  progress.Set_G_G_StyleBar(HLS_TRANSFORM(face, -20, 0));
+  sefdText.SetBkColor(HLS_TRANSFORM(face, 50, 0));
   SetDlgItemText(IDC_SEFD_PATH, job.sefdPath);
   EnableSEFD();
   return TRUE;
@@ -50,6 +54,7 @@ BOOL AIMMEDlg::OnInitDialog() {
 void AIMMEDlg::DoDataExchange(CDataExchange* pDX) {
   AThreadDialog::DoDataExchange(pDX);
   DDX_Control(pDX, IDC_PROGRESS, progress);
+  DDX_Control(pDX, IDC_SEFD_PATH, sefdText);
   DDX_Text(pDX, IDC_FLUX, job.flux);
   DDV_MinMaxDouble(pDX, job.flux, 1e-20, 1e20);
   DDX_Text(pDX, IDC_ALPHA1, job.alpha1);

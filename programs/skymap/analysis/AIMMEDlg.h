@@ -3,6 +3,7 @@
 #pragma once
 #include <interaction/dialogs/AThreadDialog.h>
 #include <windows/AProgressCtrl.h>
+#include <windows/AStatic.h>
 
 #include "analysis/AMMEngine.h"
 
@@ -40,5 +41,6 @@ protected:
 
   void EnableSEFD();
   AProgressCtrl progress;
+  AStatic sefdText;
   int result = 1;  // of the last worker
 };
