@@ -122,3 +122,15 @@ TEST_F(MMEDlgTest, FluxOutOfRangeAndBadSEFDPathKeepTheDialogOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MMEDlgTest, WithoutTheProjectFileTheCommandSaysSo) {
+  std::filesystem::remove(folder_ + ProjectFileName(0, 0).str());
+  ExpectBox(IDOK, "Can`t open make parameters.");
+  Command(frame_->m_hWnd, ID_MME);
+  Pump();
+  EXPECT_EQ(Boxes().size(), 1u);
+}
+
+}  // namespace
