@@ -30,6 +30,8 @@
 class ABAxis;
 class ABFile;
 class ABWindow;
+struct AIFqTimeParam;
+struct AIPolMapPar;
 
 // The child frame of every imager window.
 class AChildFrame : public AMDIChildFrame {
@@ -187,6 +189,9 @@ public:
   int StoredLevelCount() const;
 
   AIVisParam& VisParam() { return m_VisParam; }
+  // The frequency-time and polarisation map choices (CMainFrameAnalysis.cpp).
+  static AIFqTimeParam& FqTimeParam();
+  static AIPolMapPar& PolMapParam();
 
   // ---- visibility views (CMainFrameVis.cpp)
   // 1 when a source is loaded and the ZID file opens; the visibility parameters are then refreshed.
@@ -276,6 +281,10 @@ protected:
   afx_msg void OnConvertFitsExm();
   afx_msg BOOL OnStartProgram(UINT id);
   afx_msg void OnAppAbout();
+  // CMainFrameAnalysis.cpp
+  afx_msg void OnMME();
+  afx_msg void OnFqTimeMap();
+  afx_msg void OnPolMap();
   DECLARE_MESSAGE_MAP()
 
   AChildFrame* OpenMapWindow(AIColorMapWnd* w);
