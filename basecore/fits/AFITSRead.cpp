@@ -119,10 +119,12 @@ int AFITSRead::GetUVGVis(AUVXGroup& group, AUVXVisibility& vis, int& number) {
   vis.load(*m_file, group.load(*m_file, m_pos));
   m_pos = next;
   ++m_delivered;
-  int percent = (int)((double)m_delivered * 100.0 / m_total + 0.5);
-  if (m_bar && percent != m_lastPercent) {
-    m_lastPercent = percent;
-    m_bar->SetPos(percent);
+  if (m_bar) {
+    int percent = (int)((double)m_delivered * 100.0 / m_total + 0.5);
+    if (percent != m_lastPercent) {
+      m_lastPercent = percent;
+      m_bar->SetPos(percent);
+    }
   }
   number = m_delivered - 1;
   return 1;

@@ -40,11 +40,16 @@ uint32_t bigEndian32(const char* p) {
 
 // n big-endian floats times scale plus zero, in double as every other path. Scale 1 and zero 0
 // (nearly every file) is the same as adding 0.0f, which also turns -0 into +0 and keeps NaNs:
-// a loop the compiler vectorises.
-void decodeFloats(const char* __restrict in, float* __restrict out, size_t n, double scale, double zero) {
+// one pass the compiler vectorises (with byte shuffles where the processor has them).
+__attribute__((target_clones("avx2", "default"))) void decodeFloats(const char* __restrict in,
+                                                                     float* __restrict out, size_t n,
+                                                                     double scale, double zero) {
   if (scale == 1.0 && zero == 0.0) {
-    byteorder::Swap32(in, out, n);
-    for (size_t k = 0; k < n; ++k) out[k] += 0.0f;
+    for (size_t k = 0; k < n; ++k) {
+      uint32_t u;
+      std::memcpy(&u, in + 4 * k, 4);
+      out[k] = std::bit_cast<float>(__builtin_bswap32(u)) + 0.0f;
+    }
     return;
   }
   for (size_t k = 0; k < n; ++k) out[k] = (float)(std::bit_cast<float>(bigEndian32(in + 4 * k)) * scale + zero);

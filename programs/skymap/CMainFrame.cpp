@@ -70,10 +70,32 @@ BEGIN_MESSAGE_MAP(CMainFrame, AMDIFrameWnd)
   ON_COMMAND_EX(ID_INTERPOLATION, OnStartProgram)
   ON_COMMAND_EX(ID_MODELING, OnStartProgram)
   ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+  ON_COMMAND(ID_MAKE_MAP, OnMake)
   ON_COMMAND(ID_MME, OnMME)
   ON_COMMAND(ID_FREQ_TIME_MAP, OnFqTimeMap)
   ON_COMMAND(ID_POLARIZATION, OnPolMap)
   ON_MESSAGE(WM_ZID_IMPORTED, OnZIDImported)
+  // map commands (CMainFrameMaps.cpp)
+  ON_COMMAND(ID_COLOR_MAP, OnColorMap)
+  ON_COMMAND(ID_CONTOUR_MAP, OnContourMap)
+  ON_COMMAND(ID_COLOR_CONTOUR_MAP, OnColorContourMap)
+  ON_COMMAND_EX_RANGE(ID_COLOR_PART_FIRST, ID_COLOR_PART_FIRST + 3, OnColorPart)
+  ON_COMMAND_EX_RANGE(ID_CONTOUR_PART_FIRST, ID_CONTOUR_PART_FIRST + 3, OnContourPart)
+  ON_COMMAND_EX_RANGE(ID_COLOR_TYPE_COLOR, ID_COLOR_TYPE_GREY, OnColorType)
+  ON_COMMAND_EX_RANGE(ID_LEVEL_TYPE_STANDARD, ID_LEVEL_TYPE_COLOUR, OnLevelType)
+  ON_NOTIFY(TBN_DROPDOWN, ID_MAP_BAR, OnMapBarDropDown)
+  ON_COMMAND(ID_SELECT_PALETTE, OnSelectPalette)
+  ON_COMMAND(ID_COLOR_FUNCTION, OnColorFunction)
+  ON_COMMAND(ID_CONTOUR_FUNCTION, OnContourFunction)
+  ON_COMMAND(ID_INTERSECT, OnIntersect)
+  ON_COMMAND(ID_PRINT_WINDOWS, OnPrintWindows)
+  ON_UPDATE_COMMAND_UI(ID_CLEAN, OnUpdateCleanCommands)
+  ON_UPDATE_COMMAND_UI(ID_MS_CLEAN, OnUpdateCleanCommands)
+  ON_UPDATE_COMMAND_UI(ID_MME, OnUpdateCleanCommands)
+  ON_COMMAND(ID_DRAW_GRAPHIC, OnDrawGraphic)
+  ON_COMMAND(ID_UV_PLANE_ED, OnUVPlaneED)
+  ON_COMMAND(ID_VIS_PARAMETERS, OnVisParameters)
+  ON_MESSAGE(WM_MFS_HANDOFF, OnMfsHandOffMsg)
 END_MESSAGE_MAP()
 
 CMainFrame* GetMainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
@@ -94,6 +116,14 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   }
   cs.lpszClass = kWindowClass;
   return AMDIFrameWnd::PreCreateWindow(cs);
+}
+
+void CMainFrame::PlaceFirstTime() {
+  RECT work{};
+  if (!::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0) || work.right <= work.left || work.bottom <= work.top) return;
+  const int w = (work.right - work.left) * 9 / 10, h = (work.bottom - work.top) * 9 / 10;
+  SetWindowPos(nullptr, work.left + (work.right - work.left - w) / 2, work.top + (work.bottom - work.top - h) / 2, w, h,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT cs) {

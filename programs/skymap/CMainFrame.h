@@ -25,6 +25,7 @@
 #include "workspace/AIVisParam.h"
 #include "workspace/AIWorkArray.h"
 #include "workspace/AMapsTreeCtl.h"
+#include "maps/AIMapWnd.h"
 
 class ABFile;
 class ABWindow;
@@ -85,6 +86,20 @@ public:
   BOOL UpdateBarCheck(CCmdUI* ui);
   void SetMapButtons(int code);
 
+  // ---- map windows
+  // The file selected in the workspace tree with its project's number; null for none, a project or a group.
+  const AIFileItem* SelectedFile(int* number = nullptr) const;
+  // "[N] " + the selected file's kind title + " - " + own; "External [title] - " + own in a group of other maps.
+  CString MapWindowTitle(const CString& own) const;
+  // The levels box as a number of contour levels 1 to 32, else -1 (with report: the message, the box selected).
+  int GetContourCount(BOOL report);
+  // 1 when the selected project or group has its beam and dirty maps (kinds 3 and 4) in the work folder.
+  int CleanAvailable() const;
+  int OpenColorMap();
+  int OpenContourMap();
+  int OpenColorContourMap();
+  AIColLevParam& ColLevParam() { return m_ColLevParam; }
+
   // ---- program starts and conversions
   // Starts the program beside skymap; a failure to start shows its message.
   void StartSuiteProgram(const char* program, const std::vector<CString>& args, int show = 5);
@@ -123,8 +138,26 @@ public:
   // ---- make
   // The current make-map parameters: cleared with a new ZID file or source, updated by every make.
   AIMMPar& MMPar() { return m_MMPar; }
+  // The sheet over the ZID file's current source and selector with the parameters, then the run and the
+  // project; false when nothing was run (no file, no sources, no folder, or the sheet cancelled).
+  virtual bool MakeProject(const CString& zidPath, const CString& folder, AIMMPar& par, int slot);
+  // The project number of a sheet's slot: 0, the next free one, or the selected project's.
+  int ProjectNumberForSlot(int slot);
+  // The run's maps (scratch names, emptied as they are moved in) and a new project file become project
+  // `number`; 0 with the message when the project file cannot be written (nothing moved then).
+  int CommitProject(const CString& folder, const CString& zidPath, const AIMMPar& par, int number,
+                    std::vector<CString>& maps);
+  // "Open make with this parameters...": the sheet on a project file's ZID path and parameters, into the
+  // selected project; 0 when the file cannot be read (with a message) or nothing was run.
+  int OpenMakeWithParameters(const CString& projectFile);
+  // Closes every child window whose title begins with "[number]", last found first.
+  void CloseProjectWindows(int number);
+  // The folder with a trailing "/"; empty stays empty.
+  static CString FolderPrefix(const CString& folder);
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // Without a stored placement: nine tenths of the screen's work area, centred on it.
+  void PlaceFirstTime();
 
   // The settings profile: read once at the end of the frame's creation, written when it closes.
   virtual void LoadSettings();
@@ -144,6 +177,18 @@ public:
   // The frequency-time and polarisation map choices (CMainFrameAnalysis.cpp).
   static AIFqTimeParam& FqTimeParam();
   static AIPolMapPar& PolMapParam();
+
+  // ---- visibility views (CMainFrameVis.cpp)
+  // 1 when a source is loaded and the ZID file opens; the visibility parameters are then refreshed.
+  int VisDataReady();
+  // The angle box as a number, or -1e38 (with report, after the message).
+  double GetAngle(int report);
+  CString VisWindowTitle(int type, int part, double rotation);
+  // A UVW-time window (type 0 to 5) or a UV-plane window (type 6, part 4 the coverage alone); null when none.
+  AChildFrame* OpenVisWindow(int type, int part, double rotation);
+  // Reads, deletes and shows hand-off file n (0 to 9); 0 when n is out of range or the file does not open.
+  int OnMfsHandOff(long long n);
+  LRESULT OnMfsHandOffMsg(WPARAM wParam, LPARAM lParam);
 
 protected:
   // The bar creators: 1 when the bar and its controls exist.
@@ -196,11 +241,34 @@ protected:
   afx_msg void OnConvertFitsExm();
   afx_msg BOOL OnStartProgram(UINT id);
   afx_msg void OnAppAbout();
+  afx_msg void OnMake();
+  afx_msg void OnColorMap();
+  afx_msg void OnContourMap();
+  afx_msg void OnColorContourMap();
+  afx_msg BOOL OnColorPart(UINT id);
+  afx_msg BOOL OnContourPart(UINT id);
+  afx_msg BOOL OnColorType(UINT id);
+  afx_msg BOOL OnLevelType(UINT id);
+  afx_msg void OnMapBarDropDown(NMHDR* hdr, LRESULT* result);
+  afx_msg void OnSelectPalette();
+  afx_msg void OnColorFunction();
+  afx_msg void OnContourFunction();
+  afx_msg void OnIntersect();
+  afx_msg void OnPrintWindows();
+  afx_msg void OnUpdateCleanCommands(CCmdUI* ui);
+  afx_msg void OnDrawGraphic();
+  afx_msg void OnUVPlaneED();
+  afx_msg void OnVisParameters();
   // CMainFrameAnalysis.cpp
   afx_msg void OnMME();
   afx_msg void OnFqTimeMap();
   afx_msg void OnPolMap();
   DECLARE_MESSAGE_MAP()
+
+  AChildFrame* OpenMapWindow(AIColorMapWnd* w);
+  AChildFrame* OpenMapWindow(AICColorMapWnd* w);
+  // A menu below the map bar's item at its left edge, one pixel under it.
+  void PopupBelow(UINT menuId, int buttonIndex, UINT flags, CWnd* owner);
 
   // Asks for a ZID file as the tools' dialogs do; empty when cancelled.
   CString ChooseZIDFile();
@@ -221,6 +289,7 @@ protected:
   AComboBox m_cbZID, m_cbSource, m_cbFreqSel, m_cbDir;
   CCJControlBar m_wndWorkspace;
   AIMMPar m_MMPar;
+  AIColLevParam m_ColLevParam;
 
   std::vector<CString> m_arrDirs;  // oldest first
   std::vector<CString> m_arrZIDs;

@@ -47,12 +47,12 @@ CString trimmedName(const AUVXSourceItem& item) {
 
 }  // namespace
 
-CString CMainFrame::WorkFolderPrefix() const {
-  if (m_strWorkFolder.IsEmpty()) return CString();
-  CString p = m_strWorkFolder;
-  if (p.Right(1) != "/" && p.Right(1) != "\\") p += "/";
-  return p;
+CString CMainFrame::FolderPrefix(const CString& folder) {
+  if (folder.IsEmpty() || folder.Right(1) == "/" || folder.Right(1) == "\\") return folder;
+  return folder + "/";
 }
+
+CString CMainFrame::WorkFolderPrefix() const { return FolderPrefix(m_strWorkFolder); }
 
 int CMainFrame::CurrentSourceID() const {
   if (!m_pSources || m_nSource < 0 || m_nSource >= m_pSources->count()) return -1;

@@ -164,9 +164,9 @@ int CMainFrame::WriteSideFile() {
   return ok;
 }
 
-int CMainFrame::StoreSideRecords(ABFile& f) const { return m_VisParam.Store(f); }
+int CMainFrame::StoreSideRecords(ABFile& f) const { return m_VisParam.Store(f) && m_MMPar.Store(f) ? 1 : 0; }
 
-int CMainFrame::LoadSideRecords(ABFile& f) { return m_VisParam.Load(f); }
+int CMainFrame::LoadSideRecords(ABFile& f) { return m_VisParam.Load(f) && m_MMPar.Load(f) ? 1 : 0; }
 
 int CMainFrame::ReadSideFile() {
   AFile in;

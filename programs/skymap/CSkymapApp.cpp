@@ -141,7 +141,10 @@ CMainFrame* CSkymapApp::CreateMainFrame(int cmdShow) {
     if (app && app->m_pMainWnd == frame) app->m_pMainWnd = nullptr;
     return nullptr;
   }
-  if (!frame->LoadWndPos(CMainFrame::kSection)) frame->ShowWindow(cmdShow);
+  if (!frame->LoadWndPos(CMainFrame::kSection)) {
+    frame->PlaceFirstTime();
+    frame->ShowWindow(cmdShow);
+  }
   frame->UpdateWindow();
   return frame;
 }

@@ -68,7 +68,9 @@ ON_COMMAND(ID_APP_EXIT, OnExit)
 ON_COMMAND(ID_TIME_DELETE, OnTimeDelete)
 ON_COMMAND(ID_WEIGHT_FLAG, OnWeightFlag)
 ON_COMMAND(ID_TIME_GRAPH, OnTimeGraph)
+ON_COMMAND(ID_TIME_TABLE, OnTimeTable)
 ON_COMMAND(ID_TLSC_BASELINES, OnBaselines)
+ON_COMMAND(ID_TLSC_TELESCOPES, OnTelescopes)
 ON_COMMAND(ID_FREQ_DIFFPHASE, OnDiffPhase)
 ON_COMMAND(ID_EDIT_SOURCES, OnEditSources)
 ON_COMMAND(ID_FREQ_CHANNELS, OnFreqChannels)
@@ -91,8 +93,6 @@ CMainFrame::~CMainFrame() {
 
 bool CMainFrame::IsCommandBuilt(int id) {
   switch (id) {
-    case ID_TLSC_TELESCOPES:
-    case ID_TIME_TABLE: return false;
     default: return true;
   }
 }

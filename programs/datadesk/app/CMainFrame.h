@@ -96,7 +96,9 @@ protected:
   afx_msg void OnTimeDelete();
   afx_msg void OnWeightFlag();
   afx_msg void OnTimeGraph();
+  afx_msg void OnTimeTable();
   afx_msg void OnBaselines();
+  afx_msg void OnTelescopes();
   afx_msg void OnDiffPhase();
   afx_msg void OnEditSources();
   afx_msg void OnFreqChannels();

@@ -133,6 +133,8 @@ void CMainFrame::OnTimeDelete() {
 // ---- weight flagging
 void CMainFrame::OnTimeGraph() { RunGraphEditing(*this); }
 
+void CMainFrame::OnTimeTable() { RunTableEditing(*this); }
+
 void CMainFrame::OnWeightFlag() {
   AEWFlagDlg dlg(this);
   dlg.filePath = currentFile;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <platcore/CWinApp.h>
 #include <platcore/uihooks.h>
 #include <platgui/CDC.h>
 #include <platgui/CMenu.h>
@@ -12,6 +13,8 @@
 #include "foundation/ABitArray.h"
 #include "foundation/Convert.h"
 #include "numerics/AAproximation.h"
+#include "print/APrintOut.h"
+#include "print/APrinter.h"
 #include "zid/AUVXFile.h"
 #include "zid/AUVXFreqs.h"
 
@@ -75,13 +78,16 @@ void AFqGraph::getMinMax(TMinMax& r) {
       }
   }
   if (lo > hi) lo = hi = 0;
+  // Equal values open the range around them by 5 % of their size (1 about 0), so their points stay inside.
+  const bool flat = hi == lo;
+  const double pad = flat ? (hi != 0 ? 0.05 * std::fabs(hi) : 1) : 0.05 * (hi - lo);
   if (part_ == kFqAmpl) {
     r.y.check(0);
-    r.y.check(hi + 0.05 * (hi - lo));
+    r.y.check(hi + pad);
   } else {
     // Real and imaginary parts: the values' own range.
-    r.y.check(lo);
-    r.y.check(hi);
+    r.y.check(flat ? lo - pad : lo);
+    r.y.check(flat ? hi + pad : hi);
   }
 }
 
@@ -138,6 +144,7 @@ BEGIN_MESSAGE_MAP(AFqGraphWnd, AAxisWnd)
   ON_WM_VSCROLL()
   ON_COMMAND(ID_FQ_FLAG, OnFlag)
   ON_COMMAND(ID_FQ_UNFLAG, OnUnflag)
+  ON_COMMAND(ID_FQ_PRINT, OnPrint)
 END_MESSAGE_MAP()
 
 AFqGraphWnd::AFqGraphWnd() { menuId = IDR_FQ_GRAPH_MENU; }
@@ -246,3 +253,9 @@ int AFqGraphWnd::FlagSelection(int flag) {
 
 void AFqGraphWnd::OnFlag() { FlagSelection(1); }
 void AFqGraphWnd::OnUnflag() { FlagSelection(0); }
+
+void AFqGraphWnd::OnPrint() {
+  APrintOut out("Frequency graphs");
+  out.SetPrintWindow(this);
+  APrinter(AfxGetApp()).Printing(&out);
+}

@@ -79,6 +79,8 @@ protected:
   afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   afx_msg void OnFlag();
   afx_msg void OnUnflag();
+  // Prints the pages through the print dialog, as "Frequency graphs".
+  afx_msg void OnPrint();
   DECLARE_MESSAGE_MAP()
 
   bool HasSelection() const { return region.left >= 0 && region.Width() >= 2; }
@@ -87,3 +89,4 @@ protected:
 #define IDR_FQ_GRAPH_MENU 184
 #define ID_FQ_FLAG 32796
 #define ID_FQ_UNFLAG 32795
+#define ID_FQ_PRINT 32852

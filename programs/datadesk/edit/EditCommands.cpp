@@ -1,11 +1,15 @@
 // The main frame's baseline and frequency editing commands.
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include <platcore/uihooks.h>
 #include <platgui/CPaintDC.h>
 
 #include "app/CMainFrame.h"
+#include "app/WaitWithMessageLoop.h"
 #include "edit/ABLDlg.h"
+#include "edit/AEBLTDlg.h"
 #include "edit/AEFqViewDlgs.h"
 #include "edit/AEIFRefMarkTbl.h"
 #include "edit/ASrcPolEditDlg.h"
@@ -46,6 +50,38 @@ void CMainFrame::OnBaselines() {
       ok = 0;
       error = "Can`t write file: " + currentFile;
     }
+  }
+  statusBar.SetPaneText(0, ResString(AFX_IDS_IDLEMESSAGE));
+  if (!ok) AfxMessageBox(error, MB_OK);
+}
+
+void CMainFrame::OnTelescopes() {
+  if (!sourceTable) return;
+  AUVXFile f;
+  if (!f.Open(currentFile, 0)) return;
+  const int source = CurrentSourceNumber();
+  AEBLTDlg dlg(this);
+  dlg.SetUp(&f, source);
+  const ABaseLine reference = dlg.baselines;
+  if (dlg.DoModal() != IDOK) return;
+  EnableWindow(FALSE);
+  std::unique_ptr<AProgressCtrl> bar(CreateStatusProgress(4, false));
+  statusBar.SetPaneText(0, ResString(IDS_UPDATING_TLSC));
+  CString error;
+  int ok = 0;
+  std::atomic<int> done{0};
+  // The worker owns the file while the frame is disabled; its failure is told here.
+  std::thread worker([&] {
+    ok = ApplyTelescopeMarks(f, source, dlg.baselines, reference, bar.get(), error);
+    done = 1;
+  });
+  WaitWithMessageLoop(done);
+  worker.join();
+  EnableWindow(TRUE);
+  bar.reset();
+  if (ok && !f.Close()) {
+    ok = 0;
+    error = "Can`t write file: " + currentFile;
   }
   statusBar.SetPaneText(0, ResString(AFX_IDS_IDLEMESSAGE));
   if (!ok) AfxMessageBox(error, MB_OK);

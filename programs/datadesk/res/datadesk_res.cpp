@@ -126,7 +126,8 @@ const r::MenuItemDef kFqGraphMenu[] = {
     {MF_STRING, ID_FQ_FLAG, "Flag points"},
     {MF_STRING, ID_FQ_UNFLAG, "Unflag points"},
     {MF_SEPARATOR, 0, nullptr},
-    {MF_STRING | MF_END, ID_COPY_TO_CLIPBOARD, "Copy to clipboard"},
+    {MF_STRING, ID_COPY_TO_CLIPBOARD, "Copy to clipboard"},
+    {MF_STRING | MF_END, ID_FQ_PRINT, "Print..."},
 };
 
 const r::MenuDef kMenus[] = {

@@ -33,7 +33,7 @@ void AEBFLRTable::SetUp(AArray<AESBFXYRec>* recs, AArray<AERangePos>* rows, cons
   n = count > 0 ? count : 0;
   antennas = ants;
   AArray<ATableColumn> cols(n + 1, n + 1, 16);
-  cols(0) = ATableColumn{7, cfUnits};
+  cols(0) = ATableColumn{12, cfUnits};  // room for the telescope labels
   for (int k = 1; k <= n; ++k) cols(k) = ATableColumn{15, cfUnits | cfEdit};
   setColumnPar(&cols(0), n + 1);
   setRows(n);

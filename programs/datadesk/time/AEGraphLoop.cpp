@@ -2,21 +2,24 @@
 
 #include <algorithm>
 #include <memory>
-#include <set>
+#include <vector>
 
 #include <platcore/uihooks.h>
 #include <platgui/CPaintDC.h>
 
 #include "AEGraphWnd.h"
+#include "AETablePoints.h"
+#include "AETimeDialogs.h"
+#include "AETimeDlg.h"
 #include "AETimeGraph.h"
 #include "AETimePoints.h"
 #include "AETimeSelection.h"
+#include "AETimeTables.h"
 #include "AETimeWriteBack.h"
 #include "app/CMainFrame.h"
 #include "foundation/ABitArray.h"
 #include "res/resource.h"
 #include "windows/AProgressCtrl.h"
-#include "zid/ABaseLine.h"
 #include "zid/AUVXAntenns.h"
 #include "zid/AUVXFile.h"
 #include "zid/AUVXHeader.h"
@@ -28,35 +31,37 @@ AETimeSheet& GraphTimeSheet() {
   return sheet;
 }
 
-bool DefaultTimeSheet(CWnd*, AETimeSelection& s, AUVXAntenns&, AUVXFile&, const CString&, int pass) {
-  if (pass > 0) return false;
-  SelectAllBaselines(s);
+AETimeSheet& TableTimeSheet() {
+  static AETimeSheet sheet = DefaultTimeSheet;
+  return sheet;
+}
+
+bool DefaultTimeSheet(CWnd* parent, AETimeSelection& s, AUVXAntenns& antennas, AUVXFile&, const CString& title,
+                      int) {
+  AETimeDlg sheet(s.mode, parent);
+  sheet.m_strCaption = title;
+  LoadSheet(sheet, s, &antennas);
+  if (sheet.DoModal() != IDOK) return false;
+  StoreSheet(sheet);
   return true;
 }
 
-void SelectAllBaselines(AETimeSelection& s) {
-  if (s.matrix && s.antennaTable) return;
-  std::set<int> antennas;
-  if (s.baselines)
-    for (int k = 0; k < s.baselines->count(); ++k) {
-      antennas.insert((uint8_t)(*s.baselines)(k).ant1);
-      antennas.insert((uint8_t)(*s.baselines)(k).ant2);
-    }
-  const int n = (int)antennas.size();
-  delete[] s.antennaTable;
-  s.antennaTable = new uint8_t[(size_t)std::max(n, 1)]();
-  int k = 0;
-  for (int a : antennas) s.antennaTable[k++] = (uint8_t)a;
-  delete s.matrix;
-  s.matrix = new ABitMatrix(n, n);
-  for (int i = 0; i < n; ++i)
-    for (int j = i + 1; j < n; ++j) {
-      int at;
-      if (s.baselines && s.baselines->hasBase(ABaseLineItem(s.antennaTable[i], s.antennaTable[j], false), at))
-        (*s.matrix)(i, j, 1);
-    }
-  if (s.polarisation.A.pos < 1 && s.polarisation.B.pos < 1 && s.polarisations.count > 0)
-    s.polarisation = s.polarisations.items[std::clamp((int)s.polarisations.selected, 0, s.polarisations.count - 1)];
+bool AskGraphOffset(CWnd* parent, double& offset) {
+  AEOfsDlg dlg(parent);
+  dlg.offset = offset;
+  if (dlg.DoModal() != IDOK) return false;
+  offset = dlg.offset;
+  return true;
+}
+
+void ShowPointTable(CWnd* parent, AEGraphWnd& graph, AESelectedPoints& selected) {
+  const AEMemGTime* curve = graph.Curve(graph.current);
+  if (!curve || !graph.points) return;
+  AArray<double> approximation(0, 0, 1024);
+  for (double v : selected.approximation) approximation.Add(v);
+  AETBLDLG dlg(&selected.indices, selected.approximation.empty() ? nullptr : &approximation, graph.points,
+               curve->part, parent);
+  dlg.DoModal();
 }
 
 CString GraphUnitText(AUVXFile& file) {
@@ -148,6 +153,8 @@ void RunGraphEditing(CMainFrame& frame) {
         AEAxisMulti* axis = BuildTimeGraph(points, s, &antennas, unit);
         axis->title = name;
         dlg.graph.SetGraph(axis, &points, unit);
+        dlg.graph.askOffset = AskGraphOffset;
+        dlg.graph.showTable = ShowPointTable;
         status.Ready();
         if (dlg.DoModal() == IDOK && AnyToWrite(points) &&
             AfxMessageBox("Are you sure you want to save the data?", MB_YESNO | MB_ICONQUESTION) == IDYES) {
@@ -162,6 +169,73 @@ void RunGraphEditing(CMainFrame& frame) {
       }
     }
     points.Free();
+    RefreshSelection(s, file, source, setup);
+  }
+  delete[] s.antennaTable;
+  s.antennaTable = nullptr;
+}
+
+int KeptTelescopes(const ABitMatrix& m, const uint8_t* antennas, uint8_t* kept) {
+  const int n = std::min(m.Rows(), m.Columns());
+  int count = 0;
+  for (int i = 0; i < n; ++i) {
+    bool used = false;
+    for (int j = 0; j < n && !used; ++j) used = m(i, j) || m(j, i);
+    if (used) kept[count++] = antennas[i];
+  }
+  return count;
+}
+
+void RunTableEditing(CMainFrame& frame) {
+  if (frame.currentFile.IsEmpty()) return;
+  AUVXFile file;
+  if (!file.Open(frame.currentFile, 0)) {
+    AfxMessageBox("Can`t open file: " + frame.currentFile, MB_OK);
+    return;
+  }
+  AUVXAntenns antennas;
+  if (std::unique_ptr<AUVXTable> an(file.GetTable("AN")); an) antennas.Init(*an);
+  const int source = frame.CurrentSourceNumber(), setup = frame.CurrentSetupId();
+  if (!frame.tableRecord) frame.tableRecord = new AETimeSelection(file, source, setup, AETimeSelection::kTable);
+  AETimeSelection& s = *frame.tableRecord;
+  RefreshSelection(s, file, source, setup);
+  const CString title = SourceName(frame) + ",  Time editing parameters";
+
+  for (int pass = 0; TableTimeSheet()(&frame, s, antennas, file, title, pass); ++pass) {
+    AESBFXYArray elements;
+    AERangeArray rows(0, 0, 256);
+    int last = 0;
+    {
+      PassStatus status(frame);
+      status.Text(IDS_READING);
+      int loaded;
+      {
+        CWaitCursor wait;
+        loaded = LoadTablePoints(s, file, source, setup, status.bar(), elements, rows, last);
+      }
+      status.Ready();
+      if (loaded == kLoadNoMemory) {
+        AfxMessageBox(kNotEnoughMemory, MB_OK | MB_ICONEXCLAMATION);
+      } else if (loaded == kLoadFailed) {
+        AfxMessageBox("The data could not be read from the file.", MB_OK | MB_ICONEXCLAMATION);
+      } else if (s.matrix && s.antennaTable) {
+        // Only the telescopes with a chosen cell are shown.
+        std::vector<uint8_t> kept((size_t)std::max(s.matrix->Rows(), 1));
+        const int shown = KeptTelescopes(*s.matrix, s.antennaTable, kept.data());
+        std::sort(kept.begin(), kept.begin() + shown);  // the cell table looks numbers up in order
+        AELRDlg dlg(&elements, &rows, kept.data(), shown, &antennas, &frame);
+        if (dlg.DoModal() == IDOK && HasTableEdits(elements) &&
+            AfxMessageBox("Are you sure you want to save the data?", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+          CWaitCursor wait;
+          status.Show();
+          status.Text(IDS_UPDATING);
+          CString error;
+          if (StoreTableEdits(elements, last, s, file, source, setup, status.bar(), error) != kWriteBackOK)
+            AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+        }
+      }
+    }
+    elements.Free();
     RefreshSelection(s, file, source, setup);
   }
   delete[] s.antennaTable;

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "foundation/ABitArray.h"
+#include "time/AEBFLRTable.h"
 #include "time/AETimeSelection.h"
+#include "time/AETimeWriteBack.h"
 #include "zid/AUVXFile.h"
 #include "zid/AUVXGroup.h"
 #include "zid/AUVXRead.h"
@@ -175,4 +178,65 @@ int LoadTablePoints(const AETimeSelection& s, AUVXFile& file, int source, int se
   if (!bin.CloseTableBin(n, 0)) return fail(kLoadNoMemory);
   lastRecord = n;
   return kLoadOK;
+}
+
+namespace {
+
+constexpr uint16_t kTableEdit = kCellFlagChanged | kCellValueEdited;
+
+// A typed value replaces the record's own in the part; with averaging the element holds the bin mean, so a
+// flag change alone keeps each record's value and only sets its weight's sign.
+void ApplyTableEdit(const AESBFXYRec& e, AUVXComplex& v, int part) {
+  const bool flagged = (e.flags & kCellFlagChanged) ? (e.flags & kPointFlagged) != 0 : v.weight < 0;
+  if (e.flags & kCellValueEdited) SetTablePartValue(v, part, e.value);
+  const float w = std::fabs(v.weight);
+  v.weight = flagged ? -w : w;
+}
+
+}  // namespace
+
+int StoreTableEdits(AArray<AESBFXYRec>& elements, int lastRecord, const AETimeSelection& s, AUVXFile& file,
+                    int source, int setup, CProgressCtrl* progress, CString& error) {
+  const int posA = s.polarisation.A.pos, posB = s.polarisation.B.pos;
+  // The edited elements of the running bin, ordered by baseline.
+  std::vector<int> edited;
+  int binBegin = -1;
+  auto find = [&](int a1, int a2) -> const AESBFXYRec* {
+    const uint16_t b = (uint16_t)((uint8_t)a1 | ((uint8_t)a2 << 8));
+    auto at = std::lower_bound(edited.begin(), edited.end(), b,
+                               [&](int k, uint16_t key) { return elements(k).baseline < key; });
+    return at != edited.end() && elements(*at).baseline == b ? &elements(*at) : nullptr;
+  };
+  AETimeWriteBackItems items;
+  items.count = elements.count();
+  items.first = [&](int i) { return elements(i).first; };
+  items.edit = [&](int begin, int end, const AUVXGroup& g, AUVXVisibility& vis) {
+    if (begin != binBegin) {
+      binBegin = begin;
+      edited.clear();
+      for (int k = begin; k < end; ++k)
+        if (elements(k).flags & kTableEdit) edited.push_back(k);
+      std::sort(edited.begin(), edited.end(), [&](int a, int b) { return elements(a).baseline < elements(b).baseline; });
+    }
+    if (edited.empty()) return false;
+    const int64_t base = (int64_t)s.frequencyIndex * vis.stokes();
+    if (s.frequencyIndex < 0 || base + vis.stokes() > vis.count()) return false;
+    AUVXComplex* values = vis.lpArray() + base;
+    bool changed = false;
+    const struct {
+      int pos, a1, a2;
+    } uses[2] = {{posB, g.ant1, g.ant2}, {posA, g.ant2, g.ant1}};
+    for (const auto& u : uses) {
+      if (u.pos < 1 || u.pos > vis.stokes()) continue;
+      if (const AESBFXYRec* e = find(u.a1, u.a2)) {
+        ApplyTableEdit(*e, values[u.pos - 1], s.part);
+        changed = true;
+      }
+    }
+    return changed;
+  };
+  items.written = [&](int begin, int end) {
+    for (int k = begin; k < end; ++k) elements(k).flags &= (uint16_t)~kTableEdit;
+  };
+  return WriteBackTimeBins(file, source, setup, lastRecord, items, progress, error);
 }

@@ -30,3 +30,11 @@ int LoadTablePoints(const AETimeSelection& selection, AUVXFile& file, int source
 // Any element edited or flagged in the table.
 bool HasTableEdits(const AArray<AESBFXYRec>& elements);
 
+// Writes the edited elements (0x4000 or 0x8000 set) into the records of their bins, Stokes B by the record's
+// pair and Stokes A by the swapped pair, the source's records of the setup only: a typed value (0x8000)
+// replaces the record's value in the part, a changed flag (0x4000) sets the weight's sign from bit 0x0001.
+// The elements of a bin written whole get their edit bits cleared. Returns an AEWriteBackResult; on failure
+// error holds the message.
+int StoreTableEdits(AArray<AESBFXYRec>& elements, int lastRecord, const AETimeSelection& selection, AUVXFile& file,
+                    int source, int setup, CProgressCtrl* progress, CString& error);
+

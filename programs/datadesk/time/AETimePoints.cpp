@@ -15,16 +15,20 @@
 #include "zid/AUVXRead.h"
 #include "zid/AUVXVisibility.h"
 
+// A single flag or unflag that ends a pending flag-all or unflag-all drops that edit, so the used value's own
+// state is written whatever the file holds; otherwise the toggle follows the change of state.
 void FlagPoint(uint16_t& f) {
   f &= (uint16_t)~(kUnflagAllMade | kFlagAllMade);
-  if (!(f & (kPointFlagged | kFlagAllPending | kUnflagAllPending))) f ^= kFlagToggled;
+  if (f & (kFlagAllPending | kUnflagAllPending)) f |= kFlagToggled;
+  else if (!(f & kPointFlagged)) f ^= kFlagToggled;
   f &= (uint16_t)~(kFlagAllPending | kUnflagAllPending);
   f |= kPointFlagged;
 }
 
 void UnflagPoint(uint16_t& f) {
   f &= (uint16_t)~(kUnflagAllMade | kFlagAllMade);
-  if (f & (kPointFlagged | kFlagAllPending | kUnflagAllPending)) f ^= kFlagToggled;
+  if (f & (kFlagAllPending | kUnflagAllPending)) f |= kFlagToggled;
+  else if (f & kPointFlagged) f ^= kFlagToggled;
   f &= (uint16_t)~(kPointFlagged | kFlagAllPending | kUnflagAllPending);
 }
 

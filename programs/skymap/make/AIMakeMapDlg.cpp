@@ -2,6 +2,7 @@
 
 #include <imaging/AEstimateBeam.h>
 #include <platcore/uihooks.h>
+#include <platgui/CPaintDC.h>
 #include <zid/AUVXFile.h>
 #include <zid/AUVXStokes.h>
 #include <zid/AUVXTable.h>
@@ -132,11 +133,11 @@ BOOL AIMakeMapDlg::OnInitDialog() {
   CString text;
   slotLabel.GetWindowText(text);
   CSize extent(0, 0);
-  if (CDC* dc = slotLabel.GetDC()) {
-    CFont* old = dc->SelectObject(slotLabel.GetFont());
-    extent = dc->GetTextExtent(text);
-    dc->SelectObject(old);
-    slotLabel.ReleaseDC(dc);
+  {
+    CClientDC dc(&slotLabel);
+    CFont* old = dc.SelectObject(slotLabel.GetFont());
+    extent = dc.GetTextExtent(text);
+    dc.SelectObject(old);
   }
   const int y = tab.bottom + 5;
   slotLabel.MoveWindow(tab.left, y, extent.cx + 2, list.Height());

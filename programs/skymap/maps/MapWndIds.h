@@ -26,6 +26,15 @@
 #define ID_AI_INVERT_COLOR 10106
 #define ID_AI_PLAY_COLORS 10107
 
+// The menus of the colour-with-contour selection table and their commands.
+#define IDR_AI_GRAPH_TYPE_MENU 179
+#define IDR_AI_COLOR_KIND_MENU 180
+#define ID_AI_ITEM_COLOR 32858
+#define ID_AI_ITEM_CONTOUR 32859
+#define ID_AI_ITEM_COLOR_MAP 32860
+#define ID_AI_ITEM_GREY_MAP 32861
+#define ID_AI_WORK_COLOR_FIRST 2001  // .. 2010
+
 // Dialogs and their controls.
 #define IDD_AI_MAP_TABLE 171
 #define IDD_AI_GRAPH_VIEW 210

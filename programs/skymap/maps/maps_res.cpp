@@ -88,15 +88,30 @@ const MenuItemDef kFqTimeMenu[] = {
     {kGrayed | MF_END, ID_AI_CANCEL, "Cancel"},
 };
 
-const MenuDef kMenus[] = {
-    {IDR_AI_WND_MENU, kWndMenu}, {IDR_AI_MAPWND_MENU, kMapWndMenu}, {IDR_AI_FQTIME_MENU, kFqTimeMenu}};
+const MenuItemDef kGraphTypeMenu[] = {
+    {MF_POPUP | MF_END, 0, "Graph type"},
+    {MF_STRING, ID_AI_ITEM_COLOR, "Color"},
+    {MF_STRING | MF_END, ID_AI_ITEM_CONTOUR, "Contour"},
+};
+
+const MenuItemDef kColorKindMenu[] = {
+    {MF_POPUP | MF_END, 0, "Color"},
+    {MF_STRING, ID_AI_ITEM_COLOR_MAP, "Color map"},
+    {MF_STRING | MF_END, ID_AI_ITEM_GREY_MAP, "Grey scale map"},
+};
+
+const MenuDef kMenus[] = {{IDR_AI_WND_MENU, kWndMenu},
+                          {IDR_AI_MAPWND_MENU, kMapWndMenu},
+                          {IDR_AI_FQTIME_MENU, kFqTimeMenu},
+                          {IDR_AI_GRAPH_TYPE_MENU, kGraphTypeMenu},
+                          {IDR_AI_COLOR_KIND_MENU, kColorKindMenu}};
 
 constexpr DWORD kModal = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 
 const DialogItemDef kMapTableItems[] = {
-    LText("Static", IDC_AI_TABLE_PLACE, 7, 7, 290, 160),
+    LText("Static", IDC_AI_TABLE_PLACE, 7, 7, 346, 160),
     PushButton("Print...", IDC_AI_TABLE_PRINT, 7, 173, 50, 14, WS_TABSTOP),
-    DefPushButton("Close", IDOK, 247, 173, 50, 14, WS_TABSTOP),
+    DefPushButton("Close", IDOK, 303, 173, 50, 14, WS_TABSTOP),
 };
 
 const DialogItemDef kGraphViewItems[] = {
@@ -163,12 +178,21 @@ const DialogItemDef kContourFnItems[] = {
     PushButton("Cancel", IDCANCEL, 227, 25, 50, 14, WS_TABSTOP),
 };
 
+const DialogItemDef kColLevItems[] = {
+    LText("", 1081, 7, 7, 336, 52, WS_BORDER),
+    LText("X, Y -  coordinates: ", kStatic, 7, 68, 80, 8),
+    ComboBox(1065, 90, 66, 80, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+    DefPushButton("OK", IDOK, 237, 66, 50, 14, WS_TABSTOP),
+    PushButton("Cancel", IDCANCEL, 293, 66, 50, 14, WS_TABSTOP),
+};
+
 const DialogDef kDialogs[] = {
+    {186, "Select color & contour map", 0, 0, 350, 87, kModal, kColLevItems, "MS Shell Dlg"},
     {140, "Color transfer function", 0, 0, 231, 173, kModal, kColorFnItems, "MS Shell Dlg"},
     {139, "Contour transfer function", 0, 0, 284, 193, kModal, kContourFnItems, "MS Shell Dlg"},
     {176, "Intersect/united", 0, 0, 244, 195, kModal, kIntersectItems, "MS Shell Dlg"},
     {184, "Select current palette", 0, 0, 181, 182, kModal, kPaletteItems, "MS Shell Dlg"},
-    {IDD_AI_MAP_TABLE, "Map table", 0, 0, 304, 194, kModal, kMapTableItems, "MS Shell Dlg"},
+    {IDD_AI_MAP_TABLE, "Map table", 0, 0, 360, 194, kModal, kMapTableItems, "MS Shell Dlg"},
     {IDD_AI_GRAPH_VIEW, "Statistics", 0, 0, 320, 220, kModal | WS_THICKFRAME, kGraphViewItems, "MS Shell Dlg"},
     {IDD_AI_FIDELITY, "Fidelity", 0, 0, 250, 74, kModal, kFidelityItems, "MS Shell Dlg"},
 };

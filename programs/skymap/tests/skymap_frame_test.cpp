@@ -125,3 +125,25 @@ TEST_F(FrameTest, TheWorkspaceCanBeSizedAtItsInnerEdge) {
 }
 
 }  // namespace
+
+TEST_F(FrameTest, AFirstStartTakesMostOfTheScreenAndARestartItsStoredPlace) {
+  RECT work{};
+  ASSERT_TRUE(::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
+  CMainFrame* f = Start();
+  ASSERT_TRUE(f);
+  CRect r;
+  f->GetWindowRect(&r);
+  const int ww = work.right - work.left, wh = work.bottom - work.top;
+  EXPECT_NEAR(r.Width(), ww * 9 / 10, 2);
+  EXPECT_NEAR(r.Height(), wh * 9 / 10, 2);
+  EXPECT_NEAR(r.left - work.left, (ww - r.Width()) / 2, 2) << "centred";
+  EXPECT_NEAR(r.top - work.top, (wh - r.Height()) / 2, 2);
+
+  f->SetWindowPos(nullptr, 40, 30, 500, 400, SWP_NOZORDER);
+  Close();
+  f = Start();
+  ASSERT_TRUE(f);
+  f->GetWindowRect(&r);
+  EXPECT_EQ(r.Width(), 500) << "the stored placement wins";
+  EXPECT_EQ(r.Height(), 400);
+}

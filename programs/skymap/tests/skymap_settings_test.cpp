@@ -48,9 +48,11 @@ protected:
     const int32_t mark = 1000;
     f.Write(&mark, 4);
     p.Store(f);
-    std::string b = f.bytes();
-    memcpy(&b[b.size() - 4], &uvUnit, 4);  // as stored, whatever the value
-    return b;
+    AIMMPar m;
+    m.mix.code = 0;
+    m.freqMask.reSize(3);
+    m.Store(f);
+    return f.bytes();
   }
 };
 
@@ -151,6 +153,9 @@ TEST_F(SettingsTest, TheSideFileHoldsTheMarkAndTheRecords) {
     ASSERT_EQ(f->VisParam().Update(z, 1, 1), 1);
   }
   const AIVisParam kept = f->VisParam();
+  f->MMPar().mix = kept.mix;
+  f->MMPar().freqMask.reSize(7);
+  const AIMMPar keptPar = f->MMPar();
   Close();
   const CString side = TempPath("qelimage.bin");
   ASSERT_EQ(CMainFrame::SettingsSideFile(true), side);
@@ -166,6 +171,11 @@ TEST_F(SettingsTest, TheSideFileHoldsTheMarkAndTheRecords) {
   EXPECT_EQ(read.freqMask.count(), kept.freqMask.count());
   EXPECT_EQ(read.mix, kept.mix);
   EXPECT_EQ(read.fileEnd, kept.fileEnd);
+  AIMMPar par;
+  ASSERT_EQ(par.Load(in), 1) << "the make-map parameters follow";
+  EXPECT_EQ(par.freqMask.count(), keptPar.freqMask.count());
+  EXPECT_EQ(par.mix, keptPar.mix);
+  EXPECT_EQ(in.Tell(), (int64_t)b.size() - 4) << "and end the file";
 
   // a write that fails keeps the old file, and no scratch file stays
   f = Start();
@@ -190,6 +200,8 @@ TEST_F(SettingsTest, AStoredUnitOfFiveReadsBackAsWavelengths) {
   EXPECT_EQ(f->CurrentSourceIndex(), 1);
   EXPECT_EQ(f->VisParam().snrWeight, 3);
   EXPECT_EQ(f->VisParam().uvUnit, 1);
+  EXPECT_EQ(f->MMPar().freqMask.count(), 3) << "the make-map parameters after the visibility record";
+  EXPECT_EQ(f->MMPar().mix.code, 0);
   Close();
 
   // a foreign side file is not read

@@ -1,7 +1,8 @@
-// Pictures of skymap as a user sees it: the main frame with a file chosen, "View toolbars", a list dialog and the
-// About box. Saved only when SKYMAP_SHOTS_DIR names a folder, which also gets the fixture file for a run of the
-// program itself.
+// Pictures of skymap as a user sees it: the main frame with a file chosen, "View toolbars", a list dialog, the
+// About box and a make on the sample. Saved only when SKYMAP_SHOTS_DIR names a folder, which also gets the fixture
+// file for a run of the program itself.
 #include <QImage>
+#include <QtGlobal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -76,6 +77,31 @@ TEST_F(ShotsTest, WorkspaceFilled) {
   t.SelectCode(SelectionCode(0, 3));
   Pump();
   Save(f->m_hWnd, "workspace.png");
+}
+
+// Make with the defaults on a copy of the sample, at the frame's first size; under a real display the whole
+// screen is taken as well.
+TEST_F(ShotsTest, MadeOnTheSample) {
+  const std::string work = TempPath("run/").str();
+  std::filesystem::create_directories(work);
+  std::filesystem::copy_file(std::string(SUITE_TESTDATA) + "/sample/sample.zid", work + "sample.zid");
+  CMainFrame* f = Start();
+  ASSERT_TRUE(f);
+  CSkymapApp::OpenArgument(f, (work + "sample.zid").c_str());
+  f->SelectWorkFolder(work.c_str());
+  OnNextDialog("Make map parameters", [&](HWND h) {
+    Pump();
+    Save(h, "make_sheet.png");
+    Command(h, IDOK);
+  });
+  Command(f->m_hWnd, ID_MAKE_MAP);
+  ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(work + "00_04_dm.amap"); }, 60000));
+  AMapsTreeCtl& t = f->Tree();
+  for (HTREEITEM h = t.GetRootItem(); h; h = t.GetNextSiblingItem(h)) t.Expand(h, TVE_EXPAND);
+  Pump();
+  Save(f->m_hWnd, "made.png");
+  if (qEnvironmentVariable("QT_QPA_PLATFORM") == "xcb")
+    EXPECT_EQ(std::system(("import -window root '" + dir_ + "made_screen.png'").c_str()), 0);
 }
 
 }  // namespace

@@ -207,6 +207,7 @@ TEST_F(WorkspaceTest, TheTreeShowsTheWorkFolderAndItsMenus) {
   RightClickOn(t, make5);
   ASSERT_EQ(Menus().size(), 2u);
   EXPECT_FALSE(MenuState(Menus()[1], ID_MAKE_PARAMETERS) & MF_GRAYED);
+  EXPECT_FALSE(MenuState(Menus()[1], ID_OPEN_MAKE) & MF_GRAYED);
   // a group has Delete only; a map has no menu
   ChooseInNextMenu(0);
   RightClickOn(t, x);

@@ -18,7 +18,7 @@ BEGIN_MESSAGE_MAP(AMapsTreeCtl, CTreeCtrl)
   ON_COMMAND(ID_MAKE_PARAMETERS, OnParameters)
   ON_COMMAND(ID_OPEN_MAKE, OnOpenMake)
   ON_UPDATE_COMMAND_UI(ID_MAKE_PARAMETERS, OnUpdateProjectFileCommand)
-  ON_UPDATE_COMMAND_UI(ID_OPEN_MAKE, OnUpdateOpenMake)
+  ON_UPDATE_COMMAND_UI(ID_OPEN_MAKE, OnUpdateProjectFileCommand)
 END_MESSAGE_MAP()
 
 namespace {
@@ -204,9 +204,11 @@ void AMapsTreeCtl::OnDelete() {
 
 void AMapsTreeCtl::OnParameters() {}
 
-void AMapsTreeCtl::OnOpenMake() {}
+void AMapsTreeCtl::OnOpenMake() {
+  if (!m_pFrame || !SelectedProjectHasFile()) return;
+  const CString project = Work()(SelectionMain(GetSelection())).path;
+  m_pFrame->OpenMakeWithParameters(project);
+}
 
 void AMapsTreeCtl::OnUpdateProjectFileCommand(CCmdUI* ui) { ui->Enable(SelectedProjectHasFile()); }
 
-// The make parameters of a project file cannot be opened yet.
-void AMapsTreeCtl::OnUpdateOpenMake(CCmdUI* ui) { ui->Enable(FALSE); }

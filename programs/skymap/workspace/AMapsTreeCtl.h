@@ -40,7 +40,6 @@ protected:
   afx_msg void OnParameters();
   afx_msg void OnOpenMake();
   afx_msg void OnUpdateProjectFileCommand(CCmdUI* ui);
-  afx_msg void OnUpdateOpenMake(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
 
   // The selected project of a context menu whose project file exists.

@@ -84,9 +84,8 @@ TEST_F(MainFrameTest, AFileOnTheCommandLineOpensThroughTheOpenDialog) {
   EXPECT_EQ(Text(frame->setupCombo.m_hWnd).str(), "Fq. Sel. 1");
   for (int id : {ID_FILE_SAVE_SQ, ID_FITS_EXPORT}) EXPECT_FALSE(Greyed(id)) << id;
   EXPECT_EQ(frame->CommandState(ID_FILE_INFO), 1);
-  // The tools of the later editing windows stay greyed.
-  for (int id : {ID_TIME_TABLE}) EXPECT_TRUE(Greyed(id)) << id;
-  for (int id : {ID_SPATIAL_UVPLANE, ID_SPATIAL_RADIUS, ID_SPATIAL_UVW}) EXPECT_FALSE(Greyed(id)) << id;
+  for (int id : {ID_TIME_TABLE, ID_TIME_GRAPH, ID_SPATIAL_UVPLANE, ID_SPATIAL_RADIUS, ID_SPATIAL_UVW})
+    EXPECT_FALSE(Greyed(id)) << id;
   EXPECT_TRUE(frame->fileBar.GetToolBarCtrl().IsButtonEnabled(ID_FILE_SAVE_SQ));
   EXPECT_FALSE(frame->setupCombo.IsWindowEnabled()) << "one setup";
   KeepCleanShot(*this, frame->m_hWnd, "datadesk-main-frame");

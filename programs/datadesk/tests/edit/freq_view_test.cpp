@@ -3,12 +3,17 @@
 // the main frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include <platcore/paths.h>
+#include <plattest/PdfReader.h>
 
 #include "app/CDatadeskApp.h"
 #include "app/CMainFrame.h"
+#include "axes/A2DAxisMulti.h"
 #include "datadesk_test_util.h"
 #include "edit/AEFqViewDlgs.h"
 #include "edit/FreqView.h"
@@ -191,6 +196,90 @@ TEST_F(FreqViewTest, FlaggingARectangleAndTheYRanges) {
   EXPECT_EQ(r.y.min, 0);
   const double top = std::hypot(4.0, 6.0), bottom = 1.0;
   EXPECT_NEAR(r.y.max, top + 0.05 * (top - bottom), 1e-5);
+}
+
+TEST_F(FreqViewTest, EqualValuesGetARangeAroundThem) {
+  // Record 0: 1.5 + 0i on every channel, record 1: zeros, record 2: -2 + 3i.
+  std::string x = Path("flat.zid");
+  ASSERT_EQ(ddtest::WriteZID(
+                x, 3,
+                [](int n, AUVXGroup&, AUVXVisibility& vis) {
+                  const AUVXComplex value[] = {{1.5f, 0, 1}, {0, 0, 1}, {-2, 3, 1}};
+                  for (int c = 0; c < 4; ++c) vis(c, 0, 0) = value[n];
+                },
+                4),
+            1);
+  AUVXFile f;
+  ASSERT_TRUE(f.Open(x.c_str(), 0));
+  AUVXFreqs freqs(f, 1);
+  ABitArray mask(4);
+  mask = 1;
+  const double band[2] = {freqs(0), freqs(3)};
+  const double a2 = std::sqrt(13.0);
+  struct {
+    int record, part;
+    double lo, hi;
+  } cases[] = {
+      {0, kFqAmpl, 0, 1.575},       {0, kFqReal, 1.425, 1.575}, {0, kFqImag, -1, 1},
+      {1, kFqAmpl, 0, 1},           {1, kFqReal, -1, 1},        {2, kFqReal, -2.1, -1.9},
+      {2, kFqImag, 2.85, 3.15},     {2, kFqAmpl, 0, 1.05 * a2},
+  };
+  for (auto& c : cases) {
+    AFqGraph g(nullptr, 0, &f, &mask, &freqs, 0, c.part, 0, c.record, band);
+    TMinMax r;
+    r.init();
+    g.getMinMax(r);
+    EXPECT_NEAR(r.y.min, c.lo, 1e-5) << c.record << " " << c.part;
+    EXPECT_NEAR(r.y.max, c.hi, 1e-5) << c.record << " " << c.part;
+  }
+}
+
+// "Print..." of the graph's menu: one page per record into a PDF file, each page with its record's baseline.
+TEST_F(FreqViewTest, TheGraphPrintsOnePagePerRecord) {
+  std::string x = Path("x.zid");
+  ASSERT_EQ(WriteFixture(x, 8), 1);
+  AUVXFile f;
+  ASSERT_TRUE(f.Open(x.c_str(), 0));
+  AUVXFreqs freqs(f, 1);
+  ABitArray mask(4);
+  mask = 1;
+  const double band[2] = {freqs(0) - 1e6, freqs(3) + 1e6};
+  AArray<int> records;
+  for (int r : {0, 3, 4}) records.Add(r);
+  AFqViewChoice choice;
+  AEFQVIEWDLG dlg(records, &f, &mask, &freqs, choice, band);
+  const CString pdf = TempPath("graphs.pdf");
+  OnNextDialog(IDD_FQ_VIEW, [&](HWND view) {
+    KeepCleanShot(*this, view, "datadesk-frequency-graph-record-0");
+    AnswerPrintDialog(plat::PrintDialogCall());
+    AnswerFileDialog(pdf);
+    dlg.graphWnd.SendMessage(WM_COMMAND, ID_FQ_PRINT);
+    // The window shows its page again afterwards.
+    EXPECT_EQ(dlg.graphWnd.Multi()->getCurrentPage(), 1);
+    Command(view, IDCANCEL);
+  });
+  dlg.DoModal();
+  ASSERT_EQ(PrintDialogs().size(), 1u);
+  EXPECT_EQ(PrintDialogs()[0].maxPage, 3);
+  if (std::string missing = plat::test::PdfToolsMissing(); !missing.empty()) GTEST_SKIP() << missing;
+  ASSERT_EQ(plat::test::PdfPageCount(pdf.GetString()), 3);
+  for (int page = 1; page <= 3; ++page) {
+    AUVXGroup g;
+    ASSERT_TRUE(f.SeekUVGroup(records(page - 1)) && g.load(f));
+    CString label;
+    label.Format("%d-%d", (int)g.ant1, (int)g.ant2);
+    const std::string text = plat::test::PdfPageText(pdf.GetString(), page);
+    EXPECT_NE(text.find("Frequency"), std::string::npos) << text;
+    EXPECT_NE(text.find("Amplitude"), std::string::npos) << text;
+    EXPECT_NE(text.find(label.str()), std::string::npos) << page << ": " << text;
+  }
+  // Kept with the shots, with a picture of its first page.
+  if (const char* dir = std::getenv("CLEAN_SHOTS"); dir && *dir) {
+    const std::string kept = std::string(dir) + "/datadesk-frequency-graphs-printed.pdf";
+    std::filesystem::copy_file(pdf.GetString(), kept, std::filesystem::copy_options::overwrite_existing);
+    QProcess::execute("pdftoppm", {"-r", "60", "-png", "-f", "1", "-singlefile", QString::fromStdString(kept),
+                                   QString::fromStdString(std::string(dir) + "/datadesk-frequency-graphs-printed")});
+  }
 }
 
 TEST_F(FreqViewTest, FromTheMainFrameTheQuestionComesOnceAndTheStopTimeFollows) {

@@ -128,3 +128,126 @@ TEST_F(TablePointsTest, BinsAverageTheirRecordsAndAmplitudeAndPhaseAreTheParts) 
   EXPECT_NEAR(e.value, (1 + 7 + 13) / 3.0, 1e-5);
   EXPECT_EQ(rows(0).last - rows(0).first + 1, 12);
 }
+
+TEST_F(TablePointsTest, EditsReachEveryRecordOfTheBinAndOnlyTheEditedProducts) {
+  Open(Fixture());
+  sel->interval = 120;
+  ASSERT_EQ(Load(), kLoadOK);
+  // Bin 0 holds records 0..12: 1-2 RR (records 0, 6, 12) gets a value, 2-1 LL is flagged without one.
+  int rr = -1, ll = -1;
+  for (int k = rows(0).first; k <= rows(0).last; ++k) {
+    if (elements(k).baseline == (1 | 2 << 8)) rr = k;
+    if (elements(k).baseline == (2 | 1 << 8)) ll = k;
+  }
+  ASSERT_GE(rr, 0);
+  ASSERT_GE(ll, 0);
+  elements(rr).value = 42;
+  elements(rr).flags |= kCellValueEdited;
+  elements(ll).flags |= kPointFlagged | kCellFlagChanged;
+  ASSERT_FALSE(HasTableEdits(AArray<AESBFXYRec>()));
+  ASSERT_TRUE(HasTableEdits(elements));
+  CString error;
+  ASSERT_EQ(StoreTableEdits(elements, last, *sel, file, 1, 1, nullptr, error), 1) << error.str();
+  EXPECT_FALSE(HasTableEdits(elements)) << "written elements lose their edit bits";
+  for (int n : {0, 6, 12}) {
+    EXPECT_EQ((float)Value(n, 0).re, 42.0f) << n;
+    EXPECT_EQ((float)Value(n, 0).im, 0.0f) << n;
+    EXPECT_EQ((float)Value(n, 0).weight, 2.0f) << "a typed value keeps the record's flag";
+    EXPECT_EQ((float)Value(n, 1).re, (float)(n + 1)) << "a flag change keeps the record's own value";
+    EXPECT_EQ((float)Value(n, 1).weight, -2.0f) << n;
+  }
+  EXPECT_EQ((float)Value(18, 0).re, 19.0f) << "the next bin";
+  EXPECT_EQ((float)Value(1, 0).re, 2.0f) << "another baseline";
+  EXPECT_EQ((float)Value(1, 1).weight, 2.0f);
+}
+
+TEST_F(TablePointsTest, AValueTypedIntoAFlaggedBinKeepsEachRecordsFlag) {
+  Open(Fixture());
+  sel->interval = 120;
+  sel->part = kTablePartAmplitude;
+  ASSERT_EQ(Load(), kLoadOK);
+  // The RR element of records 1 and 7 (the second baseline): record 7 is flagged, so the element is.
+  int k = rows(0).first;
+  while (k <= rows(0).last && elements(k).flags != kPointFlagged) ++k;
+  ASSERT_LE(k, rows(0).last);
+  EXPECT_EQ(elements(k).count, 2u);
+  EXPECT_LT(elements(k).baseline & 0xFF, elements(k).baseline >> 8) << "above the diagonal";
+  elements(k).value = 5;
+  elements(k).flags |= kCellValueEdited;
+  CString error;
+  ASSERT_EQ(StoreTableEdits(elements, last, *sel, file, 1, 1, nullptr, error), 1) << error.str();
+  EXPECT_EQ(Value(1, 0).weight, 2.0f);
+  EXPECT_EQ(Value(7, 0).weight, -2.0f);
+  EXPECT_NEAR(Value(7, 0).re, 5.0f, 1e-5);
+}
+
+TEST_F(TablePointsTest, InvalidThenValidInTheCellTableLeavesTheFileByteIdentical) {
+  Open(Fixture());
+  sel->interval = 120;
+  ASSERT_EQ(Load(), kLoadOK);
+  file.Close();
+  const std::string before = Bytes(path);
+  ASSERT_TRUE(file.Open(path.c_str(), 0));
+  AEBFLRTable cells;
+  const uint8_t map[4] = {1, 2, 3, 4};
+  cells.SetUp(&elements, &rows, map, 4, nullptr);
+  cells.SetSelectOneCell(1, 2);
+  cells.SetCellsValid(0);
+  cells.SetCellsValid(1);
+  cells.SelectSlot(1);
+  EXPECT_FALSE(HasTableEdits(elements));
+  CString error;
+  ASSERT_EQ(StoreTableEdits(elements, last, *sel, file, 1, 1, nullptr, error), 1) << error.str();
+  // Invalid alone flags the cell's records.
+  cells.SelectSlot(0);
+  cells.SetSelectOneCell(1, 2);
+  cells.SetCellsValid(0);
+  cells.SelectSlot(1);
+  ASSERT_TRUE(HasTableEdits(elements));
+  file.Close();
+  EXPECT_TRUE(Bytes(path) == before);
+  ASSERT_TRUE(file.Open(path.c_str(), 0));
+  ASSERT_EQ(StoreTableEdits(elements, last, *sel, file, 1, 1, nullptr, error), 1) << error.str();
+  for (int n : {0, 6, 12}) EXPECT_EQ(Value(n, 0).weight, -2.0f) << n;
+  EXPECT_EQ(Value(0, 1).weight, 2.0f) << "below the diagonal stays";
+}
+
+TEST_F(TablePointsTest, RecordsOfTheOtherSetupInsideABinKeepTheirBytes) {
+  Open(Fixture({{1, 1, 12}, {1, 2, 12}, {1, 1, 12}}));
+  sel->interval = 1000;  // one bin over the whole file
+  ASSERT_EQ(Load(), kLoadOK);
+  ASSERT_EQ(rows.count(), 1);
+  for (int k = 0; k < elements.count(); ++k) elements(k).flags = kPointFlagged | kCellFlagChanged;
+  file.Close();
+  const std::string before = Bytes(path);
+  ASSERT_TRUE(file.Open(path.c_str(), 0));
+  CString error;
+  ASSERT_EQ(StoreTableEdits(elements, last, *sel, file, 1, 1, nullptr, error), 1) << error.str();
+  file.Close();
+  const std::string after = Bytes(path);
+  ASSERT_EQ(before.size(), after.size());
+  ASSERT_TRUE(file.Open(path.c_str(), 0));
+  // Records 12..23 belong to setup 2 and keep their bytes; every record of the first setup is flagged.
+  const size_t size = (size_t)file.recSize();
+  for (int n = 0; n < 36; ++n) {
+    const size_t at = (size_t)file.dataStart() + (size_t)n * size;
+    const bool same = after.compare(at, size, before, at, size) == 0;
+    EXPECT_EQ(same, n >= 12 && n < 24) << n;
+    if (n < 12 || n >= 24) EXPECT_TRUE(Value(n, 0).weight < 0 && Value(n, 1).weight < 0) << n;
+  }
+}
+
+namespace {
+class NoRoom : public AESBFXYArray {
+public:
+  AESBFXYRec* AMALLOC(int) override { return nullptr; }
+};
+}  // namespace
+
+TEST_F(TablePointsTest, AnElementSetTooLargeForMemoryIsRefused) {
+  Open(Fixture());
+  NoRoom none;
+  EXPECT_EQ(LoadTablePoints(*sel, file, 1, 1, nullptr, none, rows, last), kLoadNoMemory);
+  EXPECT_EQ(none.count(), 0);
+  EXPECT_EQ(rows.count(), 0);
+}

@@ -19,7 +19,9 @@ TEST(TimePointFlags, TheFourOperationsMoveTheStateBits) {
   } cases[] = {
       {0x0000, FlagPoint, 0x8001},       {0x8001, UnflagPoint, 0x0000},
       {0x0001, UnflagPoint, 0x8000},     {0x0001, FlagPoint, 0x0001},
-      {0x2002, FlagPoint, 0x0001},       {0x1004, UnflagPoint, 0x8000},
+      {0x2002, FlagPoint, 0x8001},       {0x1004, UnflagPoint, 0x8000},
+      // Ending a pending flag-all or unflag-all writes the used value whatever its toggle was.
+      {0x1004, FlagPoint, 0x8001},       {0xA002, UnflagPoint, 0x8000},     {0x9004, FlagPoint, 0x8001},
       {0x8001, FlagAllValues, 0xA002},   {0x0000, UnflagAllValues, 0x1004},
       {0x2002, UnflagAllValues, 0x1004}, {0x4000, FlagPoint, 0xC001},
   };

@@ -51,6 +51,7 @@ TEST(PointTable, FourClicksOnTheFlagCellGoRoundToUnflaggedWithTheToggleSet) {
     t.changeCell(2, 1);
     EXPECT_EQ(AEGTable::StateOf(d.points(1).flags), states[k]) << k;
     EXPECT_EQ(t.cellAsStr(2, 1, nullptr).str(), texts[k]) << k;
+    EXPECT_TRUE(NeedsWrite(d.points(1).flags)) << "every state shown is written, " << k;
   }
   EXPECT_EQ(d.points(1).flags, kFlagToggled);
   EXPECT_TRUE(NeedsWrite(d.points(1).flags)) << "the unflag of the used value is written";
