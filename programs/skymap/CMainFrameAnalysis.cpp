@@ -1,7 +1,5 @@
 // The main frame's analysis commands: the maximum-entropy image of the selected project, the frequency-time map
 // of one baseline of the current file and the polarisation map of three maps.
-#include <cstdlib>
-
 #include <maps/AMapFile.h>
 #include <zid/AUVXFile.h>
 #include <platcore/uihooks.h>
@@ -100,34 +98,12 @@ AIPolMapPar& CMainFrame::PolMapParam() {
   return par;
 }
 
-namespace {
-
-// The number of contour levels in the level box, 1 .. 32; 0 after its message.
-int contourCount(CEdit& box) {
-  CString s;
-  box.GetWindowText(s);
-  s.Trim();
-  char* end = nullptr;
-  const long n = std::strtol(s, &end, 10);
-  if (s.IsEmpty() || !end || *end) {
-    AfxMessageBox("Please enter an integer", MB_OK);
-    return 0;
-  }
-  if (n < 1 || n > 32) {
-    AfxMessageBox("Please enter an integer between 1 and 32", MB_OK);
-    return 0;
-  }
-  return (int)n;
-}
-
-}  // namespace
-
 void CMainFrame::OnPolMap() {
   const int code = m_wndTree.GetSelection();
   const int main = SelectionMain(code), fileIndex = SelectionFile(code);
   if (code < 0 || main < 0 || main >= m_Work.count() || fileIndex < 0 || fileIndex >= m_Work(main).FileCount())
     return;
-  const int levels = contourCount(m_edLevels);
+  const int levels = GetContourCount(TRUE);
   if (levels < 1) return;
   AIPolMapDlg dlg(this);
   dlg.par = PolMapParam();

@@ -92,6 +92,22 @@ TEST_F(AnalysisWndTest, DelayRateMapOfOneBaselineOfTheSample) {
   w->GetParentFrame()->SendMessage(WM_CLOSE);
   Pump();
   EXPECT_FALSE(plat::fileExists(res.path));
+
+  // Vector mode: (amplitude, phase) segments over frequency and time.
+  par.mapType = 2;
+  par.axisX = par.axisY = 0;
+  par.mapSizeX = 8;
+  par.mapSizeY = 24;
+  ASSERT_EQ(MakeFqTimeMap(par, f, par.fqTable.GetFreqSelID(0), TempFolder(), nullptr, res, err), 1);
+  EXPECT_TRUE(std::string((const char*)res.title).ends_with(" (Vector)"));
+  auto* v = new AIFqTimeWnd;
+  v->SetParameters(res.path, 0, 1, 1, &frame_->ColorOP(), "Frequency [Hz]", "Time", "[Jy]");
+  ASSERT_TRUE(frame_->OpenChildWindow(v, res.title));
+  v->GetParentFrame()->MoveWindow(60, 40, 640, 560);
+  Pump();
+  Save(v, "fqtime_vector.png");
+  const QImage img = Grab(v->GetParentFrame()->m_hWnd);
+  EXPECT_GT(img.width(), 300);
 }
 
 }  // namespace

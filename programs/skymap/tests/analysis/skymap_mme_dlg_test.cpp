@@ -43,6 +43,7 @@ protected:
     r.x = {-0.031, 0.031};
     r.y = {-0.031, 0.031};
     r.z = {0, 1};
+    ASSERT_TRUE(mapstest::writeMap(folder_ + ProjectFileName(0, 3).str(), 16, 16, [](int, int) { return 0.2; }, r));
     ASSERT_TRUE(mapstest::writeMap(folder_ + ProjectFileName(0, 4).str(), 16, 16, [](int, int) { return 0.1; }, r));
     ASSERT_TRUE(mapstest::writeMap(folder_ + ProjectFileName(0, 7).str(), 16, 16,
                                    [](int i, int j) { return i == 3 && j == 4 ? 1.0 : (i == 9 && j == 9 ? 0.5 : 0.0); },
@@ -124,6 +125,13 @@ TEST_F(MMEDlgTest, FluxOutOfRangeAndBadSEFDPathKeepTheDialogOpen) {
 }  // namespace
 
 namespace {
+
+TEST_F(MMEDlgTest, WithoutTheBeamMapTheCommandIsOff) {
+  std::filesystem::remove(folder_ + ProjectFileName(0, 3).str());
+  Command(frame_->m_hWnd, ID_MME);
+  Pump();
+  EXPECT_TRUE(Boxes().empty()) << "no dialog, no message";
+}
 
 TEST_F(MMEDlgTest, WithoutTheProjectFileTheCommandSaysSo) {
   std::filesystem::remove(folder_ + ProjectFileName(0, 0).str());
