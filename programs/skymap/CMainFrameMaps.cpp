@@ -90,12 +90,9 @@ int CMainFrame::GetContourCount(BOOL report) {
 }
 
 int CMainFrame::CleanAvailable() const {
-  const int code = m_wndTree.m_hWnd ? m_wndTree.GetSelection() : -1;
-  if (code == -1) return 0;
-  const int m = SelectionMain(code);
-  if (m < 0 || m >= m_Work.count()) return 0;
+  const int number = SelectedProjectNumber();
+  if (number < 0) return 0;
   const CString prefix = WorkFolderPrefix();
-  const int number = m_Work(m).number;
   return plat::fileExists(prefix + ProjectFileName(number, 3)) && plat::fileExists(prefix + ProjectFileName(number, 4))
              ? 1
              : 0;
