@@ -87,6 +87,19 @@ inline void CopyRuns(benchmark::State& state, const std::string& file, const cha
   std::filesystem::remove(out);
 }
 
+// The header of a file of IFs x channels with the Stokes products RR and LL.
+inline AUVXHeader DualPolarHeader(double obsDate, int IFs, int channels, double freq0) {
+  AUVXHeader h;
+  h.info.obsDate = obsDate;
+  h.stokes.nStokes = 2;
+  h.stokes.codes[0] = -1;
+  h.stokes.codes[1] = -2;
+  h.IFs = IFs;
+  h.channels = channels;
+  h.freq0 = freq0;
+  return h;
+}
+
 // Writes a ZID file of the header's shape and h.count records, record n made by fill(n, group, values) from a
 // fresh group; the header's ranges, the time index and the baseline table are those of the records.
 template <class Fill>

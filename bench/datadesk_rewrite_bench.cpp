@@ -51,14 +51,7 @@ struct Input {
   bool Make() {
     const int recSize = 26 + 12 * AUVXVisibility(kIFs, kChannels, kStokes).count();
     records = (int)(kBytes / recSize);
-    AUVXHeader h;
-    h.info.obsDate = 2460100.5;
-    h.stokes.nStokes = kStokes;
-    h.stokes.codes[0] = -1;
-    h.stokes.codes[1] = -2;
-    h.IFs = kIFs;
-    h.channels = kChannels;
-    h.freq0 = 22.2e9;
+    AUVXHeader h = benchfiles::DualPolarHeader(2460100.5, kIFs, kChannels, 22.2e9);
     h.minTimeStep = kStep;
     h.count = records;
     const int antennas = 8, pairs = antennas * (antennas - 1) / 2;

@@ -63,14 +63,7 @@ struct BigFile {
   }
 
   bool make() {
-    AUVXHeader h;
-    h.info.obsDate = 2460000.5;
-    h.stokes.nStokes = kStokes;
-    h.stokes.codes[0] = -1;
-    h.stokes.codes[1] = -2;
-    h.IFs = kIFs;
-    h.channels = kChannels;
-    h.freq0 = 4.8e9;
+    AUVXHeader h = benchfiles::DualPolarHeader(2460000.5, kIFs, kChannels, 4.8e9);
     const int recSize = 26 + 12 * AUVXVisibility(kIFs, kChannels, kStokes).count();
     records = (int)(bytes / recSize);
     bytes = (int64_t)records * recSize;
