@@ -3,32 +3,19 @@
 // and their ratio are printed at the end. The files live in /dev/shm when it has room.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/statvfs.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "bench_files.h"
 #include "time/DeleteTimeIntervals.h"
-#include "zid/AUVXBaseLines.h"
-#include "zid/AUVXFile.h"
-#include "zid/AUVXGroup.h"
-#include "zid/AUVXHeader.h"
-#include "zid/AUVXPosition.h"
-#include "zid/AUVXTable.h"
-#include "zid/AUVXVisibility.h"
-#include "zid/ZIDTransform.h"
-
-extern char** environ;
 
 namespace {
+
+using benchfiles::Median;
+using benchfiles::Spawn;
 
 constexpr int64_t kBytes = 1LL << 30;
 constexpr int kIFs = 8, kChannels = 16, kStokes = 2;  // 3098-byte records
@@ -41,8 +28,7 @@ struct Input {
 
   Input() {
     for (const char* d : {"/dev/shm", "/tmp"}) {
-      struct statvfs s;
-      if (statvfs(d, &s) == 0 && (int64_t)s.f_bavail * (int64_t)s.f_frsize > 3 * kBytes + (256LL << 20)) {
+      if (benchfiles::FreeBytes(d) > 3 * kBytes + (256LL << 20)) {
         folder = d;
         break;
       }
@@ -63,30 +49,15 @@ struct Input {
   }
 
   bool Make() {
-    AUVXVisibility vis(kIFs, kChannels, kStokes);
-    const int recSize = 26 + 12 * vis.count();
+    const int recSize = 26 + 12 * AUVXVisibility(kIFs, kChannels, kStokes).count();
     records = (int)(kBytes / recSize);
-    AUVXHeader h;
-    h.info.obsDate = 2460100.5;
-    h.stokes.nStokes = kStokes;
-    h.stokes.codes[0] = -1;
-    h.stokes.codes[1] = -2;
-    h.IFs = kIFs;
-    h.channels = kChannels;
-    h.freq0 = 22.2e9;
+    AUVXHeader h = benchfiles::DualPolarHeader(2460100.5, kIFs, kChannels, 22.2e9);
     h.minTimeStep = kStep;
     h.count = records;
-    h.mnmx.init();
-    AUVXFile f;
-    if (!f.Open(in.c_str(), 1) || !f.Write(h) || !f.SeekUVGroup(0)) return false;
-    AUVXPosition index;
-    AUVXBaseLines baselines(0, 128);
-    zid::RecordWriter writer(f);
     const int antennas = 8, pairs = antennas * (antennas - 1) / 2;
-    for (int n = 0; n < records; ++n) {
+    return benchfiles::WriteZIDRecords(in, h, [&](int n, AUVXGroup& g, AUVXVisibility& vis) {
       int k = n % pairs, a = 1;
       while (k >= antennas - a) k -= antennas - a++;
-      AUVXGroup g;
       g.fqSel = 1;
       g.source = 1;
       g.time = kStep * (n / pairs);
@@ -95,18 +66,7 @@ struct Input {
       g.U = (float)(1e-4 * n);
       g.V = (float)(-2e-4 * a);
       for (int v = 0; v < vis.count(); ++v) vis.lpArray()[v] = AUVXComplex(0.5 + 1e-6 * v, 1e-3 * (n % 97), 1.0);
-      g.check(h.mnmx);
-      zid::CheckValues(vis, h.mnmx);
-      baselines.checkBase(AUVXBaseLineItem(g));
-      index.CheckUVGroup(g, n);
-      if (!writer.Append(g, vis)) return false;
-    }
-    if (!writer.Flush() || !f.Write(h)) return false;
-    index.AddStartTime(h.info.obsDate);
-    std::unique_ptr<AUVXTable> nx(index.ToZIDTable()), bl(baselines.ToZIDTable());
-    f.AddTable(*nx);
-    f.AddTable(*bl);
-    return !f.Failed() && f.Close();
+    });
   }
   double LastTime() const { return kStep * ((records - 1) / 28); }
 };
@@ -119,17 +79,6 @@ Input& input() {
 std::map<std::string, std::vector<double>>& seconds() {
   static std::map<std::string, std::vector<double>> s;
   return s;
-}
-
-bool Spawn(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Each iteration times cp of the input and then the deletion on a fresh copy of it, so that both see the same
@@ -166,11 +115,6 @@ void BM_DeleteHalfBesideCp(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DeleteHalfBesideCp)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
 
 struct Report {
   ~Report() {

@@ -8,26 +8,25 @@
 
 #include "imaging/ABMakeParameters.h"
 #include "imaging/AEstimateBeam.h"
+#include "bench_files.h"
 #include "zid/AUVXRead.h"
-#include "../mapworks/tests/zid_sim.h"
 
 namespace {
 
 constexpr int kRecords = 625000;
 constexpr int kChannels = 16;
 
-struct Data {
-  zidsim::TempDir dir;
-  std::string path;
-  AUVXFile file;
+zidsim::Observation Sim() {
+  zidsim::Observation s;
+  s.channels = kChannels;
+  s.runs = {{1, 1, kRecords}};
+  return s;
+}
+
+struct Data : benchfiles::SimZID {
   ABMakeParameters p;
 
-  Data() {
-    zidsim::Observation s;
-    s.channels = kChannels;
-    s.runs = {{1, 1, kRecords}};
-    path = dir.path("beam.zid");
-    if (!zidsim::writeZID(path, s) || !file.Open(path.c_str(), 0)) std::abort();
+  Data() : SimZID("beam.zid", Sim()) {
     if (!p.Setup(file, 1)) std::abort();
     p.SetZIDFile(&file);
   }

@@ -11,13 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "bench_files.h"
 #include "export/AUFWrite.h"
 #include "export/AUVXtoIDI.h"
-#include "zid/AUVXFastRead.h"
-#include "zid/AUVXFile.h"
-#include "zid/AUVXGroup.h"
-#include "zid/AUVXVisibility.h"
-#include "../mapworks/tests/zid_sim.h"
 
 // The layer's 64-bit integer types serve CFITSIO too.
 #define LONGLONG_TYPE
@@ -25,11 +21,7 @@
 
 namespace {
 
-std::string benchPath(const char* name) {
-  std::string dir = (std::filesystem::temp_directory_path() / "suite-bench").string();
-  std::filesystem::create_directories(dir);
-  return dir + "/" + name;
-}
+using benchfiles::KeptPath;
 
 // The two files: 256 MB of 625,000 records of 16 channels and 2 Stokes, and 2 GB of 1,375,000
 // records of 4 IFs x 16 channels x 2 Stokes.
@@ -47,7 +39,7 @@ const std::string& zidFile(int which) {
   if (p.empty() && which == 0 && std::getenv("SUITE_BENCH_ZID")) p = std::getenv("SUITE_BENCH_ZID");
   if (p.empty()) {
     const Input& in = kInputs[which];
-    p = benchPath(in.name);
+    p = KeptPath(in.name);
     if (!std::filesystem::exists(p)) {
       zidsim::Observation s;
       s.IFs = in.IFs;
@@ -59,7 +51,7 @@ const std::string& zidFile(int which) {
         std::filesystem::remove(p + ".part");
     }
   }
-  std::system(("cat '" + p + "' > /dev/null 2>&1").c_str());
+  benchfiles::WarmCache(p);
   return p;
 }
 
@@ -70,7 +62,7 @@ void exportRuns(benchmark::State& state, const char* outName, Run run) {
     state.SkipWithError("the ZID file could not be made");
     return;
   }
-  std::string out = benchPath(outName);
+  std::string out = KeptPath(outName);
   for (auto _ : state) {
     AUVXFile zid;
     if (!zid.Open(zidPath.c_str(), 0)) {
@@ -106,17 +98,7 @@ void BM_IdiExport(benchmark::State& state) {
 
 // cp of the ZID file from the page cache: about the bytes each export reads and writes.
 void BM_CopyZid(benchmark::State& state) {
-  const std::string& zidPath = zidFile((int)state.range(0));
-  if (!std::filesystem::exists(zidPath)) {
-    state.SkipWithError("the ZID file could not be made");
-    return;
-  }
-  std::string out = benchPath("copy.zid");
-  std::string cmd = "cp '" + zidPath + "' '" + out + "'";
-  for (auto _ : state)
-    if (std::system(cmd.c_str()) != 0) state.SkipWithError("cp failed");
-  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)std::filesystem::file_size(zidPath));
-  std::filesystem::remove(out);
+  benchfiles::CopyRuns(state, zidFile((int)state.range(0)), "copy.zid", "the ZID file could not be made");
 }
 
 // CFITSIO baseline: the records read the same way, their rows written column by column in pieces.

@@ -13,28 +13,27 @@
 
 #include "imaging/ABMakeParameters.h"
 #include "imaging/AMakeWork.h"
+#include "bench_files.h"
 #include "platcore/threads.h"
-#include "../mapworks/tests/zid_sim.h"
 
 namespace {
 
 typedef std::complex<float> cfloat;
 const int kRecords = 625000, kChannels = 16;
 
-struct Data {
-  zidsim::TempDir dir;
-  std::string path;
-  AUVXFile file;
+zidsim::Observation Sim() {
+  zidsim::Observation s;
+  s.channels = kChannels;
+  s.antennas = 10;
+  s.runs = {{1, 1, kRecords}};
+  s.points = {{1.0, 0, 0}, {0.5, 0.01, -0.02}};
+  return s;
+}
+
+struct Data : benchfiles::SimZID {
   ABMakeParameters p;
 
-  Data() {
-    zidsim::Observation s;
-    s.channels = kChannels;
-    s.antennas = 10;
-    s.runs = {{1, 1, kRecords}};
-    s.points = {{1.0, 0, 0}, {0.5, 0.01, -0.02}};
-    path = dir.path("big.zid");
-    if (!zidsim::writeZID(path, s) || !file.Open(path.c_str(), 0)) std::abort();
+  Data() : SimZID("big.zid", Sim()) {
     p.Setup(file, 1);
     p.SetZIDFile(&file);
     p.mapNX = p.mapNY = 2048;

@@ -6,30 +6,28 @@
 #include <memory>
 #include <string>
 
+#include "bench_files.h"
 #include "foundation/ABitArray.h"
 #include "time/AETimePoints.h"
 #include "time/AETimeSelection.h"
-#include "zid/AUVXFastRead.h"
-#include "../mapworks/tests/zid_sim.h"
 
 namespace {
 
 constexpr int kRecords = 1000000, kAnts = 6;
 
-struct Data {
-  zidsim::TempDir dir;
-  std::string path;
-  AUVXFile file;
+zidsim::Observation Sim() {
+  zidsim::Observation s;
+  s.stokes = {-1, -2};
+  s.antennas = kAnts;
+  s.runs = {{1, 1, kRecords}};
+  s.tweak = [](int n, AUVXGroup& g, AUVXVisibility&) { g.time = 10.0 * (n / 15); };
+  return s;
+}
+
+struct Data : benchfiles::SimZID {
   std::unique_ptr<AETimeSelection> sel;
 
-  Data() {
-    zidsim::Observation s;
-    s.stokes = {-1, -2};
-    s.antennas = kAnts;
-    s.runs = {{1, 1, kRecords}};
-    s.tweak = [](int n, AUVXGroup& g, AUVXVisibility&) { g.time = 10.0 * (n / 15); };
-    path = dir.path("bench.zid");
-    if (!zidsim::writeZID(path, s) || !file.Open(path.c_str(), 0)) std::abort();
+  Data() : SimZID("bench.zid", Sim()) {
     sel = std::make_unique<AETimeSelection>(file, 1, 1, AETimeSelection::kGraph);
     RefreshSelection(*sel, file, 1, 1);
     sel->matrix = new ABitMatrix(kAnts, kAnts);
@@ -50,12 +48,7 @@ Data& data() {
 void BM_FastRead(benchmark::State& st) {
   Data& d = data();
   for (auto _ : st) {
-    AUVXFastRead r(&d.file, nullptr);
-    AUVXVisibility vis(d.file);
-    AUVXGroup g;
-    int record = 0;
-    double sum = 0;
-    while (r.GetUVGVis(g, vis, record)) sum += vis.lpArray()[0].re;
+    double sum = benchfiles::FastReadSum(d.file, [](AUVXGroup&, AUVXVisibility& vis) { return vis.lpArray()[0].re; });
     benchmark::DoNotOptimize(sum);
   }
   st.SetItemsProcessed(st.iterations() * kRecords);

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "bench_files.h"
 #include "fits/AFITS.h"
 #include "fits/AFITSRead.h"
 #include "import/AFImportOpen.h"
@@ -23,19 +24,18 @@
 
 namespace {
 
+using benchfiles::KeptPath;
+
 // Made once by the fixture script and kept for later runs; `shape` is the script's channel, Stokes and IF
 // counts (empty: its large groups).
 std::string fixture(const char* name, const char* megabytes, const char* shape) {
-  std::string dir = (std::filesystem::temp_directory_path() / "suite-bench").string();
-  std::filesystem::create_directories(dir);
-  std::string p = dir + "/" + name;
+  std::string p = KeptPath(name);
   if (!std::filesystem::exists(p)) {
     std::string cmd = "/usr/bin/python3 '" SUITE_SOURCE_DIR "/testdata/fits/make_fixtures.py' --uvfits-big '" + p +
                       "' " + megabytes + " " + shape;
     if (std::system(cmd.c_str()) != 0) std::filesystem::remove(p);
   }
-  // Into the page cache before the first run.
-  std::system(("cat '" + p + "' > /dev/null").c_str());
+  benchfiles::WarmCache(p);  // before the first run
   return p;
 }
 
@@ -61,17 +61,13 @@ const std::string& smallGroups2G() {
 const std::string& input(int which) { return which == 2 ? smallGroups2G() : which ? smallGroups() : bigUVFits(); }
 const char* kept(int which) { return which == 2 ? ".small2g.zid" : which ? ".small.zid" : ".big.zid"; }
 
-std::string outPath(const char* name) {
-  return (std::filesystem::temp_directory_path() / "suite-bench" / name).string();
-}
-
 void BM_UVFitsToZID(benchmark::State& state) {
   const std::string& file = input((int)state.range(0));
   if (!std::filesystem::exists(file)) {
     state.SkipWithError("the UV-FITS file could not be made (/usr/bin/python3 with astropy)");
     return;
   }
-  std::string out = outPath("out.zid");
+  std::string out = KeptPath("out.zid");
   for (auto _ : state) {
     AFImportSource src;
     if (AFOpenImport(file.c_str(), src, nullptr) != 1) {
@@ -95,17 +91,7 @@ void BM_UVFitsToZID(benchmark::State& state) {
 }
 
 void BM_Copy(benchmark::State& state) {
-  const std::string& file = input((int)state.range(0));
-  if (!std::filesystem::exists(file)) {
-    state.SkipWithError("the UV-FITS file could not be made");
-    return;
-  }
-  std::string out = outPath("copy.uvf");
-  std::string cmd = "cp '" + file + "' '" + out + "'";
-  for (auto _ : state)
-    if (std::system(cmd.c_str()) != 0) state.SkipWithError("cp failed");
-  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)std::filesystem::file_size(file));
-  std::filesystem::remove(out);
+  benchfiles::CopyRuns(state, input((int)state.range(0)), "copy.uvf", "the UV-FITS file could not be made");
 }
 
 // The bare reader: every group decoded into a record, nothing written.

@@ -11,31 +11,30 @@
 
 #include "axes/ABAxis.h"
 #include "colour/ADIBase.h"
+#include "bench_files.h"
 #include "uv/AEUVPlane.h"
-#include "zid/AUVXFastRead.h"
 #include "zid/AUVXFreqs.h"
-#include "../mapworks/tests/zid_sim.h"
 
 namespace {
 
 constexpr int kRecords = 1000000, kChannels = 10, kAnts = 6;
 
-struct Data {
-  zidsim::TempDir dir;
-  std::string path;
-  AUVXFile file;
+zidsim::Observation Sim() {
+  zidsim::Observation s;
+  s.channels = kChannels;
+  s.antennas = kAnts;
+  s.runs = {{1, 1, kRecords}};
+  return s;
+}
+
+struct Data : benchfiles::SimZID {
   AArray<AEXYItem> points{0, 0, 1 << 20};
   AArray<AEBLRange> ranges;
   ABaseLine baselines;
   TMinMax box;
 
-  Data() {
-    zidsim::Observation s;
-    s.channels = kChannels;
-    s.antennas = kAnts;
-    s.runs = {{1, 1, kRecords}};
-    path = dir.path("bench.zid");
-    if (!zidsim::writeZID(path, s) || !file.Open(path.c_str(), 0)) std::abort();
+  Data() : SimZID("bench.zid", Sim()) {
+    const zidsim::Observation s = Sim();
     // The tracks: the points of each baseline in turn on the 0 ... 8192 grid of the (u, v) box.
     AUVXFreqs fq(file, 1);
     const double reach = s.uvRadius * fq(kChannels - 1) / s.freq0;
@@ -76,12 +75,8 @@ Data& data() {
 void BM_FastRead(benchmark::State& st) {
   Data& d = data();
   for (auto _ : st) {
-    AUVXFastRead r(&d.file, nullptr);
-    AUVXVisibility vis(d.file);
-    AUVXGroup g;
-    int record = 0;
-    double sum = 0;
-    while (r.GetUVGVis(g, vis, record)) sum += vis.lpArray()[0].re + g.U;
+    double sum =
+        benchfiles::FastReadSum(d.file, [](AUVXGroup& g, AUVXVisibility& vis) { return vis.lpArray()[0].re + g.U; });
     benchmark::DoNotOptimize(sum);
   }
   st.SetItemsProcessed(st.iterations() * kRecords * kChannels);

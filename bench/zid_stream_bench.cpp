@@ -4,45 +4,26 @@
 // made at start and removed at the end; the ratios of the medians are printed after the runs.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/statvfs.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "zid/AUVXBaseLines.h"
-#include "zid/AUVXFastRead.h"
-#include "zid/AUVXFile.h"
-#include "zid/AUVXGroup.h"
-#include "zid/AUVXHeader.h"
-#include "zid/AUVXPosition.h"
-#include "zid/AUVXTable.h"
-#include "zid/AUVXVisibility.h"
+#include "bench_files.h"
 #include "zid/AWork2ZID.h"
-#include "zid/ZIDTransform.h"
-
-extern char** environ;
 
 namespace {
+
+using benchfiles::FreeBytes;
+using benchfiles::Median;
+using benchfiles::Spawn;
 
 constexpr int kStokes = 2, kIFs = 4, kChannels = 32;  // 3098-byte records
 constexpr int64_t kWanted = 2LL << 30;
 constexpr int64_t kMargin = 512LL << 20;
-
-int64_t freeBytes(const char* dir) {
-  struct statvfs s;
-  if (statvfs(dir, &s) != 0) return 0;
-  return (int64_t)s.f_bavail * (int64_t)s.f_frsize;
-}
 
 // The input file and the place of the outputs.
 struct BigFile {
@@ -55,7 +36,7 @@ struct BigFile {
     // Input and one output at a time.
     const char* dirs[] = {"/dev/shm", "/tmp"};
     for (const char* d : dirs) {
-      int64_t room = (freeBytes(d) - kMargin) / 2;
+      int64_t room = (FreeBytes(d) - kMargin) / 2;
       if (room >= kWanted || (d == dirs[1] && room > (64LL << 20))) {
         folder = d;
         bytes = std::min(room, kWanted);
@@ -82,33 +63,17 @@ struct BigFile {
   }
 
   bool make() {
-    AUVXFile f;
-    if (!f.Open(in.c_str(), 1)) return false;
-    AUVXHeader h;
-    h.info.obsDate = 2460000.5;
-    h.stokes.nStokes = kStokes;
-    h.stokes.codes[0] = -1;
-    h.stokes.codes[1] = -2;
-    h.IFs = kIFs;
-    h.channels = kChannels;
-    h.freq0 = 4.8e9;
-    AUVXVisibility vis(kIFs, kChannels, kStokes);
-    const int recSize = 26 + 12 * vis.count();
+    AUVXHeader h = benchfiles::DualPolarHeader(2460000.5, kIFs, kChannels, 4.8e9);
+    const int recSize = 26 + 12 * AUVXVisibility(kIFs, kChannels, kStokes).count();
     records = (int)(bytes / recSize);
     bytes = (int64_t)records * recSize;
     h.count = records;
-    h.mnmx.init();
-    if (!f.Write(h) || !f.SeekUVGroup(0)) return false;
-    AUVXPosition index;
-    AUVXBaseLines baselines(0, 128);
     std::vector<std::pair<int, int>> pairs;  // ten antennas, 45 baselines
     for (int a = 1; a <= 10; ++a)
       for (int b = a + 1; b <= 10; ++b) pairs.emplace_back(a, b);
     uint32_t seed = 12345;
-    zid::RecordWriter writer(f);
-    for (int n = 0; n < records; ++n) {
+    return benchfiles::WriteZIDRecords(in, h, [&](int n, AUVXGroup& g, AUVXVisibility& vis) {
       auto [a1, a2] = pairs[(size_t)(n % 45)];
-      AUVXGroup g;
       g.fqSel = 1;
       g.source = (int16_t)(1 + (n / 4500) % 3);
       g.time = 2.0 * (n / 45);
@@ -120,18 +85,7 @@ struct BigFile {
         seed = seed * 1664525u + 1013904223u;
         vis.lpArray()[k] = AUVXComplex((seed >> 8) * 1e-7, (int)(seed & 0xffff) - 32768, 1.0);
       }
-      g.check(h.mnmx);
-      zid::CheckValues(vis, h.mnmx);
-      baselines.checkBase(AUVXBaseLineItem(g));
-      index.CheckUVGroup(g, n);
-      if (!writer.Append(g, vis)) return false;
-    }
-    if (!writer.Flush() || !f.Write(h)) return false;
-    index.AddStartTime(h.info.obsDate);
-    std::unique_ptr<AUVXTable> nx(index.ToZIDTable()), blt(baselines.ToZIDTable());
-    f.AddTable(*nx);
-    f.AddTable(*blt);
-    return !f.Failed() && f.Close();
+    });
   }
 };
 
@@ -159,29 +113,7 @@ double cpuSeconds(int who) {
   return sec(u.ru_utime) + sec(u.ru_stime);
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// Runs a program with its output to /dev/null; true when it ended with 0.
-bool spawn(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  int r = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  if (r != 0) return false;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-bool runCat(BigFile& f) { return spawn({"cat", f.in}); }
+bool runCat(BigFile& f) { return Spawn({"cat", f.in}); }
 
 bool runFastRead(BigFile& f) {
   AUVXFile file;
@@ -229,9 +161,9 @@ bool writeEachRecord(BigFile& f, bool buffered) {
 bool runBufferedWrites(BigFile& f) { return writeEachRecord(f, true); }
 bool runPlainWrites(BigFile& f) { return writeEachRecord(f, false); }
 
-bool runDD(BigFile& f) { return spawn({"dd", "if=" + f.in, "of=" + f.out, "bs=4M", "status=none"}); }
+bool runDD(BigFile& f) { return Spawn({"dd", "if=" + f.in, "of=" + f.out, "bs=4M", "status=none"}); }
 
-bool runCp(BigFile& f) { return spawn({"cp", "--reflink=never", f.in, f.out}); }
+bool runCp(BigFile& f) { return Spawn({"cp", "--reflink=never", f.in, f.out}); }
 
 bool runWork2ZID(BigFile& f) {
   AUVXFile in, out;
@@ -276,7 +208,7 @@ void runInTurn(benchmark::State& st, std::vector<Tool> tools) {
     st.SetIterationTime(mine);
   }
   st.SetBytesProcessed(st.iterations() * f.bytes);
-  for (const Tool& t : tools) st.counters[std::string(t.name) + "_ms"] = median(times()[t.name]) * 1e3;
+  for (const Tool& t : tools) st.counters[std::string(t.name) + "_ms"] = Median(times()[t.name]) * 1e3;
 }
 
 void BM_StreamFastReadBesideCat(benchmark::State& st) {
@@ -305,8 +237,8 @@ int main(int argc, char** argv) {
   auto& c = cpuTimes();
   auto ratio = [&](const char* a, const char* b, const char* what, double target) {
     if (t[a].empty() || t[b].empty()) return;
-    double r = median(t[a]) / median(t[b]);
-    double rc = median(c[a]) / median(c[b]);
+    double r = Median(t[a]) / Median(t[b]);
+    double rc = Median(c[a]) / Median(c[b]);
     if (target > 0)
       std::printf("%-40s %.3f  (target %.2f: %s; processor time %.3f)\n", what, r, target,
                   r <= target ? "met" : "missed", rc);
@@ -319,7 +251,7 @@ int main(int argc, char** argv) {
     for (auto& [name, v] : t) {
       std::printf("%-10s", name.c_str());
       for (double x : v) std::printf(" %7.1f", x * 1e3);
-      std::printf("  ms, median %.1f (processor %.1f)\n", median(v) * 1e3, median(c[name]) * 1e3);
+      std::printf("  ms, median %.1f (processor %.1f)\n", Median(v) * 1e3, Median(c[name]) * 1e3);
     }
     ratio("fastread", "cat", "AUVXFastRead copies / cat > /dev/null", 1.1);
     ratio("fastview", "cat", "AUVXFastRead views / cat > /dev/null", 1.1);

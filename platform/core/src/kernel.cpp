@@ -204,14 +204,17 @@ void finishThread(void* p) {
     pthread_setspecific(finishKey(), f);  // after the other keys' destructors
     return;
   }
+  // A waiter may end the process as soon as the handle is signalled: the thread's last heap objects go first,
+  // and its reference to the handle's object before the lock lets the waiter on.
   {
     Lock lk(mtx());
-    f->obj->finished = true;
-    f->obj->wakeWaiters();
     auto& v = pendingFinishers();
     v.erase(std::remove(v.begin(), v.end(), f), v.end());
+    std::shared_ptr<ThreadObj> obj = std::move(f->obj);
+    delete f;
+    obj->finished = true;
+    obj->wakeWaiters();
   }
-  delete f;
 }
 
 void runThread(StartInfo si) {

@@ -52,14 +52,14 @@ TEST(NamedMutex, SharedByNameWithBoundedWaitsAndAbandonment) {
     EXPECT_EQ(WaitForSingleObject(same, 0), WAIT_OBJECT_0);  // recursive for its owner
     ReleaseMutex(same);
   }
-  WaitForSingleObject(t, 10000);
+  EXPECT_EQ(WaitForSingleObject(t, 10000), WAIT_OBJECT_0);
   CloseHandle(t);
 
   Holder h2;
   h2.leaveOwned = true;
   SetEvent(h2.release);
   t = CreateThread(nullptr, 0, holdMutex, &h2, 0, nullptr);
-  WaitForSingleObject(t, 10000);
+  EXPECT_EQ(WaitForSingleObject(t, 10000), WAIT_OBJECT_0);
   CloseHandle(t);
   EXPECT_EQ(WaitForSingleObject(same, 1000), WAIT_ABANDONED_0);  // its owner ended holding it
   EXPECT_TRUE(same.Unlock());

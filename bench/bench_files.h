@@ -1,0 +1,155 @@
+// Shared pieces of the benchmarks: their input files (a large ZID file written record by record, a simulated
+// one, the folder of the kept ones) and the plain baselines they are timed beside (cp, a program run, one
+// AUVXFastRead pass).
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "zid/AUVXBaseLines.h"
+#include "zid/AUVXFastRead.h"
+#include "zid/AUVXFile.h"
+#include "zid/AUVXGroup.h"
+#include "zid/AUVXHeader.h"
+#include "zid/AUVXPosition.h"
+#include "zid/AUVXTable.h"
+#include "zid/AUVXVisibility.h"
+#include "zid/ZIDTransform.h"
+#include "../mapworks/tests/zid_sim.h"
+
+extern char** environ;
+
+namespace benchfiles {
+
+// The bytes free for us in dir's file system; 0 when it cannot be asked.
+inline int64_t FreeBytes(const char* dir) {
+  struct statvfs s;
+  if (statvfs(dir, &s) != 0) return 0;
+  return (int64_t)s.f_bavail * (int64_t)s.f_frsize;
+}
+
+inline double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Runs a program with its output to /dev/null; true when it ended with 0.
+inline bool Spawn(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  int r = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  if (r != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// name in the folder "suite-bench" of the temporary directory, where inputs made once are kept for later runs.
+inline std::string KeptPath(const char* name) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "suite-bench";
+  std::filesystem::create_directories(dir);
+  return (dir / name).string();
+}
+
+// Reads the file once, into the page cache.
+inline void WarmCache(const std::string& path) { std::system(("cat '" + path + "' > /dev/null 2>&1").c_str()); }
+
+// cp of the file from the page cache to outName in the kept folder, once an iteration; missing is the error
+// when the file is not there.
+inline void CopyRuns(benchmark::State& state, const std::string& file, const char* outName, const char* missing) {
+  if (!std::filesystem::exists(file)) {
+    state.SkipWithError(missing);
+    return;
+  }
+  std::string out = KeptPath(outName);
+  std::string cmd = "cp '" + file + "' '" + out + "'";
+  for (auto _ : state)
+    if (std::system(cmd.c_str()) != 0) state.SkipWithError("cp failed");
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)std::filesystem::file_size(file));
+  std::filesystem::remove(out);
+}
+
+// The header of a file of IFs x channels with the Stokes products RR and LL.
+inline AUVXHeader DualPolarHeader(double obsDate, int IFs, int channels, double freq0) {
+  AUVXHeader h;
+  h.info.obsDate = obsDate;
+  h.stokes.nStokes = 2;
+  h.stokes.codes[0] = -1;
+  h.stokes.codes[1] = -2;
+  h.IFs = IFs;
+  h.channels = channels;
+  h.freq0 = freq0;
+  return h;
+}
+
+// Writes a ZID file of the header's shape and h.count records, record n made by fill(n, group, values) from a
+// fresh group; the header's ranges, the time index and the baseline table are those of the records.
+template <class Fill>
+bool WriteZIDRecords(const std::string& path, AUVXHeader& h, Fill fill) {
+  AUVXFile f;
+  h.mnmx.init();
+  if (!f.Open(path.c_str(), 1) || !f.Write(h) || !f.SeekUVGroup(0)) return false;
+  AUVXVisibility vis(h.IFs, h.channels, h.stokes.nStokes);
+  AUVXPosition index;
+  AUVXBaseLines baselines(0, 128);
+  zid::RecordWriter writer(f);
+  for (int n = 0; n < h.count; ++n) {
+    AUVXGroup g;
+    fill(n, g, vis);
+    g.check(h.mnmx);
+    zid::CheckValues(vis, h.mnmx);
+    baselines.checkBase(AUVXBaseLineItem(g));
+    index.CheckUVGroup(g, n);
+    if (!writer.Append(g, vis)) return false;
+  }
+  if (!writer.Flush() || !f.Write(h)) return false;
+  index.AddStartTime(h.info.obsDate);
+  std::unique_ptr<AUVXTable> nx(index.ToZIDTable()), bl(baselines.ToZIDTable());
+  f.AddTable(*nx);
+  f.AddTable(*bl);
+  return !f.Failed() && f.Close();
+}
+
+// A simulated file in a folder of its own (removed with it), open for reading; the program ends when it cannot
+// be made.
+struct SimZID {
+  zidsim::TempDir dir;
+  std::string path;
+  AUVXFile file;
+
+  SimZID(const char* name, const zidsim::Observation& obs) : path(dir.path(name)) {
+    if (!zidsim::writeZID(path, obs) || !file.Open(path.c_str(), 0)) std::abort();
+  }
+};
+
+// One AUVXFastRead pass over every record of the file: the sum of term(group, values).
+template <class Term>
+double FastReadSum(AUVXFile& file, Term term) {
+  AUVXFastRead r(&file, nullptr);
+  AUVXVisibility vis(file);
+  AUVXGroup g;
+  int record = 0;
+  double sum = 0;
+  while (r.GetUVGVis(g, vis, record)) sum += term(g, vis);
+  return sum;
+}
+
+}  // namespace benchfiles
