@@ -11,24 +11,26 @@ END_MESSAGE_MAP()
 BOOL AMapCrossSecDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
-  table.UpDateControl("", this, IDC_FK_PLACE, WS_BORDER);
-  CheckDlgButton(IDC_FK_CHECK, BST_UNCHECKED);
+  table.UpDateControl("", this, ids.place, WS_BORDER);
+  CheckDlgButton(ids.check, BST_UNCHECKED);
   CString s;
   s.Format("%d", order);
-  SetDlgItemText(IDC_FK_EDIT, s);
+  SetDlgItemText(ids.edit, s);
   return TRUE;
 }
 
 int AMapCrossSecDlg::GetOrder() {
-  if (!IsOpen() || IsDlgButtonChecked(IDC_FK_CHECK) != BST_CHECKED) return -1;
+  if (!IsOpen() || IsDlgButtonChecked(ids.check) != BST_CHECKED) return -1;
   CString s;
-  GetDlgItemText(IDC_FK_EDIT, s);
+  GetDlgItemText(ids.edit, s);
   return atoi(s);
 }
 
-// Closing, Esc and the system menu all cancel the line through the map window.
+// Closing, Esc and the system menu all cancel the line through the map window it was created for (a popup's
+// owner would be the top frame of an MDI program).
 void AMapCrossSecDlg::OnClose() {
-  if (CWnd* p = GetParent()) p->SendMessage(WM_COMMAND, ID_FK_CANCEL, 0);
+  CWnd* p = m_pParentWnd ? m_pParentWnd : GetParent();
+  if (p) p->SendMessage(WM_COMMAND, ids.cancel, 0);
 }
 
 void AMapCrossSecDlg::OnCancel() { OnClose(); }

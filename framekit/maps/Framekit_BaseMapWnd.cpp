@@ -110,7 +110,7 @@ int Framekit_BaseMapWnd::CreateCrossTbl() {
     ys[(size_t)i] = crossTracker->corners(i).y;
   }
   crossDlg.table.SetParameters(xs.data(), ys.data(), n, -1);
-  if (!crossDlg.Create(AMapCrossSecDlg::IDD, this)) return 0;
+  if (!crossDlg.Create(crossDlg.GetIds().dialog, this)) return 0;
   CRect me, box;
   GetWindowRect(&me);
   crossDlg.GetWindowRect(&box);
@@ -262,13 +262,24 @@ void Framekit_BaseMapWnd::ShowStatInfo(void* record) {
 
 // ---- projections
 
+int Framekit_BaseMapWnd::AskProjection(int& kind, double& angle, int& mean) {
+  Framekit_ProjectiveDlg dlg(this);
+  dlg.kind = kind;
+  dlg.angle = angle;
+  if (dlg.DoModal() != IDOK) return 0;
+  kind = dlg.kind;
+  angle = dlg.angle;
+  mean = dlg.mean;
+  return 1;
+}
+
 void Framekit_BaseMapWnd::OnProjective() {
   auto* map = dynamic_cast<AMapAccess*>(FirstAccess());
   if (!axis || !map) return;
-  Framekit_ProjectiveDlg dlg(this);
-  if (dlg.DoModal() != IDOK) return;
-  const int kind = dlg.kind;
-  const double angle = dlg.angle - 90;
+  int kind = 0, mean = 0;
+  double degrees = 0;
+  if (!AskProjection(kind, degrees, mean)) return;
+  const double angle = degrees - 90;
   CString title = "Projection ";
   switch (kind) {
     case 0:
@@ -294,7 +305,7 @@ void Framekit_BaseMapWnd::OnProjective() {
   prj->setNameOY(zName(axis));
   auto* g = new APrjMapGraph(prj, 0);
   TMinMax shown = axis->getMinMax();
-  g->SetParameters(kind, angle, dlg.mean, &shown);
+  g->SetParameters(kind, angle, mean, &shown);
   g->SetAccess(new AMapAccess(map->GetfName()));
   // A hook that does not take the axis leaves it here.
   if (!CreateProjectiveWnd(prj, title)) delete prj;

@@ -38,6 +38,8 @@ public:
                                 const CString& title, const CString& header, int order);
   // Takes over axis when it returns nonzero.
   virtual int CreateProjectiveWnd(ABAxis* axis, const CString& title);
+  // The projection's kind, angle in degrees and mean flag from the projection dialog; 0 when cancelled.
+  virtual int AskProjection(int& kind, double& angle, int& mean);
   virtual void ChangeCrossPoint(double x, double y, int index);
 
   int GetMenuID() override { return IDR_FK_MAPWND_MENU; }

@@ -9,7 +9,7 @@ void Framekit_ProjectiveDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
   DDX_Text(pDX, IDC_FK_PRJ_ANGLE, angle);
   DDV_MinMaxDouble(pDX, angle, -180, 180);
-  DDX_Check(pDX, IDC_FK_CHECK, mean);
+  DDX_Check(pDX, (int)meanID, mean);
 }
 
 BOOL Framekit_ProjectiveDlg::OnInitDialog() {
@@ -26,7 +26,7 @@ void Framekit_ProjectiveDlg::OnSelChangeKind() {
   const LRESULT sel = SendDlgItemMessage(IDC_FK_PRJ_KIND, CB_GETCURSEL, 0, 0);
   if (sel >= 0) kind = (int)sel;
   const BOOL rotate = kind == 3;
-  if (CWnd* w = GetDlgItem(IDC_FK_PLACE)) w->EnableWindow(rotate);
+  if (CWnd* w = GetDlgItem(labelID)) w->EnableWindow(rotate);
   if (CWnd* w = GetDlgItem(IDC_FK_PRJ_ANGLE)) w->EnableWindow(rotate);
-  if (CWnd* w = GetDlgItem(IDC_FK_CHECK)) w->ShowWindow(kind == 0 || kind == 1 ? SW_SHOW : SW_HIDE);
+  if (CWnd* w = GetDlgItem(meanID)) w->ShowWindow(kind == 0 || kind == 1 ? SW_SHOW : SW_HIDE);
 }

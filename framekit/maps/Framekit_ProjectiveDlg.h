@@ -14,8 +14,14 @@ public:
   int mean = 0;
 
 protected:
+  // A program's own form of the dialog: its template, the angle's label and the "Mean" box; the kind list and
+  // the angle edit keep their numbers.
+  Framekit_ProjectiveDlg(UINT templateId, UINT labelId, UINT meanId, CWnd* parent)
+      : CDialog(templateId, parent), labelID(labelId), meanID(meanId) {}
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   afx_msg void OnSelChangeKind();
   DECLARE_MESSAGE_MAP()
+
+  UINT labelID = IDC_FK_PLACE, meanID = IDC_FK_CHECK;
 };

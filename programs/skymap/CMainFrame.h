@@ -27,8 +27,11 @@
 #include "workspace/AMapsTreeCtl.h"
 #include "maps/AIMapWnd.h"
 
+class ABAxis;
 class ABFile;
 class ABWindow;
+struct AIFqTimeParam;
+struct AIPolMapPar;
 
 // The child frame of every imager window.
 class AChildFrame : public AMDIChildFrame {
@@ -97,6 +100,13 @@ public:
   int OpenContourMap();
   int OpenColorContourMap();
   AIColLevParam& ColLevParam() { return m_ColLevParam; }
+  // A cross-section window on the file written by a map window ("CrossSecton, " + the map's frame title);
+  // degree -1 without a fit.
+  AChildFrame* OpenCrossSection(const CString& path, const CString& title, const CString& xName,
+                                const CString& yName, const CString& description, int degree);
+  // A projection window taking the axis: framekit's for real maps ("Projection, " + title), skymap's for complex.
+  AChildFrame* OpenProjection(ABAxis* axis, const CString& title);
+  AChildFrame* OpenComplexProjection(ABAxis* axis, const CString& title);
 
   // ---- program starts and conversions
   // Starts the program beside skymap; a failure to start shows its message.
@@ -132,6 +142,13 @@ public:
   AComboBox& GraphTypeCombo() { return m_cbGraphType; }
   CEdit& LevelsEdit() { return m_edLevels; }
   CEdit& AngleEdit() { return m_edAngle; }
+
+  // ---- CLEAN
+  // The number of the selected item's project; -1 without a selection or for the external maps.
+  int SelectedProjectNumber() const;
+  // CLEAN (or multi-scale CLEAN) of the selected project's dirty map with its beam map; 1 when kinds 5 to 8
+  // were written.
+  int RunClean(bool multiScale);
 
   // ---- make
   // The current make-map parameters: cleared with a new ZID file or source, updated by every make.
@@ -172,6 +189,9 @@ public:
   int StoredLevelCount() const;
 
   AIVisParam& VisParam() { return m_VisParam; }
+  // The frequency-time and polarisation map choices (CMainFrameAnalysis.cpp).
+  static AIFqTimeParam& FqTimeParam();
+  static AIPolMapPar& PolMapParam();
 
   // ---- visibility views (CMainFrameVis.cpp)
   // 1 when a source is loaded and the ZID file opens; the visibility parameters are then refreshed.
@@ -181,8 +201,12 @@ public:
   CString VisWindowTitle(int type, int part, double rotation);
   // A UVW-time window (type 0 to 5) or a UV-plane window (type 6, part 4 the coverage alone); null when none.
   AChildFrame* OpenVisWindow(int type, int part, double rotation);
-  // Reads, deletes and shows hand-off file n (0 to 9); 0 when n is out of range or the file does not open.
+  // Reads, deletes and shows hand-off file n (0 to 9) of the hand-off folder; 0 when n is out of range or the file
+  // does not open.
   int OnMfsHandOff(long long n);
+  // The folder of the hand-off files: the program folder unless another one was set (ends with "/").
+  CString HandOffFolder() const;
+  void SetHandOffFolder(const CString& folder) { m_strHandOffFolder = folder; }
   LRESULT OnMfsHandOffMsg(WPARAM wParam, LPARAM lParam);
 
 protected:
@@ -224,19 +248,10 @@ protected:
   afx_msg void OnSelChangeFreqSel();
   afx_msg void OnSelChangeDir();
   afx_msg void OnSelChangeGraphType();
-  afx_msg BOOL OnToggleBar(UINT id);
-  afx_msg void OnUpdateToggleBar(CCmdUI* ui);
-  afx_msg void OnToolbars();
-  afx_msg void OnRefreshWorkspace();
-  afx_msg void OnFreqAveraging();
-  afx_msg void OnTimeAveraging();
-  afx_msg void OnBandCut();
-  afx_msg void OnConvertTextExm();
-  afx_msg void OnConvertUvfZid();
-  afx_msg void OnConvertFitsExm();
-  afx_msg BOOL OnStartProgram(UINT id);
-  afx_msg void OnAppAbout();
   afx_msg void OnMake();
+  afx_msg void OnClean();
+  afx_msg void OnMultiScaleClean();
+  // the map commands
   afx_msg void OnColorMap();
   afx_msg void OnContourMap();
   afx_msg void OnColorContourMap();
@@ -254,6 +269,22 @@ protected:
   afx_msg void OnDrawGraphic();
   afx_msg void OnUVPlaneED();
   afx_msg void OnVisParameters();
+  afx_msg BOOL OnToggleBar(UINT id);
+  afx_msg void OnUpdateToggleBar(CCmdUI* ui);
+  afx_msg void OnToolbars();
+  afx_msg void OnRefreshWorkspace();
+  afx_msg void OnFreqAveraging();
+  afx_msg void OnTimeAveraging();
+  afx_msg void OnBandCut();
+  afx_msg void OnConvertTextExm();
+  afx_msg void OnConvertUvfZid();
+  afx_msg void OnConvertFitsExm();
+  afx_msg BOOL OnStartProgram(UINT id);
+  afx_msg void OnAppAbout();
+  // CMainFrameAnalysis.cpp
+  afx_msg void OnMME();
+  afx_msg void OnFqTimeMap();
+  afx_msg void OnPolMap();
   DECLARE_MESSAGE_MAP()
 
   AChildFrame* OpenMapWindow(AIColorMapWnd* w);
@@ -290,6 +321,7 @@ protected:
   std::unique_ptr<AArray<int>> m_pFreqSels;
   int m_nFreqSel = 0;
   AIVisParam m_VisParam;
+  CString m_strHandOffFolder;
   int m_nColorType = 1;
   int m_nLevelType = 0;
   int m_nColorMapImage = 0, m_nContourMapImage = 0;  // the buttons' own images

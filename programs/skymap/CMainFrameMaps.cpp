@@ -5,7 +5,10 @@
 #include <cstdlib>
 
 #include <foundation/FilePath.h>
+#include <axes/ABAxis.h>
 #include <frames/AChildWndList.h>
+#include <maps/Framekit_CrossSecWnd.h>
+#include <maps/Framekit_PrjMapWnd.h>
 #include <platcore/CWinApp.h>
 #include <platcore/files.h>
 #include <platgui/CMenu.h>
@@ -87,12 +90,9 @@ int CMainFrame::GetContourCount(BOOL report) {
 }
 
 int CMainFrame::CleanAvailable() const {
-  const int code = m_wndTree.m_hWnd ? m_wndTree.GetSelection() : -1;
-  if (code == -1) return 0;
-  const int m = SelectionMain(code);
-  if (m < 0 || m >= m_Work.count()) return 0;
+  const int number = SelectedProjectNumber();
+  if (number < 0) return 0;
   const CString prefix = WorkFolderPrefix();
-  const int number = m_Work(m).number;
   return plat::fileExists(prefix + ProjectFileName(number, 3)) && plat::fileExists(prefix + ProjectFileName(number, 4))
              ? 1
              : 0;
@@ -189,6 +189,29 @@ int CMainFrame::OpenColorContourMap() {
 }
 
 void CMainFrame::OnColorContourMap() { OpenColorContourMap(); }
+
+AChildFrame* CMainFrame::OpenCrossSection(const CString& path, const CString& title, const CString& xName,
+                                          const CString& yName, const CString& description, int degree) {
+  auto* w = new Framekit_CrossSecWnd;
+  w->SetParameters(path, description, degree);
+  w->GetAxis()->setNameOX(xName);
+  w->GetAxis()->setNameOY(yName);
+  return OpenChildWindow(w, "CrossSecton, " + title);
+}
+
+AChildFrame* CMainFrame::OpenProjection(ABAxis* axis, const CString& title) {
+  auto* w = new Framekit_PrjMapWnd;
+  w->SetAxis(axis);
+  w->text = title;
+  return OpenChildWindow(w, "Projection, " + title);
+}
+
+AChildFrame* CMainFrame::OpenComplexProjection(ABAxis* axis, const CString& title) {
+  auto* w = new AICPrjMapWnd;
+  w->SetAxis(axis);
+  w->text = title;
+  return OpenChildWindow(w, title);
+}
 
 // ---------------------------------------------------------------- colour and level types
 BOOL CMainFrame::OnColorType(UINT id) {

@@ -124,13 +124,19 @@ void CMainFrame::OnVisParameters() {
 
 // ---------------------------------------------------------------- the multi-frequency hand-off
 
+CString CMainFrame::HandOffFolder() const {
+  if (m_strHandOffFolder.IsEmpty()) return getExePath();
+  const CString& f = m_strHandOffFolder;
+  return f[f.GetLength() - 1] == '/' ? f : f + "/";
+}
+
 LRESULT CMainFrame::OnMfsHandOffMsg(WPARAM, LPARAM lParam) { return OnMfsHandOff((long long)lParam); }
 
 int CMainFrame::OnMfsHandOff(long long n) {
   if (n < 0 || n > 9) return 0;
   CString name;
   name.Format("mfs_qel%lld.dat", n);
-  const CString path = getExePath() + name;
+  const CString path = HandOffFolder() + name;
   AIMfsHandOff h;
   if (!ReadMfsHandOff(path, h)) return 0;
   std::remove(path);

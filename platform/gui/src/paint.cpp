@@ -138,9 +138,14 @@ CDC* CWnd::GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
 CDC* CWnd::GetWindowDC() { return CDC::FromHandle(::GetWindowDC(m_hWnd)); }
 int CWnd::ReleaseDC(CDC* dc) {
   if (!dc) return 0;
-  HDC h = dc->m_hDC;
+  // The temporary wrapper GetDC handed out dies with its handle, so it is not touched afterwards.
+  HDC h = dc->m_hDC, attrib = dc->m_hAttribDC;
+  dc->m_hDC = dc->m_hAttribDC = nullptr;
   int r = ::ReleaseDC(m_hWnd, h);
-  if (r) dc->m_hDC = dc->m_hAttribDC = nullptr;
+  if (!r) {
+    dc->m_hDC = h;
+    dc->m_hAttribDC = attrib;
+  }
   return r;
 }
 

@@ -484,3 +484,22 @@ TEST_F(ControlTest, ReportListKeepsColumnsAndSelection) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window's context from GetDC is released with ReleaseDC; the temporary wrapper must not be used after that.
+TEST_F(ControlTest, GetDCThenReleaseDCAndAnAttachedContextKeepsItsObject) {
+  for (int k = 0; k < 3; ++k) {
+    CDC* dc = host.GetDC();
+    ASSERT_NE(dc, nullptr);
+    dc->FillSolidRect(0, 0, 5, 5, RGB(255, 0, 0));
+    EXPECT_EQ(host.ReleaseDC(dc), 1);
+  }
+  CDC own;
+  own.Attach(::GetDC(host.m_hWnd));
+  EXPECT_EQ(host.ReleaseDC(&own), 1);
+  EXPECT_EQ(own.m_hDC, nullptr);
+  EXPECT_EQ(host.ReleaseDC(&own), 0);
+}
+
+}  // namespace

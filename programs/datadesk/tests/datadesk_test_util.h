@@ -1,6 +1,8 @@
 // Helpers of the datadesk tests: small ZID files, window texts, and a fixture whose state file lives in the
 // test's folder.
 #pragma once
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,12 @@ inline CString Text(HWND h) {
   std::vector<char> buf((size_t)n + 1);
   ::GetWindowText(h, buf.data(), n + 1);
   return CString(buf.data());
+}
+
+// The whole file's bytes.
+inline std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // A file of one source whose records come every 10 s from time 0; tweak changes records before they are stored.

@@ -110,21 +110,31 @@ CString SourceName(CMainFrame& frame) {
   return (*frame.sourceTable)(frame.sourceIndex).Name();
 }
 
+// Opens the current file with its antennas, and makes (on first use) and refreshes the loop's selection record
+// for the current source and setup; false when there is no file or it cannot be opened.
+bool BeginTimeEditing(CMainFrame& frame, AUVXFile& file, AUVXAntenns& antennas, int& source, int& setup,
+                      AETimeSelection*& record, int mode) {
+  if (frame.currentFile.IsEmpty()) return false;
+  if (!file.Open(frame.currentFile, 0)) {
+    AfxMessageBox("Can`t open file: " + frame.currentFile, MB_OK);
+    return false;
+  }
+  if (std::unique_ptr<AUVXTable> an(file.GetTable("AN")); an) antennas.Init(*an);
+  source = frame.CurrentSourceNumber();
+  setup = frame.CurrentSetupId();
+  if (!record) record = new AETimeSelection(file, source, setup, mode);
+  RefreshSelection(*record, file, source, setup);
+  return true;
+}
+
 }  // namespace
 
 void RunGraphEditing(CMainFrame& frame) {
-  if (frame.currentFile.IsEmpty()) return;
   AUVXFile file;
-  if (!file.Open(frame.currentFile, 0)) {
-    AfxMessageBox("Can`t open file: " + frame.currentFile, MB_OK);
-    return;
-  }
   AUVXAntenns antennas;
-  if (std::unique_ptr<AUVXTable> an(file.GetTable("AN")); an) antennas.Init(*an);
-  const int source = frame.CurrentSourceNumber(), setup = frame.CurrentSetupId();
-  if (!frame.graphRecord) frame.graphRecord = new AETimeSelection(file, source, setup, AETimeSelection::kGraph);
+  int source, setup;
+  if (!BeginTimeEditing(frame, file, antennas, source, setup, frame.graphRecord, AETimeSelection::kGraph)) return;
   AETimeSelection& s = *frame.graphRecord;
-  RefreshSelection(s, file, source, setup);
   const CString name = SourceName(frame);
   const CString title = name + ",  Time editing parameters";
   const CString unit = GraphUnitText(file);
@@ -187,18 +197,11 @@ int KeptTelescopes(const ABitMatrix& m, const uint8_t* antennas, uint8_t* kept) 
 }
 
 void RunTableEditing(CMainFrame& frame) {
-  if (frame.currentFile.IsEmpty()) return;
   AUVXFile file;
-  if (!file.Open(frame.currentFile, 0)) {
-    AfxMessageBox("Can`t open file: " + frame.currentFile, MB_OK);
-    return;
-  }
   AUVXAntenns antennas;
-  if (std::unique_ptr<AUVXTable> an(file.GetTable("AN")); an) antennas.Init(*an);
-  const int source = frame.CurrentSourceNumber(), setup = frame.CurrentSetupId();
-  if (!frame.tableRecord) frame.tableRecord = new AETimeSelection(file, source, setup, AETimeSelection::kTable);
+  int source, setup;
+  if (!BeginTimeEditing(frame, file, antennas, source, setup, frame.tableRecord, AETimeSelection::kTable)) return;
   AETimeSelection& s = *frame.tableRecord;
-  RefreshSelection(s, file, source, setup);
   const CString title = SourceName(frame) + ",  Time editing parameters";
 
   for (int pass = 0; TableTimeSheet()(&frame, s, antennas, file, title, pass); ++pass) {

@@ -3,6 +3,7 @@
 #include <platcore/CProgressCtrl.h>
 
 #include "axes/ABAxis.h"
+#include "axes/APartCrossScope.h"
 
 // The progress window shown for the life of the object.
 class AEUVShown {
@@ -21,16 +22,7 @@ private:
 };
 
 // The kit's cross size divisor for the life of the object.
-class AEUVCrossSize {
-public:
-  explicit AEUVCrossSize(int divisor) : old(GetPartCrossHeight()) { SetPartCrossHeight(divisor); }
-  ~AEUVCrossSize() { SetPartCrossHeight(old); }
-  AEUVCrossSize(const AEUVCrossSize&) = delete;
-  AEUVCrossSize& operator=(const AEUVCrossSize&) = delete;
-
-private:
-  int old;
-};
+using AEUVCrossSize = APartCrossScope;
 
 // The axis drawing straight into dc, without its bitmap, through its palette, for the life of the object.
 class AEUVDirectDrawing {

@@ -236,7 +236,7 @@ int Entromap_NU::SetData(const AMatrix<float>& prior, const TMinMax& range, cons
   }
   try {
     residuals_.assign((size_t)M, {});
-    gradSum_.assign((size_t)n * ((M + kBlock - 1) / kBlock), 0.0);
+    gradSum_.assign((size_t)n * ((M + kBlock - 1) / kBlock), 0.0f);
   } catch (const std::bad_alloc&) {
     A_.reset();
     return 0;
@@ -291,39 +291,35 @@ double Entromap_NU::Evaluate(const double* x, double* grad) {
   const int blocks = (M_ + kBlock - 1) / kBlock;
   std::vector<double> chi2(blocks, 0.0);
   tbb::parallel_for(0, blocks, [&](int b) {
-    double* G = gradSum_.data() + (uint64_t)b * N;
-    std::fill(G, G + N, 0.0);
+    float* G = gradSum_.data() + (uint64_t)b * N;
+    std::fill(G, G + N, 0.0f);
     double part = 0;
     for (int i = b * kBlock, e = std::min(M_, (b + 1) * kBlock); i < e; ++i) {
       const float* a = reinterpret_cast<const float*>(A_.get() + (uint64_t)i * N);
-      // The model value: independent partial sums so that the loop vectorises.
-      double sr0 = 0, si0 = 0, sr1 = 0, si1 = 0;
-      int j = 0;
-      for (; j + 2 <= N; j += 2) {
-        sr0 += (double)I[j] * a[2 * j];
-        si0 += (double)I[j] * a[2 * j + 1];
-        sr1 += (double)I[j + 1] * a[2 * j + 2];
-        si1 += (double)I[j + 1] * a[2 * j + 3];
+      // The model value, summed in double.
+      double mr = 0, mi = 0;
+#pragma omp simd reduction(+ : mr, mi)
+      for (int j = 0; j < N; ++j) {
+        mr += (double)I[j] * a[2 * j];
+        mi += (double)I[j] * a[2 * j + 1];
       }
-      for (; j < N; ++j) {
-        sr0 += (double)I[j] * a[2 * j];
-        si0 += (double)I[j] * a[2 * j + 1];
-      }
-      const double dr = V_[i].real() - (sr0 + sr1), di = V_[i].imag() - (si0 + si1);
+      const double dr = V_[i].real() - mr, di = V_[i].imag() - mi;
       const double w = 1.0 / ((double)sigma_[i] * sigma_[i]);
       part += (dr * dr + di * di) * w;
-      const double rr = dr * w, ri = di * w;
-      residuals_[(size_t)i] = {rr, ri};
+      const float rr = (float)(dr * w), ri = (float)(di * w);
+      residuals_[(size_t)i] = {dr * w, di * w};
       // The row is still in the cache: the gradient's sum over the points.
-      for (j = 0; j < N; ++j) G[j] += rr * a[2 * j] + ri * a[2 * j + 1];
+#pragma omp simd
+      for (int j = 0; j < N; ++j) G[j] += rr * a[2 * j] + ri * a[2 * j + 1];
     }
     chi2[(size_t)b] = part;
   });
   double chi2Sum = 0;
   for (double c : chi2) chi2Sum += c;
-  double* G = gradSum_.data();
+  std::vector<double> Gsum(gradSum_.begin(), gradSum_.begin() + N);
+  double* G = Gsum.data();
   for (int b = 1; b < blocks; ++b) {
-    const double* Gb = gradSum_.data() + (uint64_t)b * N;
+    const float* Gb = gradSum_.data() + (uint64_t)b * N;
     for (int j = 0; j < N; ++j) G[j] += Gb[j];
   }
   double S = 0;

@@ -124,7 +124,7 @@ private:
   AMatrix<float> m_, I_, scratch_;
   std::unique_ptr<std::complex<float>[]> A_;
   std::vector<std::complex<double>> residuals_;
-  std::vector<double> gradSum_;
+  std::vector<float> gradSum_;  // one share of the gradient's sum per block of points
   int evals_ = 0;
   volatile int stop_ = 0;
   void* state_ = nullptr;  // the minimiser while it runs

@@ -143,7 +143,7 @@ void APolMapGraph::Segment(float P, float chi, int X, int Y, int s, int xDir, in
   b = CPoint(X + dx, Y - dy);
 }
 
-void APolMapGraph::draw(CDC& dc, CRect&, TMinMax& visible) {
+void APolMapGraph::draw(CDC&, CRect&, TMinMax& visible) {
   if (!axis || !Load() || matrix->rows() < 1 || matrix->columns() < 1) return;
   const int rows = (int)matrix->rows(), cols = (int)matrix->columns();
   AMnMxMCTransform t(range, rows, cols);
@@ -152,16 +152,15 @@ void APolMapGraph::draw(CDC& dc, CRect&, TMinMax& visible) {
   if (cells.i1 < cells.i0 || cells.j1 < cells.j0) return;
   const int s = (int)(0.5 * (std::abs(axis->RPXtoGPX(t.MPXtoRPX(1)) - axis->RPXtoGPX(t.MPXtoRPX(0))) +
                              std::abs(axis->RPYtoGPY(t.MPYtoRPY(1)) - axis->RPYtoGPY(t.MPYtoRPY(0)))));
-  CPen pen(PS_SOLID, 1, axis->workColor(color));
-  CPen* old = dc.SelectObject(&pen);
+  const DWORD keep = axis->getColor();
+  axis->setColor(axis->workColor(color));
   for (int i = cells.i0; i <= cells.i1; ++i)
     for (int j = cells.j0; j <= cells.j1; ++j) {
       const cfloat v = (*matrix)((unsigned)i, (unsigned)j);
       CPoint a, b;
       Segment(v.real(), v.imag(), axis->RPXtoGPX(t.MPXtoRPX(j)), axis->RPYtoGPY(t.MPYtoRPY(i)), s,
               axis->getXDirect(), axis->getYDirect(), a, b);
-      dc.MoveTo(a.x, a.y);
-      dc.LineTo(b.x, b.y);
+      axis->line(a.x, a.y, b.x, b.y);
     }
-  dc.SelectObject(old);
+  axis->setColor(keep);
 }

@@ -8,6 +8,7 @@
 #include <axes/AMatrixAccess.h>
 #include <axes/AStatHistGraph.h>
 #include <foundation/AMatrix.h>
+#include <foundation/FilePath.h>
 #include <frames/AMDIFrameWnd.h>
 #include <frames/ASelRectBar.h>
 #include <kit/ConvKit.h>
@@ -25,11 +26,14 @@
 
 #include <maps/Framekit_AreaTracker.h>
 
+#include "CMainFrame.h"
 #include "maps/AIMapTables.h"
 
 IMPLEMENT_DYNCREATE(AIRectTracker, Framekit_RectTracker)
 IMPLEMENT_DYNCREATE(AIBaseWnd, Framekit_BaseWnd)
 IMPLEMENT_DYNCREATE(AIBaseMapWnd, Framekit_BaseMapWnd)
+IMPLEMENT_DYNCREATE(AICPrjMapWnd, AIBaseWnd)
+IMPLEMENT_DYNCREATE(AIAreaTracker, Framekit_AreaTracker)
 
 // ---- shared parts
 
@@ -311,4 +315,48 @@ void AIBaseMapWnd::OnIntoFits() {
                   "FITS image file (*.FIT, *.FITS, *.FTS, *.IMAP)|*.FIT;*.FITS;*.FTS;*.IMAP|All files (*.*)|*.*||", this);
   if (dlg.DoModal() != IDOK) return;
   WriteVisibleFits(dlg.GetPathName());
+}
+
+int AIBaseMapWnd::LButtonDown(CPoint point) {
+  // the polyline of a cross section is skymap's own tracker
+  if (axis && IsFlagSet(wfCrossLine) && !crossTracker && axis->getGraphRect().PtInRect(point)) {
+    auto* t = new AIAreaTracker;
+    t->SetAxis(axis);
+    t->range = axis->getMinMax();
+    t->plot = axis->getGraphRect();
+    t->pixels = rectPixels;
+    t->owner = this;
+    crossTracker = t;
+  }
+  return Framekit_BaseMapWnd::LButtonDown(point);
+}
+
+int AIBaseMapWnd::AskProjection(int& kind, double& angle, int& mean) {
+  AIProjectiveDlg dlg(this);
+  dlg.kind = kind;
+  dlg.angle = angle;
+  if (dlg.DoModal() != IDOK) return 0;
+  kind = dlg.kind;
+  angle = dlg.angle;
+  mean = dlg.mean;
+  return 1;
+}
+
+CString AIBaseMapWnd::GetFileNameForCross() {
+  auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  const CString folder = main ? main->WorkFolderPrefix() : CString();
+  return folder.IsEmpty() ? Framekit_BaseMapWnd::GetFileNameForCross() : folder + GetTempFileNameA();
+}
+
+// ---------------------------------------------------------------- AICPrjMapWnd
+void AICPrjMapWnd::SetSelRectInfo() {
+  ASelRectBar* bar = SelRectBar();
+  if (!bar) return;
+  bar->SetX1Info("X (Left)");
+  bar->SetX2Info("X (Right)");
+  bar->SetY1Info("Y (Top)");
+  bar->SetY2Info("Y (Bottom)");
+  bar->SetZ1Info("");
+  bar->SetZ2Info("");
+  bar->EnableZ(0);
 }

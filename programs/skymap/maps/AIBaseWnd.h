@@ -7,6 +7,8 @@
 #include <foundation/AArray.h>
 #include <maps/Framekit_BaseMapWnd.h>
 #include <maps/Framekit_BaseWnd.h>
+#include <maps/Framekit_AreaTracker.h>
+#include <maps/Framekit_ProjectiveDlg.h>
 #include <maps/Framekit_RectTracker.h>
 #include <zid/TMnMx.h>
 
@@ -48,10 +50,38 @@ protected:
   DECLARE_MESSAGE_MAP()
 };
 
+// The projection window of a complex map: a graph window with its title text.
+class AICPrjMapWnd : public AIBaseWnd {
+  DECLARE_DYNCREATE(AICPrjMapWnd)
+public:
+  AICPrjMapWnd() = default;
+  void SetSelRectInfo() override;
+  CString text;
+};
+
+// The cross-section polyline of the imager's map windows.
+class AIAreaTracker : public Framekit_AreaTracker {
+  DECLARE_DYNCREATE(AIAreaTracker)
+public:
+  AIAreaTracker() = default;
+  ABTracker* Duplicate() override { return new AIAreaTracker(*this); }
+};
+
+// "Projection parameters" on skymap's template.
+class AIProjectiveDlg : public Framekit_ProjectiveDlg {
+public:
+  enum { IDD = IDD_AI_PROJECTION, IDC_KIND = 1065, IDC_ANGLE = 1043, IDC_ANGLE_LABEL = 1049, IDC_MEAN = 1016 };
+  explicit AIProjectiveDlg(CWnd* parent = nullptr) : Framekit_ProjectiveDlg(IDD, IDC_ANGLE_LABEL, IDC_MEAN, parent) {}
+};
+
+// The cross-section dialog's numbers on skymap's template: the table in 1049, "Aproximation" 1016, the degree
+// in 1042, closing cancels the line (32501).
+constexpr AMapCrossSecDlg::Ids kAICrossSecIds{IDD_AI_CROSS_SECTION, 1049, 1016, 1042, ID_AI_CANCEL};
+
 class AIBaseMapWnd : public Framekit_BaseMapWnd {
   DECLARE_DYNCREATE(AIBaseMapWnd)
 public:
-  AIBaseMapWnd() = default;
+  AIBaseMapWnd() { crossDlg.SetIds(kAICrossSecIds); }
   ~AIBaseMapWnd() override = default;
 
   int GetMenuID() override { return IDR_AI_MAPWND_MENU; }
@@ -63,6 +93,13 @@ public:
 
   // The visible part of the map into a FITS file; 0 with a message when nothing is visible or the write fails.
   int WriteVisibleFits(const CString& path);
+  // The cross-section file: a new scratch name in the work folder (framekit's folder without one).
+  CString GetFileNameForCross() override;
+  // A press in cross-section mode starts the polyline as an AIAreaTracker.
+  int LButtonDown(CPoint point) override;
+  int AskProjection(int& kind, double& angle, int& mean) override;
+  // The areas of "Parameters...".
+  ATrackerArrayInAxis& Areas() { return trackers; }
   // The block of cells inside the axis' shown ranges with its range record; 0 when it holds no cell.
   int VisibleBlock(AMatrix<float>& block, TMinMax& range, AMapHeader& header);
 

@@ -23,7 +23,9 @@
 #include <platgui/CFrameWnd.h>
 #include <platgui/CMenu.h>
 
+#include "CMainFrame.h"
 #include "CSkymapApp.h"
+#include "maps/AIMapParams.h"
 #include "maps/AIMapTables.h"
 
 IMPLEMENT_DYNCREATE(AIColorMapWnd, AIBaseMapWnd)
@@ -43,15 +45,6 @@ CString levelCount(int n) {
   CString s;
   s.Format("%d", n);
   return s;
-}
-
-// A new child frame of the main frame around wnd.
-int openChild(ABWindow* wnd, const CString& title) {
-  auto* main = dynamic_cast<AMDIFrameWnd*>(AfxGetMainWnd());
-  if (!main) return 0;
-  auto* f = new AMDIChildFrame;
-  f->SetChild(wnd);
-  return f->Create(nullptr, title, main->GetNewChildStyle(), CFrameWnd::rectDefault, main) ? 1 : 0;
 }
 
 // The cell size of a map from its range and size; a single row or column has size 1.
@@ -149,6 +142,7 @@ ON_COMMAND(ID_AI_TABLE, OnTable)
 ON_COMMAND(ID_AI_SCALE_TO_REGION, OnScaleToRegion)
 ON_COMMAND(ID_AI_FIDELITY, OnFidelity)
 ON_COMMAND(ID_AI_ALL_WINDOW_SIZE, OnAllWindowSize)
+ON_COMMAND(ID_AI_PARAMETERS, OnParameters)
 END_MESSAGE_MAP()
 
 A2_3DAxis* AIColorMapWnd::newSkyAxis(int options, const AAxisColorOP* colorOP, const AAxisLevelOP* levelOP) {
@@ -205,17 +199,29 @@ void AIColorMapWnd::amShowCoordinateInStatus(const CPoint& point) {
 
 int AIColorMapWnd::CreateCrossWindow(const CString& file, const CString& xName, const CString& yName,
                                      const CString& frameTitle, const CString& headerText, int order) {
-  auto* w = new Framekit_CrossSecWnd;
-  w->SetParameters(file, headerText, order);
-  w->GetAxis()->setNameOX(xName);
-  w->GetAxis()->setNameOY(yName);
-  return openChild(w, "Cross section, " + frameTitle);
+  auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  return main && main->OpenCrossSection(file, frameTitle, xName, yName, headerText, order) ? 1 : 0;
 }
 
 int AIColorMapWnd::CreateProjectiveWnd(ABAxis* a, const CString& prjTitle) {
-  auto* w = new Framekit_PrjMapWnd;
-  w->SetAxis(a);
-  return openChild(w, prjTitle);
+  auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  return main && main->OpenProjection(a, prjTitle) ? 1 : 0;
+}
+
+void AIColorMapWnd::OnParameters() {
+  auto* a = dynamic_cast<A2_3DAxis*>(axis);
+  AMatrixAccess* access = a ? FirstAccess() : nullptr;
+  if (!access) return;
+  const TMinMax noted = a->getMinMax();
+  CFrameWnd* frame = GetParentFrame();
+  if (frame) frame->ShowWindow(SW_HIDE);
+  const int ok = RunAreaDialog(this, a, Areas(), areaMode);
+  if (frame) frame->ShowWindow(SW_SHOW);
+  a->getMinMax() = noted;
+  a->setFlag(ABAxis::afCache, 0);
+  region = CRect(-1, -1, -1, -1);
+  if (m_hWnd) Invalidate(FALSE);
+  if (ok) ShowParameterTables(this, *access, mapPath(), noted, Areas(), areaMode);
 }
 
 void AIColorMapWnd::OnTable() { showTable<AIMapTblDlg>(*this, tracker, FirstAccess()); }
@@ -408,9 +414,16 @@ void AICColorMapWnd::SetSelRectInfo() {
 }
 
 int AICColorMapWnd::CreateProjectiveWnd(ABAxis* a, const CString& prjTitle) {
-  auto* w = new Framekit_PrjMapWnd;
-  w->SetAxis(a);
-  return openChild(w, prjTitle);
+  // the projection reads the shown part of the complex map, named by the part; radius and rotated axes unnamed
+  auto* g = a && a->childCount() ? dynamic_cast<ABMapGraph*>(a->child(0)) : nullptr;
+  auto* map = dynamic_cast<AMapAccess*>(FirstAccess());
+  if (g && map) g->SetAccess(new ACMapAccess(map->GetfName(), part));
+  static const UINT partNames[] = {15003, 15004, 15001, 15002};
+  if (a && part >= 0 && part < 4) a->setNameOY(MapWndText(partNames[part]));
+  if (a && a->getNameOX() == "Raduis [%sas]") a->setNameOX("Raduis ");
+  if (a && a->getNameOX() == "[%sas]") a->setNameOX("");
+  auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  return main && main->OpenComplexProjection(a, prjTitle) ? 1 : 0;
 }
 
 void AICColorMapWnd::OnTable() { showTable<AICMapTblDlg>(*this, tracker, FirstAccess()); }

@@ -66,8 +66,11 @@ protected:
   afx_msg void OnScaleToRegion();
   afx_msg void OnFidelity();
   afx_msg void OnAllWindowSize();
+  // "Parameters...": the areas in their dialog, then the map parameters table.
+  afx_msg void OnParameters();
   DECLARE_MESSAGE_MAP()
 
+  int areaMode = 0;
   // The shown map's file, empty without one.
   CString mapPath();
   // The axis of the real-map windows with its names and the copies of the operators.

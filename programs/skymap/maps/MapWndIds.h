@@ -37,6 +37,8 @@
 
 // Dialogs and their controls.
 #define IDD_AI_MAP_TABLE 171
+#define IDD_AI_PROJECTION 193
+#define IDD_AI_CROSS_SECTION 195
 #define IDD_AI_GRAPH_VIEW 210
 #define IDD_AI_FIDELITY 215
 #define IDC_AI_TABLE_PLACE 1011

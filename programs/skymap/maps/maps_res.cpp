@@ -100,7 +100,28 @@ const MenuItemDef kColorKindMenu[] = {
     {MF_STRING | MF_END, ID_AI_ITEM_GREY_MAP, "Grey scale map"},
 };
 
+// The map tables' menu and the parameter table's menu.
+const MenuItemDef kMapTableMenu[] = {
+    {MF_POPUP | MF_END, 0, "Table"},
+    {MF_POPUP, 0, "Copy to clipboard as text"},
+    {MF_STRING, 10110, "All cells"},
+    {MF_STRING | MF_END, 10111, "Selected cells"},
+    {MF_POPUP | MF_END, 0, "Copy to file"},
+    {MF_STRING, 10900, "All cells..."},
+    {MF_STRING | MF_END, 10901, "Selected cells..."},
+};
+
+const MenuItemDef kStrsTableMenu[] = {
+    {MF_POPUP | MF_END, 0, "Table"},
+    {MF_POPUP, 0, "Copy to clipboard as text"},
+    {MF_STRING, 10110, "All cells"},
+    {MF_STRING | MF_END, 10111, "Selected cells"},
+    {MF_STRING | MF_END, 32808, "Print..."},
+};
+
 const MenuDef kMenus[] = {{IDR_AI_WND_MENU, kWndMenu},
+                          {174, kMapTableMenu},
+                          {177, kStrsTableMenu},
                           {IDR_AI_MAPWND_MENU, kMapWndMenu},
                           {IDR_AI_FQTIME_MENU, kFqTimeMenu},
                           {IDR_AI_GRAPH_TYPE_MENU, kGraphTypeMenu},
@@ -179,15 +200,51 @@ const DialogItemDef kContourFnItems[] = {
 };
 
 const DialogItemDef kColLevItems[] = {
-    LText("", 1081, 7, 7, 336, 52, WS_BORDER),
-    LText("X, Y -  coordinates: ", kStatic, 7, 68, 80, 8),
-    ComboBox(1065, 90, 66, 80, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-    DefPushButton("OK", IDOK, 237, 66, 50, 14, WS_TABSTOP),
-    PushButton("Cancel", IDCANCEL, 293, 66, 50, 14, WS_TABSTOP),
+    LText("", 1081, 7, 7, 416, 44, WS_BORDER),
+    LText("X, Y -  coordinates: ", kStatic, 7, 60, 80, 8),
+    ComboBox(1065, 90, 58, 80, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+    DefPushButton("OK", IDOK, 317, 58, 50, 14, WS_TABSTOP),
+    PushButton("Cancel", IDCANCEL, 373, 58, 50, 14, WS_TABSTOP),
+};
+
+const DialogItemDef kStrsItems[] = {
+    LText("Static", 1011, 7, 7, 286, 200),
+    DefPushButton("Close", IDOK, 243, 213, 50, 14, WS_TABSTOP),
+};
+
+// "Select area(s)" of the drawing kit with the table choice beside OK.
+const DialogItemDef kAreaItems[] = {
+    LText("", 1003, 7, 1, 345, 243),
+    ComboBox(1015, 7, 250, 90, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+    DefPushButton("OK", IDOK, 249, 250, 50, 14),
+    PushButton("Cancel", IDCANCEL, 302, 250, 50, 14),
+};
+
+const DialogItemDef kCrossSecItems[] = {
+    LText("", 1049, 4, 4, 244, 48, WS_BORDER),
+    CheckBox("Aproximation", 1016, 6, 57, 64, 10, WS_TABSTOP),
+    LText("Order: ", kStatic, 84, 58, 26, 8),
+    EditText(1042, 112, 56, 30, 12, ES_AUTOHSCROLL | WS_TABSTOP),
+};
+
+const DialogItemDef kProjectionItems[] = {
+    ComboBox(1065, 7, 7, 80, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+    CheckBox("Mean", 1016, 96, 8, 50, 10, WS_TABSTOP),
+    LText("Angle [\xC2\xB0]: ", 1049, 7, 26, 38, 8),
+    EditText(1043, 47, 24, 40, 12, ES_AUTOHSCROLL | WS_TABSTOP),
+    DefPushButton("OK", IDOK, 22, 42, 50, 14, WS_TABSTOP),
+    PushButton("Cancel", IDCANCEL, 80, 42, 50, 14, WS_TABSTOP),
 };
 
 const DialogDef kDialogs[] = {
-    {186, "Select color & contour map", 0, 0, 350, 87, kModal, kColLevItems, "MS Shell Dlg"},
+    {IDD_AI_CROSS_SECTION, "Cross section", 0, 0, 252, 73, WS_POPUP | WS_CAPTION | WS_SYSMENU, kCrossSecItems,
+     "MS Shell Dlg"},
+    {IDD_AI_PROJECTION, "Projection parameters", 0, 0, 152, 61, kModal, kProjectionItems, "MS Shell Dlg"},
+    {1006, "Map parameters table", 0, 0, 300, 234, kModal, kStrsItems, "MS Shell Dlg"},
+    {11018, "Map parameters table", 0, 0, 300, 234, kModal, kStrsItems, "MS Shell Dlg"},
+    {11017, "Select area(s)", 0, 0, 359, 267, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX, kAreaItems,
+     "MS Shell Dlg"},
+    {186, "Select color & contour map", 0, 0, 430, 79, kModal, kColLevItems, "MS Shell Dlg"},
     {140, "Color transfer function", 0, 0, 231, 173, kModal, kColorFnItems, "MS Shell Dlg"},
     {139, "Contour transfer function", 0, 0, 284, 193, kModal, kContourFnItems, "MS Shell Dlg"},
     {176, "Intersect/united", 0, 0, 244, 195, kModal, kIntersectItems, "MS Shell Dlg"},
@@ -198,6 +255,26 @@ const DialogDef kDialogs[] = {
 };
 
 const StringDef kStrings[] = {
+    {3000, "Source name"},
+    {3001, "Frequency"},
+    {3002, "Observation date"},
+    {3003, "Center, RA"},
+    {3004, "Center, DEC"},
+    {3005, "Field of view, RA"},
+    {3006, "Field of view, DEC"},
+    {3007, "Angular resolution, RA"},
+    {3008, "Angular resolution, DEC"},
+    {3009, "Beam FWHM"},
+    {3010, "Beam square"},
+    {3011, "Integrated intensity"},
+    {3012, "Integrated flux"},
+    {3013, "Peak flux"},
+    {3014, "Peak position RA: "},
+    {3015, "Peak position DEC: "},
+    {3016, "Mean position, RA"},
+    {3017, "Mean position, DEC"},
+    {3018, "Mean value"},
+    {3019, "Area(s) square"},
     {IDS_AI_DEC, "Declination [%sas]"},
     {IDS_AI_RA, "Right ascension [%sas]"},
     {15001, "Real part "},

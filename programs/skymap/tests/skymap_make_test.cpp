@@ -154,7 +154,7 @@ TEST_F(MakeTest, DefaultSlotAgainReplacesTheProjectAndClosesItsWindows) {
   Make(AIMakeMapDlg::kDefaultSlot);
   EXPECT_FALSE(fs::exists(work_ + "/00_05_cln.amap"));
   EXPECT_EQ(readAll(work_ + "/notes_00.txt"), "keep");
-  EXPECT_NE(readAll(work_ + "/00_make.mpr"), firstMpr) << "the new map size is in the project file";
+  EXPECT_TRUE(readAll(work_ + "/00_make.mpr") != firstMpr) << "the new map size is in the project file";
   auto dirty = ReadMap(work_ + "/00_04_dm.amap");
   ASSERT_TRUE(dirty);
   EXPECT_EQ(dirty->columns(), 128u);
@@ -191,7 +191,7 @@ TEST_F(MakeTest, OpenMakeRunsTheProjectsParametersIntoThatProject) {
   Pump();
   EXPECT_EQ(shownSlot, AIMakeMapDlg::kCurrentSlot);
   EXPECT_EQ(f->MMPar().mapNX, 256);
-  EXPECT_EQ(readAll(work_ + "/01_make.mpr"), mpr) << "the same parameters into the same project";
+  EXPECT_TRUE(readAll(work_ + "/01_make.mpr") == mpr) << "the same parameters into the same project";
   EXPECT_FALSE(fs::exists(work_ + "/03_make.mpr"));
   EXPECT_EQ(w(w.FindNumber(1)).FileCount(), 4);
 
@@ -214,7 +214,7 @@ TEST_F(MakeTest, StoppedRunLeavesTheProjectAsItWas) {
   f->MMPar().mapNX = 1024;
   f->MMPar().mapNY = 1024;
   Make(AIMakeMapDlg::kDefaultSlot, true);
-  EXPECT_EQ(FolderBytes(work_), before) << "every file byte for byte, no scratch file";
+  EXPECT_TRUE(FolderBytes(work_) == before) << "every file byte for byte, no scratch file";
 }
 
 TEST_F(MakeTest, AFolderThatTakesNoFilesIsReported) {

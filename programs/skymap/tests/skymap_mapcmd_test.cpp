@@ -424,3 +424,75 @@ TEST_F(MapCmdTest, IntersectAndPrintWindowsWorkOnTheFramesWindows) {
 }
 
 }  // namespace
+
+namespace {
+
+// The table's cells open their menus and the file dialog; the choices land on the row of the cell.
+TEST_F(MapCmdTest, TheColourAndContourTableEditsThroughItsMenus) {
+  const CString bm = Write("03_03_bm.amap");
+  const CString dm = Write("03_04_dm.amap");
+  Start();
+  AIColLevParam par;
+  par.items[0].file = par.items[1].file = dm;
+  AIColLevDlg dlg(frame_);
+  dlg.SetParameters(&par, nullptr, nullptr);
+  OnNextDialog(AIColLevDlg::IDD, [&](HWND d) {
+    AIColLevTbl& t = dlg.table;
+    auto activate = [&](int row, int col) {
+      ASelectRect s{row, col, row, col};
+      t.SetSelectRect(s);
+      t.changeCell(row, col);
+      Pump();
+    };
+    // "Contour" on the colour row turns the other row into the colour map
+    ChooseInNextMenu(ID_AI_ITEM_CONTOUR);
+    activate(1, AIColLevTbl::colGraphType);
+    ASSERT_FALSE(Menus().empty());
+    EXPECT_EQ(Ids(Menus().back()), (std::vector<UINT>{ID_AI_ITEM_COLOR, ID_AI_ITEM_CONTOUR}));
+    EXPECT_EQ(par.items[0].graphType, 1);
+    EXPECT_EQ(par.items[1].graphType, 0);
+    // the colour row offers colour or grey, the contour row the ten work colours
+    ChooseInNextMenu(ID_AI_ITEM_GREY_MAP);
+    activate(2, AIColLevTbl::colColor);
+    EXPECT_EQ(Ids(Menus().back()), (std::vector<UINT>{ID_AI_ITEM_COLOR_MAP, ID_AI_ITEM_GREY_MAP}));
+    EXPECT_EQ(par.items[1].grey, 1);
+    ChooseInNextMenu(ID_AI_WORK_COLOR_FIRST + 9);
+    activate(1, AIColLevTbl::colColor);
+    EXPECT_EQ(Menus().back().items.size(), 10u);
+    EXPECT_EQ(par.items[0].contourColor, 9);
+    // "..." takes the chosen file
+    AnswerFileDialog(bm.GetString());
+    activate(2, AIColLevTbl::colBrowse);
+    EXPECT_EQ(par.items[1].file, bm);
+    ASSERT_FALSE(FileDialogs().empty());
+    ::SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+  });
+  dlg.DoModal();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapCmdTest, AMapOfAGroupIsTitledExternal) {
+  Write("x^other.exm");
+  CMainFrame* f = Open();
+  const int g = f->Workspace().FindNumber(kExternalGroupNumber);
+  ASSERT_GE(g, 0);
+  ASSERT_EQ(f->Workspace()(g).FileCount(), 1);
+  const CString fileTitle = f->Workspace()(g).File(0).title;
+  ASSERT_TRUE(f->Tree().SelectCode(SelectionCode(g, 0)));
+  Pump();
+  EXPECT_EQ(f->MapWindowTitle("own"), "External [" + fileTitle + "] - own");
+  f->SendMessage(WM_COMMAND, ID_COLOR_MAP);
+  Pump();
+  ASSERT_EQ(ChildCount(f), 1);
+  EXPECT_EQ(LastTitle(f).rfind(("External [" + fileTitle + "] - ").str(), 0), 0u) << LastTitle(f);
+  // the node of the group is no file: nothing opens
+  ASSERT_TRUE(f->Tree().SelectCode(SelectionCode(g)));
+  f->SendMessage(WM_COMMAND, ID_COLOR_MAP);
+  Pump();
+  EXPECT_EQ(ChildCount(f), 1);
+}
+
+}  // namespace

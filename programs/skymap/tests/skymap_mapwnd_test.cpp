@@ -18,6 +18,7 @@
 #include <maps/AMapAccess.h>
 #include <maps/AMapFile.h>
 #include <maps/APrjMapGraph.h>
+#include <maps/Framekit_PrjMapWnd.h>
 #include <maps/MapIds.h>
 #include <platgui/CMenu.h>
 
@@ -444,9 +445,9 @@ TEST_F(MapWndTest, MapTablesListTheRegionCells) {
 TEST_F(MapWndTest, ProjectionOnARotatedAxisOpensItsWindow) {
   AIColorMapWnd* w = OpenColor();
   const int before = frame()->GetChildList().count();
-  OnNextDialog(IDD_FK_PROJECTION, [&](HWND d) {
-    Select(FindById(d, IDC_FK_PRJ_KIND), 3);
-    SetText(FindById(d, IDC_FK_PRJ_ANGLE), "30");
+  OnNextDialog(AIProjectiveDlg::IDD, [&](HWND d) {
+    Select(FindById(d, AIProjectiveDlg::IDC_KIND), 3);
+    SetText(FindById(d, AIProjectiveDlg::IDC_ANGLE), "30");
     ::SendMessage(d, WM_COMMAND, IDOK, 0);
   });
   w->SendMessage(WM_COMMAND, ID_AI_PROJECTIVE);
@@ -455,8 +456,10 @@ TEST_F(MapWndTest, ProjectionOnARotatedAxisOpensItsWindow) {
   AMDIChildFrame* f = frame()->GetChildList()(before);
   CString title;
   f->GetWindowText(title);
-  EXPECT_EQ(title.Find("Projection angle 30\xC2\xB0, "), 0) << title.str();
-  auto* prj = dynamic_cast<AAxisWnd*>(f->GetChild());
+  EXPECT_EQ(title.Find("Projection, Projection angle 30\xC2\xB0, "), 0) << title.str();
+  auto* prj = dynamic_cast<Framekit_PrjMapWnd*>(f->GetChild());
+  ASSERT_NE(prj, nullptr);
+  EXPECT_EQ(prj->text.Find("Projection angle 30\xC2\xB0, "), 0) << prj->text.str();
   ASSERT_TRUE(prj && prj->GetAxis());
   auto* g = dynamic_cast<APrjMapGraph*>(prj->GetAxis()->child(0));
   ASSERT_TRUE(g);

@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <interaction/dialogs/ACLNParamDlg.h>
+
+#include "maps/AIColLev.h"
 #include "skymap_test_util.h"
 
 using namespace skymaptest;
@@ -79,8 +82,9 @@ TEST_F(ShotsTest, WorkspaceFilled) {
   Save(f->m_hWnd, "workspace.png");
 }
 
-// Make with the defaults on a copy of the sample, at the frame's first size; under a real display the whole
-// screen is taken as well.
+// Make with the defaults on a copy of the sample, the colour map of its dirty map, CLEAN with the defaults and
+// the colour and contour map of the CLEAN map, at the frame's first size; under a real display the whole screen
+// is taken as well.
 TEST_F(ShotsTest, MadeOnTheSample) {
   const std::string work = TempPath("run/").str();
   std::filesystem::create_directories(work);
@@ -100,8 +104,31 @@ TEST_F(ShotsTest, MadeOnTheSample) {
   for (HTREEITEM h = t.GetRootItem(); h; h = t.GetNextSiblingItem(h)) t.Expand(h, TVE_EXPAND);
   Pump();
   Save(f->m_hWnd, "made.png");
-  if (qEnvironmentVariable("QT_QPA_PLATFORM") == "xcb")
+  const bool real = qEnvironmentVariable("QT_QPA_PLATFORM") == "xcb";
+  if (real) {
     EXPECT_EQ(std::system(("import -window root '" + dir_ + "made_screen.png'").c_str()), 0);
+  }
+  Command(f->m_hWnd, ID_COLOR_MAP);  // of the dirty map, selected after the make
+
+  OnNextDialog(ACLNParamDlg::IDD, [&](HWND h) {
+    Pump();
+    Save(h, "clean_parameters.png");
+    Command(h, IDOK);
+  });
+  Command(f->m_hWnd, ID_CLEAN);
+  ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(work + "00_05_cln.amap"); }, 60000));
+  OnNextDialog(AIColLevDlg::IDD, [&](HWND h) {
+    Pump();
+    Save(h, "color_contour_choice.png");
+    Command(h, IDOK);
+  });
+  Command(f->m_hWnd, ID_COLOR_CONTOUR_MAP);  // of the CLEAN map, selected after the CLEAN
+  f->MDITile(MDITILE_VERTICAL);
+  Pump();
+  Save(f->m_hWnd, "cleaned.png");
+  if (real) {
+    EXPECT_EQ(std::system(("import -window root '" + dir_ + "cleaned_screen.png'").c_str()), 0);
+  }
 }
 
 }  // namespace

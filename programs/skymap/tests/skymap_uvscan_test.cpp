@@ -91,6 +91,29 @@ TEST_F(UVScanTest, TheShowStepTakesEveryNthRecordCountedFromOne) {
   EXPECT_EQ(*records.begin(), 4);
 }
 
+TEST_F(UVScanTest, RunsOfOtherSourcesBetweenTheSourcesRecordsAreSkipped) {
+  zidsim::Observation o = Obs();
+  o.runs = {{1, 1, 300}, {2, 1, 40}, {1, 1, 30}};
+  const std::string path = Write(o);
+  AIVisParam p = Param(path);
+  p.freqMask = 0;
+  p.freqMask(2, 1);
+  std::set<int> records;
+  for (const Point& q : Scan(path, p, kAIXTime, kAIValAmp)) {
+    EXPECT_EQ(q.freq, 2);
+    records.insert(q.record);
+  }
+  ASSERT_EQ(records.size(), 330u);
+  EXPECT_EQ(*records.rbegin(), 369);
+  EXPECT_FALSE(records.count(300));
+  EXPECT_TRUE(records.count(340));
+  p.showStep = 4;  // every tenth
+  records.clear();
+  for (const Point& q : Scan(path, p, kAIXTime, kAIValAmp)) records.insert(q.record);
+  EXPECT_EQ(records.size(), 33u);
+  EXPECT_TRUE(records.count(349));
+}
+
 TEST_F(UVScanTest, FlaggedRecordsBadWeightsHiddenBaselinesAndTheTimeWindowAreLeftOut) {
   zidsim::Observation o = Obs(30);
   o.tweak = [](int n, AUVXGroup& g, AUVXVisibility& vis) {

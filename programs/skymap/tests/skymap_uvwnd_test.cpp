@@ -1,5 +1,7 @@
 // The visibility windows and commands of skymap's main frame: titles, the angle box, region-bar labels, menus,
 // statistics, the point tables, the "Select parameters" dialog and the multi-frequency hand-off.
+#include <QImage>
+
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -125,6 +127,7 @@ TEST_F(UVWndTest, TheAngleBoxIsEnabledOnlyForAngle) {
 }
 
 TEST_F(UVWndTest, NoSourceOrNoFileMeansNoVisibilityWindow) {
+  EXPECT_EQ(frame_->HandOffFolder().str(), getExePath().str()) << "the program folder by default";
   std::filesystem::remove(path);
   const int before = frame_->GetChildList().count();
   EXPECT_EQ(frame_->VisDataReady(), 0);
@@ -229,6 +232,86 @@ TEST_F(UVWndTest, StatisticsCountOnlyPointsInsideBothLimits) {
   TMinMax empty = region;
   empty.x = TMnMx(1e20, 2e20);
   EXPECT_EQ(w->GetRegionStatistics(empty, hist, mean, variance), 0) << "no points, no dialog";
+}
+
+TEST_F(UVWndTest, TableOfTheUVPlaneTakesTheRegionBarAndPrintKeepsTheDialog) {
+  ASSERT_EQ(frame_->VisDataReady(), 1);
+  frame_->VisParam().uvUnit = 0;
+  auto* w = new AUVPlaneWnd;
+  w->SetParameters(path.c_str(), 1, 1, frame_->VisParam(), kAIValAmp, &frame_->ColorOP());
+  frame_->OpenChildWindow(w, "plane");
+  Pump();
+  ABAxis* a = w->GetAxis();
+  w->SendMessage(WM_COMMAND, ID_AI_RECTANGLE);
+  const TMinMax shown = a->getMinMax();
+  Drag(w->m_hWnd, CPoint(a->RPXtoGPX(shown.x.max * 0.9), a->RPYtoGPY(shown.y.max * 0.9)),
+       CPoint(a->RPXtoGPX(shown.x.min * 0.9), a->RPYtoGPY(shown.y.min * 0.9)));
+  ASSERT_TRUE(w->GetRectTracker() && w->GetRectTracker()->IsReady());
+  ASSERT_FALSE(MenuStates(w)[ID_AI_TABLE] & MF_GRAYED);
+  ASelRectBar& bar = frame_->GetSelRectBar();
+  auto setBar = [&](const char* x1, const char* x2) {
+    bar.SetX1(x1), bar.SetX2(x2), bar.SetY1("-100"), bar.SetY2("100"), bar.SetZ1("-1e30"), bar.SetZ2("1e30");
+  };
+  setBar("0", "100");
+  int rows = -1, stillOpen = 0;
+  std::string header;
+  OnNextDialog(IDD_AI_UVPLANE_TABLE, [&](HWND d) {
+    auto* dlg = dynamic_cast<AIUVPlaneTblDlg*>(CWnd::FromHandle(d));
+    if (dlg) {
+      rows = dlg->table.rows();
+      header = dlg->table.hdrCellAsStr(0, 3, nullptr).str();
+    }
+    ::SendMessage(d, WM_COMMAND, 1014, 0);
+    Pump();
+    stillOpen = ::IsWindow(d);
+    ::SendMessage(d, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(w->ShowTable(), 1);
+  EXPECT_EQ(header, "U [ED]");
+  EXPECT_TRUE(stillOpen) << "Print... keeps the dialog";
+  EXPECT_EQ(PrintDialogs().size(), 1u);
+  // Every non-twin point with u >= 0.
+  AUVXFile f;
+  ASSERT_TRUE(f.Open(path.c_str(), 0));
+  struct Half : AIBaseVisPresent {
+    void OnPoint(double x, double, double, int m, int, int) override { n += !m && x >= 0; }
+    int n = 0;
+  } half;
+  half.Init(&f, 1, 1, w->Graph()->param[0], 0, kAIXPlane, -1, kAIValAmp);
+  TMinMax all;
+  all.x = all.y = all.z = TMnMx(-1e30, 1e30);
+  half.Scan(all, nullptr, nullptr);
+  EXPECT_EQ(rows, half.n);
+
+  setBar("5", "5");
+  EXPECT_EQ(w->ShowTable(), 0) << "a pair that coincides ends silently";
+  setBar("x", "5");
+  EXPECT_EQ(w->ShowTable(), 0);
+}
+
+TEST_F(UVWndTest, TheMultiFileWindowDrawsTheCoverageOfItsFiles) {
+  ASSERT_EQ(frame_->VisDataReady(), 1);
+  AObjArray<CString> paths;
+  AArray<int> setups(0, 0, 16);
+  auto dark = [&](AMultiUVPlaneWnd* w) {
+    frame_->OpenChildWindow(w, "From MFS");
+    Pump();
+    QImage img = Grab(w->m_hWnd);
+    const CRect g = w->GetAxis()->getGraphRect();
+    int n = 0;
+    for (int y = g.top + 3; y < g.bottom - 3; ++y)
+      for (int x = g.left + 3; x < g.right - 3; ++x) n += qGray(img.pixel(x, y)) < 60;
+    return n;
+  };
+  auto* empty = new AMultiUVPlaneWnd;
+  empty->SetParameters(paths, setups, 1e8, 1e8, &frame_->VisParam());
+  const int none = dark(empty);
+  paths.Add(CString(path.c_str()));
+  setups.Add(0);
+  auto* one = new AMultiUVPlaneWnd;
+  one->SetParameters(paths, setups, 1.2e8, 1e8, &frame_->VisParam());
+  EXPECT_GT(dark(one), none + 50);
+  EXPECT_EQ(one->GetAxis()->getNameOX().str(), "U ~[Wave lenght]");
 }
 
 TEST_F(UVWndTest, ThePlaneTableShowsAUPerChannelInWavelengthsAndOneInEarthDiameters) {
@@ -371,13 +454,15 @@ TEST_F(UVWndTest, SelectParametersChecksInOrderAndDefaultChangesNothingUntilOK) 
 
 // ---- the hand-off
 
+// Each test process has its own hand-off folder (and, through the fixture, its own socket folder).
 class MfsHandOffTest : public UVWndTest {
 protected:
-  std::string HandOff(int n) { return (getExePath() + ("mfs_qel" + std::to_string(n) + ".dat").c_str()).str(); }
-  void TearDown() override {
-    for (int n : {3, 4, 7}) std::filesystem::remove(HandOff(n));
-    UVWndTest::TearDown();
+  void SetUp() override {
+    UVWndTest::SetUp();
+    std::filesystem::create_directories(TempPath("program").str());
+    frame_->SetHandOffFolder(TempPath("program"));
   }
+  std::string HandOff(int n) { return TempPath(("program/mfs_qel" + std::to_string(n) + ".dat").c_str()).str(); }
   // A packet on the frame's socket from another process.
   static void PostFromChild(UINT message, long long lParam) {
     const CString sock = plat::WindowSocketPath(CMainFrame::kWindowClass);
@@ -451,6 +536,44 @@ TEST_F(MfsHandOffTest, APathWithABlankIsKeptWholeAndMissingFilesAreCountedOnce) 
   EXPECT_EQ(frame_->OnMfsHandOff(7), 1);
   EXPECT_FALSE(std::filesystem::exists(HandOff(7)));
   EXPECT_EQ(frame_->OnMfsHandOff(7), 0) << "read once";
+}
+
+}  // namespace
+
+// ---- pictures of the sample's visibilities, saved only when SKYMAP_SHOTS_DIR names a folder
+
+namespace {
+
+class UVShotsTest : public SkymapTest {};
+
+TEST_F(UVShotsTest, ColorUVPlaneAndAmplitudeAgainstRadiusOfTheSample) {
+  const char* d = getenv("SKYMAP_SHOTS_DIR");
+  if (!d || !*d) GTEST_SKIP() << "SKYMAP_SHOTS_DIR not set";
+  const std::string dir = std::string(d) + "/";
+  std::filesystem::create_directories(dir);
+  const std::string sample = TempPath("sample.zid").str();
+  std::filesystem::copy_file(std::string(SUITE_TESTDATA) + "/sample/sample.zid", sample);
+  CMainFrame* f = Start();
+  ASSERT_TRUE(f);
+  f->SetWindowPos(nullptr, 0, 0, 1400, 900, SWP_NOZORDER);
+  CSkymapApp::OpenArgument(f, sample.c_str());
+  Pump();
+  auto draw = [&](int type, const char* name) {
+    f->GraphTypeCombo().SetCurSel(type);
+    f->VisPartCombo().SetCurSel(2);
+    f->SendMessage(WM_COMMAND, ID_DRAW_GRAPHIC);
+    Pump();
+    AChildWndList& list = f->GetChildList();
+    ASSERT_GT(list.count(), 0);
+    AMDIChildFrame* child = list(list.count() - 1);
+    child->SetWindowPos(nullptr, 0, 0, 640, 600, SWP_NOZORDER);
+    Pump();
+    EXPECT_TRUE(Grab(child->m_hWnd).save(QString::fromStdString(dir + name)));
+  };
+  draw(6, "uv_plane_amplitude.png");
+  draw(4, "uv_radius_amplitude.png");
+  Pump();
+  EXPECT_TRUE(Grab(f->m_hWnd).save(QString::fromStdString(dir + "uv_frame.png")));
 }
 
 }  // namespace

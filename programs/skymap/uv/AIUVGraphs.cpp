@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <axes/A2_3DAxis.h>
+#include <axes/APartCrossScope.h>
 #include <colour/APalette.h>
 #include <foundation/ABitArray.h>
 #include <foundation/Convert.h>
@@ -121,18 +122,6 @@ public:
 
 private:
   CMainFrame* frame;
-};
-
-// The kit's cross size divisor for the life of the object.
-class CrossDivisor {
-public:
-  explicit CrossDivisor(int d) : old(GetPartCrossHeight()) { SetPartCrossHeight(d); }
-  ~CrossDivisor() { SetPartCrossHeight(old); }
-  CrossDivisor(const CrossDivisor&) = delete;
-  CrossDivisor& operator=(const CrossDivisor&) = delete;
-
-private:
-  int old;
 };
 
 double RecordTime(AUVXFile& f, int record) {
@@ -348,7 +337,7 @@ void AUVPlaneGraph::draw(CDC&, CRect&, TMinMax& range) {
   AUVXFile f;
   if (!f.Open(path, 0)) return;
   ScanShown shown("Drawing...");
-  CrossDivisor cross(16);
+  APartCrossScope cross(16);
   AIUVPlanePresent present(axis);
   present.Init(&f, source, setup, *param, 0, kAIXPlane, -1, valueKind);
   present.Scan(range, shown.progress(), axis->getStopFlag());
@@ -390,7 +379,7 @@ void AIUVPMGraph::getMinMax(TMinMax& r) {
 
 void AIUVPMGraph::draw(CDC&, CRect&, TMinMax& range) {
   if (!axis) return;
-  CrossDivisor cross(16);
+  APartCrossScope cross(16);
   const DWORD colour = axis->workColor(1);
   const int* stop = axis->getStopFlag();
   for (int n = 0; n < paths.count(); ++n) {

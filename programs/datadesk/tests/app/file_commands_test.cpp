@@ -11,7 +11,7 @@
 #include "app/AEWFlagDlg.h"
 #include "app/CDatadeskApp.h"
 #include "app/CMainFrame.h"
-#include "datadesk_test_util.h"
+#include "frame_test.h"
 #include "res/resource.h"
 #include "time/AETimeTbl.h"
 #include "zid/AUVXGroup.h"
@@ -51,21 +51,7 @@ std::vector<double> Times(const std::string& path) {
   return t;
 }
 
-class FileCommandsTest : public ddtest::EditorTest {
-protected:
-  void TearDown() override {
-    CloseFrame(frame);
-    ddtest::EditorTest::TearDown();
-  }
-  void Open(const std::string& path) {
-    const char* argv[] = {"datadesk"};
-    plat::SetCommandLine(1, argv);
-    frame = CDatadeskApp::Start(*AfxGetApp());
-    ASSERT_TRUE(frame);
-    ASSERT_EQ(frame->OpenEditedFile(path.c_str()), 1);
-  }
-  CMainFrame* frame = nullptr;
-};
+class FileCommandsTest : public ddtest::FrameTest {};
 
 // Records 0 clean, 1 with one of two values flagged, 2 with both flagged, 3 with its flag byte set.
 void Mixed(int n, AUVXGroup& g, AUVXVisibility& vis) {

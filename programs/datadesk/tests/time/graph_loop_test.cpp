@@ -2,13 +2,12 @@
 // and the file afterwards.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 
 #include <platcore/paths.h>
 
 #include "app/CDatadeskApp.h"
 #include "app/CMainFrame.h"
+#include "frame_test.h"
 #include "res/resource.h"
 #include "time/AEGraphLoop.h"
 #include "time/AEGraphWnd.h"
@@ -26,22 +25,13 @@ namespace {
 
 constexpr int kUsed = (2 * kChannels + 5) * kStokes;
 
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-class GraphLoop : public ddtest::EditorTest {
+class GraphLoop : public ddtest::FrameTest {
 protected:
   void SetUp() override {
-    EditorTest::SetUp();
+    FrameTest::SetUp();
     path = Path("e.zid");
     ASSERT_EQ(WriteFixture(path), 1);
-    const char* argv[] = {"datadesk"};
-    plat::SetCommandLine(1, argv);
-    frame = CDatadeskApp::Start(*AfxGetApp());
-    ASSERT_TRUE(frame);
-    ASSERT_EQ(frame->OpenEditedFile(path.c_str()), 1);
+    Open(path);
     // The sheet: every baseline, IF 2 channel 5, Stokes 1, 30 s bins, Chebyshev of power 3; once.
     GraphTimeSheet() = [](CWnd*, AETimeSelection& s, AUVXAntenns&, AUVXFile&, const CString& title, int pass) {
       EXPECT_STREQ((const char*)title, "SIM-SOURCE,  Time editing parameters");
@@ -57,18 +47,16 @@ protected:
   }
   void TearDown() override {
     GraphTimeSheet() = DefaultTimeSheet;
-    CloseFrame(frame);
-    EditorTest::TearDown();
+    FrameTest::TearDown();
   }
   std::string path;
-  CMainFrame* frame = nullptr;
 };
 
 }  // namespace
 
 TEST_F(GraphLoop, ARectangleFlaggedInTheGraphIsWrittenAfterYes) {
   EXPECT_EQ(frame->CommandState(ID_TIME_GRAPH), 1);
-  const std::string before = Bytes(path);
+  const std::string before = ddtest::FileBytes(path);
   int flagged = 0;
   OnNextDialog(IDD_GRAPH_TIME, [&](HWND dlg) {
     auto* g = dynamic_cast<AEGraphWnd*>(CWnd::FromHandlePermanent(FindById(dlg, IDC_GRAPH_PANE)));
@@ -93,7 +81,7 @@ TEST_F(GraphLoop, ARectangleFlaggedInTheGraphIsWrittenAfterYes) {
   AUVXFile f;
   ASSERT_TRUE(f.Open(path.c_str(), 0));
   AUVXVisibility v(f);
-  const std::string after = Bytes(path);
+  const std::string after = ddtest::FileBytes(path);
   int changed = 0;
   for (int n = 0; n < f.count(); ++n) {
     AUVXGroup g;
@@ -112,7 +100,7 @@ TEST_F(GraphLoop, ARectangleFlaggedInTheGraphIsWrittenAfterYes) {
 }
 
 TEST_F(GraphLoop, NoAnswersNothingAndNoEditAsksNothing) {
-  const std::string before = Bytes(path);
+  const std::string before = ddtest::FileBytes(path);
   OnNextDialog(IDD_GRAPH_TIME, [&](HWND dlg) {
     auto* g = dynamic_cast<AEGraphWnd*>(CWnd::FromHandlePermanent(FindById(dlg, IDC_GRAPH_PANE)));
     if (g) g->Curve(1)->Point(0).flags = kPointFlagged | kFlagToggled;
@@ -122,7 +110,7 @@ TEST_F(GraphLoop, NoAnswersNothingAndNoEditAsksNothing) {
   frame->SendMessage(WM_COMMAND, ID_TIME_GRAPH);
   OnNextDialog(IDD_GRAPH_TIME, [&](HWND dlg) { Command(dlg, IDOK); });
   frame->SendMessage(WM_COMMAND, ID_TIME_GRAPH);
-  EXPECT_TRUE(Bytes(path) == before);
+  EXPECT_TRUE(ddtest::FileBytes(path) == before);
 }
 
 TEST_F(GraphLoop, ASelectionWithoutDataSaysSo) {

@@ -2,14 +2,12 @@
 // question written into the current file.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 
 #include <platcore/paths.h>
 
 #include "app/CDatadeskApp.h"
 #include "app/CMainFrame.h"
-#include "datadesk_test_util.h"
+#include "frame_test.h"
 #include "foundation/ABitArray.h"
 #include "res/resource.h"
 #include "time/AEGraphLoop.h"
@@ -23,16 +21,11 @@ namespace {
 
 constexpr const char* kCaption = "SIM-SOURCE,  Time editing parameters";
 
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-class TableLoopTest : public ddtest::EditorTest {
+class TableLoopTest : public ddtest::FrameTest {
 protected:
   // The frame over a four-telescope file with RR and LL, 2 IFs x 3 channels, 30 records.
   void SetUp() override {
-    EditorTest::SetUp();
+    FrameTest::SetUp();
     zidsim::Observation obs;
     obs.IFs = 2;
     obs.channels = 3;
@@ -41,15 +34,7 @@ protected:
     obs.runs = {{1, 1, 30}};
     path = Path("x.zid");
     ASSERT_EQ(zidsim::writeZID(path, obs), 1);
-    const char* argv[] = {"datadesk"};
-    plat::SetCommandLine(1, argv);
-    frame = CDatadeskApp::Start(*AfxGetApp());
-    ASSERT_TRUE(frame);
-    ASSERT_EQ(frame->OpenEditedFile(path.c_str()), 1);
-  }
-  void TearDown() override {
-    CloseFrame(frame);
-    EditorTest::TearDown();
+    Open(path);
   }
   std::vector<float> Weights(int record) {
     AUVXFile f;
@@ -85,7 +70,6 @@ protected:
     frame->SendMessage(WM_COMMAND, ID_TIME_TABLE);
   }
   std::string path;
-  CMainFrame* frame = nullptr;
   int sheets = 0, editors = 0;
 };
 
@@ -128,7 +112,7 @@ TEST_F(TableLoopTest, AnInvalidCellAnsweredYesIsWrittenAndTheSheetComesBack) {
 }
 
 TEST_F(TableLoopTest, InvalidThenValidAsksNothingAndNoWritesNothing) {
-  const std::string before = Bytes(path);
+  const std::string before = ddtest::FileBytes(path);
   Run([&](AELRDlg& dlg) {
     dlg.cells.SetSelectOneCell(1, 2);
     Command(dlg.cells.m_hWnd, ID_BFLR_SET_INVALID);
@@ -142,5 +126,5 @@ TEST_F(TableLoopTest, InvalidThenValidAsksNothingAndNoWritesNothing) {
     ExpectBox(IDNO, "Are you sure you want to save the data?");
   });
   EXPECT_EQ(editors, 1);
-  EXPECT_TRUE(Bytes(path) == before);
+  EXPECT_TRUE(ddtest::FileBytes(path) == before);
 }

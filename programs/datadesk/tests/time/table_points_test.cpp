@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "datadesk_test_util.h"
 #include "foundation/ABitArray.h"
@@ -16,11 +14,6 @@
 #include "zid/AUVXVisibility.h"
 
 namespace {
-
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Four telescopes, records every 10 s cycling over the six baselines; 2 IFs x 3 channels, RR and LL. Every
 // value of record n is (n + 1, 0) for RR and (n + 1, 1) for LL; record 7's RR of IF 2 channel 2 (flat index 4)
@@ -186,7 +179,7 @@ TEST_F(TablePointsTest, InvalidThenValidInTheCellTableLeavesTheFileByteIdentical
   sel->interval = 120;
   ASSERT_EQ(Load(), kLoadOK);
   file.Close();
-  const std::string before = Bytes(path);
+  const std::string before = ddtest::FileBytes(path);
   ASSERT_TRUE(file.Open(path.c_str(), 0));
   AEBFLRTable cells;
   const uint8_t map[4] = {1, 2, 3, 4};
@@ -205,7 +198,7 @@ TEST_F(TablePointsTest, InvalidThenValidInTheCellTableLeavesTheFileByteIdentical
   cells.SelectSlot(1);
   ASSERT_TRUE(HasTableEdits(elements));
   file.Close();
-  EXPECT_TRUE(Bytes(path) == before);
+  EXPECT_TRUE(ddtest::FileBytes(path) == before);
   ASSERT_TRUE(file.Open(path.c_str(), 0));
   ASSERT_EQ(StoreTableEdits(elements, last, *sel, file, 1, 1, nullptr, error), 1) << error.str();
   for (int n : {0, 6, 12}) EXPECT_EQ(Value(n, 0).weight, -2.0f) << n;
@@ -219,12 +212,12 @@ TEST_F(TablePointsTest, RecordsOfTheOtherSetupInsideABinKeepTheirBytes) {
   ASSERT_EQ(rows.count(), 1);
   for (int k = 0; k < elements.count(); ++k) elements(k).flags = kPointFlagged | kCellFlagChanged;
   file.Close();
-  const std::string before = Bytes(path);
+  const std::string before = ddtest::FileBytes(path);
   ASSERT_TRUE(file.Open(path.c_str(), 0));
   CString error;
   ASSERT_EQ(StoreTableEdits(elements, last, *sel, file, 1, 1, nullptr, error), 1) << error.str();
   file.Close();
-  const std::string after = Bytes(path);
+  const std::string after = ddtest::FileBytes(path);
   ASSERT_EQ(before.size(), after.size());
   ASSERT_TRUE(file.Open(path.c_str(), 0));
   // Records 12..23 belong to setup 2 and keep their bytes; every record of the first setup is flagged.

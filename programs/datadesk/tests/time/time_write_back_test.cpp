@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "foundation/AFile.h"
 #include "time/AETimePoints.h"
@@ -18,11 +16,6 @@ using namespace timefix;
 namespace {
 
 constexpr int kUsed = (2 * kChannels + 5) * kStokes;  // the used value: IF 2 channel 5, Stokes 1
-
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The values of record n (from 0) as the file holds them.
 struct Record {
@@ -71,7 +64,7 @@ TEST_F(WriteBack, BinsVisitOnlyTheirSourceAndSetupAndUnflaggedRecords) {
   Open([](int n, AUVXGroup& g, AUVXVisibility&) {
     if (n == 7) g.flags = 1;
   });
-  const std::string before = Bytes(path);
+  const std::string before = ddtest::FileBytes(path);
   // Two bins: records 1..120 and 121..150 (lastRecord).
   const uint32_t firsts[] = {1, 1, 121};
   std::vector<int> seen;
@@ -93,7 +86,7 @@ TEST_F(WriteBack, BinsVisitOnlyTheirSourceAndSetupAndUnflaggedRecords) {
   // Records 91..120 and 121..135 are setup 2's.
   ASSERT_EQ(seen.size(), (size_t)(120 - 30 - 1 + 15));
   EXPECT_EQ(std::count(seen.begin(), seen.end(), 2), 120 - 30 - 1);
-  const std::string after = Bytes(path);
+  const std::string after = ddtest::FileBytes(path);
   ASSERT_EQ(after.size(), before.size());
   for (int n = 0; n < file.count(); ++n) {
     Record r = Read(file, n);
@@ -109,7 +102,7 @@ TEST_F(WriteBack, BinsVisitOnlyTheirSourceAndSetupAndUnflaggedRecords) {
 TEST_F(WriteBack, AFailedWriteStopsThePassAndKeepsWhatWasWritten) {
   path = dir.path("f.zid");
   ASSERT_EQ(WriteFixture(path), 1);
-  const std::string before = Bytes(path);
+  const std::string before = ddtest::FileBytes(path);
   FailingFile raw;
   ASSERT_TRUE(raw.Open(path.c_str(), 0x8001));
   raw.left = 5;
@@ -133,7 +126,7 @@ TEST_F(WriteBack, AFailedWriteStopsThePassAndKeepsWhatWasWritten) {
 
   AUVXFile back;
   ASSERT_TRUE(back.Open(path.c_str(), 0)) << "still a valid file";
-  const std::string after = Bytes(path);
+  const std::string after = ddtest::FileBytes(path);
   for (int n = 0; n < back.count(); ++n) {
     if (n < 5)
       EXPECT_EQ(Read(back, n).v(0, 0).re, -5.0f) << "record " << n;
@@ -144,7 +137,7 @@ TEST_F(WriteBack, AFailedWriteStopsThePassAndKeepsWhatWasWritten) {
 
 TEST_F(WriteBack, FlagThenUnflagLeavesTheFileByteIdentical) {
   Open();
-  const std::string before = Bytes(path);
+  const std::string before = ddtest::FileBytes(path);
   sel->interval = 30;
   AEBFXYArray points;
   ASSERT_EQ(Load(points), kLoadOK);
@@ -153,7 +146,7 @@ TEST_F(WriteBack, FlagThenUnflagLeavesTheFileByteIdentical) {
     UnflagPoint(points(k).flags);
   }
   ASSERT_EQ(Store(points), kWriteBackOK);
-  EXPECT_TRUE(Bytes(path) == before);
+  EXPECT_TRUE(ddtest::FileBytes(path) == before);
 }
 
 TEST_F(WriteBack, FlaggingAllValuesNegatesEveryWeightOfEveryRecordOfTheBin) {
@@ -168,10 +161,10 @@ TEST_F(WriteBack, FlaggingAllValuesNegatesEveryWeightOfEveryRecordOfTheBin) {
   ASSERT_TRUE(p);
   EXPECT_EQ((uint32_t)p->count, 6u + 2u - 1u) << "times 0..50 and 90, 100 less the flagged record";
   FlagAllValues(p->flags);
-  const std::string before = Bytes(path);
+  const std::string before = ddtest::FileBytes(path);
   ASSERT_EQ(Store(points), kWriteBackOK);
   for (int k = 0; k < points.count(); ++k) EXPECT_FALSE(NeedsWrite(points(k).flags));
-  const std::string after = Bytes(path);
+  const std::string after = ddtest::FileBytes(path);
   int flagged = 0;
   for (int n = 0; n < file.count(); ++n) {
     Record r = Read(file, n);
@@ -192,9 +185,9 @@ TEST_F(WriteBack, ASecondSetupRecordInsideABinIsNotTakenForItsBaseline) {
   AEBFXYArray points;
   ASSERT_EQ(Load(points), kLoadOK);
   for (int k = 0; k < points.count(); ++k) FlagAllValues(points(k).flags);
-  const std::string before = Bytes(path);
+  const std::string before = ddtest::FileBytes(path);
   ASSERT_EQ(Store(points), kWriteBackOK);
-  const std::string after = Bytes(path);
+  const std::string after = ddtest::FileBytes(path);
   for (int n = 90; n < 135; ++n) EXPECT_EQ(RecordBytes(after, file, n), RecordBytes(before, file, n)) << "record " << n;
   EXPECT_LT(Read(file, 89).v.lpArray()[0].weight, 0);
   EXPECT_LT(Read(file, 135).v.lpArray()[0].weight, 0);
