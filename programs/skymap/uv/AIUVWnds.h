@@ -6,6 +6,7 @@
 #include <foundation/AArray.h>
 
 #include "maps/AIBaseWnd.h"
+#include "uv/AIMfsHandOff.h"
 #include "uv/AIUVGraphs.h"
 #include "workspace/AIVisParam.h"
 
@@ -81,14 +82,3 @@ public:
 
 // The value name of the region bar: the part and its unit; empty for value kind 4.
 CString AIVisValueName(int valueKind, const CString& bunit);
-
-// A hand-off file of the multi-frequency program: the two extents and the entries whose ZID file exists.
-struct AIMfsHandOff {
-  double extent1 = 0;
-  double extent2 = 0;
-  AObjArray<CString> paths;
-  AArray<int> setups{0, 0, 256};
-  int skipped = 0;  // entries whose file does not exist
-};
-// 0 when the file cannot be read. Entries are read up to the first line out of form.
-int ReadMfsHandOff(const CString& path, AIMfsHandOff& out);
