@@ -132,24 +132,30 @@ void AMapAccess::GetHeader(AMapHeader& header) {
   if (openMap(f)) header.Load(f);
 }
 
-CString AMapAccess::GetHeaderStr(AGraph* graph) {
-  AMapFile f;
-  if (!openMap(f)) return CString();
-  AMapHeader h;
-  h.Load(f);
-  f.Close();
+bool AMapAccess::ShownMaximum(AGraph* graph, double& mx) {
   TMinMax shown;
   if (graph && graph->getAxis()) shown = graph->getAxis()->getMinMax();
   else shown = range;
   Assign(shown);
-  if (!IsValidWork()) return CString();
-  double mx = -1e38;
+  if (!IsValidWork()) return false;
+  mx = -1e38;
   for (int i = m_lastRect.i0; i <= m_lastRect.i1; ++i)
     for (int j = m_lastRect.j0; j <= m_lastRect.j1; ++j) {
       const double v = ReturnZ(j, i);
       if (std::isfinite(v) && v > mx) mx = v;
     }
   Close();
+  return true;
+}
+
+CString AMapAccess::GetHeaderStr(AGraph* graph) {
+  AMapFile f;
+  if (!openMap(f)) return CString();
+  AMapHeader h;
+  h.Load(f);
+  f.Close();
+  double mx;
+  if (!ShownMaximum(graph, mx)) return CString();
 
   CString unit = unitName(h), epoch;
   epoch.Format("(%d)", (int)h.epoch);

@@ -36,6 +36,9 @@ protected:
   int openMap(class AMapFile& f) const;
   // Takes m (owned from now on) as the loaded matrix.
   void takeMatrix(AMatrix<float>* m);
+  // The largest finite value of the cells the graph's axis shows (the whole range without an axis), and the
+  // map closed again; false when the map could not be loaded.
+  bool ShownMaximum(AGraph* graph, double& mx);
 
   int m_rows = 0;
   int m_columns = 0;

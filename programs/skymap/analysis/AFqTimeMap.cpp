@@ -333,17 +333,8 @@ CString AFqTimeAccess::GetHeaderStr(AGraph* graph) {
   AMapHeader h;
   h.Load(f);
   f.Close();
-  TMinMax shown = range;
-  if (graph && graph->getAxis()) shown = graph->getAxis()->getMinMax();
-  Assign(shown);
-  if (!IsValidWork()) return CString();
-  double mx = -1e38;
-  for (int i = m_lastRect.i0; i <= m_lastRect.i1; ++i)
-    for (int j = m_lastRect.j0; j <= m_lastRect.j1; ++j) {
-      const double v = ReturnZ(j, i);
-      if (std::isfinite(v) && v > mx) mx = v;
-    }
-  Close();
+  double mx;
+  if (!ShownMaximum(graph, mx)) return CString();
   const int8_t a1 = (int8_t)(h.epoch & 0xff), a2 = (int8_t)((h.epoch >> 8) & 0xff);
   CString fmt = MapWndText(15010);
   CString s;
