@@ -43,20 +43,20 @@ bool ADFTPlan::Init(int length) {
     delete s;
     return false;
   }
-  spec = s;
+  dft_ = s;
   size = length;
   return true;
 }
 
 void ADFTPlan::Free() {
-  delete spec;
+  delete dft_;
   delete[] buffer;
   Clear();
 }
 
-int ADFTPlan::Forward(cfloat* data) const { return spec && data ? spec->Forward(data) : 0; }
+int ADFTPlan::Forward(cfloat* data) const { return dft_ && data ? dft_->Forward(data) : 0; }
 
-int ADFTPlan::Forward(const cfloat* in, cfloat* out) const { return spec && in && out ? spec->Forward(in, out) : 0; }
+int ADFTPlan::Forward(const cfloat* in, cfloat* out) const { return dft_ && in && out ? dft_->Forward(in, out) : 0; }
 
 // ---- AIFqTimeParam
 

@@ -35,7 +35,7 @@ public:
   void Free();
   // Forgets the plan without releasing it.
   void Clear() {
-    spec = nullptr;
+    dft_ = nullptr;
     buffer = nullptr;
     size = 0;
   }
@@ -47,7 +47,7 @@ public:
   std::complex<float>* Buffer() const { return buffer; }
 
 private:
-  plat::sig::Dft1D<float>* spec = nullptr;
+  plat::sig::Dft1D<float>* dft_ = nullptr;
   std::complex<float>* buffer = nullptr;
   int size = 0;
 };
