@@ -11,10 +11,10 @@
 #include <platcore/paths.h>
 #include <plattest/PdfReader.h>
 
-#include "app/CDatadeskApp.h"
 #include "app/CMainFrame.h"
 #include "axes/A2DAxisMulti.h"
 #include "datadesk_test_util.h"
+#include "frame_test.h"
 #include "edit/AEFqViewDlgs.h"
 #include "edit/FreqView.h"
 #include "foundation/ABitArray.h"
@@ -61,14 +61,7 @@ ABaseLine SourceSet(AUVXFile& f) {
   return ABaseLine(all, 1);
 }
 
-class FreqViewTest : public ddtest::EditorTest {
-protected:
-  void TearDown() override {
-    CloseFrame(frame);
-    ddtest::EditorTest::TearDown();
-  }
-  CMainFrame* frame = nullptr;
-};
+class FreqViewTest : public ddtest::FrameTest {};
 
 }  // namespace
 
@@ -285,11 +278,7 @@ TEST_F(FreqViewTest, TheGraphPrintsOnePagePerRecord) {
 TEST_F(FreqViewTest, FromTheMainFrameTheQuestionComesOnceAndTheStopTimeFollows) {
   std::string x = Path("x.zid");
   ASSERT_EQ(WriteFixture(x, 2052), 1);
-  const char* argv[] = {"datadesk"};
-  plat::SetCommandLine(1, argv);
-  frame = CDatadeskApp::Start(*AfxGetApp());
-  ASSERT_TRUE(frame);
-  ASSERT_EQ(frame->OpenEditedFile(x.c_str()), 1);
+  ASSERT_NO_FATAL_FAILURE(Open(x));
   EXPECT_EQ(frame->CommandState(ID_FREQ_CHANNELS), 1);
   int rounds = 0, pages = 0;
   CString stopShown;

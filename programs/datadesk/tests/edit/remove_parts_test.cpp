@@ -7,9 +7,9 @@
 
 #include <platcore/paths.h>
 
-#include "app/CDatadeskApp.h"
 #include "app/CMainFrame.h"
 #include "datadesk_test_util.h"
+#include "frame_test.h"
 #include "edit/ASrcPolEditDlg.h"
 #include "res/resource.h"
 #include "zid/AUVXFqTbl.h"
@@ -86,24 +86,12 @@ AKeptParts KeepAll(int ifs = 4) {
 
 std::unique_ptr<AUVXTable> Table(AUVXFile& f, const char* code) { return std::unique_ptr<AUVXTable>(f.GetTable(code)); }
 
-class RemovePartsTest : public ddtest::EditorTest {
+class RemovePartsTest : public ddtest::FrameTest {
 protected:
-  void TearDown() override {
-    CloseFrame(frame);
-    ddtest::EditorTest::TearDown();
-  }
-  void Open(const std::string& path) {
-    const char* argv[] = {"datadesk"};
-    plat::SetCommandLine(1, argv);
-    frame = CDatadeskApp::Start(*AfxGetApp());
-    ASSERT_TRUE(frame);
-    ASSERT_EQ(frame->OpenEditedFile(path.c_str()), 1);
-  }
   template <class T>
   static T* Pane(HWND dlg, int id) {
     return dynamic_cast<T*>(CWnd::FromHandlePermanent(FindById(dlg, id)));
   }
-  CMainFrame* frame = nullptr;
 };
 
 }  // namespace

@@ -13,9 +13,9 @@
 
 #include <platcore/paths.h>
 
-#include "app/CDatadeskApp.h"
 #include "app/CMainFrame.h"
 #include "datadesk_test_util.h"
+#include "frame_test.h"
 #include "interaction/dialogs/ATlscDlg.h"
 #include "interaction/tables/ATelescopes.h"
 #include "res/resource.h"
@@ -61,13 +61,8 @@ std::vector<Rec> Records(const std::string& path) {
   return out;
 }
 
-class TelescopesTest : public ddtest::EditorTest {
+class TelescopesTest : public ddtest::FrameTest {
 protected:
-  void TearDown() override {
-    CloseFrame(frame);
-    ddtest::EditorTest::TearDown();
-  }
-  CMainFrame* frame = nullptr;
 };
 
 }  // namespace
@@ -143,11 +138,7 @@ TEST_F(TelescopesTest, TheDialogRewritesOnlyTheRecordsWhoseFlagChanges) {
   const std::vector<Rec> before = Records(x);
   ASSERT_EQ(before[0].a2 * 10 + before[0].flags, 21);
   ASSERT_EQ(before[1].a2 * 10 + before[1].flags, 31);
-  const char* argv[] = {"datadesk"};
-  plat::SetCommandLine(1, argv);
-  frame = CDatadeskApp::Start(*AfxGetApp());
-  ASSERT_TRUE(frame);
-  ASSERT_EQ(frame->OpenEditedFile(x.c_str()), 1);
+  ASSERT_NO_FATAL_FAILURE(Open(x));
   EXPECT_EQ(frame->CommandState(ID_TLSC_TELESCOPES), 1);
   bool shown = false, scopesShown = false;
   OnNextDialog(AEBLTDlg::IDD, [&](HWND dlg) {
@@ -214,11 +205,7 @@ TEST_F(TelescopesTest, CancelWritesNothing) {
   std::string x = Path("x.zid");
   ASSERT_EQ(WriteFixture(x), 1);
   const std::string before = readAll(x);
-  const char* argv[] = {"datadesk"};
-  plat::SetCommandLine(1, argv);
-  frame = CDatadeskApp::Start(*AfxGetApp());
-  ASSERT_TRUE(frame);
-  ASSERT_EQ(frame->OpenEditedFile(x.c_str()), 1);
+  ASSERT_NO_FATAL_FAILURE(Open(x));
   OnNextDialog(AEBLTDlg::IDD, [&](HWND dlg) {
     auto* d = dynamic_cast<AEBLTDlg*>(CWnd::FromHandlePermanent(dlg));
     ASSERT_TRUE(d);
@@ -246,11 +233,7 @@ TEST_F(TelescopesTest, CancelWritesNothing) {
 TEST_F(TelescopesTest, AutoRedrawAndResizing) {
   std::string x = Path("x.zid");
   ASSERT_EQ(WriteFixture(x), 1);
-  const char* argv[] = {"datadesk"};
-  plat::SetCommandLine(1, argv);
-  frame = CDatadeskApp::Start(*AfxGetApp());
-  ASSERT_TRUE(frame);
-  ASSERT_EQ(frame->OpenEditedFile(x.c_str()), 1);
+  ASSERT_NO_FATAL_FAILURE(Open(x));
   OnNextDialog(AEBLTDlg::IDD, [&](HWND dlg) {
     auto* d = dynamic_cast<AEBLTDlg*>(CWnd::FromHandlePermanent(dlg));
     ASSERT_TRUE(d);
