@@ -238,11 +238,12 @@ CString sourceName(AUVXFile& file, int src) {
   return s.Trim();
 }
 
-// (-n/2 w, (n/2 - 1) w) with w = 1 / span; one cell gives (-w/2, w/2).
+// The centres of the first and last cell after the halves are exchanged: the zero bin sits in cell n div 2, so
+// (-(n div 2) w, (n - 1 - n div 2) w) with w = 1 / span; one cell gives (-w/2, w/2).
 TMnMx transformAxis(int n, double span) {
   const double w = span > 0 ? 1 / span : 0;
   if (n <= 1) return TMnMx(-w / 2, w / 2);
-  return TMnMx(n / -2 * w, (n / 2 - 1) * w);
+  return TMnMx(n / -2 * w, (n - 1 - n / 2) * w);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "analysis/AMMEngine.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -41,7 +42,8 @@ bool realStep(double t) { return t > 0 && t < 1e37 && std::isfinite(t); }
 
 int ASEFDTable::Load(std::istream& in) {
   std::string line;
-  while (std::getline(in, line)) {
+  error.Empty();
+  for (int number = 1; std::getline(in, line); ++number) {
     CString s(line.c_str());
     s.MakeUpper();
     int eq = s.Find('=');
@@ -50,6 +52,14 @@ int ASEFDTable::Load(std::istream& in) {
     key.Trim();
     value.Trim();
     const double x = std::atof(value);
+    const bool setting = key == "_BW" || key == "_DT";
+    if (!std::isfinite(x) || (!setting && std::fabs(x) > FLT_MAX)) {
+      CString text(line.c_str());
+      text.Trim();
+      if (text.GetLength() > 80) text = text.Left(77) + "...";
+      error.Format("Bad value in SEFD-file, line %d: %s", number, (const char*)text);
+      return -1;
+    }
     if (key == "_BW") {
       bw = x;
     } else if (key == "_DT") {
@@ -394,7 +404,12 @@ int RunMME(const AMMEJob& job, AMMEReport& report) {
       report.Message("Error open SEFD-file: " + job.sefdPath);
       return 1;
     }
-    if (table.Load(in) < 1) {
+    const int antennas = table.Load(in);
+    if (antennas < 0) {
+      report.Message(table.error);
+      return 1;
+    }
+    if (antennas < 1) {
       report.Message("Can`t create SEFD object");
       return 1;
     }

@@ -31,7 +31,8 @@ public:
   ASEFDTable() : items(0, 256) {}
 
   // "KEY = VALUE" lines, upper-cased: "_DT" the integration time, "_BW" the bandwidth, any other key an antenna
-  // with its SEFD. Lines without "=" are skipped. The number of antenna items.
+  // with its SEFD. Lines without "=" are skipped. The number of antenna items; -1 at the first line whose value is
+  // not a finite number (an SEFD also within float range), with error naming that line.
   int Load(std::istream& in);
   // Numbers the items after the file's "AN" table (first item of each name); a missing or zero integration time
   // comes from the header's minimum time step when that holds a real step. The number of antennas matched.
@@ -42,6 +43,7 @@ public:
   double dt = 0;  // integration time, s
   double bw = 0;  // bandwidth (read, not used)
   AArray<ASEFDItem> items;
+  CString error;  // why Load failed
 };
 
 // What the computation tells its dialog; every call comes from the worker thread.

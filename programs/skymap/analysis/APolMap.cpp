@@ -133,14 +133,20 @@ void APolMapGraph::getMinMax(TMinMax& r) {
   r.z = TMnMx(0, maxAmp);
 }
 
-void APolMapGraph::Segment(float P, float chi, int X, int Y, int s, int xDir, int yDir, CPoint& a, CPoint& b) {
+bool APolMapGraph::Segment(float P, float chi, int X, int Y, int s, int xDir, int yDir, CPoint& a, CPoint& b) {
   const double t = mirror ? kPi - chi : chi;
-  const int h = maxAmp > 0 ? (int)(P / maxAmp * s * 0.5) : 0;
+  const double f = maxAmp > 0 ? P / maxAmp : 0;  // share of the largest amplitude
+  const int h = f > 0 && f <= 1 && std::isfinite(t) ? (int)(f * s * 0.5) : 0;
+  if (h == 0) {
+    a = b = CPoint(X, Y);
+    return false;
+  }
   int dx = (int)(std::cos(t) * h), dy = (int)(std::sin(t) * h);
   if (xDir < 0) dx = -dx;
   if (yDir < 0) dy = -dy;
   a = CPoint(X - dx, Y + dy);
   b = CPoint(X + dx, Y - dy);
+  return dx != 0 || dy != 0;
 }
 
 void APolMapGraph::draw(CDC&, CRect&, TMinMax& visible) {
@@ -158,9 +164,9 @@ void APolMapGraph::draw(CDC&, CRect&, TMinMax& visible) {
     for (int j = cells.j0; j <= cells.j1; ++j) {
       const cfloat v = (*matrix)((unsigned)i, (unsigned)j);
       CPoint a, b;
-      Segment(v.real(), v.imag(), axis->RPXtoGPX(t.MPXtoRPX(j)), axis->RPYtoGPY(t.MPYtoRPY(i)), s,
-              axis->getXDirect(), axis->getYDirect(), a, b);
-      axis->line(a.x, a.y, b.x, b.y);
+      if (Segment(v.real(), v.imag(), axis->RPXtoGPX(t.MPXtoRPX(j)), axis->RPYtoGPY(t.MPYtoRPY(i)), s,
+                  axis->getXDirect(), axis->getYDirect(), a, b))
+        axis->line(a.x, a.y, b.x, b.y);
     }
   axis->setColor(keep);
 }

@@ -36,9 +36,9 @@ public:
   void getMinMax(TMinMax& range) override;
   void draw(CDC& dc, CRect& rect, TMinMax& range) override;
 
-  // The segment of one cell (P, chi) at screen point (X, Y) for a cell size of s pixels: from (x1, y1) to (x2,
-  // y2); the axis directions flip the signs.
-  void Segment(float P, float chi, int X, int Y, int s, int xDir, int yDir, CPoint& a, CPoint& b);
+  // The segment of one cell (P, chi) at screen point (X, Y) for a cell size of s pixels: from a to b; the axis
+  // directions flip the signs. False when it has no length on the screen (it is not drawn).
+  bool Segment(float P, float chi, int X, int Y, int s, int xDir, int yDir, CPoint& a, CPoint& b);
   // Loads the map on first need; 0 when it cannot be read.
   int Load();
   double MaxAmplitude() const { return maxAmp; }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include <axes/AMatrixAccess.h>
 #include <maps/ACMapFile.h>
 #include <maps/AMapFile.h>
 #include <maps/AMapHeader.h>
@@ -146,6 +147,44 @@ TEST(FqTimeMap, DelayRatePeakInTheCellNearestTheFringe) {
     EXPECT_EQ(line.Find("Start frequency 5000MHz, Baseline 1-2, Max. val.: "), (int)strlen("SIM-SOURCE, ") +
                                                                                      h.mix.asString().GetLength() + 2)
         << (const char*)line;
+  }
+}
+
+// Even and odd sizes: the cell of the zero bin (n div 2) lies at 0 on both axes, and the ranges span n - 1 cells
+// of 1 / span each.
+TEST(FqTimeMap, TheZeroBinCellLiesAtZeroOnBothAxes) {
+  struct Case {
+    int channels, records;
+  } cases[] = {{32, 64}, {31, 63}, {32, 63}, {31, 64}, {3, 5}};
+  for (const Case& c : cases) {
+    Fringe fr;
+    fr.obs.channels = c.channels;
+    fr.obs.runs = {{1, 1, c.records}};
+    FqTimeFile f(fr.obs);
+    ASSERT_EQ(f.par.mapSizeX, c.channels);
+    ASSERT_EQ(f.par.mapSizeY, c.records);
+    AFqTimeResult res;
+    CString err;
+    ASSERT_EQ(MakeFqTimeMap(f.par, f.file, 1, f.dir.folder().c_str(), nullptr, res, err), 1) << (const char*)err;
+    TMinMax r;
+    auto m = readMap(res.path, nullptr, &r);
+    ASSERT_TRUE(m);
+    const int C = c.channels, R = c.records;
+    const double wx = 1 / (fr.obs.chanStep * (C - 1)), wy = 1 / (10.0 * (R - 1));
+    EXPECT_NEAR(r.x.min, -(C / 2) * wx, 1e-9 * wx) << C;
+    EXPECT_NEAR(r.x.max, (C - 1 - C / 2) * wx, 1e-9 * wx) << C;
+    EXPECT_NEAR(r.y.min, -(R / 2) * wy, 1e-9 * wy) << R;
+    EXPECT_NEAR(r.y.max, (R - 1 - R / 2) * wy, 1e-9 * wy) << R;
+    AMnMxMCTransform t(r, R, C);
+    EXPECT_NEAR(t.MPXtoRPX(C / 2), 0, 1e-9 * wx) << C;
+    EXPECT_NEAR(t.MPYtoRPY(R / 2), 0, 1e-9 * wy) << R;
+    // No delay and no rate: the peak is in that cell.
+    unsigned br = 0, bc = 0;
+    for (unsigned i = 0; i < m->rows(); ++i)
+      for (unsigned j = 0; j < m->columns(); ++j)
+        if ((*m)(i, j) > (*m)(br, bc)) br = i, bc = j;
+    EXPECT_EQ(br, (unsigned)(R / 2));
+    EXPECT_EQ(bc, (unsigned)(C / 2));
   }
 }
 

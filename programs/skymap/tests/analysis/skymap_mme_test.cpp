@@ -73,6 +73,37 @@ TEST(MMESefd, TableIsUpperCasedTrimmedAndSkipsLinesWithoutEquals) {
   EXPECT_DOUBLE_EQ(t.bw, 16e6);
 }
 
+// Values that are no finite number, or an SEFD beyond float range: the load fails at that line and says which.
+TEST(MMESefd, ValuesOutOfRangeFailTheLoadNamingTheLine) {
+  struct Case {
+    const char* text;
+    int result;  // items, or -1
+    const char* error;
+  } cases[] = {
+      {"EB = 1e400\n", -1, "Bad value in SEFD-file, line 1: EB = 1e400"},
+      {"EB = 20\nwb = 1e300\n", -1, "Bad value in SEFD-file, line 2: wb = 1e300"},
+      {"EB = 20\n\nWB = -1e39\r\n", -1, "Bad value in SEFD-file, line 3: WB = -1e39"},
+      {"EB = nan\n", -1, "Bad value in SEFD-file, line 1: EB = nan"},
+      {"EB = inf\n", -1, "Bad value in SEFD-file, line 1: EB = inf"},
+      {"_DT = 1e400\nEB = 20\n", -1, "Bad value in SEFD-file, line 1: _DT = 1e400"},
+      {"comment\n_BW = nan\n", -1, "Bad value in SEFD-file, line 2: _BW = nan"},
+      {"EB = 3e38\n_DT = 1e300\nWB = 1e-50\n", 2, ""},  // the largest floats, a large time, a tiny SEFD
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.text);
+    ASEFDTable t;
+    EXPECT_EQ(t.Load(in), c.result) << c.text;
+    EXPECT_EQ(t.error, c.error) << c.text;
+    for (int k = 0; k < t.items.count(); ++k) EXPECT_TRUE(std::isfinite(t.items(k).sefd)) << c.text;
+    EXPECT_TRUE(std::isfinite(t.dt) && std::isfinite(t.bw)) << c.text;
+  }
+  std::string longLine = "EB = 1e400 " + std::string(200, 'x');
+  std::istringstream in(longLine);
+  ASEFDTable t;
+  EXPECT_EQ(t.Load(in), -1);
+  EXPECT_EQ(t.error, "Bad value in SEFD-file, line 1: " + longLine.substr(0, 77) + "...") << "a long line is cut";
+}
+
 // sigma = sqrt(SEFD1 SEFD2 / (B tau)) / 0.88 on baselines of matched antennas, 1 elsewhere; the antenna named
 // "ef" in the file is never matched by the upper-cased "EF".
 TEST(MMESefd, NoiseFromMatchedAntennasAndIntegrationTime) {
@@ -308,9 +339,10 @@ TEST(MMERun, StoppedOrFailedRunsWriteNothing) {
     ASSERT_EQ(rec.messages.size(), 1u);
     EXPECT_EQ(rec.messages[0], "Error open SEFD-file: " + out + "missing.txt");
   }
-  {  // no antenna line, then no antenna matched
+  {  // no antenna line, no antenna matched, a value beyond float range
     for (auto [text, msg] : {std::pair{"_DT=2\n", "Can`t create SEFD object"},
-                             std::pair{"XX=1\n", "Error correct in SEFD object"}}) {
+                             std::pair{"XX=1\n", "Error correct in SEFD object"},
+                             std::pair{"XX=1\nYY=1e300\n", "Bad value in SEFD-file, line 2: YY=1e300"}}) {
       std::ofstream(out + "sefd.txt") << text;
       Recorder rec;
       AMMEJob job = jobFor(p, out);

@@ -4,8 +4,11 @@
 
 #include <cmath>
 
+#include <axes/A2_3DAxis.h>
 #include <maps/ACMapFile.h>
 #include <maps/AMapAccess.h>
+#include <platgui/Surface.h>
+#include <platgui/drawing.h>
 
 #include "analysis/APolMap.h"
 #include "maps_test_util.h"
@@ -136,9 +139,82 @@ TEST(PolMapGraph, RangeHeaderAndMirroredSegments) {
   g.Segment(16, (float)(kPi / 4), 100, 50, 20, -1, -1, a, b);
   EXPECT_EQ(a, CPoint(100 + d, 50 - e)) << "reversed axes flip both signs";
   g.mirror = 0;
-  g.Segment(8, 0, 100, 50, 20, 1, 1, a, b);
+  EXPECT_TRUE(g.Segment(8, 0, 100, 50, 20, 1, 1, a, b));
   EXPECT_EQ(a, CPoint(95, 50));
   EXPECT_EQ(b, CPoint(105, 50));
+
+  // Segments without length on the screen are not segments.
+  struct Case {
+    float P, chi;
+    int s;
+    bool drawn;
+  } cases[] = {
+      {0, 0, 20, false},                    // no polarisation
+      {0.5f, 0, 20, false},                 // half length 0.3 pixel
+      {1.6f, 0, 20, true},                  // half length 1
+      {1.6f, (float)(kPi / 4), 20, false},  // 1 pixel along the diagonal rounds to none either way
+      {16, 0, 1, false},                    // a one-pixel cell
+      {std::nanf(""), 0, 20, false},
+      {16, std::nanf(""), 20, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(g.Segment(c.P, c.chi, 100, 50, c.s, 1, 1, a, b), c.drawn) << c.P << " " << c.chi << " " << c.s;
+}
+
+// The graph alone on a map frame in bitmap mode, as the window draws it, on a white surface.
+struct VectorPlot {
+  VectorPlot(const CString& path, int size) : surface(size, size) {
+    dc.Attach(surface.CreateDC());
+    APolMapGraph probe;
+    probe.SetFile(path, 1);
+    range.init();
+    probe.getMinMax(range);
+    axis = std::make_unique<A2_3DAxis>(1, 1, nullptr, ABAxis::afDIB);
+    graph = new APolMapGraph(axis.get(), 0);
+    graph->SetFile(path, 1);
+    CRect r(0, 0, size - 1, size - 1);
+    axis->draw(dc, r);
+  }
+  // Screen position of a cell's centre.
+  int X(int column, int columns) {
+    return axis->RPXtoGPX(range.x.min + column * (range.x.max - range.x.min) / (columns - 1));
+  }
+  int Y(int row, int rows) { return axis->RPYtoGPY(range.y.min + row * (range.y.max - range.y.min) / (rows - 1)); }
+  // Pixels other than the background in x0 .. x1, y0 .. y1.
+  int inked(int x0, int x1, int y0, int y1) const {
+    const COLORREF back = surface.GetPixel(1, 1);
+    int n = 0;
+    for (int x = x0; x <= x1; ++x)
+      for (int y = y0; y <= y1; ++y) n += surface.GetPixel(x, y) != back;
+    return n;
+  }
+  plat::Surface surface;
+  CDC dc;
+  TMinMax range;
+  APolMapGraph* graph;
+  std::unique_ptr<A2_3DAxis> axis;
+};
+
+TEST(PolMapGraph, CellsWithoutPolarisationDrawNothing) {
+  // Left half P = 0; right half P = 1 + row, so the lowest rows' vectors are shorter than a pixel.
+  PolFiles p;
+  p.write(0, 16, [](int, int) { return 1.0; }, square(1));
+  p.write(1, 16, [](int, int) { return 0.0; }, square(1));
+  p.write(2, 16, [](int r, int c) { return c < 8 ? 0.0 : 1.0 + r; }, square(1));
+  CString path;
+  ASSERT_TRUE(p.result(path));
+  VectorPlot plot(path, 400);
+  const CRect g = plot.axis->getGraphRect();
+  ASSERT_GT(g.Width(), 200);
+  const int cell = plot.X(1, 16) - plot.X(0, 16);
+  ASSERT_GT(cell, 12);
+  ASSERT_LT(cell, 26) << "half length of the second row, (2 / 16) x cell / 2, below 2 pixels";
+  const int middle = (plot.X(7, 16) + plot.X(8, 16)) / 2;
+  EXPECT_EQ(plot.inked(g.left + 2, middle, g.top + 2, g.bottom - 2), 0) << "no dots where P is 0";
+  EXPECT_GT(plot.inked(middle + 1, g.right - 2, g.top + 2, g.bottom - 2), 7 * 13) << "segments where P is not";
+  const int y1 = plot.Y(1, 16);
+  EXPECT_EQ(plot.inked(middle + 1, g.right - 2, y1 - 2, y1 + 2), 0)
+      << "the second row's segments along the diagonal are shorter than a pixel";
 }
 
 }  // namespace
