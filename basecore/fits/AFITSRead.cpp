@@ -1,5 +1,6 @@
 #include "fits/AFITSRead.h"
 
+#include <cstring>
 #include <new>
 
 #include <platcore/CProgressCtrl.h>
@@ -10,7 +11,7 @@
 #include "zid/AUVXVisibility.h"
 
 namespace {
-constexpr int kBlockBytes = 1 << 20;  // at least a mebibyte of groups a read
+constexpr int kBlockBytes = 4 << 20;  // four mebibytes of groups a read: fewer hand-overs to the reading thread
 }  // namespace
 
 int ABaseFITSRead::GetUVGVis(AUVXGroup&, AUVXVisibility&, int&) { return 1; }
@@ -43,6 +44,7 @@ AFITSRead::AFITSRead(AFITS* fits, CProgressCtrl* progress)
   m_IFs = fits->IFs();
   m_channels = fits->Channels();
   m_stokes = fits->Stokes();
+  m_values = AUVXVisibility(*fits).count();
   if (m_total == 0) return;
   int per = kBlockBytes / m_groupSize;
   if (per < 1) per = 1;
@@ -80,6 +82,7 @@ int AFITSRead::LoadBlock() {
       char* b = m_buffer;
       m_buffer = m_ahead.release();
       m_ahead.reset(b);
+      std::swap(m_now, m_next);
     }
   }
   int64_t bytes = (int64_t)m_groupSize * m_perBlock;
@@ -97,6 +100,9 @@ int AFITSRead::LoadBlock() {
     m_left = whole;
     m_cutShort = 1;
   }
+  m_decoded = m_job != nullptr;
+  if (m_decoded && !fetched) Decode(m_buffer, m_perBlock, m_now);
+  m_inBlock = 0;
   m_left -= m_perBlock;
   m_loaded += m_perBlock;
   m_pos = m_buffer;
@@ -105,9 +111,19 @@ int AFITSRead::LoadBlock() {
     m_aheadGroups = n;
     m_job->Start([this, first, n] {
       m_aheadOk = m_file->SeekToGroup(first) && m_file->GetFile()->ReadL(m_ahead.get(), (int64_t)m_groupSize * n);
+      if (m_aheadOk) Decode(m_ahead.get(), n, m_next);
     });
   }
   return 1;
+}
+
+void AFITSRead::Decode(char* block, int groups, Decoded& out) const {
+  out.heads.resize((size_t)groups);
+  out.values.resize((size_t)groups * (size_t)m_values);
+  for (int k = 0; k < groups; ++k) {
+    char* values = out.heads[(size_t)k].load(*m_file, block + (size_t)k * (size_t)m_groupSize);
+    AUVXVisibility::decode(*m_file, values, out.values.data() + (size_t)k * (size_t)m_values, m_values);
+  }
 }
 
 int AFITSRead::GetUVGVis(AUVXGroup& group, AUVXVisibility& vis, int& number) {
@@ -115,9 +131,17 @@ int AFITSRead::GetUVGVis(AUVXGroup& group, AUVXVisibility& vis, int& number) {
   if (m_delivered == m_loaded && !LoadBlock()) return 0;
   if (vis.IFs() != m_IFs || vis.channels() != m_channels || vis.stokes() != m_stokes)
     vis.GrowBy(m_IFs, m_channels, m_stokes);
-  char* next = m_pos + m_groupSize;
-  vis.load(*m_file, group.load(*m_file, m_pos));
-  m_pos = next;
+  if (m_decoded) {
+    group = m_now.heads[(size_t)m_inBlock];
+    if (m_values > 0)
+      std::memcpy((void*)vis.lpArray(), m_now.values.data() + (size_t)m_inBlock * (size_t)m_values,
+                  (size_t)m_values * sizeof(AUVXComplex));
+    ++m_inBlock;
+  } else {
+    char* next = m_pos + m_groupSize;
+    vis.load(*m_file, group.load(*m_file, m_pos));
+    m_pos = next;
+  }
   ++m_delivered;
   if (m_bar) {
     int percent = (int)((double)m_delivered * 100.0 / m_total + 0.5);

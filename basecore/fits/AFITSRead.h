@@ -2,10 +2,13 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+#include "zid/AUVXComplex.h"
+#include "zid/AUVXGroup.h"
 
 class ABackgroundJob;
 class AFITS;
-class AUVXGroup;
 class AUVXVisibility;
 class CProgressCtrl;
 
@@ -25,7 +28,7 @@ protected:
   CProgressCtrl* m_progress;
 };
 
-// Walks the groups in file order through a block buffer of about 1 MiB.
+// Walks the groups in file order through a block buffer of about 4 MiB.
 class AFITSRead : public ABaseFITSRead {
 public:
   // The headers of fits must have been read. Files whose groups cannot be read as
@@ -42,8 +45,8 @@ public:
   // the parameters and COMPLEX 3 x STOKES x FREQ x IF values.
   static int GroupsReadable(AFITS& fits);
 
-  // Reads each next block on a thread while the groups of this one are delivered: the file must be
-  // left alone meanwhile, until the last group was delivered or the reader is gone.
+  // Reads and decodes each next block on a thread while the groups of this one are delivered: the
+  // file must be left alone meanwhile, until the last group was delivered or the reader is gone.
   void ReadAhead();
 
   int GroupsPerBlock() const { return m_perBlock; }
@@ -64,7 +67,7 @@ protected:
   AFITS* m_file;
   CProgressCtrl* m_bar;
 
-  int32_t m_inBlock = 0;   // groups of the buffer not yet delivered
+  int32_t m_inBlock = 0;   // the next group's place in a decoded block
   int32_t m_groupSize = 0;
   int32_t m_total = 0;
   int m_failed = 0;
@@ -75,9 +78,21 @@ protected:
 private:
   // Reads the next block into m_buffer; 0 at the end or on failure.
   int LoadBlock();
+  // A block's groups decoded: the record headers and the values, group after group.
+  struct Decoded {
+    std::vector<AUVXGroup> heads;
+    std::vector<AUVXComplex> values;
+  };
+  void Decode(char* block, int groups, Decoded& out) const;
+
   // The block read ahead: its buffer, its groups (0: none under way) and whether the read succeeded.
   std::unique_ptr<char[]> m_ahead;
   int32_t m_aheadGroups = 0;
   int m_aheadOk = 0;
   std::unique_ptr<ABackgroundJob> m_job;
+  // With the read ahead every block is decoded whole, the next one on the thread; m_decoded is this
+  // block's form.
+  Decoded m_now, m_next;
+  int m_decoded = 0;
+  int m_values = 0;  // values a group
 };

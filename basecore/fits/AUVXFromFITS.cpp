@@ -123,22 +123,24 @@ int AUVXGroup::load(AFITS& fits) {
 
 AUVXVisibility::AUVXVisibility(AFITS& fits) { GrowBy(fits.IFs(), fits.Channels(), fits.Stokes()); }
 
-char* AUVXVisibility::load(AFITS& fits, char* buffer) {
+char* AUVXVisibility::load(AFITS& fits, char* buffer) { return decode(fits, buffer, data_, count_); }
+
+char* AUVXVisibility::decode(AFITS& fits, char* buffer, AUVXComplex* out, int count) {
   const AFITSmain* m = fits.GetMain();
-  if (!m || count_ < 1) return buffer;
+  if (!m || count < 1) return buffer;
   int bitpix = m->GetBITPIX();
   int size = bytesOf(bitpix);
-  char* end = buffer + (size_t)3 * size * (size_t)count_;
+  char* end = buffer + (size_t)3 * size * (size_t)count;
   if (!converted(bitpix)) return end;
   double scale = m->GetBSCALE(), zero = m->GetBZERO();
   if (bitpix == -32) {
     static_assert(sizeof(AUVXComplex) == 3 * sizeof(float), "values packed as three floats");
-    decodeFloats(buffer, reinterpret_cast<float*>(data_), (size_t)3 * count_, scale, zero);
+    decodeFloats(buffer, reinterpret_cast<float*>(out), (size_t)3 * count, scale, zero);
     return end;
   }
   const char* p = buffer;
-  for (int k = 0; k < count_; ++k) {
-    AUVXComplex& c = data_[k];
+  for (int k = 0; k < count; ++k) {
+    AUVXComplex& c = out[k];
     c.re = (float)(AFITS::ValueOf(p, bitpix) * scale + zero);
     c.im = (float)(AFITS::ValueOf(p + size, bitpix) * scale + zero);
     c.weight = (float)(AFITS::ValueOf(p + 2 * size, bitpix) * scale + zero);

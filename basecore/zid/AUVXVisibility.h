@@ -43,6 +43,8 @@ public:
   // Every value from a group's data array (real, imaginary, weight; each times BSCALE plus
   // BZERO), IF outermost and Stokes fastest; returns the byte behind them.
   char* load(AFITS& fits, char* buffer);
+  // The same into count values at out, for a group of that many values.
+  static char* decode(AFITS& fits, char* buffer, AUVXComplex* out, int count);
   // The same from the file's position (SeekToVis); the values stay when the read fails.
   AFITS& load(AFITS& fits);
   // Writes every value as big-endian floats. Works in place: the object holds big-endian

@@ -77,22 +77,49 @@ int RecordWriter::Flush() {
   return ok && !spareFailed_;
 }
 
-void CheckValues(const AUVXVisibility& vis, AUVXMinMax& ranges) {
-  int n = vis.count();
-  if (n < 1) return;
-  const float* f = &vis.lpArray()[0].re;
-  const int total = 3 * n;
-  // Lane j of the twelve holds element j % 3 (real, imaginary, weight) of four values.
+namespace {
+
+// One pass over n values: with Flag, 0 + 0i with a positive weight gets the weight negative; with
+// ranges, the real, imaginary and weight ranges are widened with the values as they end. Four
+// values (twelve floats) at a time; lane j of the twelve holds element j % 3 of four values.
+// Returns 1 when a weight is positive afterwards (with Flag only).
+template <bool Flag>
+int scanValues(AUVXComplex* cells, int n, AUVXMinMax* ranges, const AUVXVisibility* vis) {
+  if (n <= 0) return 0;  // a record without values may have no buffer
+  float* f = &cells[0].re;
+  int valid = 0, j = 0;
   float mn[12], mx[12];
   int nan = 0;
-  int k = 0;
-  for (int j = 0; j < 12; ++j) mn[j] = mx[j] = f[j % 3];
 #if defined(__SSE2__)
-  if (total >= 12) {
-    __m128 lo0 = _mm_loadu_ps(f), lo1 = _mm_loadu_ps(f + 4), lo2 = _mm_loadu_ps(f + 8);
-    __m128 hi0 = lo0, hi1 = lo1, hi2 = lo2, bad = _mm_setzero_ps();
-    for (; k + 12 <= total; k += 12) {
-      __m128 a = _mm_loadu_ps(f + k), b = _mm_loadu_ps(f + k + 4), c = _mm_loadu_ps(f + k + 8);
+  const __m128 zero = _mm_setzero_ps();
+  const __m128i sign = _mm_set1_epi32((int)0x80000000u);
+  const __m128i lane1 = _mm_set_epi32(0, 0, -1, 0), lane2 = _mm_set_epi32(0, -1, 0, 0),
+                lanes03 = _mm_set_epi32(-1, 0, 0, -1);
+  __m128 positive = zero;
+  const __m128 inf = _mm_set1_ps(INFINITY), ninf = _mm_set1_ps(-INFINITY);
+  __m128 lo0 = inf, lo1 = inf, lo2 = inf, hi0 = ninf, hi1 = ninf, hi2 = ninf, bad = zero;
+  for (; j + 4 <= n; j += 4) {
+    float* p = f + 3 * j;
+    __m128 a = _mm_loadu_ps(p), b = _mm_loadu_ps(p + 4), c = _mm_loadu_ps(p + 8);
+    if constexpr (Flag) {
+      // a = r0 i0 w0 r1, b = i1 w1 r2 i2, c = w2 r3 i3 w3
+      __m128 re = _mm_shuffle_ps(a, _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0));
+      __m128 im = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
+                                 _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
+      __m128 w = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)),
+                                _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0));
+      __m128 flag = _mm_and_ps(_mm_and_ps(_mm_cmpeq_ps(re, zero), _mm_cmpeq_ps(im, zero)), _mm_cmpgt_ps(w, zero));
+      __m128i m = _mm_and_si128(_mm_castps_si128(flag), sign);
+      // Back to the weights' places: w0 is lane 2 of a, w1 lane 1 of b, w2 and w3 lanes 0 and 3 of c.
+      a = _mm_xor_ps(a, _mm_castsi128_ps(_mm_and_si128(_mm_shuffle_epi32(m, _MM_SHUFFLE(0, 0, 0, 0)), lane2)));
+      b = _mm_xor_ps(b, _mm_castsi128_ps(_mm_and_si128(_mm_shuffle_epi32(m, _MM_SHUFFLE(1, 1, 1, 1)), lane1)));
+      c = _mm_xor_ps(c, _mm_castsi128_ps(_mm_and_si128(_mm_shuffle_epi32(m, _MM_SHUFFLE(3, 0, 0, 2)), lanes03)));
+      _mm_storeu_ps(p, a);
+      _mm_storeu_ps(p + 4, b);
+      _mm_storeu_ps(p + 8, c);
+      positive = _mm_or_ps(positive, _mm_cmpgt_ps(_mm_xor_ps(w, _mm_castsi128_ps(m)), zero));
+    }
+    if (ranges) {
       lo0 = _mm_min_ps(a, lo0);
       lo1 = _mm_min_ps(b, lo1);
       lo2 = _mm_min_ps(c, lo2);
@@ -101,6 +128,9 @@ void CheckValues(const AUVXVisibility& vis, AUVXMinMax& ranges) {
       hi2 = _mm_max_ps(c, hi2);
       bad = _mm_or_ps(bad, _mm_or_ps(_mm_cmpunord_ps(a, a), _mm_or_ps(_mm_cmpunord_ps(b, b), _mm_cmpunord_ps(c, c))));
     }
+  }
+  if constexpr (Flag) valid = _mm_movemask_ps(positive) != 0;
+  if (ranges && j > 0) {
     _mm_storeu_ps(mn, lo0);
     _mm_storeu_ps(mn + 4, lo1);
     _mm_storeu_ps(mn + 8, lo2);
@@ -110,28 +140,49 @@ void CheckValues(const AUVXVisibility& vis, AUVXMinMax& ranges) {
     nan = _mm_movemask_ps(bad) != 0;
   }
 #endif
-  for (; k < total; ++k) {
+  const int vectored = j;
+  if constexpr (Flag)
+    for (; j < n; ++j) {
+      AUVXComplex& c = cells[j];
+      if (c.re == 0 && c.im == 0 && c.weight > 0) c.weight = -c.weight;
+      valid |= c.weight > 0;
+    }
+  if (!ranges) return valid;
+  if (vectored == 0)
+    for (int l = 0; l < 12; ++l) mn[l] = mx[l] = f[l % 3];
+  for (int k = 3 * vectored; k < 3 * n; ++k) {
     float x = f[k];
-    int j = k % 3;
+    int l = k % 3;
     nan |= x != x;
-    mn[j] = x < mn[j] ? x : mn[j];
-    mx[j] = x > mx[j] ? x : mx[j];
+    mn[l] = x < mn[l] ? x : mn[l];
+    mx[l] = x > mx[l] ? x : mx[l];
   }
   if (nan || mn[0] != mn[0] || mn[1] != mn[1] || mn[2] != mn[2]) {
     // A NaN keeps the exact order of TMnMx::check.
-    vis.check(ranges);
-    return;
+    vis->check(*ranges);
+    return valid;
   }
-  TMnMx* r[3] = {&ranges.re(), &ranges.im(), &ranges.weight()};
+  TMnMx* r[3] = {&ranges->re(), &ranges->im(), &ranges->weight()};
   for (int c = 0; c < 3; ++c) {
     float lo = mn[c], hi = mx[c];
-    for (int j = c + 3; j < 12; j += 3) {
-      lo = mn[j] < lo ? mn[j] : lo;
-      hi = mx[j] > hi ? mx[j] : hi;
+    for (int l = c + 3; l < 12; l += 3) {
+      lo = mn[l] < lo ? mn[l] : lo;
+      hi = mx[l] > hi ? mx[l] : hi;
     }
     r[c]->check(lo);
     r[c]->check(hi);
   }
+  return valid;
+}
+
+}  // namespace
+
+void CheckValues(const AUVXVisibility& vis, AUVXMinMax& ranges) {
+  scanValues<false>(const_cast<AUVXComplex*>(vis.lpArray()), vis.count(), &ranges, &vis);
+}
+
+int FlagZeroValues(AUVXVisibility& vis, AUVXMinMax* ranges) {
+  return scanValues<true>(vis.lpArray(), vis.count(), ranges, &vis);
 }
 
 int TransformHooks::ReplaceTable(AUVXTable&, std::unique_ptr<AUVXTable>& replacement) {

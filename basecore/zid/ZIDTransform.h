@@ -56,6 +56,10 @@ private:
 // Widens the real, imaginary and weight ranges with every value, as AUVXVisibility::check
 // does, in one pass without branches.
 void CheckValues(const AUVXVisibility& vis, AUVXMinMax& ranges);
+// Values of 0 + 0i with a positive weight get the weight negative (flagged); then, when ranges is
+// given, the ranges are widened as CheckValues does, in the same pass. 1 when a weight is positive
+// afterwards.
+int FlagZeroValues(AUVXVisibility& vis, AUVXMinMax* ranges = nullptr);
 
 // What a transform does to the header, each record and the tables.
 class TransformHooks {

@@ -161,48 +161,6 @@ private:
   int source_ = 1 << 20;  // no source number
 };
 
-// Values of 0 + 0i with a positive weight get the weight negative (flagged). 1 when a weight is
-// positive afterwards. Four values at a time: their reals, imaginaries and weights are gathered
-// from the three registers they fill.
-int FlagZeroValues(AUVXComplex* cells, int n) {
-  if (n <= 0) return 0;  // a record without values may have no buffer
-  int valid = 0, j = 0;
-#if defined(__SSE2__)
-  float* f = &cells[0].re;
-  const __m128 zero = _mm_setzero_ps();
-  const __m128i sign = _mm_set1_epi32((int)0x80000000u);
-  const __m128i lane1 = _mm_set_epi32(0, 0, -1, 0), lane2 = _mm_set_epi32(0, -1, 0, 0),
-                lanes03 = _mm_set_epi32(-1, 0, 0, -1);
-  __m128 positive = zero;
-  for (; j + 4 <= n; j += 4, f += 12) {
-    __m128 a = _mm_loadu_ps(f), b = _mm_loadu_ps(f + 4), c = _mm_loadu_ps(f + 8);
-    // a = r0 i0 w0 r1, b = i1 w1 r2 i2, c = w2 r3 i3 w3
-    __m128 re = _mm_shuffle_ps(a, _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0));
-    __m128 im = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)), _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)),
-                               _MM_SHUFFLE(2, 0, 2, 0));
-    __m128 w = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)), _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)),
-                              _MM_SHUFFLE(2, 0, 2, 0));
-    __m128 flag = _mm_and_ps(_mm_and_ps(_mm_cmpeq_ps(re, zero), _mm_cmpeq_ps(im, zero)), _mm_cmpgt_ps(w, zero));
-    __m128i m = _mm_and_si128(_mm_castps_si128(flag), sign);
-    // Back to the weights' places: w0 is lane 2 of a, w1 lane 1 of b, w2 and w3 lanes 0 and 3 of c.
-    a = _mm_xor_ps(a, _mm_castsi128_ps(_mm_and_si128(_mm_shuffle_epi32(m, _MM_SHUFFLE(0, 0, 0, 0)), lane2)));
-    b = _mm_xor_ps(b, _mm_castsi128_ps(_mm_and_si128(_mm_shuffle_epi32(m, _MM_SHUFFLE(1, 1, 1, 1)), lane1)));
-    c = _mm_xor_ps(c, _mm_castsi128_ps(_mm_and_si128(_mm_shuffle_epi32(m, _MM_SHUFFLE(3, 0, 0, 2)), lanes03)));
-    _mm_storeu_ps(f, a);
-    _mm_storeu_ps(f + 4, b);
-    _mm_storeu_ps(f + 8, c);
-    positive = _mm_or_ps(positive, _mm_cmpgt_ps(_mm_xor_ps(w, _mm_castsi128_ps(m)), zero));
-  }
-  valid = _mm_movemask_ps(positive) != 0;
-#endif
-  for (; j < n; ++j) {
-    AUVXComplex& c = cells[j];
-    if (c.re == 0 && c.im == 0 && c.weight > 0) c.weight = -c.weight;
-    valid |= c.weight > 0;
-  }
-  return valid;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- the run
@@ -425,7 +383,7 @@ int AFWriteWork::ConvertRecords(std::vector<std::unique_ptr<AFSplitItem>>& outpu
   // Each output is written by a thread of its own while the next block of records is made.
   std::vector<std::unique_ptr<zid::RecordWriter>> writers;
   std::vector<SourcePairs> outputPairs(outputs.size());
-  for (auto& o : outputs) writers.emplace_back(new zid::RecordWriter(o->out, 1 << 20, true));
+  for (auto& o : outputs) writers.emplace_back(new zid::RecordWriter(o->out, 4 << 20, true));
 
   while (reader->GetUVGVis(g, vis, number)) {
     // (u, v, w) from the stations, for cross-correlations only; the time is still a Julian date.
@@ -466,11 +424,18 @@ int AFWriteWork::ConvertRecords(std::vector<std::unique_ptr<AFSplitItem>>& outpu
       continue;
     }
 
-    int valid = 0;
+    int target = -1;
+    for (size_t o = 0; o < outputs.size(); ++o)
+      if (outputs[o]->source < 0 || outputs[o]->source == g.source) target = (int)o;
+    const bool conjugate = !split && g.ant1 > g.ant2;
+
+    // Where the values go out as they are flagged, their ranges are taken in the same pass.
+    int valid = 0, checked = 0;
     AUVXComplex* cells = vis.lpArray();
     const int nv = vis.count();
     if (s_.weightMode == 0) {
-      valid = FlagZeroValues(cells, nv);
+      checked = target >= 0 && !s_.averaging && !s_.skipFlagged && !conjugate;
+      valid = zid::FlagZeroValues(vis, checked ? &outputs[(size_t)target]->header.mnmx : nullptr);
     } else {
       for (int j = 0; j < nv; ++j) {
         AUVXComplex& c = cells[j];
@@ -489,7 +454,7 @@ int AFWriteWork::ConvertRecords(std::vector<std::unique_ptr<AFSplitItem>>& outpu
     g.U = (float)(g.U * uvScale_);
     g.V = (float)(g.V * uvScale_);
     g.W = (float)(g.W * uvScale_);
-    if (!split && g.ant1 > g.ant2) {
+    if (conjugate) {
       int8_t a = g.ant1;
       g.ant1 = g.ant2;
       g.ant2 = a;
@@ -498,12 +463,8 @@ int AFWriteWork::ConvertRecords(std::vector<std::unique_ptr<AFSplitItem>>& outpu
       g.W = -g.W;
       for (int j = 0; j < vis.count(); ++j) vis.lpArray()[j].im = -vis.lpArray()[j].im;
     }
-
-    int target = -1;
-    for (size_t o = 0; o < outputs.size(); ++o)
-      if (outputs[o]->source < 0 || outputs[o]->source == g.source) target = (int)o;
     if (target < 0) continue;
-    AFSplitItem& o = *outputs[target];
+    AFSplitItem& o = *outputs[(size_t)target];
 
     if (!table) times_->Add(g.source, g.fqSel, g.time, ABaseLineItem(g.ant1, g.ant2, (g.flags & 1) != 0));
     const AUVXVisibility* values = &vis;
@@ -511,8 +472,8 @@ int AFWriteWork::ConvertRecords(std::vector<std::unique_ptr<AFSplitItem>>& outpu
       AFAverageChannels(vis, avg, s_.chPerGroup);
       values = &avg;
     }
-    if (!writers[target]->Append(g, *values)) return 0;
-    zid::CheckValues(*values, o.header.mnmx);
+    if (!writers[(size_t)target]->Append(g, *values)) return 0;
+    if (!checked) zid::CheckValues(*values, o.header.mnmx);
 
     if (previous >= 0) {
       double d = g.time - previous;

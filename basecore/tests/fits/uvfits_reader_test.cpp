@@ -140,7 +140,7 @@ TEST(UvFitsReader, AstropyFixturesGiveTheirRecords) {
   expectFixtureRecords("uvfits_multi");
 }
 
-TEST(UvFitsReader, BlocksOfAboutAMebibyte) {
+TEST(UvFitsReader, BlocksOfAboutFourMebibytes) {
   struct Case {
     int gcount, channels;
     std::vector<int64_t> blocks;  // groups per read
@@ -148,8 +148,8 @@ TEST(UvFitsReader, BlocksOfAboutAMebibyte) {
   };
   const Case cases[] = {
       {10, 16, {10}, {1}},
-      {6000, 16, {2545, 2545, 910}, {1, 2546, 5091}},  // 412-byte groups, 2545 to the mebibyte
-      {3, 1 << 16, {1, 1, 1}, {1, 2, 3}},              // groups above a mebibyte: one per block
+      {25000, 16, {10180, 10180, 4640}, {1, 10181, 20361}},  // 412-byte groups, 10180 to the 4 MiB
+      {3, 1 << 18, {1, 1, 1}, {1, 2, 3}},                    // groups above 4 MiB: one per block
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.gcount);
@@ -177,6 +177,55 @@ TEST(UvFitsReader, BlocksOfAboutAMebibyte) {
     std::vector<int64_t> bytes;
     for (int64_t b : c.blocks) bytes.push_back(b * gf.groupBytes());
     EXPECT_EQ(f.file->reads, bytes);
+  }
+}
+
+// With the read ahead, blocks are decoded whole on the reading thread: every record is the one the plain
+// reader gives, bit for bit, over several blocks, for every kind of value and a file cut short.
+TEST(UvFitsReader, ReadAheadGivesThePlainRecords) {
+  struct Case {
+    const char* what;
+    int bitpix, gcount;
+    double bscale, bzero;
+    int64_t cut;  // bytes of data kept (-1: all)
+  };
+  const Case cases[] = {
+      {"floats over three blocks", -32, 25000, 1, 0, -1},
+      {"floats scaled", -32, 12000, 0.5, 2, -1},
+      {"16-bit integers scaled", 16, 22000, 0.25, -1, -1},
+      {"doubles", -64, 6000, 1, 0, -1},
+      {"cut short in the third block", -32, 25000, 1, 0, 412LL * 21000 + 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    GroupsFile gf;
+    gf.bitpix = c.bitpix;
+    gf.gcount = c.gcount;
+    gf.bscale = c.bscale;
+    gf.bzero = c.bzero;
+    std::string bytes = gf.build([](int g, int p) { return p == 3 ? 258 + g % 3 : g * 0.5 + p; },
+                                 [](int g, int k) { return (g * 7 + k) % 11 == 0 ? 0 : (g % 100) - k * 0.25; });
+    if (c.cut >= 0) bytes.resize((size_t)(2880 * 2 + c.cut));
+    writeAll(dir.path("g.fits"), bytes);
+    Opened plain(dir.path("g.fits")), ahead(dir.path("g.fits"));
+    AFITSRead a(&plain.fits, nullptr), b(&ahead.fits, nullptr);
+    b.ReadAhead();
+    AUVXGroup ga, gb;
+    AUVXVisibility va(plain.fits), vb(ahead.fits);
+    int na = 0, nb = 0, records = 0;
+    for (;;) {
+      int more = a.GetUVGVis(ga, va, na);
+      ASSERT_EQ(b.GetUVGVis(gb, vb, nb), more) << records;
+      if (!more) break;
+      ASSERT_EQ(nb, na);
+      ASSERT_EQ(std::memcmp(&ga, &gb, sizeof ga), 0) << records;
+      ASSERT_EQ(std::memcmp(va.lpArray(), vb.lpArray(), sizeof(AUVXComplex) * (size_t)va.count()), 0) << records;
+      ++records;
+    }
+    EXPECT_EQ(records, c.cut >= 0 ? (int)(c.cut / 412) : c.gcount);
+    EXPECT_EQ(b.Failed(), a.Failed());
+    EXPECT_EQ(b.Failed(), c.cut >= 0 ? 1 : 0);
   }
 }
 

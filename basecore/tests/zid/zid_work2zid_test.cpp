@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include <platcore/files.h>
@@ -333,6 +334,47 @@ TEST(CheckValues, MatchesTheValueByValueCheck) {
       const double a = fast[c].min, b = plain[c].min, x = fast[c].max, y = plain[c].max;
       EXPECT_TRUE(a == b || (a != a && b != b)) << trial << " " << c;
       EXPECT_TRUE(x == y || (x != x && y != y)) << trial << " " << c;
+    }
+  }
+}
+
+// Flagging with the ranges taken in the same pass gives the weights of the value-by-value flag and
+// the ranges of CheckValues over the flagged values, to the bit (zeros of either sign, NaN included).
+TEST(FlagZeroValues, FlagsAndTakesTheRangesInOnePass) {
+  uint32_t seed = 11;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  const float odd[] = {std::nanf(""), INFINITY, 0.0f, -0.0f};
+  for (int trial = 0; trial < 400; ++trial) {
+    int n = 1 + trial % 37;
+    AUVXVisibility v(1, n, 1);
+    for (int k = 0; k < n; ++k) {
+      bool zero = next() % 3 == 0;
+      v.lpArray()[k] = AUVXComplex(zero ? 0.0 : (int)(next() % 201) - 100.0, zero ? 0.0 : (next() % 100) * 0.5,
+                                   (int)(next() % 7) - 2.0);
+    }
+    if (trial % 3 == 1) (&v.lpArray()[0].re)[next() % (uint32_t)(3 * n)] = odd[next() % 4];
+    AUVXVisibility plain = v;
+    int valid = 0;
+    for (int k = 0; k < n; ++k) {
+      AUVXComplex& c = plain.lpArray()[k];
+      if (c.re == 0 && c.im == 0 && c.weight > 0) c.weight = -c.weight;
+      valid |= c.weight > 0;
+    }
+    AUVXMinMax want, got;
+    want.init();
+    got.init();
+    zid::CheckValues(plain, want);
+    AUVXVisibility once = v, alone = v;
+    EXPECT_EQ(zid::FlagZeroValues(once, &got), valid) << trial;
+    EXPECT_EQ(zid::FlagZeroValues(alone), valid) << trial;
+    EXPECT_EQ(std::memcmp(once.lpArray(), plain.lpArray(), sizeof(AUVXComplex) * (size_t)n), 0) << trial;
+    EXPECT_EQ(std::memcmp(alone.lpArray(), plain.lpArray(), sizeof(AUVXComplex) * (size_t)n), 0) << trial;
+    for (int c = 4; c < 7; ++c) {
+      EXPECT_EQ(std::memcmp(&got[c].min, &want[c].min, sizeof(double)), 0) << trial << " " << c;
+      EXPECT_EQ(std::memcmp(&got[c].max, &want[c].max, sizeof(double)), 0) << trial << " " << c;
     }
   }
 }
