@@ -69,16 +69,6 @@ inline std::string KeptPath(const char* name) {
   return (dir / name).string();
 }
 
-// Outside the timing, removes the output of the run before and writes back what earlier runs left dirty:
-// every run writes a new file from the same page-cache state, instead of one throttled by the write-back
-// of the runs before it.
-inline void Settle(benchmark::State& state, const std::string& output) {
-  state.PauseTiming();
-  std::filesystem::remove(output);
-  ::sync();
-  state.ResumeTiming();
-}
-
 // Reads the file once, into the page cache.
 inline void WarmCache(const std::string& path) { std::system(("cat '" + path + "' > /dev/null 2>&1").c_str()); }
 
@@ -91,10 +81,8 @@ inline void CopyRuns(benchmark::State& state, const std::string& file, const cha
   }
   std::string out = KeptPath(outName);
   std::string cmd = "cp '" + file + "' '" + out + "'";
-  for (auto _ : state) {
-    Settle(state, out);
+  for (auto _ : state)
     if (std::system(cmd.c_str()) != 0) state.SkipWithError("cp failed");
-  }
   state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)std::filesystem::file_size(file));
   std::filesystem::remove(out);
 }

@@ -64,7 +64,6 @@ void exportRuns(benchmark::State& state, const char* outName, Run run) {
   }
   std::string out = KeptPath(outName);
   for (auto _ : state) {
-    benchfiles::Settle(state, out);
     AUVXFile zid;
     if (!zid.Open(zidPath.c_str(), 0)) {
       state.SkipWithError("the ZID file did not open");

@@ -69,7 +69,6 @@ void BM_UVFitsToZID(benchmark::State& state) {
   }
   std::string out = KeptPath("out.zid");
   for (auto _ : state) {
-    benchfiles::Settle(state, out);
     AFImportSource src;
     if (AFOpenImport(file.c_str(), src, nullptr) != 1) {
       state.SkipWithError("the file did not open");

@@ -11,7 +11,17 @@
 #include "zid/AUVXVisibility.h"
 
 namespace {
-constexpr int kBlockBytes = 4 << 20;  // four mebibytes of groups a read: fewer hand-overs to the reading thread
+// At least a mebibyte of groups a read, which stays in the cache until it is decoded; blocks read ahead
+// come from another core anyway, and four mebibytes of them hand over to the reading thread less often.
+constexpr int kBlockBytes = 1 << 20;
+constexpr int kAheadBytes = 4 << 20;
+
+// Groups of a block of about that many bytes: at least one, at most every group.
+int32_t groupsFor(int bytes, int32_t groupSize, int32_t total) {
+  int32_t per = bytes / groupSize;
+  if (per < 1) per = 1;
+  return per < total ? per : total;
+}
 }  // namespace
 
 int ABaseFITSRead::GetUVGVis(AUVXGroup&, AUVXVisibility&, int&) { return 1; }
@@ -46,11 +56,9 @@ AFITSRead::AFITSRead(AFITS* fits, CProgressCtrl* progress)
   m_stokes = fits->Stokes();
   m_values = AUVXVisibility(*fits).count();
   if (m_total == 0) return;
-  int per = kBlockBytes / m_groupSize;
-  if (per < 1) per = 1;
-  m_perBlock = per < m_total ? per : m_total;
-  m_buffer = new (std::nothrow) char[(size_t)m_groupSize * (size_t)m_perBlock];
-  if (!m_buffer || !fits->SeekToGroup(0)) {
+  // The block buffer is made by the first read, at the size the read ahead may still choose.
+  m_perBlock = groupsFor(kBlockBytes, m_groupSize, m_total);
+  if (!fits->SeekToGroup(0)) {
     m_failed = 1;
     return;
   }
@@ -64,6 +72,8 @@ AFITSRead::~AFITSRead() {
 
 void AFITSRead::ReadAhead() {
   if (m_failed || m_left <= 0 || m_job) return;
+  // Nothing read yet: the blocks grow to the read-ahead size.
+  if (!m_buffer) m_perBlock = groupsFor(kAheadBytes, m_groupSize, m_total);
   m_ahead.reset(new (std::nothrow) char[(size_t)m_groupSize * (size_t)m_perBlock]);
   if (m_ahead) m_job.reset(new ABackgroundJob);
 }
@@ -71,6 +81,12 @@ void AFITSRead::ReadAhead() {
 int AFITSRead::LoadBlock() {
   if (m_cutShort) m_failed = 1;
   if (m_left <= 0 || m_failed) return 0;
+  if (!m_buffer) m_buffer = new (std::nothrow) char[(size_t)m_groupSize * (size_t)m_perBlock];
+  if (!m_buffer) {
+    m_failed = 1;
+    m_left = 0;
+    return 0;
+  }
   if (m_left < m_perBlock) m_perBlock = m_left;
   int fetched = 0;
   if (m_aheadGroups > 0) {

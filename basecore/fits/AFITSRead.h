@@ -28,7 +28,7 @@ protected:
   CProgressCtrl* m_progress;
 };
 
-// Walks the groups in file order through a block buffer of about 4 MiB.
+// Walks the groups in file order through a block buffer of about 1 MiB (4 MiB with the read ahead).
 class AFITSRead : public ABaseFITSRead {
 public:
   // The headers of fits must have been read. Files whose groups cannot be read as
@@ -47,6 +47,7 @@ public:
 
   // Reads and decodes each next block on a thread while the groups of this one are delivered: the
   // file must be left alone meanwhile, until the last group was delivered or the reader is gone.
+  // Called before the first group, it makes the blocks about 4 MiB.
   void ReadAhead();
 
   int GroupsPerBlock() const { return m_perBlock; }

@@ -1,6 +1,7 @@
 // Random groups of UV-FITS files read as ZID headers and records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -140,7 +141,7 @@ TEST(UvFitsReader, AstropyFixturesGiveTheirRecords) {
   expectFixtureRecords("uvfits_multi");
 }
 
-TEST(UvFitsReader, BlocksOfAboutFourMebibytes) {
+TEST(UvFitsReader, BlocksOfAboutAMebibyte) {
   struct Case {
     int gcount, channels;
     std::vector<int64_t> blocks;  // groups per read
@@ -148,8 +149,8 @@ TEST(UvFitsReader, BlocksOfAboutFourMebibytes) {
   };
   const Case cases[] = {
       {10, 16, {10}, {1}},
-      {25000, 16, {10180, 10180, 4640}, {1, 10181, 20361}},  // 412-byte groups, 10180 to the 4 MiB
-      {3, 1 << 18, {1, 1, 1}, {1, 2, 3}},                    // groups above 4 MiB: one per block
+      {6000, 16, {2545, 2545, 910}, {1, 2546, 5091}},  // 412-byte groups, 2545 to the mebibyte
+      {3, 1 << 16, {1, 1, 1}, {1, 2, 3}},              // groups above a mebibyte: one per block
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.gcount);
@@ -180,8 +181,8 @@ TEST(UvFitsReader, BlocksOfAboutFourMebibytes) {
   }
 }
 
-// With the read ahead, blocks are decoded whole on the reading thread: every record is the one the plain
-// reader gives, bit for bit, over several blocks, for every kind of value and a file cut short.
+// With the read ahead, blocks of about 4 MiB are decoded whole on the reading thread: every record is the
+// one the plain reader gives, bit for bit, over several blocks, for every kind of value and a file cut short.
 TEST(UvFitsReader, ReadAheadGivesThePlainRecords) {
   struct Case {
     const char* what;
@@ -211,6 +212,7 @@ TEST(UvFitsReader, ReadAheadGivesThePlainRecords) {
     Opened plain(dir.path("g.fits")), ahead(dir.path("g.fits"));
     AFITSRead a(&plain.fits, nullptr), b(&ahead.fits, nullptr);
     b.ReadAhead();
+    EXPECT_EQ(b.GroupsPerBlock(), std::min(c.gcount, (4 << 20) / gf.groupBytes()));
     AUVXGroup ga, gb;
     AUVXVisibility va(plain.fits), vb(ahead.fits);
     int na = 0, nb = 0, records = 0;

@@ -1,6 +1,7 @@
 // The UV-FITS to ZID conversion on the astropy fixtures and on hand-made random-groups files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -429,26 +430,33 @@ TEST(UVFitsConvert, StopLeavesNoOutputAndKeepsTheOldFile) {
 }
 
 // Stopped when the bar passes half of the groups: the run ends before the last group, and leaves
-// neither the scratch file nor a partial output.
+// neither the scratch file nor a partial output. The file of many blocks stops with a block being read
+// ahead and one being written.
 TEST(UVFitsConvert, StopHalfwayLeavesNoOutput) {
-  TempDir dir;
-  writeAll(dir.path("old.zid"), "old contents");
-  Import imp(Fixture("uvfits_aips.fits"), dir.path("old.zid"));
-  ASSERT_EQ(imp.opened, 1);
-  int32_t stop = 0;
-  spy::Bar bar;
-  bar.onMessage = [&](const spy::Message& m) {
-    if (m.msg == PBM_SETPOS && m.wp >= 50) RaiseStop(&stop);
-  };
-  imp.link.stop = &stop;
-  imp.link.progress = &bar;
-  EXPECT_EQ(imp.Run(), 0);
-  std::vector<int> at = bar.positions();
-  ASSERT_FALSE(at.empty());
-  EXPECT_GE(at.back(), 50);
-  EXPECT_LT(at.back(), 100);
-  EXPECT_EQ(readAll(dir.path("old.zid")), "old contents");
-  EXPECT_EQ(FilesIn(dir.dir()), std::vector<std::string>{"old.zid"});
+  for (int blocks : {0, 1}) {
+    SCOPED_TRACE(blocks ? "blocks read ahead" : "one block");
+    TempDir dir;
+    writeAll(dir.path("old.zid"), "old contents");
+    std::string in = blocks ? writeTimed(dir, "many.uvf", timedFile(60000, 16, true), 1.0) : Fixture("uvfits_aips.fits");
+    Import imp(in, dir.path("old.zid"));
+    ASSERT_EQ(imp.opened, 1);
+    int32_t stop = 0;
+    spy::Bar bar;
+    bar.onMessage = [&](const spy::Message& m) {
+      if (m.msg == PBM_SETPOS && m.wp >= 50) RaiseStop(&stop);
+    };
+    imp.link.stop = &stop;
+    imp.link.progress = &bar;
+    EXPECT_EQ(imp.Run(), 0);
+    std::vector<int> at = bar.positions();
+    ASSERT_FALSE(at.empty());
+    EXPECT_GE(at.back(), 50);
+    EXPECT_LT(at.back(), 100);
+    EXPECT_EQ(readAll(dir.path("old.zid")), "old contents");
+    std::vector<std::string> left = FilesIn(dir.dir());
+    left.erase(std::remove(left.begin(), left.end(), "many.uvf"), left.end());
+    EXPECT_EQ(left, std::vector<std::string>{"old.zid"});
+  }
 }
 
 // ---------------------------------------------------------------- opening
