@@ -79,13 +79,15 @@ int RecordWriter::Flush() {
 
 namespace {
 
-// One pass over n values: with Flag, 0 + 0i with a positive weight gets the weight negative; with
+// One pass over the values: with Flag, 0 + 0i with a positive weight gets the weight negative; with
 // ranges, the real, imaginary and weight ranges are widened with the values as they end. Four
 // values (twelve floats) at a time; lane j of the twelve holds element j % 3 of four values.
 // Returns 1 when a weight is positive afterwards (with Flag only).
 template <bool Flag>
-int scanValues(AUVXComplex* cells, int n, AUVXMinMax* ranges, const AUVXVisibility* vis) {
+int scanValues(AUVXVisibility& vis, AUVXMinMax* ranges) {
+  const int n = vis.count();
   if (n <= 0) return 0;  // a record without values may have no buffer
+  AUVXComplex* cells = vis.lpArray();
   float* f = &cells[0].re;
   int valid = 0, j = 0;
   float mn[12], mx[12];
@@ -159,7 +161,7 @@ int scanValues(AUVXComplex* cells, int n, AUVXMinMax* ranges, const AUVXVisibili
   }
   if (nan || mn[0] != mn[0] || mn[1] != mn[1] || mn[2] != mn[2]) {
     // A NaN keeps the exact order of TMnMx::check.
-    vis->check(*ranges);
+    vis.check(*ranges);
     return valid;
   }
   TMnMx* r[3] = {&ranges->re(), &ranges->im(), &ranges->weight()};
@@ -177,13 +179,12 @@ int scanValues(AUVXComplex* cells, int n, AUVXMinMax* ranges, const AUVXVisibili
 
 }  // namespace
 
+// Without Flag the values are only read.
 void CheckValues(const AUVXVisibility& vis, AUVXMinMax& ranges) {
-  scanValues<false>(const_cast<AUVXComplex*>(vis.lpArray()), vis.count(), &ranges, &vis);
+  scanValues<false>(const_cast<AUVXVisibility&>(vis), &ranges);
 }
 
-int FlagZeroValues(AUVXVisibility& vis, AUVXMinMax* ranges) {
-  return scanValues<true>(vis.lpArray(), vis.count(), ranges, &vis);
-}
+int FlagZeroValues(AUVXVisibility& vis, AUVXMinMax* ranges) { return scanValues<true>(vis, ranges); }
 
 int TransformHooks::ReplaceTable(AUVXTable&, std::unique_ptr<AUVXTable>& replacement) {
   replacement.reset();

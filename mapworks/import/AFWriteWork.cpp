@@ -5,10 +5,6 @@
 #include <cstring>
 #include <new>
 
-#if defined(__SSE2__)
-#include <immintrin.h>
-#endif
-
 #include <platcore/CProgressCtrl.h>
 #include <platcore/files.h>
 #include <platcore/uihooks.h>
