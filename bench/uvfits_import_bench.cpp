@@ -94,8 +94,9 @@ void BM_Copy(benchmark::State& state) {
   benchfiles::CopyRuns(state, input((int)state.range(0)), "copy.uvf", "the UV-FITS file could not be made");
 }
 
-// The bare reader: every group decoded into a record, nothing written.
-void BM_ReadGroups(benchmark::State& state) {
+// The bare reader: every group decoded into a record, nothing written; read ahead by threads as files
+// of this size are, and (InPlace) on the caller's thread alone.
+void readGroups(benchmark::State& state, int inPlace) {
   const std::string& file = input((int)state.range(0));
   double sum = 0;
   for (auto _ : state) {
@@ -105,6 +106,7 @@ void BM_ReadGroups(benchmark::State& state) {
       break;
     }
     AFITSRead reader(&fits, nullptr);
+    if (inPlace) reader.SetReadThreads(0);
     AUVXGroup g;
     AUVXVisibility vis(fits);
     int n = 0;
@@ -113,6 +115,8 @@ void BM_ReadGroups(benchmark::State& state) {
   benchmark::DoNotOptimize(sum);
   state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)std::filesystem::file_size(file));
 }
+void BM_ReadGroups(benchmark::State& state) { readGroups(state, 0); }
+void BM_ReadGroupsInPlace(benchmark::State& state) { readGroups(state, 1); }
 
 // A plain read() loop over the same file in mebibyte pieces: the reader's baseline.
 void BM_PlainRead(benchmark::State& state) {
@@ -133,6 +137,7 @@ void BM_PlainRead(benchmark::State& state) {
       ->UseRealTime()                                                                  \
       ->ReportAggregatesOnly(true)
 IMPORT_BENCH(BM_ReadGroups);
+IMPORT_BENCH(BM_ReadGroupsInPlace);
 IMPORT_BENCH(BM_PlainRead);
 IMPORT_BENCH(BM_UVFitsToZID);
 IMPORT_BENCH(BM_Copy);

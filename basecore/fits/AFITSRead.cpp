@@ -6,15 +6,22 @@
 #include <platcore/CProgressCtrl.h>
 
 #include "fits/AFITS.h"
-#include "foundation/ABackgroundJob.h"
+#include "foundation/ABlockPipeline.h"
 #include "zid/AUVXGroup.h"
 #include "zid/AUVXVisibility.h"
 
 namespace {
-// At least a mebibyte of groups a read, which stays in the cache until it is decoded; blocks read ahead
-// come from another core anyway, and four mebibytes of them hand over to the reading thread less often.
+// At least a mebibyte of groups a read in place, which stays in the cache until it is decoded. Read ahead,
+// blocks of 2 MiB keep the slots small and the hand-overs rare.
 constexpr int kBlockBytes = 1 << 20;
-constexpr int kAheadBytes = 4 << 20;
+constexpr int kAheadBytes = 2 << 20;
+// Slots beyond the threads: the one the caller holds and one made ahead.
+constexpr int kExtraSlots = 2;
+// Groups of more bytes than this are read ahead unless told otherwise.
+constexpr int64_t kAheadFrom = 16 << 20;
+// Each thread reads its block in pieces that stay in the core's cache until they are decoded.
+constexpr int kPieceBytes = 256 << 10;
+constexpr int kMostThreads = 4;
 
 // Groups of a block of about that many bytes: at least one, at most every group.
 int32_t groupsFor(int bytes, int32_t groupSize, int32_t total) {
@@ -55,8 +62,10 @@ AFITSRead::AFITSRead(AFITS* fits, CProgressCtrl* progress)
   m_channels = fits->Channels();
   m_stokes = fits->Stokes();
   m_values = AUVXVisibility(*fits).count();
+  // Looked up here, where it is made once, before any thread decodes.
+  m->GroupParams();
+  SendPercent(0);
   if (m_total == 0) return;
-  // The block buffer is made by the first read, at the size the read ahead may still choose.
   m_perBlock = groupsFor(kBlockBytes, m_groupSize, m_total);
   if (!fits->SeekToGroup(0)) {
     m_failed = 1;
@@ -65,49 +74,55 @@ AFITSRead::AFITSRead(AFITS* fits, CProgressCtrl* progress)
   m_left = m_total;
 }
 
-AFITSRead::~AFITSRead() {
-  m_job.reset();
-  delete[] m_buffer;
+AFITSRead::~AFITSRead() { m_pipeline.reset(); }
+
+void AFITSRead::SetReadThreads(int threads) {
+  if (!m_buffer && !m_pipeline) m_threads = threads < 0 ? 0 : threads;
 }
 
-void AFITSRead::ReadAhead() {
-  if (m_failed || m_left <= 0 || m_job) return;
-  // Nothing read yet: the blocks grow to the read-ahead size.
-  if (!m_buffer) m_perBlock = groupsFor(kAheadBytes, m_groupSize, m_total);
-  m_ahead.reset(new (std::nothrow) char[(size_t)m_groupSize * (size_t)m_perBlock]);
-  if (m_ahead) m_job.reset(new ABackgroundJob);
+void AFITSRead::SetBlockWork(BlockWork work) {
+  if (!m_pipeline) m_work = std::move(work);
 }
+
+int AFITSRead::Slots() const { return m_threads > 0 ? m_threads + kExtraSlots : 1; }
+
+void AFITSRead::SendPercent(int32_t count) {
+  if (m_total <= 0) {
+    m_nextPercentAt = 0x7fffffff;
+    return;
+  }
+  auto percentOf = [this](int64_t c) { return (int)((double)c * 100.0 / m_total + 0.5); };
+  const int percent = percentOf(count);
+  if (percent != m_lastPercent) {
+    m_lastPercent = percent;
+    if (m_bar) m_bar->SetPos(percent);
+  }
+  // The first count past this one that rounds to a higher percentage (past the end when none does).
+  int64_t at = (int64_t)((percent + 0.5) * m_total / 100.0);
+  if (at <= count) at = (int64_t)count + 1;
+  while (at > (int64_t)count + 1 && percentOf(at - 1) > percent) --at;
+  while (at <= m_total && percentOf(at) <= percent) ++at;
+  m_nextPercentAt = at > 0x7fffffff ? 0x7fffffff : (int32_t)at;
+}
+
+// ---------------------------------------------------------------- in place
 
 int AFITSRead::LoadBlock() {
   if (m_cutShort) m_failed = 1;
   if (m_left <= 0 || m_failed) return 0;
-  if (!m_buffer) m_buffer = new (std::nothrow) char[(size_t)m_groupSize * (size_t)m_perBlock];
-  if (!m_buffer) {
+  if (!m_buffer && !m_buffer.Reset((size_t)m_groupSize * (size_t)m_perBlock)) {
     m_failed = 1;
     m_left = 0;
     return 0;
   }
   if (m_left < m_perBlock) m_perBlock = m_left;
-  int fetched = 0;
-  if (m_aheadGroups > 0) {
-    m_job->Wait();
-    // A read that fell short is done again here, where a file cut short is handled.
-    fetched = m_aheadOk && m_aheadGroups == m_perBlock;
-    m_aheadGroups = 0;
-    if (fetched) {
-      char* b = m_buffer;
-      m_buffer = m_ahead.release();
-      m_ahead.reset(b);
-      std::swap(m_now, m_next);
-    }
-  }
   int64_t bytes = (int64_t)m_groupSize * m_perBlock;
-  if (!fetched && (!m_file->SeekToGroup(m_loaded) || !m_file->GetFile()->ReadL(m_buffer, bytes))) {
+  if (!m_file->SeekToGroup(m_loaded) || !m_file->GetFile()->ReadL(m_buffer.get(), bytes)) {
     // A file cut short: the whole groups still there, then the end.
     int whole = 0;
     while (whole < m_perBlock && m_file->SeekToGroup(m_loaded + whole)) ++whole;
     if (whole == 0 || !m_file->SeekToGroup(m_loaded) ||
-        !m_file->GetFile()->ReadL(m_buffer, (int64_t)m_groupSize * whole)) {
+        !m_file->GetFile()->ReadL(m_buffer.get(), (int64_t)m_groupSize * whole)) {
       m_failed = 1;
       m_left = 0;
       return 0;
@@ -116,41 +131,146 @@ int AFITSRead::LoadBlock() {
     m_left = whole;
     m_cutShort = 1;
   }
-  m_decoded = m_job != nullptr;
-  if (m_decoded && !fetched) Decode(m_buffer, m_perBlock, m_now);
-  m_inBlock = 0;
   m_left -= m_perBlock;
   m_loaded += m_perBlock;
-  m_pos = m_buffer;
-  if (m_job && m_left > 0 && !m_cutShort) {
-    int32_t first = m_loaded, n = m_left < m_perBlock ? m_left : m_perBlock;
-    m_aheadGroups = n;
-    m_job->Start([this, first, n] {
-      m_aheadOk = m_file->SeekToGroup(first) && m_file->GetFile()->ReadL(m_ahead.get(), (int64_t)m_groupSize * n);
-      if (m_aheadOk) Decode(m_ahead.get(), n, m_next);
-    });
-  }
+  m_pos = m_buffer.get();
   return 1;
 }
 
-void AFITSRead::Decode(char* block, int groups, Decoded& out) const {
-  out.heads.resize((size_t)groups);
-  out.values.resize((size_t)groups * (size_t)m_values);
-  for (int k = 0; k < groups; ++k) {
-    char* values = out.heads[(size_t)k].load(*m_file, block + (size_t)k * (size_t)m_groupSize);
-    AUVXVisibility::decode(*m_file, values, out.values.data() + (size_t)k * (size_t)m_values, m_values);
+// ---------------------------------------------------------------- read ahead
+
+int AFITSRead::StartAhead() {
+  const AFITSmain* m = m_file->GetMain();
+  // The groups whole in the file; those missing from a file cut short end the walk as a failure.
+  int64_t size = m_file->GetFile() ? m_file->GetFile()->GetFileSize() : -1;
+  int64_t room = size - m->GetDataStart();
+  int64_t whole = room > 0 ? room / m_groupSize : 0;
+  m_inFile = whole < m_total ? (int32_t)whole : m_total;
+  m_available = m_inFile;
+  m_perBlock = groupsFor(kAheadBytes, m_groupSize, m_total);
+  const int64_t blocks = m_inFile > 0 ? (m_inFile + (int64_t)m_perBlock - 1) / m_perBlock : 0;
+  if (blocks < m_threads) m_threads = blocks > 0 ? (int)blocks : 1;
+  if (blocks > 0) {
+    int ok = 1;
+    m_slots.resize((size_t)Slots());
+    for (Slot& s : m_slots)
+      ok = ok && s.heads.Reset(sizeof(AUVXGroup) * (size_t)m_perBlock) &&
+           (m_values == 0 || s.values.Reset(sizeof(AUVXComplex) * (size_t)m_perBlock * (size_t)m_values));
+    m_raw.resize((size_t)m_threads);
+    m_perPiece = groupsFor(kPieceBytes, m_groupSize, m_perBlock);
+    for (ABlockBuffer& r : m_raw) ok = ok && r.Reset((size_t)m_groupSize * (size_t)m_perPiece);
+    if (!ok) {
+      m_slots.clear();
+      m_raw.clear();
+      m_failed = 1;
+      return 0;
+    }
+  }
+  m_pipeline.reset(new ABlockPipeline(blocks, Slots(), m_threads,
+                                      [this](int64_t b, int slot, int worker) { MakeBlock(b, slot, worker); }));
+  return 1;
+}
+
+void AFITSRead::MakeBlock(int64_t block, int slot, int worker) {
+  const int32_t first = (int32_t)(block * m_perBlock);
+  const int32_t n = m_inFile - first < m_perBlock ? m_inFile - first : m_perBlock;
+  char* raw = m_raw[(size_t)worker].get();
+  const int64_t start = m_file->GetMain()->GetDataStart() + (int64_t)first * m_groupSize;
+  Slot& s = m_slots[(size_t)slot];
+  AUVXGroup* heads = s.heads.as<AUVXGroup>();
+  AUVXComplex* values = s.values.as<AUVXComplex>();
+  // Read in pieces that stay in the core's cache until they are decoded.
+  int32_t whole = 0;
+  while (whole < n) {
+    const int32_t piece = n - whole < m_perPiece ? n - whole : m_perPiece;
+    int64_t got = m_file->GetFile()->ReadAt(raw, (int64_t)piece * m_groupSize, start + (int64_t)whole * m_groupSize);
+    int32_t read = got > 0 ? (int32_t)(got / m_groupSize) : 0;
+    if (read > piece) read = piece;
+    for (int32_t k = 0; k < read; ++k) {
+      char* v = heads[whole + k].load(*m_file, raw + (size_t)k * (size_t)m_groupSize);
+      AUVXVisibility::decode(*m_file, v, values + (size_t)(whole + k) * (size_t)m_values, m_values);
+    }
+    whole += read;
+    if (read < piece) break;
+  }
+  s.count = whole;
+  s.whole = whole == n;
+  if (m_work && whole > 0) {
+    Block b;
+    b.heads = heads;
+    b.values = values;
+    b.count = whole;
+    b.first = first;
+    b.slot = slot;
+    m_work(b);
   }
 }
 
+int AFITSRead::TakeBlock() {
+  if (m_ended || m_failed) return 0;
+  if (!m_pipeline && !StartAhead()) return 0;
+  int slot = m_pipeline->Next();
+  Slot* s = slot >= 0 ? &m_slots[(size_t)slot] : nullptr;
+  if (!s || s->count == 0) {
+    // After the last block, or a block of which no group was read.
+    m_ended = 1;
+    if (s || m_available < m_total) m_failed = 1;
+    return 0;
+  }
+  m_now.heads = s->heads.as<AUVXGroup>();
+  m_now.values = s->values.as<AUVXComplex>();
+  m_now.count = s->count;
+  m_now.first = (int32_t)((m_pipeline->Taken() - 1) * m_perBlock);
+  m_now.slot = slot;
+  m_inBlock = 0;
+  // A read that fell short: its whole groups, then the end.
+  if (!s->whole) m_available = m_now.first + s->count;
+  return 1;
+}
+
+int AFITSRead::NextBlock(Block& block) {
+  if (m_failed || m_total == 0) return 0;
+  if (!m_pipeline) {
+    if (m_buffer) return 0;  // walked in place already
+    if (m_threads <= 0) m_threads = ABlockPipeline::Threads(kMostThreads);
+  }
+  if (m_delivered > 0 && m_delivered >= m_available) {
+    // The block before ended the groups there are.
+    m_ended = 1;
+    if (m_available < m_total) m_failed = 1;
+    return 0;
+  }
+  if (!TakeBlock()) return 0;
+  block = m_now;
+  m_delivered = m_now.first + m_now.count;
+  return 1;
+}
+
+// ---------------------------------------------------------------- groups
+
 int AFITSRead::GetUVGVis(AUVXGroup& group, AUVXVisibility& vis, int& number) {
   if (m_failed) return 0;
-  if (m_delivered == m_loaded && !LoadBlock()) return 0;
+  if (m_threads < 0) {
+    m_threads = (int64_t)m_total * m_groupSize > kAheadFrom ? ABlockPipeline::Threads(kMostThreads) : 0;
+  }
+  if (m_threads > 0) {
+    if (!m_pipeline || m_inBlock >= m_now.count) {
+      if (m_pipeline && m_delivered >= m_available) {
+        m_ended = 1;
+        if (m_available < m_total) m_failed = 1;
+        return 0;
+      }
+      if (!TakeBlock()) return 0;
+    }
+  } else if (m_delivered == m_loaded && !LoadBlock()) {
+    return 0;
+  }
   if (vis.IFs() != m_IFs || vis.channels() != m_channels || vis.stokes() != m_stokes)
     vis.GrowBy(m_IFs, m_channels, m_stokes);
-  if (m_decoded) {
-    group = m_now.heads[(size_t)m_inBlock];
+  if (m_threads > 0) {
+    group = m_now.heads[m_inBlock];
     if (m_values > 0)
-      std::memcpy((void*)vis.lpArray(), m_now.values.data() + (size_t)m_inBlock * (size_t)m_values,
+      std::memcpy((void*)vis.lpArray(), m_now.values + (size_t)m_inBlock * (size_t)m_values,
                   (size_t)m_values * sizeof(AUVXComplex));
     ++m_inBlock;
   } else {
@@ -159,13 +279,7 @@ int AFITSRead::GetUVGVis(AUVXGroup& group, AUVXVisibility& vis, int& number) {
     m_pos = next;
   }
   ++m_delivered;
-  if (m_bar) {
-    int percent = (int)((double)m_delivered * 100.0 / m_total + 0.5);
-    if (percent != m_lastPercent) {
-      m_lastPercent = percent;
-      m_bar->SetPos(percent);
-    }
-  }
+  Progress(m_delivered);
   number = m_delivered - 1;
   return 1;
 }

@@ -1,13 +1,15 @@
 // Readers of the random groups of a UV-FITS file, one record header and its values at a time.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "foundation/ABlockBuffer.h"
 #include "zid/AUVXComplex.h"
 #include "zid/AUVXGroup.h"
 
-class ABackgroundJob;
+class ABlockPipeline;
 class AFITS;
 class AUVXVisibility;
 class CProgressCtrl;
@@ -28,7 +30,10 @@ protected:
   CProgressCtrl* m_progress;
 };
 
-// Walks the groups in file order through a block buffer of about 1 MiB (4 MiB with the read ahead).
+// Walks the groups in file order. Read in place, a block of about 1 MiB is read on the caller's thread
+// when its first group is asked for; read ahead, threads of the reader read blocks of about 2 MiB
+// (several at once, at their places in the file, so that the file's position is not used) and decode
+// each whole into record headers and values while the caller works through the one before.
 class AFITSRead : public ABaseFITSRead {
 public:
   // The headers of fits must have been read. Files whose groups cannot be read as
@@ -45,55 +50,90 @@ public:
   // the parameters and COMPLEX 3 x STOKES x FREQ x IF values.
   static int GroupsReadable(AFITS& fits);
 
-  // Reads and decodes each next block on a thread while the groups of this one are delivered: the
-  // file must be left alone meanwhile, until the last group was delivered or the reader is gone.
-  // Called before the first group, it makes the blocks about 4 MiB.
-  void ReadAhead();
+  // Before the first group: 0 reads in place, n > 0 ahead with n threads. Without a call, groups of more
+  // than 16 MiB are read ahead by the threads the machine offers, fewer in place. The file must stay
+  // open and unwritten until the reader is gone.
+  void SetReadThreads(int threads);
+  // Before the first group, read ahead: work done on each block on the thread that decoded it, before the
+  // caller gets it. slot is the block's slot (0 .. Slots() - 1), which no other block uses meanwhile.
+  struct Block;
+  using BlockWork = std::function<void(Block& block)>;
+  void SetBlockWork(BlockWork work);
+
+  // A block read ahead: count record headers and their values (Values() a record, one record after the
+  // other), the first one's group index and its slot.
+  struct Block {
+    AUVXGroup* heads = nullptr;
+    AUVXComplex* values = nullptr;
+    int count = 0;
+    int32_t first = 0;
+    int slot = 0;
+  };
+  // The next block whole (read ahead, whatever was set): 1, or 0 after the last block or when the file
+  // cannot be read (see Failed). Not mixed with GetUVGVis. The block stays until the next call; the
+  // progress is the caller's (Progress).
+  int NextBlock(Block& block);
+  // The groups up to count delivered: the bar gets each new percentage.
+  void Progress(int32_t count) {
+    if (m_bar && count >= m_nextPercentAt) SendPercent(count);
+  }
 
   int GroupsPerBlock() const { return m_perBlock; }
+  int Slots() const;
+  int Values() const { return m_values; }
   int Delivered() const { return m_delivered; }
   // 1 when the groups cannot be read as ZID records (group size 0, a BITPIX other than
   // -32, -64, 16 and 32, a data array that is not COMPLEX 3 x STOKES x FREQ x IF), or after the
-  // whole groups of a file cut short were delivered.
+  // whole groups of a file cut short (or a read that failed) were delivered.
   int Failed() const { return m_failed; }
 
-protected:
-  int32_t m_left = 0;
-  int32_t m_loaded = 0;
-  int32_t m_delivered = 0;
-  int32_t m_lastPercent = 0;
-  int32_t m_perBlock = 0;
-  char* m_buffer = nullptr;
-  char* m_pos = nullptr;
+private:
+  // In place: reads the next block into m_buffer; 0 at the end or on failure.
+  int LoadBlock();
+  // Read ahead: starts the threads at the first block; 0 when the buffers cannot be had.
+  int StartAhead();
+  void MakeBlock(int64_t block, int slot, int worker);
+  // The next block read ahead into m_now; 0 at the end (Failed set when groups are missing).
+  int TakeBlock();
+  void SendPercent(int32_t count);
+
   AFITS* m_file;
   CProgressCtrl* m_bar;
-
-  int32_t m_inBlock = 0;   // the next group's place in a decoded block
-  int32_t m_groupSize = 0;
   int32_t m_total = 0;
+  int32_t m_groupSize = 0;
+  int32_t m_perBlock = 0;
+  int32_t m_delivered = 0;
+  int32_t m_lastPercent = 0;
+  int32_t m_nextPercentAt = 0;  // the count of groups that makes the next percentage
   int m_failed = 0;
-  int m_cutShort = 0;  // the last block held the whole groups left in a file cut short
   // The shape of the values, looked up once: the axis search is slow beside a group's decoding.
   int m_IFs = 0, m_channels = 0, m_stokes = 0;
+  int m_values = 0;    // values a group
+  int m_threads = -1;  // -1 until chosen
 
-private:
-  // Reads the next block into m_buffer; 0 at the end or on failure.
-  int LoadBlock();
-  // A block's groups decoded: the record headers and the values, group after group.
-  struct Decoded {
-    std::vector<AUVXGroup> heads;
-    std::vector<AUVXComplex> values;
+  // In place.
+  int32_t m_left = 0;
+  int32_t m_loaded = 0;
+  int m_cutShort = 0;  // the last block held the whole groups left in a file cut short
+  ABlockBuffer m_buffer;
+  char* m_pos = nullptr;
+
+  // Read ahead: the groups whole in the file, each slot's records and groups (fewer than asked when a
+  // read fell short), each worker's raw block.
+  struct Slot {
+    ABlockBuffer heads;
+    ABlockBuffer values;
+    int count = 0;
+    int whole = 0;  // every group asked for was read
   };
-  void Decode(char* block, int groups, Decoded& out) const;
-
-  // The block read ahead: its buffer, its groups (0: none under way) and whether the read succeeded.
-  std::unique_ptr<char[]> m_ahead;
-  int32_t m_aheadGroups = 0;
-  int m_aheadOk = 0;
-  std::unique_ptr<ABackgroundJob> m_job;
-  // With the read ahead every block is decoded whole, the next one on the thread; m_decoded is this
-  // block's form.
-  Decoded m_now, m_next;
-  int m_decoded = 0;
-  int m_values = 0;  // values a group
+  int32_t m_perPiece = 0;   // groups a read of a thread
+  int32_t m_inFile = 0;     // the whole groups in the file, for the threads
+  int32_t m_available = 0;  // the groups to deliver: fewer after a read fell short
+  std::vector<Slot> m_slots;
+  std::vector<ABlockBuffer> m_raw;
+  BlockWork m_work;
+  Block m_now;
+  int m_inBlock = 0;
+  int m_ended = 0;
+  std::unique_ptr<ABlockPipeline> m_pipeline;  // last: its threads end before the buffers go
 };

@@ -83,6 +83,11 @@ int AFile::Write(const void* buf, int count) {
   return 1;
 }
 
+int64_t AFile::ReadAt(void* buf, int64_t count, int64_t pos) {
+  if (fd_ < 0 || count < 0 || pos < 0) return -1;
+  return plat::fileReadAt(fd_, buf, (size_t)count, pos);
+}
+
 int AFile::GetLine(char* buf, int size, char delim) { return ReadLineBytes(buf, size, delim); }
 
 int ABFile::ReadLineBytes(char* buf, int size, char delim) {

@@ -52,6 +52,9 @@ public:
   int GetLine(char* buf, int size, char delim) override;
   int64_t GetFileSize() override;
   int Trunc() override;
+  // count bytes at pos, whatever the position (which stays): several threads may read at once. The bytes
+  // read, fewer only where the file ends; -1 on error.
+  virtual int64_t ReadAt(void* buf, int64_t count, int64_t pos);
 
 protected:
   int64_t ReadPiece(void* buf, int count) override;

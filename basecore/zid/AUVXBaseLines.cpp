@@ -138,3 +138,21 @@ AUVXTable* AUVXBaseLines::ToZIDTable() const {
   t->SetData(count(), (int)sizeof(AUVXBaseLineItem), count() > 0 ? (const void*)lpArray() : nullptr);
   return t;
 }
+
+AUVXBaseLineCheck::AUVXBaseLineCheck() : stamp_(1 << 16, 0) {}
+
+void AUVXBaseLineCheck::Check(AUVXBaseLines& list, const AUVXGroup& g) {
+  size_t key = (size_t)(uint8_t)g.ant1 << 8 | (uint8_t)g.ant2;
+  if (g.source != source_) {
+    source_ = g.source;
+    // Another source: every pair is unknown again.
+    if (++now_ == 0) {
+      std::fill(stamp_.begin(), stamp_.end(), 0);
+      now_ = 1;
+    }
+  } else if (stamp_[key] == now_) {
+    return;
+  }
+  list.checkBase(AUVXBaseLineItem(g));
+  if (g.flags == 0) stamp_[key] = now_;
+}

@@ -1,6 +1,7 @@
 // Baselines: the sorted (source, antenna 1, antenna 2) list of a file, its "BL" table.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include <platcore/CString.h>
 
@@ -95,4 +96,17 @@ public:
 
   // Index of the first entry whose source is at least source.
   int FirstOfSource(int source) const;
+};
+
+// checkBase for the records of a walk in file order: a record of the last source whose antenna pair is
+// already in the list with the flag clear is not looked up again, as the look-up would change nothing.
+class AUVXBaseLineCheck {
+public:
+  AUVXBaseLineCheck();
+  void Check(AUVXBaseLines& list, const AUVXGroup& g);
+
+private:
+  std::vector<uint32_t> stamp_;  // per antenna pair, the source run it was met clear in
+  uint32_t now_ = 1;
+  int source_ = 1 << 20;  // no source number
 };

@@ -1,5 +1,7 @@
 #include "zid/AUVXFastRead.h"
 
+#include "foundation/ABackgroundJob.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,26 +20,44 @@ AUVXFastRead::AUVXFastRead(AUVXFile* file, CProgressCtrl* progress) : AUVXBaseRe
   if (block > m_total) block = m_total;
   m_block = block;
   m_unread = m_total;
-  if (m_block > 0) {
-    m_pBuffer = static_cast<char*>(std::malloc((size_t)m_block * (size_t)m_recSize));
-    if (!m_pBuffer) Fail();
-  }
+  if (m_block > 0 && !m_buffer.Reset((size_t)m_block * (size_t)m_recSize)) Fail();
   file->SeekUVGroup(0);
   StartProgress();
 }
 
-AUVXFastRead::~AUVXFastRead() { std::free(m_pBuffer); }
+AUVXFastRead::~AUVXFastRead() { m_job.reset(); }
+
+void AUVXFastRead::ReadAhead() {
+  if (m_job || m_failed || m_block <= 0 || m_unread <= m_block) return;
+  if (m_ahead.Reset((size_t)m_block * (size_t)m_recSize)) m_job.reset(new ABackgroundJob);
+}
+
+void AUVXFastRead::Quiet() {
+  if (m_job) m_job->Wait();
+}
 
 int AUVXFastRead::Ready() {
   if (m_failed) return 0;
   if (m_delivered < m_loaded) return 1;
   if (m_unread <= 0) return 0;
   if (m_block > m_unread) m_block = m_unread;
-  // Positioned at each block, so that whoever used the file in between does not matter.
-  if (!m_pFile->ReadUVGroups(m_loaded, m_block, m_pBuffer)) return Fail();
+  if (m_aheadCount > 0) {
+    m_job->Wait();
+    m_aheadCount = 0;
+    if (!m_aheadOk) return Fail();
+    m_buffer.swap(m_ahead);
+  } else if (!m_pFile->ReadUVGroups(m_loaded, m_block, m_buffer.get())) {
+    // Positioned at each block, so that whoever used the file in between does not matter.
+    return Fail();
+  }
   m_unread -= m_block;
   m_loaded += m_block;
-  m_pRead = m_pBuffer;
+  m_pRead = m_buffer.get();
+  if (m_job && m_unread > 0) {
+    const int first = m_loaded, n = m_unread < m_block ? m_unread : m_block;
+    m_aheadCount = n;
+    m_job->Start([this, first, n] { m_aheadOk = m_pFile->ReadUVGroups(first, n, m_ahead.get()); });
+  }
   return 1;
 }
 

@@ -1,7 +1,9 @@
 // Reader of all records of a ZID file in file order, through blocks of records.
 #pragma once
 #include <cstring>
+#include <memory>
 
+#include "foundation/ABlockBuffer.h"
 #include "zid/AUVXComplex.h"
 #include "zid/AUVXGroup.h"
 #include "zid/AUVXRead.h"
@@ -21,6 +23,8 @@ struct AUVXRecordView {
   size_t valueBytes() const { return (size_t)count * sizeof(AUVXComplex); }
 };
 
+class ABackgroundJob;
+
 class AUVXFastRead : public AUVXBaseRead {
 public:
   AUVXFastRead(AUVXFile* file, CProgressCtrl* progress);
@@ -34,6 +38,13 @@ public:
 
   int blockRecords() const { return m_block; }
 
+  // From now on each next block is read on a thread while the records of this one are delivered: the
+  // file must be left alone meanwhile, until the last record was delivered, Quiet was called or the
+  // reader is gone.
+  void ReadAhead();
+  // Waits for the block under way: the file is the caller's until the next record is asked for.
+  void Quiet();
+
 protected:
   // 1 when a record is in the block, loading the next block when it is used up.
   int Ready();
@@ -43,8 +54,15 @@ protected:
   int m_unread = 0;     // records not yet loaded
   int m_loaded = 0;     // records loaded so far, from the start of the file
   int m_block = 0;      // records per block
-  char* m_pBuffer = nullptr;
+  ABlockBuffer m_buffer;
   char* m_pRead = nullptr;
   int m_total = 0;      // records of the file
   int m_recSize = 0;
+
+private:
+  // The block read ahead: its buffer, its records (0: none under way) and whether it was read.
+  ABlockBuffer m_ahead;
+  int m_aheadCount = 0;
+  int m_aheadOk = 0;
+  std::unique_ptr<ABackgroundJob> m_job;  // last: it ends before the buffers go
 };

@@ -22,6 +22,13 @@ struct TMnMx {
     if (x > max) { max = x; changed = 1; }
     return changed;
   }
+
+  // Widens the range with one checked from empty with later values, none of them a NaN: the same as
+  // checking each of those values here (of equal values the first is kept either way).
+  void take(const TMnMx& later) {
+    if (later.min < min) min = later.min;
+    if (later.max > max) max = later.max;
+  }
 };
 
 // x, y and value (z) ranges, in that order.

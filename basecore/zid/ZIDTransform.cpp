@@ -25,6 +25,7 @@
 #include "zid/AUVXTable.h"
 #include "zid/AUVXTableHeader.h"
 #include "zid/AUVXVisibility.h"
+#include "zid/TMnMx.h"
 
 static_assert(std::is_standard_layout_v<AUVXComplex> && sizeof(AUVXComplex) == 3 * sizeof(float));
 static_assert(offsetof(AUVXComplex, im) == 4 && offsetof(AUVXComplex, weight) == 8);
@@ -35,14 +36,12 @@ int FlagSet(int* flag) { return flag && std::atomic_ref<int>(*flag).load(std::me
 
 RecordWriter::RecordWriter(AUVXFile& out, int bytes, bool background)
     : out_(out), size_((size_t)(bytes > 0 ? bytes : 1)) {
-  buf_.reset(new char[size_]);
-  if (background) {
-    spare_.reset(new char[size_]);
-    job_.reset(new ABackgroundJob);
-  }
+  // Without the memory the records go out one by one.
+  if (!buf_.Reset(size_)) size_ = 0;
+  if (background && size_ > 0 && spare_.Reset(size_)) job_.reset(new ABackgroundJob);
 }
 
-RecordWriter::~RecordWriter() = default;
+RecordWriter::~RecordWriter() { job_.reset(); }
 
 int RecordWriter::Spill() {
   if (used_ == 0) return 1;
@@ -51,21 +50,26 @@ int RecordWriter::Spill() {
   if (!job_) return out_.Write(buf_.get(), (int)n);
   job_->Wait();
   if (spareFailed_) return 0;
-  std::swap(buf_, spare_);
+  buf_.swap(spare_);
   job_->Start([this, n] { spareFailed_ = !out_.Write(spare_.get(), (int)n); });
   return 1;
 }
 
 int RecordWriter::Append(const AUVXGroup& group, const AUVXVisibility& vis) {
-  size_t values = (size_t)(vis.count() > 0 ? vis.count() : 0) * sizeof(AUVXComplex);
-  size_t need = kGroupSize + values;
+  return Append(group, vis.lpArray(), vis.count());
+}
+
+int RecordWriter::Append(const AUVXGroup& group, const AUVXComplex* values, int count) {
+  size_t bytes = (size_t)(count > 0 ? count : 0) * sizeof(AUVXComplex);
+  size_t need = kGroupSize + bytes;
   if (used_ + need > size_ && !Spill()) return 0;
   if (need > size_) {
     if (job_) job_->Wait();
-    return out_.Write(&group, kGroupSize) && (values == 0 || out_.Write(vis.lpArray(), (int)values));
+    return out_.Write(&group, kGroupSize) && (bytes == 0 || out_.Write(values, (int)bytes));
   }
-  std::memcpy(buf_.get() + used_, (const void*)&group, kGroupSize);
-  if (values) std::memcpy(buf_.get() + used_ + kGroupSize, (const void*)vis.lpArray(), values);
+  char* at = buf_.get() + used_;
+  std::memcpy(at, (const void*)&group, kGroupSize);
+  if (bytes) std::memcpy(at + kGroupSize, (const void*)values, bytes);
   used_ += need;
   return 1;
 }
@@ -80,14 +84,13 @@ int RecordWriter::Flush() {
 namespace {
 
 // One pass over the values: with Flag, 0 + 0i with a positive weight gets the weight negative; with
-// ranges, the real, imaginary and weight ranges are widened with the values as they end. Four
-// values (twelve floats) at a time; lane j of the twelve holds element j % 3 of four values.
-// Returns 1 when a weight is positive afterwards (with Flag only).
+// bounds, the lowest and highest real, imaginary and weight parts as the pass ends. Four values
+// (twelve floats) at a time; lane j of the twelve holds element j % 3 of four values. Returns 1 when
+// a weight is positive afterwards (with Flag only).
 template <bool Flag>
-int scanValues(AUVXVisibility& vis, AUVXMinMax* ranges) {
-  const int n = vis.count();
+int scanValues(AUVXComplex* cells, const int n, ValueBounds* bounds) {
+  if (bounds) bounds->any = 0;
   if (n <= 0) return 0;  // a record without values may have no buffer
-  AUVXComplex* cells = vis.lpArray();
   float* f = &cells[0].re;
   int valid = 0, j = 0;
   float mn[12], mx[12];
@@ -121,7 +124,7 @@ int scanValues(AUVXVisibility& vis, AUVXMinMax* ranges) {
       _mm_storeu_ps(p + 8, c);
       positive = _mm_or_ps(positive, _mm_cmpgt_ps(_mm_xor_ps(w, _mm_castsi128_ps(m)), zero));
     }
-    if (ranges) {
+    if (bounds) {
       lo0 = _mm_min_ps(a, lo0);
       lo1 = _mm_min_ps(b, lo1);
       lo2 = _mm_min_ps(c, lo2);
@@ -132,7 +135,7 @@ int scanValues(AUVXVisibility& vis, AUVXMinMax* ranges) {
     }
   }
   if constexpr (Flag) valid = _mm_movemask_ps(positive) != 0;
-  if (ranges && j > 0) {
+  if (bounds && j > 0) {
     _mm_storeu_ps(mn, lo0);
     _mm_storeu_ps(mn + 4, lo1);
     _mm_storeu_ps(mn + 8, lo2);
@@ -149,7 +152,7 @@ int scanValues(AUVXVisibility& vis, AUVXMinMax* ranges) {
       if (c.re == 0 && c.im == 0 && c.weight > 0) c.weight = -c.weight;
       valid |= c.weight > 0;
     }
-  if (!ranges) return valid;
+  if (!bounds) return valid;
   if (vectored == 0)
     for (int l = 0; l < 12; ++l) mn[l] = mx[l] = f[l % 3];
   for (int k = 3 * vectored; k < 3 * n; ++k) {
@@ -159,32 +162,58 @@ int scanValues(AUVXVisibility& vis, AUVXMinMax* ranges) {
     mn[l] = x < mn[l] ? x : mn[l];
     mx[l] = x > mx[l] ? x : mx[l];
   }
-  if (nan || mn[0] != mn[0] || mn[1] != mn[1] || mn[2] != mn[2]) {
-    // A NaN keeps the exact order of TMnMx::check.
-    vis.check(*ranges);
-    return valid;
-  }
-  TMnMx* r[3] = {&ranges->re(), &ranges->im(), &ranges->weight()};
+  bounds->any = 1;
+  // A NaN keeps the exact order of TMnMx::check: the values are taken one by one.
+  bounds->nan = nan || mn[0] != mn[0] || mn[1] != mn[1] || mn[2] != mn[2];
+  if (bounds->nan) return valid;
   for (int c = 0; c < 3; ++c) {
     float lo = mn[c], hi = mx[c];
     for (int l = c + 3; l < 12; l += 3) {
       lo = mn[l] < lo ? mn[l] : lo;
       hi = mx[l] > hi ? mx[l] : hi;
     }
-    r[c]->check(lo);
-    r[c]->check(hi);
+    bounds->lo[c] = lo;
+    bounds->hi[c] = hi;
   }
   return valid;
 }
 
 }  // namespace
 
-// Without Flag the values are only read.
-void CheckValues(const AUVXVisibility& vis, AUVXMinMax& ranges) {
-  scanValues<false>(const_cast<AUVXVisibility&>(vis), &ranges);
+int ScanValues(AUVXComplex* values, int n, bool flag, ValueBounds* bounds) {
+  return flag ? scanValues<true>(values, n, bounds) : scanValues<false>(values, n, bounds);
 }
 
-int FlagZeroValues(AUVXVisibility& vis, AUVXMinMax* ranges) { return scanValues<true>(vis, ranges); }
+void WidenRanges(TMnMx* ranges, const ValueBounds& b, const AUVXComplex* values, int n) {
+  if (!b.any) return;
+  if (b.nan) {
+    for (int k = 0; k < n; ++k) {
+      ranges[0].check(values[k].re);
+      ranges[1].check(values[k].im);
+      ranges[2].check(values[k].weight);
+    }
+    return;
+  }
+  for (int c = 0; c < 3; ++c) {
+    ranges[c].check(b.lo[c]);
+    ranges[c].check(b.hi[c]);
+  }
+}
+
+void CheckValues(const AUVXVisibility& vis, AUVXMinMax& ranges) {
+  ValueBounds b;
+  AUVXComplex* values = const_cast<AUVXComplex*>(vis.lpArray());
+  scanValues<false>(values, vis.count(), &b);
+  WidenRanges(&ranges.re(), b, values, vis.count());
+}
+
+int FlagZeroValues(AUVXVisibility& vis, AUVXMinMax* ranges) {
+  if (!ranges) return scanValues<true>(vis.lpArray(), vis.count(), nullptr);
+  ValueBounds b;
+  int valid = scanValues<true>(vis.lpArray(), vis.count(), &b);
+  WidenRanges(&ranges->re(), b, vis.lpArray(), vis.count());
+  return valid;
+}
 
 int TransformHooks::ReplaceTable(AUVXTable&, std::unique_ptr<AUVXTable>& replacement) {
   replacement.reset();
@@ -212,6 +241,7 @@ int RunTransform(AUVXFile& in, AUVXFile& out, CProgressCtrl* progress, Transform
 
   AUVXPosition index;
   AUVXBaseLines baselines(0, 128);
+  AUVXBaseLineCheck pairs;
   AUVXMinMax ranges;
   ranges.init();
   AUVXFastRead reader(&in, progress);
@@ -234,7 +264,7 @@ int RunTransform(AUVXFile& in, AUVXFile& out, CProgressCtrl* progress, Transform
     if (!hooks.Working(group, vis, values, record)) continue;
     group.check(ranges);
     CheckValues(values, ranges);
-    baselines.checkBase(AUVXBaseLineItem(group));
+    pairs.Check(baselines, group);
     index.CheckUVGroup(group, written);
     if (!writer.Append(group, values)) return Refuse(out, "a record could not be written");
     if (hooks.trackTimeStep) {

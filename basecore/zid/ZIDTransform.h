@@ -7,6 +7,7 @@
 
 #include <platcore/CString.h>
 
+#include "foundation/ABlockBuffer.h"
 #include "numerics/APhJustify.h"
 
 class ABackgroundJob;
@@ -19,6 +20,8 @@ class AUVXPosition;
 class AUVXTable;
 class AUVXVisibility;
 class CProgressCtrl;
+struct AUVXComplex;
+struct TMnMx;
 
 namespace zid {
 
@@ -36,6 +39,8 @@ public:
   RecordWriter& operator=(const RecordWriter&) = delete;
 
   int Append(const AUVXGroup& group, const AUVXVisibility& vis);
+  // The same for count values.
+  int Append(const AUVXGroup& group, const AUVXComplex* values, int count);
   // Writes what is buffered and waits for it; 0 when a write failed.
   int Flush();
 
@@ -44,11 +49,11 @@ private:
   int Spill();
 
   AUVXFile& out_;
-  std::unique_ptr<char[]> buf_;
+  ABlockBuffer buf_;
   size_t size_;
   size_t used_ = 0;
   // The background form: the buffer being written and the thread writing it.
-  std::unique_ptr<char[]> spare_;
+  ABlockBuffer spare_;
   int spareFailed_ = 0;
   std::unique_ptr<ABackgroundJob> job_;
 };
@@ -56,6 +61,21 @@ private:
 // Widens the real, imaginary and weight ranges with every value, as AUVXVisibility::check
 // does, in one pass without branches.
 void CheckValues(const AUVXVisibility& vis, AUVXMinMax& ranges);
+
+// The bounds of one record's values as the pass of CheckValues takes them: the lowest and highest real,
+// imaginary and weight parts. nan: a NaN was met, and the ranges take the values one by one; any: 0
+// for a record without values.
+struct ValueBounds {
+  float lo[3], hi[3];
+  int nan = 0;
+  int any = 0;
+};
+// One pass over n values: with flag, 0 + 0i with a positive weight gets the weight negative (then 1 is
+// returned when a weight is positive afterwards); with bounds, the bounds of the values as they end.
+int ScanValues(AUVXComplex* values, int n, bool flag, ValueBounds* bounds);
+// The real, imaginary and weight ranges (three in a row, as in AUVXMinMax) widened with the n values
+// whose bounds were taken, as CheckValues does.
+void WidenRanges(TMnMx* ranges, const ValueBounds& bounds, const AUVXComplex* values, int n);
 // Values of 0 + 0i with a positive weight get the weight negative (flagged); then, when ranges is
 // given, the ranges are widened as CheckValues does, in the same pass. 1 when a weight is positive
 // afterwards.

@@ -59,30 +59,37 @@ int AUFWriteUVFits(AUVXFile& zid, const CString& outPath, const CString* history
 
   AExportScratch out;
   if (!OpenScratchFile(outPath, out.file, out.path)) return fail(CString("Can`t create file: ") + outPath);
-  // Records are written a few bytes at a time: gathered into mebibyte blocks, every write checked at Close.
-  ABufferedFile file(out.file);
+  // Records are written a few bytes at a time: gathered into blocks that a thread writes while the next
+  // one fills, every write checked at Close.
+  ABufferedFile file(out.file, 4 << 20, true);
   int64_t gcountAt = zid.ToFITSHeader(file, const_cast<CString*>(history), lines, multi);
   if (gcountAt <= 0) return fail("Error write FITS header");
 
   AUVXBaseLines baselines(0, 128);
+  AUVXBaseLineCheck pairs;
   AUVXPosition index;
   {
+    // Nothing else reads the ZID file until the last record: the next block is read meanwhile.
     AUVXFastRead reader(&zid, link.progress);
+    reader.ReadAhead();
     AUVXRecordView rec;
     AUVXGroup& g = rec.group;
-    // The values are swapped straight from the reader's block.
-    std::vector<char> values((size_t)std::max(zid.visSize(), 0));
+    // The values are swapped straight from the reader's block into the output's.
+    const size_t valueBytes = (size_t)std::max(zid.visSize(), 0);
     int n = 0;
     while (reader.GetView(rec, n)) {
       if (link.Stopped()) return 0;
       if (g.flags != 0) continue;
-      baselines.checkBase(AUVXBaseLineItem(g));
+      pairs.Check(baselines, g);
       index.CheckUVGroup(g, res.written);
       g.time = AUFGroupTime(obsDate, g.time);
-      const size_t bytes = std::min(rec.valueBytes(), values.size());
-      byteorder::Swap32(rec.values, values.data(), bytes / 4);
-      if (!g.ToFITS(file, multi) || (bytes && !file.WriteL(values.data(), (int64_t)bytes)))
-        return fail("Error write FITS data");
+      const size_t bytes = std::min(rec.valueBytes(), valueBytes);
+      if (!g.ToFITS(file, multi)) return fail("Error write FITS data");
+      if (bytes) {
+        char* to = file.Room(bytes);
+        if (!to) return fail("Error write FITS data");
+        byteorder::Swap32(rec.values, to, bytes / 4);
+      }
       ++res.written;
     }
     if (reader.Failed()) return fail("Error read ZID records");

@@ -18,6 +18,7 @@
 #include <platcore/uihooks.h>
 
 #include "fits/FITSCard.h"
+#include "foundation/ABufferedFile.h"
 #include "foundation/AFile.h"
 #include "foundation/FilePath.h"
 #include "foundation/TimeFunc.h"
@@ -461,26 +462,23 @@ int WriteIDIFile(AUVXFile& zid, const CString& outPath, const AFWorkLink& link, 
   if (start < 0 || !writeCards(out.file, uv)) return fail(writeErr);
   const int64_t naxis2At = start + (int64_t)naxis2Card * kCardSize;
 
-  // Rows go out in pieces of about 1 MiB.
-  const int perPiece = std::max(1, (1 << 20) / rowSize);
-  std::vector<char> piece((size_t)perPiece * rowSize);
-  int inPiece = 0, rows = 0;
-  auto flush = [&] {
-    int ok = inPiece == 0 || out.file.WriteL(piece.data(), (int64_t)inPiece * rowSize);
-    rows += ok ? inPiece : 0;
-    inPiece = 0;
-    return ok;
-  };
+  // Rows are made in place in blocks (of a row at least) that a thread writes while the next one fills.
+  const int blockBytes = std::max(4 << 20, rowSize);
+  ABufferedFile file(out.file, blockBytes, true);
   AUVXFastRead reader(&zid, link.progress);
   AUVXRecordView rec;
   const AUVXGroup& g = rec.group;
   if (AUVXVisibility(zid).count() != values) return fail("Error read ZID records");
+  // Nothing else reads the ZID file until the last record, but for the message of a bad one.
+  reader.ReadAhead();
   const double obsDate = h.info.obsDate;
   const float intTime = (float)h.minTimeStep;
+  int rows = 0;
   auto where = [&](int i) {
+    reader.Quiet();
     CString t;
     int64_t pos = zid.SeekUVGroup(i) ? zid.GetPos() : -1;
-    t.Format("%d, pos = %lld 466 %d", i, (long long)pos, rows + inPiece);
+    t.Format("%d, pos = %lld 466 %d", i, (long long)pos, rows);
     return t;
   };
   for (int i = 0; i < zid.count(); ++i) {
@@ -489,7 +487,12 @@ int WriteIDIFile(AUVXFile& zid, const CString& outPath, const AFWorkLink& link, 
     if (!reader.GetView(rec, n) || rec.count != values) return fail(CString("Invalid load UVG. Num = ") + where(i));
     if (g.source < 1 || g.fqSel != 1 || g.ant1 < 0 || g.ant2 < 0)
       return fail(CString("Invalid UVG parameter. Num = ") + where(i));
-    char* r = piece.data() + (size_t)inPiece * rowSize;
+    char* r = file.Room((size_t)rowSize);
+    if (!r) {
+      CString t;
+      t.Format("Eror write UVDATA. pos = %d", i);
+      return fail(t);
+    }
     beF(r, g.U);
     beF(r + 4, g.V);
     beF(r + 8, g.W);
@@ -506,22 +509,18 @@ int WriteIDIFile(AUVXFile& zid, const CString& outPath, const AFWorkLink& link, 
       beF(r + 52 + 12 * k, -v.im);
       beF(r + 56 + 12 * k, v.weight > 1.0f ? 1.0f : v.weight);
     }
-    if (++inPiece == perPiece && !flush()) {
-      CString t;
-      t.Format("Eror write UVDATA. pos = %d", i);
-      return fail(t);
-    }
+    ++rows;
   }
-  if (!flush()) {
+  if (!file.Flush()) {
     CString t;
     t.Format("Eror write UVDATA. pos = %d", rows);
     return fail(t);
   }
   if (link.Stopped()) return 0;
-  if (!fitscard::Pad(out.file, '\0')) return fail(writeErr);
+  if (!fitscard::Pad(file, '\0')) return fail(writeErr);
   std::string card = numeric("NAXIS2", num(rows));
-  if (!out.file.Seek(naxis2At) || out.file.Write(card.data(), kCardSize) != 1) return fail(writeErr);
-  if (!out.file.Close()) return fail(writeErr);
+  if (!file.Seek(naxis2At) || file.Write(card.data(), kCardSize) != 1) return fail(writeErr);
+  if (!file.Close()) return fail(writeErr);
   if (plat::renameFile(out.path, outPath) != 0) return fail(CString("Error open output file: ") + outPath);
   out.path.Empty();
   return 1;

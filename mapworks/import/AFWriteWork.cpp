@@ -1,6 +1,7 @@
 #include "import/AFWriteWork.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -11,6 +12,8 @@
 
 #include "fits/AFITS.h"
 #include "fits/AFITSRead.h"
+#include "foundation/ABlockBuffer.h"
+#include "foundation/ABlockPipeline.h"
 #include "foundation/Convert.h"
 #include "foundation/FilePath.h"
 #include "imaging/AStopFlag.h"
@@ -129,33 +132,6 @@ double dayStart(double t0) {
 double wholeSecond(double t0) { return std::trunc(t0) + std::trunc((t0 - std::trunc(t0)) * 86400.0) / 86400.0; }
 
 int startsWith(const CString& s, const char* p) { return s.Find(p) == 0; }
-
-// The baselines of an output: a record of the last source whose antenna pair is known to be in the list
-// with the flag clear is not looked up again, as the look-up would change nothing.
-class SourcePairs {
-public:
-  SourcePairs() : stamp_(1 << 16, 0) {}
-  void Check(AUVXBaseLines& list, const AUVXGroup& g) {
-    size_t key = (size_t)(uint8_t)g.ant1 << 8 | (uint8_t)g.ant2;
-    if (g.source != source_) {
-      source_ = g.source;
-      // Another source: every pair is unknown again.
-      if (++now_ == 0) {
-        std::fill(stamp_.begin(), stamp_.end(), 0);
-        now_ = 1;
-      }
-    } else if (stamp_[key] == now_) {
-      return;
-    }
-    list.checkBase(AUVXBaseLineItem(g));
-    if (g.flags == 0) stamp_[key] = now_;
-  }
-
-private:
-  std::vector<uint32_t> stamp_;
-  uint32_t now_ = 1;
-  int source_ = 1 << 20;  // no source number
-};
 
 }  // namespace
 
@@ -335,6 +311,207 @@ int AFWriteWork::Finish(std::vector<std::unique_ptr<AFSplitItem>>& outputs) {
 
 // ---------------------------------------------------------------- records
 
+// A record's own part of the conversion, whether it is kept or not: (u, v, w) from the stations, the
+// time in seconds and rounded, the values flagged and weighted, u, v and w scaled, the pair turned to
+// ascending order and the channels averaged, with the bounds of the values as written. Read only while
+// the reader's threads prepare blocks with it.
+struct AFWriteWork::Prep {
+  const AUVXAntenns* antennas = nullptr;
+  AUVXSources* sources = nullptr;
+  int uvwMode = 0, arrayFlag = 0, split = 0, weightMode = 0, chPerGroup = 1;
+  double jd0 = 0, intTime = -1, tableStep = 0, uvScale = 1;
+  int IFs = 0, channels = 0, stokes = 0;  // the values as read
+  int outValues = 0;                      // values a record as written
+
+  // The count records in place; the values written are at Written(slot, values, k).
+  void Block(AUVXGroup* heads, AUVXComplex* values, int count, PrepSlot& slot) const;
+  const AUVXComplex* Written(const PrepSlot& slot, const AUVXComplex* values, int k) const;
+  int inValues() const { return (IFs >= 1 ? IFs : 1) * channels * stokes; }
+};
+
+// What the preparation keeps of a block: each record's bounds and whether a weight is positive, the
+// ranges of the values if every record is written (usable while none holds a NaN), and the averaged
+// values.
+struct AFWriteWork::PrepSlot {
+  std::vector<zid::ValueBounds> bounds;
+  std::vector<uint8_t> valid;
+  TMnMx ranges[3];
+  int usable = 1;
+  int uvwKept = 0;
+  ABlockBuffer averaged;
+  AUVXVisibility in, out;  // scratch of the averaging
+};
+
+const AUVXComplex* AFWriteWork::Prep::Written(const PrepSlot& slot, const AUVXComplex* values, int k) const {
+  return (chPerGroup > 1 ? slot.averaged.as<AUVXComplex>() : values) + (size_t)k * (size_t)outValues;
+}
+
+void AFWriteWork::Prep::Block(AUVXGroup* heads, AUVXComplex* values, int count, PrepSlot& slot) const {
+  const int n = inValues();
+  const int averaging = chPerGroup > 1;
+  slot.bounds.resize((size_t)count);
+  slot.valid.resize((size_t)count);
+  for (TMnMx& r : slot.ranges) r.init();
+  slot.usable = 1;
+  slot.uvwKept = 0;
+  if (averaging) {
+    if (slot.averaged.size() < sizeof(AUVXComplex) * (size_t)count * (size_t)outValues &&
+        !slot.averaged.Reset(sizeof(AUVXComplex) * (size_t)count * (size_t)outValues))
+      throw std::bad_alloc();
+    if (slot.in.IFs() != IFs || slot.in.channels() != channels || slot.in.stokes() != stokes)
+      slot.in.GrowBy(IFs, channels, stokes);
+  }
+  for (int k = 0; k < count; ++k) {
+    AUVXGroup& g = heads[k];
+    AUVXComplex* v = values + (size_t)k * (size_t)n;
+    // (u, v, w) from the stations, for cross-correlations only; the time is still a Julian date.
+    if (g.ant1 != g.ant2 && (uvwMode == 2 || (uvwMode == 1 && g.U == 0 && g.V == 0 && g.W == 0))) {
+      int i1 = antennas ? antennas->IndexForID(g.ant1) : -1, i2 = antennas ? antennas->IndexForID(g.ant2) : -1;
+      int is = sources->IndexForID(g.source);
+      if (i1 < 0 || i2 < 0 || is < 0 ||
+          !CalculateUVW(g, const_cast<AUVXAntenns&>(*antennas), i1, i2, (*sources)(is), arrayFlag))
+        ++slot.uvwKept;
+    }
+    g.time = (g.time - jd0) * 86400.0;
+    if (intTime > 0 && !split) g.time = afsteps::RoundTo(g.time, intTime / 2);
+    if (tableStep > 0) g.time = afsteps::RoundTo(g.time, tableStep);
+    const bool conjugate = !split && g.ant1 > g.ant2;
+
+    // Where the values go out as they are flagged, their bounds are taken in the same pass.
+    zid::ValueBounds& b = slot.bounds[(size_t)k];
+    const bool once = !averaging && !conjugate;
+    int valid = 0;
+    if (weightMode == 0) {
+      valid = zid::ScanValues(v, n, true, once ? &b : nullptr);
+    } else {
+      for (int j = 0; j < n; ++j) {
+        AUVXComplex& c = v[j];
+        if (c.re == 0 && c.im == 0 && c.weight > 0) c.weight = -c.weight;
+        if (weightMode == 1) {
+          if (c.weight != 0) c.weight = 1 / c.weight;
+        } else if (weightMode == 2) {
+          if (c.weight > 0) c.weight = 1;
+          else if (c.weight < 0) c.weight = -1;
+        }
+        valid |= c.weight > 0;
+      }
+    }
+    slot.valid[(size_t)k] = (uint8_t)valid;
+
+    g.U = (float)(g.U * uvScale);
+    g.V = (float)(g.V * uvScale);
+    g.W = (float)(g.W * uvScale);
+    if (conjugate) {
+      int8_t a = g.ant1;
+      g.ant1 = g.ant2;
+      g.ant2 = a;
+      g.U = -g.U;
+      g.V = -g.V;
+      g.W = -g.W;
+      for (int j = 0; j < n; ++j) v[j].im = -v[j].im;
+    }
+    AUVXComplex* out = v;
+    if (averaging) {
+      if (n > 0) std::memcpy((void*)slot.in.lpArray(), v, sizeof(AUVXComplex) * (size_t)n);
+      AFAverageChannels(slot.in, slot.out, chPerGroup);
+      out = slot.averaged.as<AUVXComplex>() + (size_t)k * (size_t)outValues;
+      if (outValues > 0) std::memcpy((void*)out, slot.out.lpArray(), sizeof(AUVXComplex) * (size_t)outValues);
+    }
+    if (weightMode != 0 || !once) zid::ScanValues(out, outValues, false, &b);
+    if (b.nan) slot.usable = 0;
+    else zid::WidenRanges(slot.ranges, b, out, outValues);
+  }
+}
+
+// What the main thread does with each prepared record in file order: the time-table entry, the source's
+// sampling, the output, and what the outputs learn of it.
+struct AFWriteWork::Walk {
+  Walk(const Prep& p, std::vector<std::unique_ptr<AFSplitItem>>& o) : prep(p), outputs(o), pairs(o.size()) {}
+
+  const Prep& prep;
+  std::vector<std::unique_ptr<AFSplitItem>>& outputs;
+  std::vector<std::unique_ptr<zid::RecordWriter>> writers;
+  std::vector<AUVXBaseLineCheck> pairs;
+  AFTBLArray* table = nullptr;
+  int cursor = 0;
+  double previous = -1;
+  std::vector<std::pair<int, int>> kept;  // (record, output) of a block whose ranges go record by record
+};
+
+int AFWriteWork::TakeRecords(Walk& w, const AUVXGroup* heads, const AUVXComplex* values, int count,
+                             int32_t first, const PrepSlot& slot, AFITSRead* reader) {
+  const Prep& prep = w.prep;
+  AFSrcSelect& list = *s_.sources;
+  s_.uvwKept += slot.uvwKept;
+  w.kept.clear();
+  int all = -2;  // the output of every record, while there is one; -1 once one is dropped or they differ
+  for (int k = 0; k < count; ++k) {
+    const AUVXGroup& g = heads[k];
+    const int number = first + k;
+    if (reader) reader->Progress(number + 1);
+    if (link_.Stopped()) return 0;
+
+    // The time-table entry of the group: forward from the cursor, else from the start.
+    const AFTBLItem* entry = nullptr;
+    if (w.table) {
+      AFTBLArray& table = *w.table;
+      int e = w.cursor;
+      while (e < table.count() && !table(e).Contains(number)) ++e;
+      if (e >= table.count())
+        for (e = 0; e < w.cursor && !table(e).Contains(number); ++e) {
+        }
+      if (e < table.count() && table(e).Contains(number)) {
+        w.cursor = e;
+        entry = &table(e);
+      }
+    }
+
+    int target = -1;
+    AFSourceItem* src = list.Selected(g.source);
+    if (src) {
+      int sample = ++src->counter;
+      int use = w.table && src->timeSampling ? entry && entry->use : src->Samples(sample);
+      if (use && !(s_.skipFlagged && !slot.valid[(size_t)k]))
+        for (size_t o = 0; o < w.outputs.size(); ++o)
+          if (w.outputs[o]->source < 0 || w.outputs[o]->source == g.source) target = (int)o;
+    }
+    if (target < 0) {
+      all = -1;
+      continue;
+    }
+    AFSplitItem& o = *w.outputs[(size_t)target];
+    if (!w.table) times_->Add(g.source, g.fqSel, g.time, ABaseLineItem(g.ant1, g.ant2, (g.flags & 1) != 0));
+    if (!w.writers[(size_t)target]->Append(g, prep.Written(slot, values, k), prep.outValues)) return 0;
+    w.kept.emplace_back(k, target);
+    all = all == -2 || all == target ? target : -1;
+
+    if (w.previous >= 0) {
+      double d = g.time - w.previous;
+      if (d < 0) {
+        s_.timeNotOrdered = 1;
+        d = -d;
+      }
+      if (d > 0 && d < smallestStep_) smallestStep_ = d;
+    }
+    w.previous = g.time;
+    w.pairs[(size_t)target].Check(o.baselines, g);
+    o.index.CheckUVGroup(g, o.records);
+    ++o.records;
+    g.check(o.header.mnmx);
+  }
+  // The value ranges of the records written, in their order: the block's own when every record went to
+  // one output.
+  if (all >= 0 && slot.usable) {
+    TMnMx* r = &w.outputs[(size_t)all]->header.mnmx.re();
+    for (int c = 0; c < 3; ++c) r[c].take(slot.ranges[c]);
+  } else {
+    for (const auto& [k, target] : w.kept)
+      zid::WidenRanges(&w.outputs[(size_t)target]->header.mnmx.re(), slot.bounds[(size_t)k],
+                       prep.Written(slot, values, k), prep.outValues);
+  }
+  return 1;
+}
+
 int AFWriteWork::ConvertRecords(std::vector<std::unique_ptr<AFSplitItem>>& outputs, int split) {
   AFITS& fits = *s_.fits;
   AFSrcSelect& list = *s_.sources;
@@ -350,146 +527,73 @@ int AFWriteWork::ConvertRecords(std::vector<std::unique_ptr<AFSplitItem>>& outpu
     if (s_.averaging) o->header.channels = outChannels_;
     if (!o->out.Write(o->header) || !o->out.SeekUVGroup(0)) return 0;
   }
+  sources.CorrectRADEC(jd0_);
+
+  Prep prep;
+  Walk w(prep, outputs);
+  w.table = s_.timeTable && s_.timeTable->count() > 0 ? s_.timeTable : nullptr;
+  prep.antennas = antennas.get();
+  prep.sources = &sources;
+  prep.uvwMode = s_.uvwMode;
+  prep.arrayFlag = arrayFlag_;
+  prep.split = split;
+  prep.weightMode = s_.weightMode;
+  prep.chPerGroup = s_.averaging ? s_.chPerGroup : 1;
+  prep.jd0 = jd0_;
+  prep.intTime = intTime_;
+  prep.tableStep = w.table ? w.table->step : 0;
+  prep.uvScale = uvScale_;
+  prep.IFs = fits.IFs();
+  prep.channels = fits.Channels();
+  prep.stokes = fits.Stokes();
+  prep.outValues = (prep.IFs >= 1 ? prep.IFs : 1) * (s_.averaging ? outChannels_ : prep.channels) * prep.stokes;
+  // Each output is written by a thread of its own while the next block of records is made.
+  for (auto& o : outputs) w.writers.emplace_back(new zid::RecordWriter(o->out, 4 << 20, true));
 
   // A few selected sources are read through an index, seeking from run to run.
-  std::unique_ptr<ABaseFITSRead> reader;
+  std::unique_ptr<ABaseFITSRead> selective;
   int all = list.count(), selected = list.SelectedCount();
   if (all > 0 && (double)selected / all < 0.5) {
     if (s_.scanIndex) {
-      reader.reset(new ASelectFITSRead(&fits, &list, s_.scanIndex, link_.progress, 0));
+      selective.reset(new ASelectFITSRead(&fits, &list, s_.scanIndex, link_.progress, 0));
     } else if (AFITSxtbl* nx = fits.HasExtTable("NX")) {
       AUVXTable t(*nx);
-      reader.reset(new ASelectFITSRead(&fits, &list, new AUVXPosition(t), link_.progress, 1));
+      selective.reset(new ASelectFITSRead(&fits, &list, new AUVXPosition(t), link_.progress, 1));
     }
   }
-  if (!reader) {
-    // Nothing else reads the file until the last group: the next block is read meanwhile.
-    AFITSRead* plain = new AFITSRead(&fits, link_.progress);
-    plain->ReadAhead();
-    reader.reset(plain);
+  int ok = 1;
+  if (selective) {
+    AUVXGroup g;
+    AUVXVisibility vis(fits);
+    PrepSlot slot;
+    int number = 0;
+    while (ok && selective->GetUVGVis(g, vis, number)) {
+      prep.Block(&g, vis.lpArray(), 1, slot);
+      ok = TakeRecords(w, &g, vis.lpArray(), 1, number, slot, nullptr);
+    }
+  } else {
+    // The reader's threads read, decode and prepare the blocks ahead; this thread keeps their order.
+    AFITSRead reader(&fits, link_.progress);
+    reader.SetReadThreads(ABlockPipeline::Threads(4));
+    std::vector<PrepSlot> slots((size_t)reader.Slots());
+    int failed = 0;
+    reader.SetBlockWork([&](AFITSRead::Block& b) {
+      try {
+        prep.Block(b.heads, b.values, b.count, slots[(size_t)b.slot]);
+      } catch (const std::bad_alloc&) {
+        std::atomic_ref<int>(failed).store(1);
+      }
+    });
+    AFITSRead::Block b;
+    while (ok && reader.NextBlock(b)) {
+      if (std::atomic_ref<int>(failed).load()) ok = 0;
+      else ok = TakeRecords(w, b.heads, b.values, b.count, b.first, slots[(size_t)b.slot], &reader);
+    }
+    if (ok && reader.Failed()) ok = 0;
   }
-  sources.CorrectRADEC(jd0_);
-
-  AFTBLArray* table = s_.timeTable && s_.timeTable->count() > 0 ? s_.timeTable : nullptr;
-  int cursor = 0;
-  AUVXGroup g;
-  AUVXVisibility vis(fits), avg;
-  int number = 0;
-  double previous = -1;
-  // Each output is written by a thread of its own while the next block of records is made.
-  std::vector<std::unique_ptr<zid::RecordWriter>> writers;
-  std::vector<SourcePairs> outputPairs(outputs.size());
-  for (auto& o : outputs) writers.emplace_back(new zid::RecordWriter(o->out, 4 << 20, true));
-
-  while (reader->GetUVGVis(g, vis, number)) {
-    // (u, v, w) from the stations, for cross-correlations only; the time is still a Julian date.
-    if (g.ant1 != g.ant2 && (s_.uvwMode == 2 || (s_.uvwMode == 1 && g.U == 0 && g.V == 0 && g.W == 0))) {
-      int i1 = antennas ? antennas->IndexForID(g.ant1) : -1, i2 = antennas ? antennas->IndexForID(g.ant2) : -1;
-      int is = sources.IndexForID(g.source);
-      if (i1 < 0 || i2 < 0 || is < 0 || !CalculateUVW(g, *antennas, i1, i2, sources(is), arrayFlag_)) ++s_.uvwKept;
-    }
-    g.time = (g.time - jd0_) * 86400.0;
-    if (link_.Stopped()) return 0;
-
-    // The time-table entry of the group: forward from the cursor, else from the start.
-    const AFTBLItem* entry = nullptr;
-    if (table) {
-      int k = cursor;
-      while (k < table->count() && !(*table)(k).Contains(number)) ++k;
-      if (k >= table->count())
-        for (k = 0; k < cursor && !(*table)(k).Contains(number); ++k) {
-        }
-      if (k < table->count() && (*table)(k).Contains(number)) {
-        cursor = k;
-        entry = &(*table)(k);
-      }
-    }
-
-    AFSourceItem* src = list.Selected(g.source);
-    if (!src) continue;
-    int k = ++src->counter;
-    if (intTime_ > 0 && !split) g.time = afsteps::RoundTo(g.time, intTime_ / 2);
-    if (table) {
-      if (table->step > 0) g.time = afsteps::RoundTo(g.time, table->step);
-      if (src->timeSampling) {
-        if (!entry || !entry->use) continue;
-      } else if (!src->Samples(k)) {
-        continue;
-      }
-    } else if (!src->Samples(k)) {
-      continue;
-    }
-
-    int target = -1;
-    for (size_t o = 0; o < outputs.size(); ++o)
-      if (outputs[o]->source < 0 || outputs[o]->source == g.source) target = (int)o;
-    const bool conjugate = !split && g.ant1 > g.ant2;
-
-    // Where the values go out as they are flagged, their ranges are taken in the same pass.
-    int valid = 0, checked = 0;
-    AUVXComplex* cells = vis.lpArray();
-    const int nv = vis.count();
-    if (s_.weightMode == 0) {
-      checked = target >= 0 && !s_.averaging && !s_.skipFlagged && !conjugate;
-      valid = zid::FlagZeroValues(vis, checked ? &outputs[(size_t)target]->header.mnmx : nullptr);
-    } else {
-      for (int j = 0; j < nv; ++j) {
-        AUVXComplex& c = cells[j];
-        if (c.re == 0 && c.im == 0 && c.weight > 0) c.weight = -c.weight;
-        if (s_.weightMode == 1) {
-          if (c.weight != 0) c.weight = 1 / c.weight;
-        } else if (s_.weightMode == 2) {
-          if (c.weight > 0) c.weight = 1;
-          else if (c.weight < 0) c.weight = -1;
-        }
-        valid |= c.weight > 0;
-      }
-    }
-    if (s_.skipFlagged && !valid) continue;
-
-    g.U = (float)(g.U * uvScale_);
-    g.V = (float)(g.V * uvScale_);
-    g.W = (float)(g.W * uvScale_);
-    if (conjugate) {
-      int8_t a = g.ant1;
-      g.ant1 = g.ant2;
-      g.ant2 = a;
-      g.U = -g.U;
-      g.V = -g.V;
-      g.W = -g.W;
-      for (int j = 0; j < vis.count(); ++j) vis.lpArray()[j].im = -vis.lpArray()[j].im;
-    }
-    if (target < 0) continue;
-    AFSplitItem& o = *outputs[(size_t)target];
-
-    if (!table) times_->Add(g.source, g.fqSel, g.time, ABaseLineItem(g.ant1, g.ant2, (g.flags & 1) != 0));
-    const AUVXVisibility* values = &vis;
-    if (s_.averaging) {
-      AFAverageChannels(vis, avg, s_.chPerGroup);
-      values = &avg;
-    }
-    if (!writers[(size_t)target]->Append(g, *values)) return 0;
-    if (!checked) zid::CheckValues(*values, o.header.mnmx);
-
-    if (previous >= 0) {
-      double d = g.time - previous;
-      if (d < 0) {
-        s_.timeNotOrdered = 1;
-        d = -d;
-      }
-      if (d > 0 && d < smallestStep_) smallestStep_ = d;
-    }
-    previous = g.time;
-    outputPairs[(size_t)target].Check(o.baselines, g);
-    o.index.CheckUVGroup(g, o.records);
-    ++o.records;
-    g.check(o.header.mnmx);
-  }
-  for (auto& w : writers)
-    if (!w->Flush()) return 0;
-  if (link_.Stopped()) return 0;
-  if (AFITSRead* plain = dynamic_cast<AFITSRead*>(reader.get()))
-    if (plain->Failed()) return 0;
+  for (auto& wr : w.writers)
+    if (!wr->Flush()) ok = 0;
+  if (!ok || link_.Stopped()) return 0;
   return 1;
 }
 

@@ -16,10 +16,13 @@
 #include "zid/AUVXPosition.h"
 
 class AFITS;
+class AFITSRead;
 class AFSrcSelect;
 class AFTBLArray;
+class AUVXGroup;
 class AUVXTable;
 class AUVXVisibility;
+struct AUVXComplex;
 class CProgressCtrl;
 
 // How a worker reports: progress bar, text line, stop flag and questions (all may be absent; a
@@ -98,9 +101,15 @@ public:
   int WorkingSplit();
 
 private:
-  struct Prepared;
+  struct Prep;         // a record's own part of the conversion
+  struct PrepSlot;     // what it keeps of a block
+  struct Walk;         // the part kept in file order
   int Begin(int split);
   int ConvertRecords(std::vector<std::unique_ptr<AFSplitItem>>& outputs, int split);
+  // The records of a block prepared (by the reader's threads) in file order, the first of group index
+  // first; reader (may be null) gets the progress.
+  int TakeRecords(Walk& w, const AUVXGroup* heads, const AUVXComplex* values, int count, int32_t first,
+                  const PrepSlot& slot, AFITSRead* reader);
   int Justify(AFSplitItem& o, double step);
   int WriteTables(AFSplitItem& o);
   int Finish(std::vector<std::unique_ptr<AFSplitItem>>& outputs);

@@ -17,8 +17,8 @@ ASelectFITSRead::ASelectFITSRead(AFITS* fits, AFSrcSelect* sources, AUVXPosition
   const AFITSmain* m = fits ? fits->GetMain() : nullptr;
   if (!m || !index || !sources || !AFITSRead::GroupsReadable(*fits)) return;
   m_groupSize = m->GetGroupSize();
-  m_buffer = new (std::nothrow) char[(size_t)m_groupSize];
-  if (!m_buffer) return;
+  m_perBlock = (1 << 20) / m_groupSize > 1 ? (1 << 20) / m_groupSize : 1;
+  if (!m_buffer.Reset((size_t)m_groupSize * (size_t)m_perBlock)) return;
   long long n = 0;
   for (int k = nextEntry(0); k >= 0; k = nextEntry(k + 1)) n += (long long)(*index)(k).last - (*index)(k).first + 1;
   m_toRead = n > 0x7fffffffLL ? 0x7fffffff : (int)n;
@@ -33,7 +33,6 @@ ASelectFITSRead::ASelectFITSRead(AFITS* fits, AFSrcSelect* sources, AUVXPosition
 }
 
 ASelectFITSRead::~ASelectFITSRead() {
-  delete[] m_buffer;
   if (m_own) delete m_index;
 }
 
@@ -63,10 +62,23 @@ int ASelectFITSRead::GetUVGVis(AUVXGroup& group, AUVXVisibility& vis, int& numbe
     m_group = (*m_index)(m_entry).first - 1;
     if (m_group >= gcount) return 0;
   }
-  if (!m_file->SeekToGroup(m_group) || !m_file->GetFile()->ReadL(m_buffer, m_groupSize)) return 0;
+  if (m_group < m_bufferFirst || m_group >= m_bufferFirst + m_inBuffer) {
+    // The rest of the run, as far as the buffer holds it; of a file cut short the groups still whole.
+    int32_t end = (*m_index)(m_entry).last < gcount ? (*m_index)(m_entry).last : gcount;
+    int32_t n = end - m_group < m_perBlock ? end - m_group : m_perBlock;
+    if (n < 1) n = 1;
+    while (n > 0 && !m_file->SeekToGroup(m_group + n - 1)) n = n > 1 ? n / 2 : 0;
+    m_inBuffer = 0;
+    if (n == 0 || !m_file->SeekToGroup(m_group) ||
+        !m_file->GetFile()->ReadL(m_buffer.get(), (int64_t)m_groupSize * n))
+      return 0;
+    m_bufferFirst = m_group;
+    m_inBuffer = n;
+  }
+  char* at = m_buffer.get() + (size_t)(m_group - m_bufferFirst) * (size_t)m_groupSize;
   if (vis.IFs() != m_file->IFs() || vis.channels() != m_file->Channels() || vis.stokes() != m_file->Stokes())
     vis.GrowBy(m_file->IFs(), m_file->Channels(), m_file->Stokes());
-  vis.load(*m_file, group.load(*m_file, m_buffer));
+  vis.load(*m_file, group.load(*m_file, at));
   number = m_group++;
   ++m_read;
   if (m_bar && m_toRead > 0) {

@@ -1,8 +1,10 @@
-// Reads only the random groups of the selected sources, seeking from one index run to the next.
+// Reads only the random groups of the selected sources, seeking from one index run to the next and
+// reading each run in blocks of about a mebibyte.
 #pragma once
 #include <cstdint>
 
 #include "fits/AFITSRead.h"
+#include "foundation/ABlockBuffer.h"
 
 class AFSrcSelect;
 class AUVXPosition;
@@ -33,6 +35,9 @@ protected:
   AFSrcSelect* m_sources;
   int m_own;
   int32_t m_groupSize = 0;
-  char* m_buffer = nullptr;
+  int32_t m_perBlock = 0;  // groups the buffer holds
+  int32_t m_inBuffer = 0;  // groups in it, from m_bufferFirst
+  int32_t m_bufferFirst = 0;
+  ABlockBuffer m_buffer;
   int m_noSrcShown = 0;
 };

@@ -29,13 +29,18 @@ T cp(T v) {
   return v;
 }
 
-// Counts the block reads of the group reader.
+// Counts the block reads of the group reader; reads at a place give no bytes from shortAt on.
 class CountingFile : public AFile {
 public:
   std::vector<int64_t> reads;
+  int64_t shortAt = -1;
   int ReadL(void* buf, int64_t count) override {
     reads.push_back(count);
     return AFile::ReadL(buf, count);
+  }
+  int64_t ReadAt(void* buf, int64_t count, int64_t pos) override {
+    if (shortAt >= 0 && pos + count > shortAt) count = pos < shortAt ? shortAt - pos : 0;
+    return AFile::ReadAt(buf, count, pos);
   }
 };
 
@@ -181,8 +186,8 @@ TEST(UvFitsReader, BlocksOfAboutAMebibyte) {
   }
 }
 
-// With the read ahead, blocks of about 4 MiB are decoded whole on the reading thread: every record is the
-// one the plain reader gives, bit for bit, over several blocks, for every kind of value and a file cut short.
+// Read ahead, blocks of about 2 MiB are read and decoded whole by several threads: every record is the one
+// the reader in place gives, bit for bit, over several blocks, for every kind of value and a file cut short.
 TEST(UvFitsReader, ReadAheadGivesThePlainRecords) {
   struct Case {
     const char* what;
@@ -191,11 +196,11 @@ TEST(UvFitsReader, ReadAheadGivesThePlainRecords) {
     int64_t cut;  // bytes of data kept (-1: all)
   };
   const Case cases[] = {
-      {"floats over three blocks", -32, 25000, 1, 0, -1},
+      {"floats over five blocks", -32, 25000, 1, 0, -1},
       {"floats scaled", -32, 12000, 0.5, 2, -1},
       {"16-bit integers scaled", 16, 22000, 0.25, -1, -1},
       {"doubles", -64, 6000, 1, 0, -1},
-      {"cut short in the third block", -32, 25000, 1, 0, 412LL * 21000 + 100},
+      {"cut short in the fifth block", -32, 25000, 1, 0, 412LL * 21000 + 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -211,8 +216,8 @@ TEST(UvFitsReader, ReadAheadGivesThePlainRecords) {
     writeAll(dir.path("g.fits"), bytes);
     Opened plain(dir.path("g.fits")), ahead(dir.path("g.fits"));
     AFITSRead a(&plain.fits, nullptr), b(&ahead.fits, nullptr);
-    b.ReadAhead();
-    EXPECT_EQ(b.GroupsPerBlock(), std::min(c.gcount, (4 << 20) / gf.groupBytes()));
+    a.SetReadThreads(0);
+    b.SetReadThreads(3);
     AUVXGroup ga, gb;
     AUVXVisibility va(plain.fits), vb(ahead.fits);
     int na = 0, nb = 0, records = 0;
@@ -228,6 +233,50 @@ TEST(UvFitsReader, ReadAheadGivesThePlainRecords) {
     EXPECT_EQ(records, c.cut >= 0 ? (int)(c.cut / 412) : c.gcount);
     EXPECT_EQ(b.Failed(), a.Failed());
     EXPECT_EQ(b.Failed(), c.cut >= 0 ? 1 : 0);
+    EXPECT_EQ(b.GroupsPerBlock(), std::min(c.gcount, (2 << 20) / gf.groupBytes()));
+    // Read at their places: the file's position is not used.
+    EXPECT_TRUE(ahead.file->reads.empty());
+  }
+}
+
+// Whole blocks in file order, each with the work done on it by the thread that decoded it; a read that
+// falls short ends the walk after the whole groups it gave.
+TEST(UvFitsReader, BlocksReadAheadWithTheirWork) {
+  struct Case {
+    const char* what;
+    int threads;
+    int64_t shortAt;  // the data byte where reads stop giving bytes (-1: never)
+  };
+  const Case cases[] = {{"one thread", 1, -1}, {"four threads", 4, -1}, {"a read falls short", 3, 412LL * 13000 + 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    GroupsFile gf;
+    gf.gcount = 30000;
+    writeAll(dir.path("g.fits"), gf.build([](int g, int p) { return p == 4 ? g : 0; }, [](int, int k) { return k; }));
+    Opened f(dir.path("g.fits"));
+    f.file->shortAt = c.shortAt < 0 ? -1 : 2880 * 2 + c.shortAt;
+    AFITSRead reader(&f.fits, nullptr);
+    reader.SetReadThreads(c.threads);
+    reader.SetBlockWork([](AFITSRead::Block& b) {
+      for (int k = 0; k < b.count; ++k) b.heads[k].source = (int16_t)(b.slot + 1);
+    });
+    AFITSRead::Block b;
+    int32_t next = 0;
+    while (reader.NextBlock(b)) {
+      ASSERT_EQ(b.first, next);
+      ASSERT_GE(b.slot, 0);
+      ASSERT_LT(b.slot, reader.Slots());
+      for (int k = 0; k < b.count; ++k) {
+        ASSERT_EQ(b.heads[k].uvTime(), (double)(b.first + k));
+        ASSERT_EQ(b.heads[k].source, b.slot + 1);
+        ASSERT_EQ(b.values[(size_t)k * reader.Values() + 5].im, 16.0f);
+      }
+      next += b.count;
+    }
+    EXPECT_EQ(next, c.shortAt < 0 ? 30000 : 13000);
+    EXPECT_EQ(reader.Failed(), c.shortAt < 0 ? 0 : 1);
+    EXPECT_FALSE(reader.NextBlock(b));
   }
 }
 

@@ -94,6 +94,37 @@ TEST(ABufferedFile, GivesTheBytesOfDirectWritesInFewCalls) {
   EXPECT_LE(under.seeks, 8);
 }
 
+// Blocks written by the thread give the same bytes, seeks into blocks already handed over included; rows
+// made in place go where writes of them would.
+TEST(ABufferedFile, BackgroundWritesAndRoomGiveTheSameBytes) {
+  MemoryFile direct;
+  exportLike(direct);
+  MemoryFile under;
+  {
+    ABufferedFile f(under, 4096, true);
+    exportLike(f);
+    EXPECT_EQ(f.Close(), 1);
+  }
+  EXPECT_EQ(under.bytes, direct.bytes);
+
+  MemoryFile rows, rowsDirect;
+  {
+    ABufferedFile f(rows, 8192, true);
+    for (int r = 0; r < 3000; ++r) {
+      char* at = f.Room(100);
+      ASSERT_NE(at, nullptr);
+      std::memset(at, 'a' + r % 26, 100);
+      std::string same(100, (char)('a' + r % 26));
+      ASSERT_TRUE(rowsDirect.Write(same.data(), 100));
+    }
+    EXPECT_EQ(f.Room(8193), nullptr);
+    EXPECT_EQ(f.Tell(), 300000);
+    EXPECT_EQ(f.GetFileSize(), 300000);
+    EXPECT_EQ(f.Flush(), 1);
+  }
+  EXPECT_EQ(rows.bytes, rowsDirect.bytes);
+}
+
 TEST(ABufferedFile, AFailedWriteIsReportedByFlushAndClose) {
   MemoryFile under;
   under.failWrites = 1;
@@ -104,6 +135,17 @@ TEST(ABufferedFile, AFailedWriteIsReportedByFlushAndClose) {
   EXPECT_EQ(f.Write("abc", 3), 0);
   EXPECT_EQ(f.Close(), 0);
   EXPECT_TRUE(under.bytes.empty());
+
+  // In the background form the failure of a block handed over is seen by the next call that waits.
+  MemoryFile failing;
+  failing.failWrites = 1;
+  ABufferedFile g(failing, 4096, true);
+  std::string block(5000, 'x');
+  EXPECT_EQ(g.Write(block.data(), 3000), 1);
+  EXPECT_EQ(g.Write(block.data(), 3000), 1);  // the first block goes to the thread
+  EXPECT_EQ(g.Flush(), 0);
+  EXPECT_EQ(g.Room(10), nullptr);
+  EXPECT_EQ(g.Close(), 0);
 }
 
 TEST(ABufferedFile, StartsAtThePositionOfTheFile) {

@@ -1,12 +1,15 @@
 // The antenna list: reading "AN" tables, handedness, lists from baselines, the written table.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "test_util.h"
 #include "zid/AUVXAntenns.h"
 #include "zid/AUVXAntennsEx.h"
 #include "zid/AUVXBaseLines.h"
+#include "zid/AUVXGroup.h"
 #include "zid_tables_test_util.h"
 
 using namespace zidtest;
@@ -211,4 +214,27 @@ TEST(AUVXTlscItemEx, GroundAndOrbit) {
     e.mount = mount;
     EXPECT_EQ(e.IsGround(), mount != 2) << mount;
   }
+}
+
+// The walk's check skips the look-ups that would change nothing: the list ends as checkBase on every
+// record makes it, flags and sources changing on the way.
+TEST(AUVXBaseLineCheck, GivesTheListOfEveryLookUp) {
+  uint32_t seed = 3;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  AUVXBaseLines every(0, 128), walked(0, 128);
+  AUVXBaseLineCheck check;
+  for (int r = 0; r < 5000; ++r) {
+    AUVXGroup g;
+    g.source = (int16_t)(1 + (r / 300) % 3);
+    g.ant1 = (int8_t)(1 + next() % 6);
+    g.ant2 = (int8_t)(1 + next() % 6);
+    g.flags = next() % 5 == 0 ? (uint8_t)(1 + next() % 3) : 0;
+    every.checkBase(AUVXBaseLineItem(g));
+    check.Check(walked, g);
+  }
+  ASSERT_EQ(walked.count(), every.count());
+  EXPECT_EQ(std::memcmp(walked.lpArray(), every.lpArray(), sizeof(AUVXBaseLineItem) * (size_t)every.count()), 0);
 }

@@ -273,10 +273,12 @@ TEST(AUVXFastRead, BlockSizes) {
     EXPECT_EQ(got, c.records);
     EXPECT_FALSE(r.Failed());
 
-    // Views into the block give the same records, header and every value's bytes.
+    // Views into the block give the same records, header and every value's bytes; so do the blocks
+    // read ahead on a thread.
     AUVXFile f2;
     ASSERT_EQ(f2.Open(path.c_str(), 0), 1);
     AUVXFastRead copies(&f2, nullptr), views(&f, nullptr);
+    views.ReadAhead();
     AUVXRecordView v;
     int m = -1;
     got = 0;

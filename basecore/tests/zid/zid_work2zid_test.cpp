@@ -5,13 +5,17 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include <platcore/files.h>
 
 #include "progress_spy.h"
 #include "test_util.h"
 #include "zid/AUVXAntenns.h"
+#include "zid/AUVXMinMax.h"
+#include "zid/AUVXVisibility.h"
 #include "zid/AWork2ZID.h"
+#include "zid/TMnMx.h"
 #include "zid/ZIDTransform.h"
 #include "zid_work_util.h"
 
@@ -377,4 +381,68 @@ TEST(FlagZeroValues, FlagsAndTakesTheRangesInOnePass) {
       EXPECT_EQ(std::memcmp(&got[c].max, &want[c].max, sizeof(double)), 0) << trial << " " << c;
     }
   }
+}
+
+// Ranges taken block by block from empty and then taken into the whole, as the import's threads take
+// them, are those of CheckValues over every record in order, to the bit: zeros of either sign decide by
+// the first met. A record with a NaN has its values taken one by one.
+TEST(ValueBounds, BlocksTakenInOrderGiveTheRangesOfEveryRecord) {
+  uint32_t seed = 5;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  for (int trial = 0; trial < 60; ++trial) {
+    const int records = 1 + (int)(next() % 40), n = 1 + trial % 13;
+    std::vector<AUVXVisibility> recs;
+    for (int r = 0; r < records; ++r) {
+      AUVXVisibility v(1, n, 1);
+      for (int k = 0; k < n; ++k) {
+        const float zeros[] = {0.0f, -0.0f};
+        float a = next() % 4 == 0 ? zeros[next() % 2] : (int)(next() % 21) - 10.0f;
+        float b = next() % 4 == 0 ? zeros[next() % 2] : (int)(next() % 21) - 10.0f;
+        v.lpArray()[k] = AUVXComplex(a, b, next() % 3 == 0 ? zeros[next() % 2] : 1.0f);
+      }
+      recs.push_back(v);
+    }
+    AUVXMinMax want;
+    want.init();
+    for (const AUVXVisibility& v : recs) zid::CheckValues(v, want);
+
+    AUVXMinMax got;
+    got.init();
+    for (int first = 0; first < records;) {
+      int count = 1 + (int)(next() % 9);
+      if (first + count > records) count = records - first;
+      TMnMx block[3];
+      for (int r = first; r < first + count; ++r) {
+        zid::ValueBounds b;
+        zid::ScanValues(recs[(size_t)r].lpArray(), n, false, &b);
+        ASSERT_FALSE(b.nan);
+        zid::WidenRanges(block, b, recs[(size_t)r].lpArray(), n);
+      }
+      for (int c = 0; c < 3; ++c) (&got.re())[c].take(block[c]);
+      first += count;
+    }
+    for (int c = 4; c < 7; ++c) {
+      EXPECT_EQ(std::memcmp(&got[c].min, &want[c].min, sizeof(double)), 0) << trial << " " << c;
+      EXPECT_EQ(std::memcmp(&got[c].max, &want[c].max, sizeof(double)), 0) << trial << " " << c;
+    }
+  }
+  // A NaN: the bounds say so and the ranges take the values one by one, as CheckValues does.
+  AUVXVisibility v(1, 6, 1);
+  for (int k = 0; k < 6; ++k) v.lpArray()[k] = AUVXComplex(k - 2.0f, 1.0f, 1.0f);
+  v.lpArray()[3].re = std::nanf("");
+  zid::ValueBounds b;
+  zid::ScanValues(v.lpArray(), 6, false, &b);
+  EXPECT_TRUE(b.nan);
+  AUVXMinMax one, plain;
+  one.init();
+  plain.init();
+  zid::WidenRanges(&one.re(), b, v.lpArray(), 6);
+  v.check(plain);
+  EXPECT_EQ(std::memcmp(&one, &plain, sizeof one), 0);
+  // No values: nothing to take.
+  zid::ScanValues(nullptr, 0, true, &b);
+  EXPECT_FALSE(b.any);
 }

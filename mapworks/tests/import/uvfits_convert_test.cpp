@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 #include <platcore/UiScript.h>
 
@@ -17,6 +18,8 @@
 #include "import/ImportTexts.h"
 #include "foundation/FilePath.h"
 #include "import_test_util.h"
+#include "zid/AUVXMinMax.h"
+#include "zid/ZIDTransform.h"
 
 using namespace importtest;
 
@@ -231,6 +234,61 @@ TEST(UVFitsConvert, NXFileIsNotScannedAndSelectiveReaderSeeksRuns) {
   EXPECT_EQ(numbers, (std::vector<int>{3, 4, 5, 9, 10, 11}));
 }
 
+// The selective reader reads each run of the selected source in blocks of about a mebibyte, and gives the
+// groups the reader of every group gives.
+TEST(UVFitsConvert, SelectiveReaderReadsRunsInBlocks) {
+  struct CountingFile : AFile {
+    int reads = 0;
+    int ReadL(void* buf, int64_t count) override {
+      ++reads;
+      return AFile::ReadL(buf, count);
+    }
+  };
+  TempDir dir;
+  std::string path = writeTimed(dir, "runs.uvf", timedFile(6000, 16, true), 1.0,
+                                [](int g, int k) { return g * 100.0 + k; });
+  CountingFile* file = new CountingFile;
+  ASSERT_TRUE(file->Open(path.c_str(), 0x8000));
+  AFITS fits(file);
+  ASSERT_TRUE(fits.ReadHeaders());
+  AFITS all;
+  ASSERT_TRUE(all.Open(path.c_str()) && all.ReadHeaders());
+  AFSrcSelect list;
+  for (int n : {1, 2}) {
+    AFSourceItem it{};
+    it.number = n;
+    it.selected = n == 1;
+    list.Add(it);
+  }
+  // Source 1: groups 0-2999 and 4500-5999 (220-byte groups: 4766 to the mebibyte).
+  AUVXPosition* index = new AUVXPosition;
+  for (auto [source, first, last] : {std::tuple{1, 1, 3000}, {2, 3001, 4500}, {1, 4501, 6000}}) {
+    AUVXPositionItem e{};
+    e.source = source;
+    e.first = first;
+    e.last = last;
+    e.freqSel = 1;
+    index->Add(e);
+  }
+  ASelectFITSRead reader(&fits, &list, index, nullptr, 1);
+  // The reader of every group, with the source of the runs left aside.
+  AFITSRead plain(&all, nullptr);
+  file->reads = 0;
+  AUVXGroup g, p;
+  AUVXVisibility v, pv;
+  int n = 0, pn = 0, got = 0;
+  while (reader.GetUVGVis(g, v, n)) {
+    do ASSERT_TRUE(plain.GetUVGVis(p, pv, pn));
+    while (pn >= 3000 && pn < 4500);
+    ASSERT_EQ(n, pn);
+    ASSERT_EQ(std::memcmp(&g, &p, sizeof g), 0) << n;
+    ASSERT_EQ(std::memcmp(v.lpArray(), pv.lpArray(), sizeof(AUVXComplex) * (size_t)v.count()), 0) << n;
+    ++got;
+  }
+  EXPECT_EQ(got, 4500);
+  EXPECT_EQ(file->reads, 2);  // one read a run
+}
+
 TEST(UVFitsConvert, EmptyTableQuestionIsAskedOnce) {
   for (int answer : {IDYES, IDNO}) {
     TempDir dir;
@@ -416,6 +474,59 @@ TEST(UVFitsConvert, DoubleRandomParametersAreDecoded) {
   ASSERT_EQ(r.groups.size(), 6u);
   EXPECT_NEAR(r.groups[5].time, 6 * 3600.0 + 5 * 1.25, 1e-4);
   EXPECT_FLOAT_EQ(r.values[0].lpArray()[1].re, 0.75f);
+}
+
+// A file of several blocks prepared by the reader's threads: the header's ranges are those of the
+// records written, taken one after the other, to the bit (zeros of either sign, NaN, reversed pairs),
+// whether every record of a block is written or some are dropped.
+TEST(UVFitsConvert, RangesOfBlocksAreThoseOfTheRecordsInOrder) {
+  TempDir dir;
+  GroupsFile f = timedFile(60000, 4, true);
+  f.stokes = 2;  // 124-byte groups: four blocks, NaNs in the second only
+  auto value = [](int g, int k) {
+    const int c = k / 3, part = k % 3;
+    if (g > 20000 && g < 30000 && g % 997 == 5 && c == 1 && part == 0) return std::nan("");
+    if (g == 3 && k == 0) return -500.0;  // the lowest, which the NaNs after it make the ranges forget
+    if (g % 50 == 7) return part == 2 ? -7.0 : 100.0;  // every value flagged, and out of the others' ranges
+    if ((g + c) % 5 == 0 && part < 2) return (g + c) % 2 ? 0.0 : -0.0;
+    return part == 2 ? 1.0 : ((g * 7 + k * 13) % 41) - 20.0;
+  };
+  std::string bytes = f.build(
+      [](int g, int p) {
+        switch (p) {
+          case 0: return 1e-6 * (g % 300 - 150);
+          case 3: return g % 3 == 0 ? 513.0 : (g % 3 == 1 ? 258.0 : 257.0);  // 2-1, 1-2, 1-1
+          case 5: return (6 * 3600.0 + (g / 3) * 2.0) / 86400.0;
+          case 6: return 2.0;
+          default: return 0.0;
+        }
+      },
+      value);
+  writeAll(dir.path("many.uvf"), bytes);
+  for (int skip : {0, 1}) {
+    SCOPED_TRACE(skip ? "flagged records dropped" : "every record written");
+    Import imp(dir.path("many.uvf"), dir.path("many.zid"));
+    ASSERT_EQ(imp.opened, 1);
+    imp.s.skipFlagged = skip;
+    ASSERT_EQ(imp.Run(), 1);
+    Records r(dir.path("many.zid"));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.groups.size(), skip ? 60000u - 1200u : 60000u);
+    AUVXMinMax want;
+    want.init();
+    for (size_t k = 0; k < r.groups.size(); ++k) {
+      r.groups[k].check(want);
+      zid::CheckValues(r.values[k], want);
+    }
+    for (int c = 0; c < 7; ++c) {
+      EXPECT_EQ(std::memcmp(&r.header.mnmx[c].min, &want[c].min, sizeof(double)), 0) << c;
+      EXPECT_EQ(std::memcmp(&r.header.mnmx[c].max, &want[c].max, sizeof(double)), 0) << c;
+    }
+    // The pairs came in ascending order, their values conjugated.
+    EXPECT_EQ(r.groups[0].ant1, 1);
+    EXPECT_EQ(r.groups[0].ant2, 2);
+    EXPECT_EQ(r.groups[0].U, -(float)(1e-6 * -150));
+  }
 }
 
 TEST(UVFitsConvert, StopLeavesNoOutputAndKeepsTheOldFile) {

@@ -17,6 +17,9 @@ int fileOpen(const char* path, int suiteFlags);  // descriptor or -1
 int fileClose(int fd);                            // 0 on success
 int64_t fileSeek(int fd, int64_t offset, int whence);
 int64_t fileRead(int fd, void* buf, size_t n);    // bytes read, 0 at end, -1 on error
+// At offset, leaving the descriptor's position alone (threads may read one descriptor at once):
+// bytes read, fewer than n only at the end, -1 on error.
+int64_t fileReadAt(int fd, void* buf, size_t n, int64_t offset);
 int64_t fileWrite(int fd, const void* buf, size_t n);
 int64_t fileSize(int fd);
 int fileTruncate(int fd, int64_t length);         // 0 on success

@@ -51,6 +51,19 @@ int64_t fileRead(int fd, void* buf, size_t n) {
   return (int64_t)r;
 }
 
+int64_t fileReadAt(int fd, void* buf, size_t n, int64_t offset) {
+  char* p = static_cast<char*>(buf);
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = ::pread(fd, p + done, n - done, (off_t)(offset + (int64_t)done));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return -1;
+    if (r == 0) break;
+    done += (size_t)r;
+  }
+  return (int64_t)done;
+}
+
 int64_t fileWrite(int fd, const void* buf, size_t n) {
   size_t allowed = takeBudget(n);
   if (allowed == 0 && n > 0) { errno = ENOSPC; return -1; }
