@@ -22,6 +22,7 @@
 #include "foundation/AFile.h"
 #include "foundation/FilePath.h"
 #include "foundation/TimeFunc.h"
+#include "zid/AUVXComplex.h"
 #include "zid/AUVXFastRead.h"
 #include "zid/AUVXFile.h"
 #include "zid/AUVXFqTbl.h"
@@ -141,6 +142,39 @@ void beD(char* p, double v) {
 void beJ(char* p, int32_t v) {
   uint32_t u = __builtin_bswap32((uint32_t)v);
   std::memcpy(p, &u, 4);
+}
+
+// The FLUX of a row from n ZID values (12 bytes each, not aligned): real, minus imaginary and the weight
+// held to 1 (a NaN stays), each a big-endian float. Four values (twelve floats) at a time; lane j of the
+// twelve is part j % 3 of a value.
+__attribute__((target_clones("avx2", "default"))) void fluxOf(const char* __restrict in, char* __restrict out,
+                                                               int n) {
+  using V4u = uint32_t __attribute__((vector_size(16)));
+  using V4f = float __attribute__((vector_size(16)));
+  using V4i = int32_t __attribute__((vector_size(16)));
+  const uint32_t s = 0x80000000u;
+  const V4u flip[3] = {{0, s, 0, 0}, {s, 0, 0, s}, {0, 0, s, 0}};
+  const V4i weight[3] = {{0, 0, -1, 0}, {0, -1, 0, 0}, {-1, 0, 0, -1}};
+  const V4f one = {1.0f, 1.0f, 1.0f, 1.0f};
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    for (int part = 0; part < 3; ++part) {
+      V4f f;
+      std::memcpy(&f, in + 48 * (size_t)(k / 4) + 16 * part, 16);
+      V4i high = (f > one) & weight[part];
+      V4u u = ((V4u)f & ~(V4u)high) | ((V4u)one & (V4u)high);
+      u ^= flip[part];
+      u = (u >> 24) | ((u >> 8) & 0xFF00u) | ((u << 8) & 0xFF0000u) | (u << 24);
+      std::memcpy(out + 48 * (size_t)(k / 4) + 16 * part, &u, 16);
+    }
+  }
+  for (; k < n; ++k) {
+    AUVXComplex v;
+    std::memcpy((void*)&v, in + 12 * (size_t)k, 12);
+    beF(out + 12 * (size_t)k, v.re);
+    beF(out + 12 * (size_t)k + 4, -v.im);
+    beF(out + 12 * (size_t)k + 8, v.weight > 1.0f ? 1.0f : v.weight);
+  }
 }
 
 // What the table fixes need from the header.
@@ -503,12 +537,7 @@ int WriteIDIFile(AUVXFile& zid, const CString& outPath, const AFWorkLink& link, 
     beJ(r + 36, g.source);
     beJ(r + 40, g.fqSel);
     beF(r + 44, intTime);
-    for (int k = 0; k < values; ++k) {
-      const AUVXComplex v = rec.value(k);
-      beF(r + 48 + 12 * k, v.re);
-      beF(r + 52 + 12 * k, -v.im);
-      beF(r + 56 + 12 * k, v.weight > 1.0f ? 1.0f : v.weight);
-    }
+    fluxOf(rec.values, r + 48, values);
     ++rows;
   }
   if (!file.Flush()) {

@@ -2,6 +2,9 @@
 // the refused records, cancel, the band count 0 and the table headers.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -62,7 +65,8 @@ std::map<std::string, std::string> astropy(const TempDir& dir, const std::string
 }
 
 // 12 antennas, 2 IFs x 4 channels x RR, LL; record 0 is baseline 3-12 at 43200 s with
-// imaginary part 0.25 and weight 2.5, its channel 1 weight -0.5.
+// imaginary part 0.25 and weight 2.5, its channel 1 weight -0.5, its channel 2 imaginary part -0 and
+// weight NaN.
 zidsim::Observation sample(int records = 20) {
   zidsim::Observation s;
   s.IFs = 2;
@@ -75,6 +79,7 @@ zidsim::Observation sample(int records = 20) {
     g.ant1 = 3, g.ant2 = 12, g.time = 43200;
     v(0, 0, 0) = AUVXComplex(1.0f, 0.25f, 2.5f);
     v(1, 0, 0) = AUVXComplex(2.0f, 0.5f, -0.5f);
+    v(2, 0, 0) = AUVXComplex(3.0f, -0.0f, std::nanf(""));
   };
   return s;
 }
@@ -135,8 +140,13 @@ TEST(IdiExport, RowsAndValueFixesPassTheValidators) {
   EXPECT_EQ(m["EXT ARRAY_GEOMETRY"].substr(0, 12), "BinTableHDU ");
   EXPECT_EQ(m["BASELINE"], "780");
   EXPECT_EQ(m["TIME"], "0.500000000");
-  // RR of channel 0: re, -im, weight cut to 1; LL; then channel 1 with its weight -0.5.
+  // RR of channel 0: re, -im, weight cut to 1; LL; then channel 1 with its weight -0.5; the NaN weight
+  // of channel 2 stays.
   EXPECT_EQ(m["FLUX0"].rfind("1 -0.25 1 1.5 -0 1 2 -0.5 -0.5 ", 0), 0u);
+  std::istringstream flux(m["FLUX0"]);
+  std::vector<std::string> f{std::istream_iterator<std::string>(flux), std::istream_iterator<std::string>()};
+  ASSERT_GE(f.size(), 15u);
+  EXPECT_EQ(f[12] + " " + f[13] + " " + f[14], "3 0 nan");
   EXPECT_EQ(m["SIDEBAND"], "1 1");
 
   std::string bytes = slurp(out);
