@@ -28,7 +28,18 @@ AUVXFastRead::AUVXFastRead(AUVXFile* file, CProgressCtrl* progress) : AUVXBaseRe
 AUVXFastRead::~AUVXFastRead() { m_job.reset(); }
 
 void AUVXFastRead::ReadAhead() {
-  if (m_job || m_failed || m_block <= 0 || m_unread <= m_block) return;
+  if (m_job || m_failed || m_block <= 0) return;
+  if (m_loaded == 0) {
+    // Nothing read yet: blocks of 4 MiB, which hand over to the thread less often.
+    int block = kAheadBytes / m_recSize;
+    if (block > m_total) block = m_total;
+    ABlockBuffer larger;
+    if (block > m_block && larger.Reset((size_t)block * (size_t)m_recSize)) {
+      m_buffer.swap(larger);
+      m_block = block;
+    }
+  }
+  if (m_unread <= m_block) return;
   if (m_ahead.Reset((size_t)m_block * (size_t)m_recSize)) m_job.reset(new ABackgroundJob);
 }
 

@@ -40,8 +40,9 @@ public:
 
   // From now on each next block is read on a thread while the records of this one are delivered: the
   // file must be left alone meanwhile, until the last record was delivered, Quiet was called or the
-  // reader is gone.
+  // reader is gone. Called before the first record, it makes the blocks about kAheadBytes.
   void ReadAhead();
+  static constexpr int kAheadBytes = 4 << 20;
   // Waits for the block under way: the file is the caller's until the next record is asked for.
   void Quiet();
 
