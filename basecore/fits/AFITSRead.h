@@ -54,14 +54,9 @@ public:
   // than 16 MiB are read ahead by the threads the machine offers, fewer in place. The file must stay
   // open and unwritten until the reader is gone.
   void SetReadThreads(int threads);
-  // Before the first group, read ahead: work done on each block on the thread that decoded it, before the
-  // caller gets it. slot is the block's slot (0 .. Slots() - 1), which no other block uses meanwhile.
-  struct Block;
-  using BlockWork = std::function<void(Block& block)>;
-  void SetBlockWork(BlockWork work);
-
   // A block read ahead: count record headers and their values (Values() a record, one record after the
-  // other), the first one's group index and its slot.
+  // other), the first one's group index and its slot (0 .. Slots() - 1), which no other block uses while
+  // this one is made or held.
   struct Block {
     AUVXGroup* heads = nullptr;
     AUVXComplex* values = nullptr;
@@ -69,6 +64,10 @@ public:
     int32_t first = 0;
     int slot = 0;
   };
+  // Before the first group, read ahead: work done on each block on the thread that decoded it, before the
+  // caller gets it.
+  using BlockWork = std::function<void(Block& block)>;
+  void SetBlockWork(BlockWork work);
   // The next block whole (read ahead, whatever was set): 1, or 0 after the last block or when the file
   // cannot be read (see Failed). Not mixed with GetUVGVis. The block stays until the next call; the
   // progress is the caller's (Progress).

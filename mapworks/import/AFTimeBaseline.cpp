@@ -1,5 +1,6 @@
 #include "import/AFTimeBaseline.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "import/AFStepSearch.h"
@@ -24,8 +25,12 @@ int AFTimeBaseline::Add(int source, int setup, double time, const ABaseLineItem&
   // Records come mostly in time order: the last item first, else the first item not before the key.
   int pos = n;
   int last = n > 0 ? compare((*this)(n - 1), time, source, setup) : -1;
+  const size_t pair = (size_t)(uint8_t)baseline.ant1 << 8 | (uint8_t)baseline.ant2;
   if (last == 0) {
-    (*this)(n - 1).baselines.checkBase(baseline);
+    if (clear_[pair] != stamp_) {
+      (*this)(n - 1).baselines.checkBase(baseline);
+      if (baseline.flag == 0) clear_[pair] = stamp_;
+    }
     return n - 1;
   }
   if (last > 0) {
@@ -48,7 +53,16 @@ int AFTimeBaseline::Add(int source, int setup, double time, const ABaseLineItem&
   item.baselines.checkBase(baseline);
   // A growth copies every item with its baselines: the list doubles rather than grows by a step.
   if (n >= capacity() && n > step_) step_ = n;
-  return InsertAt(pos, item);
+  int at = InsertAt(pos, item);
+  if (at >= 0 && pos == n) {
+    // A new last item: no pair is known in it but this one.
+    if (++stamp_ == 0) {
+      std::fill(clear_.begin(), clear_.end(), 0);
+      stamp_ = 1;
+    }
+    if (baseline.flag == 0) clear_[pair] = stamp_;
+  }
+  return at;
 }
 
 int AFTimeBaseline::TestStep(double h) {

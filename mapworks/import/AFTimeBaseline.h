@@ -1,6 +1,7 @@
 // The records' (time, source, setup) keys with their baselines, for the step of "Time leveling".
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "foundation/AArray.h"
 #include "zid/ABaseLine.h"
@@ -31,4 +32,10 @@ public:
   static double NearestStep(double interval);
 
   double step = 0;  // 0 while no step was found
+
+private:
+  // The antenna pairs known to be in the last item with the flag clear, for which a look-up would change
+  // nothing: those whose stamp is the last item's.
+  std::vector<uint32_t> clear_ = std::vector<uint32_t>(1 << 16, 0);
+  uint32_t stamp_ = 1;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <tuple>
 
 #include <platcore/UiScript.h>
@@ -354,6 +355,36 @@ TEST(UVFitsConvert, FewerThanFiveRecordsDeleteTheOutput) {
     EXPECT_EQ(imp.asked, groups >= 5 ? std::vector<std::string>{}
                                      : std::vector<std::string>{importtext::kSmallUV});
     EXPECT_EQ(FilesIn(dir.dir()).size(), groups >= 5 ? 2u : 1u) << "no scratch file stays";
+  }
+}
+
+// The keys in time order with the baselines of each, as a look-up of every record's pair gives them:
+// times mostly ascending and repeated, some out of order, flags set and cleared on the way.
+TEST(UVFitsConvert, TimeBaselinesAreThoseOfEveryLookUp) {
+  uint32_t seed = 9;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  AFTimeBaseline tb;
+  std::map<std::tuple<double, int, int>, ABaseLine> want;
+  for (int r = 0; r < 20000; ++r) {
+    double t = (r / 40) * 2.0;
+    if (next() % 50 == 0) t -= 2.0 * (1 + next() % 5);
+    int source = 1 + (r / 400) % 2, setup = 1 + (int)(next() % 8 == 0);
+    ABaseLineItem b((int)(1 + next() % 7), (int)(1 + next() % 7), next() % 4 == 0);
+    tb.Add(source, setup, t, b);
+    want[{t, source, setup}].checkBase(b);
+  }
+  ASSERT_EQ(tb.count(), (int)want.size());
+  int k = 0;
+  for (auto& [key, baselines] : want) {
+    const AFTimeBaselineItem& it = tb(k++);
+    ASSERT_EQ(it.time, std::get<0>(key));
+    ASSERT_EQ(it.source, std::get<1>(key));
+    ASSERT_EQ(it.setup, std::get<2>(key));
+    ASSERT_EQ(it.baselines.count(), baselines.count()) << k;
+    ASSERT_EQ(std::memcmp(it.baselines.lpArray(), baselines.lpArray(), sizeof(ABaseLineItem) * (size_t)baselines.count()), 0) << k;
   }
 }
 
