@@ -1,6 +1,7 @@
 // The one-file conversion of random-groups UV-FITS files into ZID (200 MB of 12 kB groups, 256 MB and 2 GB of
 // 420-byte groups), beside cp of the same file from the page cache as the baseline of the ratio (both read and
-// write the whole file once), and the bare reader beside a plain read() loop.
+// write the whole file once), and the bare reader (group by group, and block by block as the import walks
+// it) beside a plain read() loop.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -118,6 +119,25 @@ void readGroups(benchmark::State& state, int inPlace) {
 void BM_ReadGroups(benchmark::State& state) { readGroups(state, 0); }
 void BM_ReadGroupsInPlace(benchmark::State& state) { readGroups(state, 1); }
 
+// The reader as the import walks it: whole blocks read ahead, each record's header looked at.
+void BM_ReadBlocks(benchmark::State& state) {
+  const std::string& file = input((int)state.range(0));
+  double sum = 0;
+  for (auto _ : state) {
+    AFITS fits;
+    if (!fits.Open(file.c_str()) || !fits.ReadHeaders()) {
+      state.SkipWithError("the file did not open");
+      break;
+    }
+    AFITSRead reader(&fits, nullptr);
+    AFITSRead::Block b;
+    while (reader.NextBlock(b))
+      for (int k = 0; k < b.count; ++k) sum += b.head(k).U;
+  }
+  benchmark::DoNotOptimize(sum);
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)std::filesystem::file_size(file));
+}
+
 // A plain read() loop over the same file in mebibyte pieces: the reader's baseline.
 void BM_PlainRead(benchmark::State& state) {
   const std::string& file = input((int)state.range(0));
@@ -138,6 +158,7 @@ void BM_PlainRead(benchmark::State& state) {
       ->ReportAggregatesOnly(true)
 IMPORT_BENCH(BM_ReadGroups);
 IMPORT_BENCH(BM_ReadGroupsInPlace);
+IMPORT_BENCH(BM_ReadBlocks);
 IMPORT_BENCH(BM_PlainRead);
 IMPORT_BENCH(BM_UVFitsToZID);
 IMPORT_BENCH(BM_Copy);

@@ -62,6 +62,7 @@ AFITSRead::AFITSRead(AFITS* fits, CProgressCtrl* progress)
   m_channels = fits->Channels();
   m_stokes = fits->Stokes();
   m_values = AUVXVisibility(*fits).count();
+  m_stride = Block::kHead + sizeof(AUVXComplex) * (size_t)m_values;
   // Looked up here, where it is made once, before any thread decodes.
   m->GroupParams();
   SendPercent(0);
@@ -154,8 +155,7 @@ int AFITSRead::StartAhead() {
     int ok = 1;
     m_slots.resize((size_t)Slots());
     for (Slot& s : m_slots)
-      ok = ok && s.heads.Reset(sizeof(AUVXGroup) * (size_t)m_perBlock) &&
-           (m_values == 0 || s.values.Reset(sizeof(AUVXComplex) * (size_t)m_perBlock * (size_t)m_values));
+      ok = ok && s.records.Reset(m_stride * (size_t)m_perBlock);
     m_raw.resize((size_t)m_threads);
     m_perPiece = groupsFor(kPieceBytes, m_groupSize, m_perBlock);
     for (ABlockBuffer& r : m_raw) ok = ok && r.Reset((size_t)m_groupSize * (size_t)m_perPiece);
@@ -177,8 +177,7 @@ void AFITSRead::MakeBlock(int64_t block, int slot, int worker) {
   char* raw = m_raw[(size_t)worker].get();
   const int64_t start = m_file->GetMain()->GetDataStart() + (int64_t)first * m_groupSize;
   Slot& s = m_slots[(size_t)slot];
-  AUVXGroup* heads = s.heads.as<AUVXGroup>();
-  AUVXComplex* values = s.values.as<AUVXComplex>();
+  char* records = s.records.get();
   // Read in pieces that stay in the core's cache until they are decoded.
   int32_t whole = 0;
   while (whole < n) {
@@ -187,8 +186,9 @@ void AFITSRead::MakeBlock(int64_t block, int slot, int worker) {
     int32_t read = got > 0 ? (int32_t)(got / m_groupSize) : 0;
     if (read > piece) read = piece;
     for (int32_t k = 0; k < read; ++k) {
-      char* v = heads[whole + k].load(*m_file, raw + (size_t)k * (size_t)m_groupSize);
-      AUVXVisibility::decode(*m_file, v, values + (size_t)(whole + k) * (size_t)m_values, m_values);
+      char* r = records + (size_t)(whole + k) * m_stride;
+      char* v = reinterpret_cast<AUVXGroup*>(r)->load(*m_file, raw + (size_t)k * (size_t)m_groupSize);
+      AUVXVisibility::decode(*m_file, v, reinterpret_cast<AUVXComplex*>(r + Block::kHead), m_values);
     }
     whole += read;
     if (read < piece) break;
@@ -197,8 +197,8 @@ void AFITSRead::MakeBlock(int64_t block, int slot, int worker) {
   s.whole = whole == n;
   if (m_work && whole > 0) {
     Block b;
-    b.heads = heads;
-    b.values = values;
+    b.records = records;
+    b.stride = m_stride;
     b.count = whole;
     b.first = first;
     b.slot = slot;
@@ -217,8 +217,8 @@ int AFITSRead::TakeBlock() {
     if (s || m_available < m_total) m_failed = 1;
     return 0;
   }
-  m_now.heads = s->heads.as<AUVXGroup>();
-  m_now.values = s->values.as<AUVXComplex>();
+  m_now.records = s->records.get();
+  m_now.stride = m_stride;
   m_now.count = s->count;
   m_now.first = (int32_t)((m_pipeline->Taken() - 1) * m_perBlock);
   m_now.slot = slot;
@@ -268,10 +268,9 @@ int AFITSRead::GetUVGVis(AUVXGroup& group, AUVXVisibility& vis, int& number) {
   if (vis.IFs() != m_IFs || vis.channels() != m_channels || vis.stokes() != m_stokes)
     vis.GrowBy(m_IFs, m_channels, m_stokes);
   if (m_threads > 0) {
-    group = m_now.heads[m_inBlock];
-    if (m_values > 0)
-      std::memcpy((void*)vis.lpArray(), m_now.values + (size_t)m_inBlock * (size_t)m_values,
-                  (size_t)m_values * sizeof(AUVXComplex));
+    const char* r = m_now.records + (size_t)m_inBlock * m_stride;
+    std::memcpy((void*)&group, r, sizeof group);
+    if (m_values > 0) std::memcpy((void*)vis.lpArray(), r + Block::kHead, (size_t)m_values * sizeof(AUVXComplex));
     ++m_inBlock;
   } else {
     char* next = m_pos + m_groupSize;

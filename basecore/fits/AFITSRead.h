@@ -33,7 +33,7 @@ protected:
 // Walks the groups in file order. Read in place, a block of about 1 MiB is read on the caller's thread
 // when its first group is asked for; read ahead, threads of the reader read blocks of about 2 MiB
 // (several at once, at their places in the file, so that the file's position is not used) and decode
-// each whole into record headers and values while the caller works through the one before.
+// each whole into records while the caller works through the one before.
 class AFITSRead : public ABaseFITSRead {
 public:
   // The headers of fits must have been read. Files whose groups cannot be read as
@@ -54,15 +54,21 @@ public:
   // than 16 MiB are read ahead by the threads the machine offers, fewer in place. The file must stay
   // open and unwritten until the reader is gone.
   void SetReadThreads(int threads);
-  // A block read ahead: count record headers and their values (Values() a record, one record after the
-  // other), the first one's group index and its slot (0 .. Slots() - 1), which no other block uses while
-  // this one is made or held.
+  // A block read ahead: count records, each a header in kHead bytes and then its values (Values() of
+  // them), stride bytes apart; the first one's group index and its slot (0 .. Slots() - 1), which no
+  // other block uses while this one is made or held.
   struct Block {
-    AUVXGroup* heads = nullptr;
-    AUVXComplex* values = nullptr;
+    static constexpr size_t kHead = 32;
+    char* records = nullptr;
+    size_t stride = 0;
     int count = 0;
     int32_t first = 0;
     int slot = 0;
+
+    AUVXGroup& head(int k) const { return *reinterpret_cast<AUVXGroup*>(records + (size_t)k * stride); }
+    AUVXComplex* values(int k) const {
+      return reinterpret_cast<AUVXComplex*>(records + (size_t)k * stride + kHead);
+    }
   };
   // Before the first group, read ahead: work done on each block on the thread that decoded it, before the
   // caller gets it.
@@ -108,6 +114,7 @@ private:
   // The shape of the values, looked up once: the axis search is slow beside a group's decoding.
   int m_IFs = 0, m_channels = 0, m_stokes = 0;
   int m_values = 0;    // values a group
+  size_t m_stride = 0;  // bytes of a decoded record
   int m_threads = -1;  // -1 until chosen
 
   // In place.
@@ -120,8 +127,7 @@ private:
   // Read ahead: the groups whole in the file, each slot's records and groups (fewer than asked when a
   // read fell short), each worker's raw block.
   struct Slot {
-    ABlockBuffer heads;
-    ABlockBuffer values;
+    ABlockBuffer records;
     int count = 0;
     int whole = 0;  // every group asked for was read
   };

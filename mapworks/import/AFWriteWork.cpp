@@ -323,9 +323,9 @@ struct AFWriteWork::Prep {
   int IFs = 0, channels = 0, stokes = 0;  // the values as read
   int outValues = 0;                      // values a record as written
 
-  // The count records in place; the values written are at Written(slot, values, k).
-  void Block(AUVXGroup* heads, AUVXComplex* values, int count, PrepSlot& slot) const;
-  const AUVXComplex* Written(const PrepSlot& slot, const AUVXComplex* values, int k) const;
+  // The block's records in place; the values written of record k are at Written(slot, block, k).
+  void Block(const AFITSRead::Block& block, PrepSlot& slot) const;
+  const AUVXComplex* Written(const PrepSlot& slot, const AFITSRead::Block& block, int k) const;
   int inValues() const { return (IFs >= 1 ? IFs : 1) * channels * stokes; }
 };
 
@@ -342,11 +342,12 @@ struct AFWriteWork::PrepSlot {
   AUVXVisibility in, out;  // scratch of the averaging
 };
 
-const AUVXComplex* AFWriteWork::Prep::Written(const PrepSlot& slot, const AUVXComplex* values, int k) const {
-  return (chPerGroup > 1 ? slot.averaged.as<AUVXComplex>() : values) + (size_t)k * (size_t)outValues;
+const AUVXComplex* AFWriteWork::Prep::Written(const PrepSlot& slot, const AFITSRead::Block& block, int k) const {
+  return chPerGroup > 1 ? slot.averaged.as<AUVXComplex>() + (size_t)k * (size_t)outValues : block.values(k);
 }
 
-void AFWriteWork::Prep::Block(AUVXGroup* heads, AUVXComplex* values, int count, PrepSlot& slot) const {
+void AFWriteWork::Prep::Block(const AFITSRead::Block& block, PrepSlot& slot) const {
+  const int count = block.count;
   const int n = inValues();
   const int averaging = chPerGroup > 1;
   slot.bounds.resize((size_t)count);
@@ -362,8 +363,8 @@ void AFWriteWork::Prep::Block(AUVXGroup* heads, AUVXComplex* values, int count, 
       slot.in.GrowBy(IFs, channels, stokes);
   }
   for (int k = 0; k < count; ++k) {
-    AUVXGroup& g = heads[k];
-    AUVXComplex* v = values + (size_t)k * (size_t)n;
+    AUVXGroup& g = block.head(k);
+    AUVXComplex* v = block.values(k);
     // (u, v, w) from the stations, for cross-correlations only; the time is still a Julian date.
     if (g.ant1 != g.ant2 && (uvwMode == 2 || (uvwMode == 1 && g.U == 0 && g.V == 0 && g.W == 0))) {
       int i1 = antennas ? antennas->IndexForID(g.ant1) : -1, i2 = antennas ? antennas->IndexForID(g.ant2) : -1;
@@ -433,20 +434,22 @@ struct AFWriteWork::Walk {
   std::vector<std::unique_ptr<zid::RecordWriter>> writers;
   std::vector<AUVXBaseLineCheck> pairs;
   AFTBLArray* table = nullptr;
+  int times = 0;  // the keys of the records for a time step (split outputs, or time leveling)
   int cursor = 0;
   double previous = -1;
   std::vector<std::pair<int, int>> kept;  // (record, output) of a block whose ranges go record by record
 };
 
-int AFWriteWork::TakeRecords(Walk& w, const AUVXGroup* heads, const AUVXComplex* values, int count,
-                             int32_t first, const PrepSlot& slot, AFITSRead* reader) {
+int AFWriteWork::TakeRecords(Walk& w, const AFITSRead::Block& block, const PrepSlot& slot, AFITSRead* reader) {
+  const int count = block.count;
+  const int32_t first = block.first;
   const Prep& prep = w.prep;
   AFSrcSelect& list = *s_.sources;
   s_.uvwKept += slot.uvwKept;
   w.kept.clear();
   int all = -2;  // the output of every record, while there is one; -1 once one is dropped or they differ
   for (int k = 0; k < count; ++k) {
-    const AUVXGroup& g = heads[k];
+    const AUVXGroup& g = block.head(k);
     const int number = first + k;
     if (reader) reader->Progress(number + 1);
     if (link_.Stopped()) return 0;
@@ -480,8 +483,8 @@ int AFWriteWork::TakeRecords(Walk& w, const AUVXGroup* heads, const AUVXComplex*
       continue;
     }
     AFSplitItem& o = *w.outputs[(size_t)target];
-    if (!w.table) times_->Add(g.source, g.fqSel, g.time, ABaseLineItem(g.ant1, g.ant2, (g.flags & 1) != 0));
-    if (!w.writers[(size_t)target]->Append(g, prep.Written(slot, values, k), prep.outValues)) return 0;
+    if (w.times) times_->Add(g.source, g.fqSel, g.time, ABaseLineItem(g.ant1, g.ant2, (g.flags & 1) != 0));
+    if (!w.writers[(size_t)target]->Append(g, prep.Written(slot, block, k), prep.outValues)) return 0;
     w.kept.emplace_back(k, target);
     all = all == -2 || all == target ? target : -1;
 
@@ -507,7 +510,7 @@ int AFWriteWork::TakeRecords(Walk& w, const AUVXGroup* heads, const AUVXComplex*
   } else {
     for (const auto& [k, target] : w.kept)
       zid::WidenRanges(&w.outputs[(size_t)target]->header.mnmx.re(), slot.bounds[(size_t)k],
-                       prep.Written(slot, values, k), prep.outValues);
+                       prep.Written(slot, block, k), prep.outValues);
   }
   return 1;
 }
@@ -532,6 +535,7 @@ int AFWriteWork::ConvertRecords(std::vector<std::unique_ptr<AFSplitItem>>& outpu
   Prep prep;
   Walk w(prep, outputs);
   w.table = s_.timeTable && s_.timeTable->count() > 0 ? s_.timeTable : nullptr;
+  w.times = !w.table && (split || s_.timeLeveling);
   prep.antennas = antennas.get();
   prep.sources = &sources;
   prep.uvwMode = s_.uvwMode;
@@ -566,10 +570,19 @@ int AFWriteWork::ConvertRecords(std::vector<std::unique_ptr<AFSplitItem>>& outpu
     AUVXGroup g;
     AUVXVisibility vis(fits);
     PrepSlot slot;
+    // Each group a block of its own.
+    std::vector<char> one(AFITSRead::Block::kHead + sizeof(AUVXComplex) * (size_t)vis.count());
+    AFITSRead::Block b;
+    b.records = one.data();
+    b.stride = one.size();
+    b.count = 1;
     int number = 0;
     while (ok && selective->GetUVGVis(g, vis, number)) {
-      prep.Block(&g, vis.lpArray(), 1, slot);
-      ok = TakeRecords(w, &g, vis.lpArray(), 1, number, slot, nullptr);
+      std::memcpy((void*)&b.head(0), &g, sizeof g);
+      if (vis.count() > 0) std::memcpy((void*)b.values(0), vis.lpArray(), sizeof(AUVXComplex) * (size_t)vis.count());
+      b.first = number;
+      prep.Block(b, slot);
+      ok = TakeRecords(w, b, slot, nullptr);
     }
   } else {
     // The reader's threads read, decode and prepare the blocks ahead; this thread keeps their order.
@@ -579,7 +592,7 @@ int AFWriteWork::ConvertRecords(std::vector<std::unique_ptr<AFSplitItem>>& outpu
     int failed = 0;
     reader.SetBlockWork([&](AFITSRead::Block& b) {
       try {
-        prep.Block(b.heads, b.values, b.count, slots[(size_t)b.slot]);
+        prep.Block(b, slots[(size_t)b.slot]);
       } catch (const std::bad_alloc&) {
         std::atomic_ref<int>(failed).store(1);
       }
@@ -587,7 +600,7 @@ int AFWriteWork::ConvertRecords(std::vector<std::unique_ptr<AFSplitItem>>& outpu
     AFITSRead::Block b;
     while (ok && reader.NextBlock(b)) {
       if (std::atomic_ref<int>(failed).load()) ok = 0;
-      else ok = TakeRecords(w, b.heads, b.values, b.count, b.first, slots[(size_t)b.slot], &reader);
+      else ok = TakeRecords(w, b, slots[(size_t)b.slot], &reader);
     }
     if (ok && reader.Failed()) ok = 0;
   }

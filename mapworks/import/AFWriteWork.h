@@ -8,6 +8,7 @@
 #include <platcore/CString.h>
 #include <platcore/wintypes.h>
 
+#include "fits/AFITSRead.h"
 #include "foundation/AArray.h"
 #include "foundation/AFile.h"
 #include "zid/AUVXBaseLines.h"
@@ -16,13 +17,10 @@
 #include "zid/AUVXPosition.h"
 
 class AFITS;
-class AFITSRead;
 class AFSrcSelect;
 class AFTBLArray;
-class AUVXGroup;
 class AUVXTable;
 class AUVXVisibility;
-struct AUVXComplex;
 class CProgressCtrl;
 
 // How a worker reports: progress bar, text line, stop flag and questions (all may be absent; a
@@ -106,10 +104,9 @@ private:
   struct Walk;         // the part kept in file order
   int Begin(int split);
   int ConvertRecords(std::vector<std::unique_ptr<AFSplitItem>>& outputs, int split);
-  // The records of a block prepared (by the reader's threads) in file order, the first of group index
-  // first; reader (may be null) gets the progress.
-  int TakeRecords(Walk& w, const AUVXGroup* heads, const AUVXComplex* values, int count, int32_t first,
-                  const PrepSlot& slot, AFITSRead* reader);
+  // The records of a block prepared (by the reader's threads) in file order; reader (may be null) gets
+  // the progress.
+  int TakeRecords(Walk& w, const AFITSRead::Block& block, const PrepSlot& slot, AFITSRead* reader);
   int Justify(AFSplitItem& o, double step);
   int WriteTables(AFSplitItem& o);
   int Finish(std::vector<std::unique_ptr<AFSplitItem>>& outputs);

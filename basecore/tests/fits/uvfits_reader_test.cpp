@@ -259,7 +259,7 @@ TEST(UvFitsReader, BlocksReadAheadWithTheirWork) {
     AFITSRead reader(&f.fits, nullptr);
     reader.SetReadThreads(c.threads);
     reader.SetBlockWork([](AFITSRead::Block& b) {
-      for (int k = 0; k < b.count; ++k) b.heads[k].source = (int16_t)(b.slot + 1);
+      for (int k = 0; k < b.count; ++k) b.head(k).source = (int16_t)(b.slot + 1);
     });
     AFITSRead::Block b;
     int32_t next = 0;
@@ -268,9 +268,10 @@ TEST(UvFitsReader, BlocksReadAheadWithTheirWork) {
       ASSERT_GE(b.slot, 0);
       ASSERT_LT(b.slot, reader.Slots());
       for (int k = 0; k < b.count; ++k) {
-        ASSERT_EQ(b.heads[k].uvTime(), (double)(b.first + k));
-        ASSERT_EQ(b.heads[k].source, b.slot + 1);
-        ASSERT_EQ(b.values[(size_t)k * reader.Values() + 5].im, 16.0f);
+        ASSERT_EQ(b.head(k).uvTime(), (double)(b.first + k));
+        ASSERT_EQ(b.head(k).source, b.slot + 1);
+        ASSERT_EQ(b.values(k)[5].im, 16.0f);
+        ASSERT_EQ(b.values(k)[reader.Values() - 1].weight, 3.0f * reader.Values() - 1);
       }
       next += b.count;
     }
