@@ -3,6 +3,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 #include <platcore/CProgressCtrl.h>
 
 #include "fits/AFITS.h"
@@ -22,6 +26,27 @@ constexpr int64_t kAheadFrom = 16 << 20;
 // Each thread reads its block in pieces that stay in the core's cache until they are decoded.
 constexpr int kPieceBytes = 256 << 10;
 constexpr int kMostThreads = 4;
+
+// n bytes to memory without keeping them in this core's caches, where another core would have to fetch
+// them from: the caller's core reads them from memory at full speed.
+void streamOut(char* to, const char* from, size_t n) {
+#if defined(__SSE2__)
+  size_t head = (16 - ((uintptr_t)to & 15)) & 15;
+  if (head > n) head = n;
+  std::memcpy(to, from, head);
+  to += head, from += head, n -= head;
+  for (; n >= 64; n -= 64, to += 64, from += 64) {
+    __m128i a = _mm_loadu_si128((const __m128i*)from), b = _mm_loadu_si128((const __m128i*)(from + 16)),
+            c = _mm_loadu_si128((const __m128i*)(from + 32)), d = _mm_loadu_si128((const __m128i*)(from + 48));
+    _mm_stream_si128((__m128i*)to, a);
+    _mm_stream_si128((__m128i*)(to + 16), b);
+    _mm_stream_si128((__m128i*)(to + 32), c);
+    _mm_stream_si128((__m128i*)(to + 48), d);
+  }
+  _mm_sfence();
+#endif
+  std::memcpy(to, from, n);
+}
 
 // Groups of a block of about that many bytes: at least one, at most every group.
 int32_t groupsFor(int bytes, int32_t groupSize, int32_t total) {
@@ -159,6 +184,10 @@ int AFITSRead::StartAhead() {
     m_raw.resize((size_t)m_threads);
     m_perPiece = groupsFor(kPieceBytes, m_groupSize, m_perBlock);
     for (ABlockBuffer& r : m_raw) ok = ok && r.Reset((size_t)m_groupSize * (size_t)m_perPiece);
+    if (!m_work) {
+      m_staging.resize((size_t)m_threads);
+      for (ABlockBuffer& r : m_staging) ok = ok && r.Reset(m_stride * (size_t)m_perPiece);
+    }
     if (!ok) {
       m_slots.clear();
       m_raw.clear();
@@ -185,11 +214,15 @@ void AFITSRead::MakeBlock(int64_t block, int slot, int worker) {
     int64_t got = m_file->GetFile()->ReadAt(raw, (int64_t)piece * m_groupSize, start + (int64_t)whole * m_groupSize);
     int32_t read = got > 0 ? (int32_t)(got / m_groupSize) : 0;
     if (read > piece) read = piece;
+    // Without work on the block the records go straight on to the caller's core: decoded here into a
+    // piece that stays in this core's caches, then streamed out.
+    char* to = m_work ? records + (size_t)whole * m_stride : m_staging[(size_t)worker].get();
     for (int32_t k = 0; k < read; ++k) {
-      char* r = records + (size_t)(whole + k) * m_stride;
+      char* r = to + (size_t)k * m_stride;
       char* v = reinterpret_cast<AUVXGroup*>(r)->load(*m_file, raw + (size_t)k * (size_t)m_groupSize);
       AUVXVisibility::decode(*m_file, v, reinterpret_cast<AUVXComplex*>(r + Block::kHead), m_values);
     }
+    if (!m_work) streamOut(records + (size_t)whole * m_stride, to, (size_t)read * m_stride);
     whole += read;
     if (read < piece) break;
   }

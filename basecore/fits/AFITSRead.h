@@ -136,6 +136,7 @@ private:
   int32_t m_available = 0;  // the groups to deliver: fewer after a read fell short
   std::vector<Slot> m_slots;
   std::vector<ABlockBuffer> m_raw;
+  std::vector<ABlockBuffer> m_staging;  // each thread's decoded piece, without work on the blocks
   BlockWork m_work;
   Block m_now;
   int m_inBlock = 0;
