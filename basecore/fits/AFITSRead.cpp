@@ -1,7 +1,7 @@
 #include "fits/AFITSRead.h"
 
+#include <cstdint>
 #include <cstring>
-#include <new>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
