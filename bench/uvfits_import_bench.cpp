@@ -95,9 +95,10 @@ void BM_Copy(benchmark::State& state) {
   benchfiles::CopyRuns(state, input((int)state.range(0)), "copy.uvf", "the UV-FITS file could not be made");
 }
 
-// The bare reader: every group decoded into a record, nothing written; read ahead by threads as files
-// of this size are, and (InPlace) on the caller's thread alone.
-void readGroups(benchmark::State& state, int inPlace) {
+// The file read once an iteration: how 0 group by group, read ahead by threads as files of this size are;
+// 1 the same in place on the caller's thread; 2 block by block as the import walks it, each record's
+// header looked at.
+void readRuns(benchmark::State& state, int how) {
   const std::string& file = input((int)state.range(0));
   double sum = 0;
   for (auto _ : state) {
@@ -107,7 +108,13 @@ void readGroups(benchmark::State& state, int inPlace) {
       break;
     }
     AFITSRead reader(&fits, nullptr);
-    if (inPlace) reader.SetReadThreads(0);
+    if (how == 2) {
+      AFITSRead::Block b;
+      while (reader.NextBlock(b))
+        for (int k = 0; k < b.count; ++k) sum += b.head(k).U;
+      continue;
+    }
+    if (how == 1) reader.SetReadThreads(0);
     AUVXGroup g;
     AUVXVisibility vis(fits);
     int n = 0;
@@ -116,27 +123,10 @@ void readGroups(benchmark::State& state, int inPlace) {
   benchmark::DoNotOptimize(sum);
   state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)std::filesystem::file_size(file));
 }
-void BM_ReadGroups(benchmark::State& state) { readGroups(state, 0); }
-void BM_ReadGroupsInPlace(benchmark::State& state) { readGroups(state, 1); }
-
-// The reader as the import walks it: whole blocks read ahead, each record's header looked at.
-void BM_ReadBlocks(benchmark::State& state) {
-  const std::string& file = input((int)state.range(0));
-  double sum = 0;
-  for (auto _ : state) {
-    AFITS fits;
-    if (!fits.Open(file.c_str()) || !fits.ReadHeaders()) {
-      state.SkipWithError("the file did not open");
-      break;
-    }
-    AFITSRead reader(&fits, nullptr);
-    AFITSRead::Block b;
-    while (reader.NextBlock(b))
-      for (int k = 0; k < b.count; ++k) sum += b.head(k).U;
-  }
-  benchmark::DoNotOptimize(sum);
-  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)std::filesystem::file_size(file));
-}
+// The bare reader: every group decoded into a record, nothing written.
+void BM_ReadGroups(benchmark::State& state) { readRuns(state, 0); }
+void BM_ReadGroupsInPlace(benchmark::State& state) { readRuns(state, 1); }
+void BM_ReadBlocks(benchmark::State& state) { readRuns(state, 2); }
 
 // A plain read() loop over the same file in mebibyte pieces: the reader's baseline.
 void BM_PlainRead(benchmark::State& state) {
