@@ -13,6 +13,7 @@
 #include "foundation/ABlockPipeline.h"
 #include "zid/AUVXGroup.h"
 #include "zid/AUVXVisibility.h"
+#include "zid/ZIDProgress.h"
 
 namespace {
 // At least a mebibyte of groups a read in place, which stays in the cache until it is decoded. Read ahead,
@@ -117,17 +118,13 @@ void AFITSRead::SendPercent(int32_t count) {
     m_nextPercentAt = 0x7fffffff;
     return;
   }
-  auto percentOf = [this](int64_t c) { return (int)((double)c * 100.0 / m_total + 0.5); };
-  const int percent = percentOf(count);
-  if (percent != m_lastPercent) {
-    m_lastPercent = percent;
-    if (m_bar) m_bar->SetPos(percent);
-  }
+  const int percent = zid::Percent(count, m_total);
+  zid::SendPercent(m_bar, percent, m_lastPercent);
   // The first count past this one that rounds to a higher percentage (past the end when none does).
   int64_t at = (int64_t)((percent + 0.5) * m_total / 100.0);
   if (at <= count) at = (int64_t)count + 1;
-  while (at > (int64_t)count + 1 && percentOf(at - 1) > percent) --at;
-  while (at <= m_total && percentOf(at) <= percent) ++at;
+  while (at > (int64_t)count + 1 && zid::Percent(at - 1, m_total) > percent) --at;
+  while (at <= m_total && zid::Percent(at, m_total) <= percent) ++at;
   m_nextPercentAt = at > 0x7fffffff ? 0x7fffffff : (int32_t)at;
 }
 
