@@ -72,11 +72,18 @@ TEST_F(ControlsTest, OneSetupShowsFixedMarksThatDoNotToggle) {
   table.SetParameters(&use_, &names_, &fq_);
   Place(table);
   ASSERT_EQ(table.rows(), 1);
+  table.SetSelectOneCell(1, 3);  // the mark cells unselected, so that only their pictures differ
   EXPECT_EQ(table.cellAsStr(1, 2, nullptr).str(), "1");
   const QImage fixed = MarkCell(*this, table, 1);
   table.changeCell(1, 1);
   EXPECT_EQ(use_(0), 1) << "a single setup cannot be switched off";
   EXPECT_EQ(table.CountUsed(), 1);
+  EXPECT_EQ(MarkCell(*this, table, 1), fixed);
+  use_(0, 0);
+  table.Invalidate(FALSE);
+  const QImage fixedOff = MarkCell(*this, table, 1);
+  EXPECT_NE(fixedOff, fixed);
+  EXPECT_EQ(table.CountUsed(), 0);
 
   // The same used row among two setups shows the editable mark and toggles.
   AmpfixFqIDFNameTbl two;
@@ -92,8 +99,12 @@ TEST_F(ControlsTest, OneSetupShowsFixedMarksThatDoNotToggle) {
   CDialog host2;
   ASSERT_TRUE(host2.CreateIndirect(&kHost));
   ASSERT_TRUE(two.UpDateControl("", &host2, 1018, WS_CHILD | WS_BORDER));
+  two.SetSelectOneCell(1, 3);
   Pump();
-  EXPECT_NE(MarkCell(*this, two, 1), fixed) << "the editable mark differs from the fixed one";
+  const QImage on = MarkCell(*this, two, 1), off = MarkCell(*this, two, 2);
+  EXPECT_NE(on, fixed) << "the editable marks differ from the fixed ones";
+  EXPECT_NE(off, fixedOff);
+  EXPECT_NE(on, off);
   EXPECT_EQ(two.CountUsed(), 1);
   two.changeCell(2, 1);
   EXPECT_EQ(use2(1), 1);

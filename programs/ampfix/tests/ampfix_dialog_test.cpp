@@ -113,6 +113,20 @@ TEST_F(DialogTest, TheKindsCarryTheirNamesAndTheSystemMenuTheAboutBox) {
     Pump();
     EXPECT_TRUE(about);
     EXPECT_EQ(dlg.SendMessage(WM_QUERYDRAGICON), (LRESULT)dlg.m_hIcon);
+
+    // Minimised, the dialog paints its icon in the middle of its client area.
+    ShowWindow(h, SW_MINIMIZE);
+    Pump();
+    ASSERT_TRUE(IsIconic(h));
+    InvalidateRect(h, nullptr, TRUE);
+    const QImage icon = Capture(h);
+    ShowWindow(h, SW_RESTORE);
+    Pump();
+    int tile = 0;  // pixels of the icon's dark blue ground
+    for (int y = 0; y < icon.height(); ++y)
+      for (int x = 0; x < icon.width(); ++x) tile += (icon.pixel(x, y) & 0xFFFFFFu) == 0x182C6Eu ? 1 : 0;
+    EXPECT_GT(tile, 200) << icon.width() << " x " << icon.height();
+    EXPECT_FALSE(IsIconic(h));
   });
 }
 
