@@ -18,7 +18,7 @@ struct ProgramOf {
   UINT id;
   const char* program;
 };
-// The programs started without an argument.
+// The programs started without an argument; ampfix gets the current ZID file when there is one.
 constexpr ProgramOf kPrograms[] = {
     {ID_CONVERT_IDI_UVF, "mapconv"}, {ID_CONVERT_IMAGE_EXM, "picmap"}, {ID_ZID_SPLIT, "joiner"},
     {ID_CALIBRATION, "ampfix"},      {ID_PULSAR_BANDPASS, "phasebin"}, {ID_FRINGE_FITTING, "delayfit"},
@@ -51,7 +51,9 @@ void CMainFrame::StartSuiteProgram(const char* program, const std::vector<CStrin
 BOOL CMainFrame::OnStartProgram(UINT id) {
   for (const ProgramOf& p : kPrograms)
     if (p.id == id) {
-      StartSuiteProgram(p.program, {});
+      std::vector<CString> args;
+      if (id == ID_CALIBRATION && !m_strZIDFile.IsEmpty()) args.push_back(m_strZIDFile);
+      StartSuiteProgram(p.program, args);
       return TRUE;
     }
   return FALSE;

@@ -52,14 +52,36 @@ TEST_F(ProgramsTest, BandCutStartsChanslice_TheToolsStartWithoutArguments) {
   }
 }
 
+TEST_F(ProgramsTest, CalibrationStartsAmpfixWithTheCurrentZIDFile) {
+  CMainFrame* f = Start();
+  ASSERT_TRUE(f);
+  const std::string path = WriteFixture("cal ib.zid");
+  ASSERT_EQ(f->SelectZIDFile(path.c_str()), 1);
+  Command(f->m_hWnd, ID_CALIBRATION);
+  ASSERT_EQ(ProgramStarts().size(), 1u);
+  EXPECT_EQ(ProgramStarts()[0].program.str(), (getExePath() + "ampfix").str());
+#ifdef AMPFIX_PROGRAM
+  EXPECT_EQ(ProgramStarts()[0].program.str(), std::filesystem::path(AMPFIX_PROGRAM).string()) << "the program built beside";
+  EXPECT_TRUE(std::filesystem::exists(AMPFIX_PROGRAM));
+#endif
+  ASSERT_EQ(ProgramStarts()[0].args.size(), 1u) << "one argument, blanks and all";
+  EXPECT_EQ(ProgramStarts()[0].args[0].str(), path);
+}
+
 TEST_F(ProgramsTest, AProgramThatCannotStartSaysWhy) {
   CMainFrame* f = Start();
   ASSERT_TRUE(f);
   Script().setStartResult(false);
-  ExpectBox(IDOK, "The specified file was not found.");
+  // ampfix is built beside skymap: the file is there, but it did not start.
+#ifdef AMPFIX_PROGRAM
+  const char* why = "The .exe file is invalid.";
+#else
+  const char* why = "The specified file was not found.";
+#endif
+  ExpectBox(IDOK, why);
   Command(f->m_hWnd, ID_CALIBRATION);
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0].text.str(), "The specified file was not found.");
+  EXPECT_EQ(Boxes()[0].text.str(), why);
   struct {
     std::string program;
     const char* text;

@@ -1,0 +1,19 @@
+// The page of task kind 7, "External gain file calibration" (template 144). Until the kind is built it offers nothing: its
+// Setup accepts no input.
+#pragma once
+#include <platcore/CString.h>
+
+#include "pages/AmpfixPage.h"
+
+class AmpfixPage7 : public AmpfixPage {
+public:
+  AmpfixPage7();
+
+  int Setup(AUVXFile* file, AUVXSources* sources) override;
+  int Check();
+  int CheckToAdd() override { return Check(); }
+  int CheckToRun() override { return Check(); }
+
+  AUVXFile* m_file = nullptr;
+  AUVXSources* m_sources = nullptr;
+};

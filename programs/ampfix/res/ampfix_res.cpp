@@ -1,0 +1,159 @@
+// Resources of ampfix: the main dialog, the About box, the fourteen task pages and the empty page, the time
+// interval dialog, the string table and the program icon (drawn by icons/make_icon.py).
+#include <platgui/commctrl.h>
+#include <platgui/resources.h>
+
+#include "interaction/dialogs/ATimeIntervalPresent.h"
+#include "res/resource.h"
+
+namespace {
+
+namespace r = plat::res;
+using TI = ATimeIntervalPresent;
+
+constexpr UINT kStatic = 0xFFFF;
+constexpr DWORD kPlaceholder = SS_LEFT;
+
+const r::DialogItemDef kMainItems[] = {
+    r::LText("Input ZID-File: ", kStatic, 7, 8, 66, 12, SS_CENTERIMAGE),
+    r::LText("", IDC_INPUT, 73, 8, 212, 12, SS_SUNKEN | SS_CENTERIMAGE | SS_NOPREFIX),
+    r::PushButton("Info...", IDC_INFO, 286, 7, 50, 14),
+    r::LText("Output ZID-File: ", kStatic, 7, 23, 66, 12, SS_CENTERIMAGE),
+    r::EditText(IDC_OUTPUT, 73, 23, 212, 12, ES_AUTOHSCROLL | WS_BORDER),
+    r::PushButton("Browse...", IDC_BROWSE, 286, 22, 50, 14),
+    r::Control("", IDC_KIND_TABLE, "STATIC", kPlaceholder, 7, 40, 112, 130),
+    r::Control("", IDC_PAGES, "STATIC", kPlaceholder, 121, 40, 215, 130),
+    r::Control("", IDC_TASK_TABLE, "STATIC", kPlaceholder, 7, 172, 274, 44),
+    r::PushButton("Run", IDC_RUN, 7, 217, 50, 14, WS_DISABLED),
+    r::PushButton("Up", IDC_UP, 129, 217, 50, 14, WS_DISABLED),
+    r::PushButton("Down", IDC_DOWN, 181, 217, 49, 14, WS_DISABLED),
+    r::PushButton("Delete", IDC_DELETE, 231, 217, 49, 14, WS_DISABLED),
+    r::PushButton("Close", IDCANCEL, 286, 217, 50, 14),
+};
+
+const r::DialogItemDef kAboutItems[] = {
+    r::Control("", IDC_ABOUT_ICON, "STATIC", SS_ICON, 11, 17, 20, 20),
+    r::LText("Ampfix Version 1.0", kStatic, 40, 20, 119, 8, SS_NOPREFIX),
+    r::DefPushButton("OK", IDOK, 113, 41, 50, 14, WS_GROUP),
+};
+
+// Every page: 214 x 131 units with "Add task" at its lower right.
+const r::DialogItemDef kPageItems[] = {r::PushButton("Add task", IDC_ADD_TASK, 162, 114, 50, 14)};
+
+const r::DialogItemDef kTimeItems[] = {
+    r::GroupBox("Format", kStatic, 7, 2, 165, 26),
+    r::RadioButton("HH:MM:SS.S", TI::IDC_HMS, 14, 13, 64, 10, WS_GROUP | WS_TABSTOP),
+    r::RadioButton("In second", TI::IDC_SECONDS, 90, 13, 64, 10),
+    r::GroupBox("Information", kStatic, 7, 30, 165, 36),
+    r::LText("Start time", kStatic, 12, 40, 52, 8),
+    r::LText("Stop time", kStatic, 66, 40, 52, 8),
+    r::LText("Time interval", kStatic, 120, 40, 48, 8),
+    r::EditText(TI::IDC_TSI, 12, 49, 52, 12, ES_AUTOHSCROLL | ES_READONLY | WS_GROUP),
+    r::EditText(TI::IDC_TEI, 66, 49, 52, 12, ES_AUTOHSCROLL | ES_READONLY),
+    r::EditText(TI::IDC_TDI, 120, 49, 48, 12, ES_AUTOHSCROLL | ES_READONLY),
+    r::GroupBox("Parameters", kStatic, 7, 68, 165, 36),
+    r::LText("Start time", kStatic, 12, 78, 52, 8),
+    r::LText("Stop time", kStatic, 66, 78, 52, 8),
+    r::LText("Time interval", kStatic, 120, 78, 48, 8),
+    r::EditText(TI::IDC_TS, 12, 87, 52, 12),
+    r::EditText(TI::IDC_TE, 66, 87, 52, 12),
+    r::EditText(TI::IDC_TD, 120, 87, 48, 12),
+    r::DialogItemDef{"BUTTON", "Every point", TI::IDC_EVERY_POINT, 7, 108, 55, 10, 0x0003u | WS_TABSTOP, 0, true},
+    r::PushButton("Set Intervals...", TI::IDC_SET_INTERVALS, 66, 106, 60, 14),
+    r::PushButton("Default", TI::IDC_DEFAULT, 130, 106, 42, 14),
+    r::DefPushButton("OK", IDOK, 179, 7, 50, 14),
+    r::PushButton("Cancel", IDCANCEL, 179, 24, 50, 14),
+};
+
+constexpr DWORD kPageStyle = WS_CHILD | DS_CONTROL;
+
+#define AMPFIX_PAGE(id) {id, "", 0, 0, 214, 131, kPageStyle, kPageItems}
+
+const r::DialogDef kDialogs[] = {
+    {IDD_AMPFIX_DIALOG, "Ampfix", 0, 0, 343, 238,
+     DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, kMainItems, "MS Sans Serif", 8,
+     WS_EX_APPWINDOW},
+    {IDD_ABOUTBOX, "About Ampfix", 0, 0, 170, 62, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, kAboutItems},
+    AMPFIX_PAGE(IDD_PAGE1),
+    AMPFIX_PAGE(IDD_PAGE2),
+    AMPFIX_PAGE(IDD_PAGE3),
+    AMPFIX_PAGE(IDD_PAGE4),
+    AMPFIX_PAGE(IDD_PAGE5),
+    AMPFIX_PAGE(IDD_PAGE6),
+    AMPFIX_PAGE(IDD_PAGE7),
+    AMPFIX_PAGE(IDD_PAGE8),
+    AMPFIX_PAGE(IDD_PAGE9),
+    AMPFIX_PAGE(IDD_PAGE10),
+    AMPFIX_PAGE(IDD_PAGE11),
+    AMPFIX_PAGE(IDD_PAGE12),
+    AMPFIX_PAGE(IDD_PAGE13),
+    AMPFIX_PAGE(IDD_PAGE14),
+    {IDD_NOPAGE, "", 0, 0, 214, 131, kPageStyle, {}},
+    {IDD_TIME_INTERVAL, "Set time parameters", 0, 0, 236, 122, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+     kTimeItems},
+};
+
+#undef AMPFIX_PAGE
+
+const r::StringDef kStrings[] = {
+    {IDS_ABOUTBOX, "&About Ampfix..."},
+    {1000, "Text file calibration"},
+    {1001, "Tables (GC, TY) calibration"},
+    {1002, "Unresolved source calibration"},
+    {1003, "Compact arrays calibration"},
+    {1004, "Ionospere calibration"},
+    {1005, "Atmosphere calibration"},
+    {1006, "External gain file calibration"},
+    {1007, "Unresolved source phase calibration"},
+    {1008, "Page 9"},
+    {1009, "Bandpass with BP-table"},
+    {1010, "Bandpass (Qel)"},
+    {1011, "Polarization calib"},
+    {1012, "Amplitude calibration"},
+    {1013, "Bandpass"},
+    {IDS_AUTO, "Auto"},
+    {IDS_CALIBRATE_AND_WRITE, "Calibration and write data..."},
+};
+
+// Uneven red amplitude bars made even and green.
+const char* const kIcon[] = {
+    "...eeeeeeeeeeeeeeeeeeeeeeeeee...",
+    "..eeeeeeeeeeeeeeeeeeeeeeeeeeee..",
+    ".ebbbbbbbbbbbbbbbbbbbbbbbbbbbbe.",
+    "eebbbbbbbbbbbbbbbbbbbbbbbbbbbbee",
+    "eebbbbbbbbbbbbbbbbbbbbbbbbbbbbee",
+    "eebbbbbbbbbbbbbbbbbbbbbbbbbbbbee",
+    "eebbbbbbbbbbbbbbbbbbbbbbbbbbbbee",
+    "eebbbbbbbbbbbbbbbbbbbbbbbbbbbbee",
+    "eebbbbbbbbbbbbbbbbbbbbbbbbbbbbee",
+    "eebbrrbbbbbbbbbbbbbbbbbbbbbbbbee",
+    "eebbrrbbbbbbbbbbbbbbbbbbbbbbbbee",
+    "eebbrrbbbbbbbbbbbbbbbbbbbbbbbbee",
+    "eebbrrbbbbbbrrbbbbbbbbbbbbbbbbee",
+    "eebbrrbbbbbbrrbbbbbbbbbbbbbbbbee",
+    "eebbrrbbbbbbrrbwbbbggbbggbbggbee",
+    "eebbrrbbbbbbrrbbwbbggbbggbbggbee",
+    "eebbrrbbbbbbrrbwwwbggbbggbbggbee",
+    "eebbrrbbrrbbrrbbwbbggbbggbbggbee",
+    "eebbrrbbrrbbrrbwbbbggbbggbbggbee",
+    "eebbrrbbrrbbrrbbbbbggbbggbbggbee",
+    "eebbrrbbrrbbrrbbbbbggbbggbbggbee",
+    "eebbrrbbrrbbrrbbbbbggbbggbbggbee",
+    "eebbrrbbrrbbrrbbbbbggbbggbbggbee",
+    "eebbrrbbrrbbrrbbbbbggbbggbbggbee",
+    "eebbrrbbrrbbrrbbbbbggbbggbbggbee",
+    "eebwwwwwwwwwwwwwwwwwwwwwwwwwwbee",
+    "eebbbbbbbbbbbbbbbbbbbbbbbbbbbbee",
+    "eebbbbbbbbbbbbbbbbbbbbbbbbbbbbee",
+    "eebbbbbbbbbbbbbbbbbbbbbbbbbbbbee",
+    ".ebbbbbbbbbbbbbbbbbbbbbbbbbbbbe.",
+    "..eeeeeeeeeeeeeeeeeeeeeeeeeeee..",
+    "...eeeeeeeeeeeeeeeeeeeeeeeeee...",
+};
+const r::PixelLegend kIconLegend[] = {{'b', RGB(24, 44, 110)}, {'e', RGB(60, 90, 170)}, {'r', RGB(220, 40, 30)},
+                                      {'g', RGB(40, 190, 70)},  {'w', RGB(245, 245, 245)}};
+const r::ImageDef kIcons[] = {{IDR_MAINFRAME, kIcon, kIconLegend, {}, {0, 0}, -1}};
+
+}  // namespace
+
+PLAT_RESOURCES(ampfix, plat::res::ModuleKind::Program, {.strings = kStrings, .icons = kIcons, .dialogs = kDialogs})
