@@ -334,7 +334,7 @@ TEST_F(CleanDialogTest, ARedrawAskedWhileTheWorkerDrawsIsNotLost) {
 }
 
 // The user works the show window while the run goes on: the modes, the slider and "Show as components" only ask,
-// and the pane's drawing applies what was asked (checked under the thread sanitizer for races).
+// and the pane's drawing applies what was asked.
 TEST_F(CleanDialogTest, TheShowWindowsControlsWhileTheRunGoesOn) {
   Sky sky;
   ACleanTransferRec rec = sky.rec(0x10000);
@@ -347,6 +347,7 @@ TEST_F(CleanDialogTest, TheShowWindowsControlsWhileTheRunGoesOn) {
     HWND show = dlg.child->m_hWnd;
     HWND slider = dlg.child->slider.m_hWnd, as = FindById(show, ACleanChildDlg::IDC_AS_COMPONENTS);
     int pos = 10;
+    const int first = dlg.engine->iteration;
     for (int k = 0; k < 60; ++k) {
       Select(FindById(show, ACleanChildDlg::IDC_COMPONENT_MODE), k % 2);
       Select(FindById(show, ACleanChildDlg::IDC_RESIDUAL_MODE), k % 3);
@@ -355,8 +356,10 @@ TEST_F(CleanDialogTest, TheShowWindowsControlsWhileTheRunGoesOn) {
       ::SendMessage(show, WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), (LPARAM)slider);
       ::SendMessage(as, BM_SETCHECK, (WPARAM)(k % 2), 0);
       press(show, ACleanChildDlg::IDC_AS_COMPONENTS);
-      if (k % 10 == 0) Pump();
+      const int now = dlg.engine->iteration;
+      PumpUntil([&] { return dlg.engine->iteration > now; }, 5000);  // the worker goes on between the acts
     }
+    EXPECT_GT(dlg.engine->iteration, first + 60);
     ::SendMessage(as, BM_SETCHECK, 1, 0);
     press(show, ACleanChildDlg::IDC_AS_COMPONENTS);
     press(show, ACleanChildDlg::IDC_PAUSE);

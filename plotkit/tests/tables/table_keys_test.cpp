@@ -1,5 +1,6 @@
 #include <QImage>
 
+#include <atomic>
 #include <filesystem>
 #include <sstream>
 #include <streambuf>
@@ -445,8 +446,15 @@ TEST_F(TableKeysTest, PrintingOnItsThreadLeavesTheLiveTableAsItWas) {
   p.setOptions(ATableWnd::optHeaderRow);
   kittest::Canvas canvas(400, 400);
   CRect area(0, 0, 380, 380);
-  std::thread printer([&] { p.PrintWindow(canvas.dc, area, 1); });
+  std::atomic<bool> done{false};
+  std::thread printer([&] {
+    p.PrintWindow(canvas.dc, area, 1);
+    done = true;
+  });
+  int seenFlat = 0;
+  while (!done) seenFlat += p.isOptSet(ATableWnd::optFlat);  // the window on screen reads its options meanwhile
   printer.join();
+  EXPECT_EQ(seenFlat, 0);
   EXPECT_EQ(p.flatHere, 1) << "the page is drawn flat";
   EXPECT_EQ(p.flatElsewhere, 0) << "other threads see the table's own options meanwhile";
   EXPECT_EQ(p.isOptSet(ATableWnd::optFlat), 0);
