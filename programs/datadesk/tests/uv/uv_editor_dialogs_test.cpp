@@ -360,7 +360,7 @@ TEST_F(UVDialogs, TheGraphsPrintAndKeepTheirWindowsState) {
   };
   OnNextDialog(AEUVPlaneDlg::IDD, [&](HWND d) { Command(d, IDOK); });
   OnNextDialog(AEUVGraphDlg::IDD, [&](HWND d) {
-    ::MoveWindow(d, 0, 0, 700, 640, TRUE);
+    ::MoveWindow(d, 60, 40, 700, 640, TRUE);
     Pump();
     KeepCleanShot(*this, d, "datadesk-uv-plane-spiral");
     check(Pane<AEUVGraphWnd>(d), d, plane);
