@@ -114,7 +114,10 @@ void ABitMatrix::release() {
 ABitMatrix& ABitMatrix::reSize(int rows, int cols) {
   if (rows < 0) rows = 0;
   if (cols < 0) cols = 0;
-  if (rows == rows_ && cols == cols_ && (bytes_ || rows * bytesFor(cols) == 0)) return *this;
+  if (rows == rows_ && cols == cols_ && (bytes_ || rows * bytesFor(cols) == 0)) {
+    *this = 0;  // the same shape keeps its bytes, cleared like a new one
+    return *this;
+  }
   release();
   rows_ = rows;
   cols_ = cols;

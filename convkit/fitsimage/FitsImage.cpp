@@ -55,7 +55,17 @@ int WriteMapKeywords(fitsfile* f, const FitsMapHeader& h, int* status) {
     MapKey k;
     std::string s;
     double v;
+    bool skip = false;
   };
+  // The frame of the epoch: Besselian years before 1984 are FK4, later ones FK5 (an unknown epoch is J2000).
+  const double equinox = h.epoch > 0 ? (double)h.epoch : 2000.0;
+  const char* frame = equinox < 1984 ? "FK4" : "FK5";
+  // The beam's major axis first; a beam given minor first turns its angle by 90 degrees.
+  const bool beam = std::isfinite(h.bmaj) && std::isfinite(h.bmin) && std::isfinite(h.bpa) && h.bmaj > 0 && h.bmin > 0;
+  const bool swapped = beam && h.bmin > h.bmaj;
+  const double bmaj = swapped ? h.bmin : h.bmaj, bmin = swapped ? h.bmaj : h.bmin;
+  double bpa = swapped ? h.bpa + 90 : h.bpa;
+  if (bpa > 180) bpa -= 360;
   const Entry table[] = {
       {{"OBJECT", true, 0, "SOURCE  NAME"}, source, 0},
       {{"DATE-OBS", true, 0, "OBSERVATION START DATE"}, date, 0},
@@ -63,10 +73,15 @@ int WriteMapKeywords(fitsfile* f, const FitsMapHeader& h, int* status) {
       {{"BZERO", false, 11, nullptr}, "", 0.0},
       {{"BUNIT", true, 0, "UNITS OF FLUX"}, unit, 0},
       {{"EPOCH", false, 9, "EPOCH OF RA DEC"}, "", (double)(float)h.epoch},
+      {{"EQUINOX", false, 9, "EQUINOX OF RA DEC"}, "", equinox},
+      {{"RADESYS", true, 0, "FRAME OF RA DEC"}, frame, 0},
       {{"OBSRA", false, 11, "ANTENNA POINTING RA"}, "", h.ra},
       {{"OBSDEC", false, 11, "ANTENNA POINTING DEC"}, "", h.dec},
       {{"DATAMAX", false, 9, "MAX PIXEL VALUE"}, "", h.z.max},
       {{"DATAMIN", false, 9, "MIN PIXEL VALUE"}, "", h.z.min},
+      {{"BMAJ", false, 11, "BEAM MAJOR AXIS (DEG)"}, "", bmaj / 3600.0, !beam},
+      {{"BMIN", false, 11, "BEAM MINOR AXIS (DEG)"}, "", bmin / 3600.0, !beam},
+      {{"BPA", false, 9, "BEAM POSITION ANGLE (DEG)"}, "", bpa, !beam},
       {{"CTYPE1", true, 0, nullptr}, "RA---SIN", 0},
       {{"CRVAL1", false, 11, nullptr}, "", h.ra},
       {{"CDELT1", false, 9, nullptr}, "", dx / 3600.0},
@@ -93,6 +108,7 @@ int WriteMapKeywords(fitsfile* f, const FitsMapHeader& h, int* status) {
   fits_read_key(f, TLOGICAL, "EXTEND", &extend, nullptr, status);
   for (const Entry& e : table) {
     if (*status > 0) break;
+    if (e.skip) continue;
     if (e.k.text) {
       if (std::strcmp(e.k.key, "DATE-OBS") == 0 && e.s.empty()) continue;  // no date of this calendar
       fits_insert_key_str(f, e.k.key, e.s.c_str(), e.k.comment, status);

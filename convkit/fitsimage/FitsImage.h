@@ -23,6 +23,8 @@ struct FitsMapHeader {
   double freq = 0;         // Hz
   bool hasDate = false;    // the image had a DATE-OBS that parsed
   double obsDate = 0;      // Julian date
+  double bmaj = 0, bmin = 0;  // restoring beam: full widths at half maximum in arc seconds, 0 when none
+  double bpa = 0;             // its position angle in degrees
   FitsRange x, y, z;       // columns and rows in arc seconds from the centre; pixel values
   int32_t nrows = 0, ncols = 0;
 };
@@ -82,7 +84,8 @@ double PixelStep(const FitsRange& r, int n);
 double ReferencePixel(double lo, double step);
 
 // Writes the map as a four-axis float image (ncols, nrows, 1, 1) to out, through a scratch file that replaces
-// out only when every row was written. Messages: "Can`t Create:", "Can`t read map row: ", "Error Close:".
+// out only when every row was written. EQUINOX and RADESYS stand beside EPOCH, and a map with a beam gets BMAJ,
+// BMIN and BPA in degrees. Messages: "Can`t Create:", "Can`t read map row: ", "Error Close:".
 int ExmToFitsImage(const FitsMapHeader& h, MapRows& rows, const std::string& out, ConvReport& report);
 
 // The first plane of the image at in as an EXM map through target. Messages: the "Not found" notes of the

@@ -46,6 +46,9 @@ FitsMapHeader FitsHeaderOf(const AMapHeader& header, const TMinMax& range, int r
   h.freq = header.freq;
   h.hasDate = true;
   h.obsDate = header.obsDate;
+  h.bmaj = header.beam.bmaj;
+  h.bmin = header.beam.bmin;
+  h.bpa = header.beam.bpa;
   h.x = {range.x.min, range.x.max};
   h.y = {range.y.min, range.y.max};
   h.z = {range.z.min, range.z.max};

@@ -22,7 +22,7 @@ BEGIN_MESSAGE_MAP(ACleanChildDlg, CDialog)
   ON_BN_CLICKED(IDC_AS_COMPONENTS, OnShowAsComponents)
   ON_CBN_SELCHANGE(IDC_COMPONENT_MODE, OnComponentMode)
   ON_CBN_SELCHANGE(IDC_RESIDUAL_MODE, OnResidualMode)
-  ON_WM_HSCROLL()
+  ON_MESSAGE(WM_HSCROLL, OnSliderScroll)
 END_MESSAGE_MAP()
 
 ACleanChildDlg::ACleanChildDlg(ACleanDlg* owner) : CDialog(IDD, nullptr), dialog(owner) {
@@ -92,35 +92,37 @@ void ACleanChildDlg::OnComponentMode() {
   int k = dlgitem::Sel(this, IDC_COMPONENT_MODE);
   if (k < 0 || k == dialog->componentViewMode) return;
   dialog->componentViewMode = (int16_t)k;
-  if (k == ACleanDlg::kDraw) dialog->redrawComponents |= 1;
-  if (dialog->IsPause() && (dialog->redrawComponents & 1)) componentPane.Invalidate();
+  if (k != ACleanDlg::kDraw) return;
+  dialog->AskRedraw(ACleanDlg::kRedrawFull, 0);
+  if (dialog->IsPause()) componentPane.Invalidate();
 }
 
 void ACleanChildDlg::OnResidualMode() {
   int k = dlgitem::Sel(this, IDC_RESIDUAL_MODE);
   if (k < 0 || k == dialog->residualViewMode) return;
-  if (k == ACleanDlg::kDraw) dialog->redrawResidual |= 1;
+  if (k == ACleanDlg::kDraw) dialog->AskRedraw(0, ACleanDlg::kRedrawFull);
   dialog->residualViewMode = (int16_t)k;
-  if (dialog->IsPause() && (dialog->redrawResidual & 1)) residualPane.Invalidate();
+  if (dialog->IsPause() && k == ACleanDlg::kDraw) residualPane.Invalidate();
 }
 
+// Only while the worker cannot draw (the show window being made, with the worker suspended).
 void ACleanChildDlg::applyAsComponents() {
-  if (!dialog->componentGraph) return;
-  AMatrix<float>* m = dlgitem::Checked(this, IDC_AS_COMPONENTS) || !dialog->engine->restored
-                          ? dialog->rec.components
-                          : dialog->engine->restored;
-  dialog->componentGraph->SetParameters(m, dialog->rec.range);
+  dialog->asComponents = dlgitem::Checked(this, IDC_AS_COMPONENTS) ? 1 : 0;
+  dialog->AskRedraw(ACleanDlg::kRedrawSource, 0);
+  dialog->TakeComponentRedraw();
 }
 
+// The graph changes its map where the pane is drawn: here while paused, else on the worker.
 void ACleanChildDlg::OnShowAsComponents() {
-  applyAsComponents();
-  if (dialog->IsPause())
-    componentPane.Invalidate();
-  else
-    dialog->redrawComponents |= 1;
+  dialog->asComponents = dlgitem::Checked(this, IDC_AS_COMPONENTS) ? 1 : 0;
+  dialog->AskRedraw(ACleanDlg::kRedrawSource | ACleanDlg::kRedrawFull, 0);
+  if (dialog->IsPause()) componentPane.Invalidate();
 }
 
-void ACleanChildDlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
+// The slider's notification; it comes from a slider, so it is taken as it is rather than through the scroll-bar
+// handler, whose argument is a scroll bar.
+LRESULT ACleanChildDlg::OnSliderScroll(WPARAM wParam, LPARAM) {
+  const UINT code = LOWORD(wParam), pos = HIWORD(wParam);
   if (code == TB_THUMBTRACK) {
     sliderText((int)pos);
   } else {
@@ -128,23 +130,16 @@ void ACleanChildDlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
     if (p != dialog->sliderPos) {
       dialog->sliderPos = p;
       sliderText(p);
-      for (A2_3DAxis* a : {dialog->componentAxis, dialog->residualAxis}) {
-        if (!a) continue;
-        TMinMax r = dialog->rec.range;
-        r.z.max *= p * 0.1;
-        a->getMinMax() = r;
-        a->setUpParameters();
-      }
+      // The axes change where the panes are drawn.
+      const int bits = ACleanDlg::kRedrawScale | ACleanDlg::kRedrawFull;
+      dialog->AskRedraw(bits, bits);
       if (dialog->IsPause()) {
         componentPane.Invalidate();
         residualPane.Invalidate();
-      } else {
-        dialog->redrawComponents |= 1;
-        dialog->redrawResidual |= 1;
       }
     }
   }
-  CDialog::OnHScroll(code, pos, bar);
+  return 0;
 }
 
 void ACleanChildDlg::OnChangeParameters() {

@@ -62,7 +62,7 @@ protected:
   afx_msg void OnShowAsComponents();
   afx_msg void OnComponentMode();
   afx_msg void OnResidualMode();
-  afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg LRESULT OnSliderScroll(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
   void sliderText(int pos);

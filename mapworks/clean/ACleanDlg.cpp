@@ -258,9 +258,9 @@ void ACleanDlg::refresh(int now) {
   const int it = engine->iteration;
   if (ACleanWnd* pane = ComponentPane()) {
     CClientDC dc(pane);
-    if (redrawComponents & 1) {
+    // Taken before the drawing: a request made meanwhile waits for the next refresh.
+    if (TakeComponentRedraw() & kRedrawFull) {
       FullDrawWnd1(dc);
-      redrawComponents &= ~1;
     } else if (componentViewMode == kDraw && pendingPatch_.r1 >= pendingPatch_.r0) {
       const Patch& d = pendingPatch_;
       const TMinMax& w = rec.range;
@@ -280,9 +280,8 @@ void ACleanDlg::refresh(int now) {
   if (ACleanWnd* pane = ResidualPane()) {
     CClientDC dc(pane);
     if (markerRow >= 0 && markerCol >= 0) drawMarker(dc, markerRow, markerCol);
-    if (redrawResidual & 1) {
+    if (TakeResidualRedraw() & kRedrawFull) {
       FullDrawWnd2(dc);
-      redrawResidual &= ~1;
       markerRow = markerCol = -1;
       residualDrawnAt_ = it;
     } else if (residualViewMode == kDraw ||
@@ -298,6 +297,38 @@ void ACleanDlg::refresh(int now) {
     markerCol = engine->peakCol;
     drawMarker(dc, markerRow, markerCol);
   }
+}
+
+void ACleanDlg::AskRedraw(int componentBits, int residualBits) {
+  if (componentBits) redrawComponents.fetch_or((int16_t)componentBits);
+  if (residualBits) redrawResidual.fetch_or((int16_t)residualBits);
+}
+
+int ACleanDlg::TakeComponentRedraw() {
+  const int bits = redrawComponents.exchange(0);
+  if (bits & kRedrawScale) applyScale(componentAxis);
+  if (bits & kRedrawSource) applySource();
+  return bits;
+}
+
+int ACleanDlg::TakeResidualRedraw() {
+  const int bits = redrawResidual.exchange(0);
+  if (bits & kRedrawScale) applyScale(residualAxis);
+  return bits;
+}
+
+void ACleanDlg::applyScale(A2_3DAxis* a) {
+  if (!a) return;
+  TMinMax r = rec.range;
+  r.z.max *= sliderPos.load() * 0.1;
+  a->getMinMax() = r;
+  a->setUpParameters();
+}
+
+void ACleanDlg::applySource() {
+  if (!componentGraph) return;
+  AMatrix<float>* m = asComponents.load() || !engine || !engine->restored ? rec.components : engine->restored;
+  componentGraph->SetParameters(m, rec.range);
 }
 
 void ACleanDlg::showFigures() {

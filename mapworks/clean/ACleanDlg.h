@@ -81,13 +81,22 @@ public:
   class ACleanWnd* ComponentPane() const;
   class ACleanWnd* ResidualPane() const;
 
-  int16_t redrawComponents = 0;
-  int16_t redrawResidual = 0;
-  int16_t componentViewMode = kDraw;
-  int16_t residualViewMode = kPartialDraw;
+  // What a pane's next drawing has to do first; asked by the dialog's thread, taken by whoever draws the pane (the
+  // worker while the run goes on, the dialog's thread while it is paused).
+  enum { kRedrawFull = 1, kRedrawScale = 2, kRedrawSource = 4 };
+  void AskRedraw(int componentBits, int residualBits);
+  // Takes a pane's requests and applies the scale and the source they ask for; the bits taken.
+  int TakeComponentRedraw();
+  int TakeResidualRedraw();
+
+  std::atomic<int16_t> redrawComponents{0};
+  std::atomic<int16_t> redrawResidual{0};
+  std::atomic<int16_t> componentViewMode{kDraw};
+  std::atomic<int16_t> residualViewMode{kPartialDraw};
   int32_t markerRow = -1;
   int32_t markerCol = -1;
-  int32_t sliderPos = 10;
+  std::atomic<int32_t> sliderPos{10};     // tenths of the maximum the colour scale ends at
+  std::atomic<int32_t> asComponents{1};   // the CLEAN pane shows the components, else the restored map
   int32_t hasRestored = 0;
   int32_t pauseRequest = 0;
   int32_t result = 0;
@@ -167,4 +176,7 @@ private:
   void showFigures();
   void drawMarker(CDC& dc, int row, int col);
   void joinWorker();
+  // The colour scale of the slider on an axis; the component pane's map as "Show as components" says.
+  void applyScale(A2_3DAxis* axis);
+  void applySource();
 };

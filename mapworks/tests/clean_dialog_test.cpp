@@ -1,9 +1,11 @@
 // The CLEAN dialogs run as a program runs them: modal and modeless, with the show window, pauses, a stop and a
 // change of parameters in a pause; their maps are compared with the engine run alone.
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include <axes/A2_3DAxis.h>
@@ -292,6 +294,89 @@ TEST_F(CleanDialogTest, ChangeParametersWaitsForThePauseAndCleansTheWholeMapWith
   for (int r = 80; r < 100; ++r)
     for (int c = 86; c < 106; ++c) outside += sky.components(r, c);
   EXPECT_NEAR(outside, 0.5, 0.05);
+}
+
+// Counts the full drawings of the CLEAN pane on the worker; once armed, one of them asks for another while it
+// draws, as the dialog's thread does when the user acts during a drawing.
+class RedrawCountingDlg : public ACleanDlg {
+public:
+  std::atomic<int> workerDraws{0};
+  std::atomic<bool> armed{false};
+  const std::thread::id gui = std::this_thread::get_id();
+  void FullDrawWnd1(CDC& dc) override {
+    if (std::this_thread::get_id() != gui) {
+      ++workerDraws;
+      if (armed.exchange(false)) AskRedraw(kRedrawFull, 0);
+    }
+    ACleanDlg::FullDrawWnd1(dc);
+  }
+};
+
+TEST_F(CleanDialogTest, ARedrawAskedWhileTheWorkerDrawsIsNotLost) {
+  Sky sky;
+  ACleanTransferRec rec = sky.rec(0x10000);
+  rec.threshold = 0;
+  rec.maxIterations = 50000000;
+  RedrawCountingDlg dlg;
+  dlg.SetParameters(rec);
+  OnNextDialog(ACleanDlg::IDD, [&](HWND) {
+    ASSERT_TRUE(PumpUntil([&] { return dlg.child->m_hWnd && dlg.workerDraws >= 1; }, 60000));
+    HWND show = dlg.child->m_hWnd;
+    const int before = dlg.workerDraws;
+    dlg.armed = true;
+    Select(FindById(show, ACleanChildDlg::IDC_COMPONENT_MODE), ACleanDlg::kFreeze);
+    Select(FindById(show, ACleanChildDlg::IDC_COMPONENT_MODE), ACleanDlg::kDraw);  // asks a full drawing
+    EXPECT_TRUE(PumpUntil([&] { return dlg.workerDraws >= before + 2; }, 20000))
+        << "drawn " << dlg.workerDraws - before << " times after the request";
+    press(show, ACleanChildDlg::IDC_STOP);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+// The user works the show window while the run goes on: the modes, the slider and "Show as components" only ask,
+// and the pane's drawing applies what was asked.
+TEST_F(CleanDialogTest, TheShowWindowsControlsWhileTheRunGoesOn) {
+  Sky sky;
+  ACleanTransferRec rec = sky.rec(0x10000);
+  rec.threshold = 0;
+  rec.maxIterations = 50000000;
+  ACleanDlg dlg;
+  dlg.SetParameters(rec);
+  OnNextDialog(ACleanDlg::IDD, [&](HWND) {
+    ASSERT_TRUE(PumpUntil([&] { return dlg.child->m_hWnd && dlg.engine && dlg.engine->iteration > 10; }, 60000));
+    HWND show = dlg.child->m_hWnd;
+    HWND slider = dlg.child->slider.m_hWnd, as = FindById(show, ACleanChildDlg::IDC_AS_COMPONENTS);
+    int pos = 10;
+    const int first = dlg.engine->iteration;
+    for (int k = 0; k < 60; ++k) {
+      Select(FindById(show, ACleanChildDlg::IDC_COMPONENT_MODE), k % 2);
+      Select(FindById(show, ACleanChildDlg::IDC_RESIDUAL_MODE), k % 3);
+      pos = 1 + (k * 7) % 15;
+      dlg.child->slider.SetPos(pos);
+      ::SendMessage(show, WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), (LPARAM)slider);
+      ::SendMessage(as, BM_SETCHECK, (WPARAM)(k % 2), 0);
+      press(show, ACleanChildDlg::IDC_AS_COMPONENTS);
+      const int now = dlg.engine->iteration;
+      PumpUntil([&] { return dlg.engine->iteration > now; }, 5000);  // the worker goes on between the acts
+    }
+    EXPECT_GT(dlg.engine->iteration, first + 60);
+    ::SendMessage(as, BM_SETCHECK, 1, 0);
+    press(show, ACleanChildDlg::IDC_AS_COMPONENTS);
+    press(show, ACleanChildDlg::IDC_PAUSE);
+    ASSERT_TRUE(PumpUntil([&] { return dlg.IsPause() == 1 && plat::SuspendCount(dlg.thread) > 0; }, 60000));
+    ::RedrawWindow(show, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+    // Whoever drew last applied the last scale and source.
+    EXPECT_EQ(dlg.sliderPos.load(), pos);
+    for (A2_3DAxis* a : {dlg.componentAxis, dlg.residualAxis}) {
+      ASSERT_NE(a, nullptr);
+      EXPECT_DOUBLE_EQ(a->getMinMax().z.max, rec.range.z.max * pos * 0.1);
+    }
+    EXPECT_EQ(dlg.redrawComponents.load(), 0);
+    EXPECT_EQ(dlg.redrawResidual.load(), 0);
+    press(show, ACleanChildDlg::IDC_STOP);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
 // ---- multi-scale

@@ -368,10 +368,30 @@ int ATableWnd::GetPages(HDC printer) {
   return std::max((rowCount - 1 + dataRows) / dataRows, 1);
 }
 
+namespace {
+
+// The table the current thread prints, if any.
+thread_local const ATableWnd* printingTable = nullptr;
+
+class PrintingScope {
+public:
+  explicit PrintingScope(const ATableWnd* t) : previous_(printingTable) { printingTable = t; }
+  ~PrintingScope() { printingTable = previous_; }
+
+private:
+  const ATableWnd* previous_;
+};
+
+}  // namespace
+
+int ATableWnd::printingFlat() const { return printingTable == this ? optFlat : 0; }
+
+// Runs on the printing thread: it reads the table and its descriptions but writes neither, so the window on
+// screen keeps its look and state while a page prints.
 void ATableWnd::PrintWindow(CDC& dc, CRect& area, int page) {
   if (printRowsPerPage < 1) GetPages(dc.m_hAttribDC ? dc.m_hAttribDC : dc.m_hDC);
   int dataRows = std::max(printRowsPerPage - (isOptSet(optHeaderRow) ? 1 : 0), 1);
-  setOpt(optFlat, 1);
+  PrintingScope flat(this);
   int rowH = std::max(area.Height() / printRowsPerPage, 1);
   int fontHeight = rowH * 8 / 12;
   CFont printFont;
@@ -380,31 +400,33 @@ void ATableWnd::PrintWindow(CDC& dc, CRect& area, int page) {
   CFont* oldFont = dc.SelectObject(&printFont);
   // Screen pixels to printed pixels; a table never shown on screen prints its widths as they are.
   double scale = cellHeight > 0 ? std::abs(fontHeight) * 1.25 / cellHeight : 1.0;
+  // Widths in screen pixels; a table never shown gives its unit widths in the printer font.
+  std::vector<int> widths(colDescs ? (size_t)columnCount + 1 : 0);
   if (colDescs) {
     TEXTMETRIC tm{};
     dc.GetTextMetrics(&tm);
     int unit = (int)tm.tmAveCharWidth + 1;
     for (int i = 0; i <= columnCount; ++i) {
-      ATableColumn& d = colDescs[i];
-      if (d.flags & cfQuarterUnits) {
-        d.width = (int16_t)((unit * d.width / 4) / scale);
-        d.flags &= (uint16_t)~cfQuarterUnits;
-      } else if (d.flags & cfUnits) {
-        d.width = (int16_t)(unit * d.width / scale);
-        d.flags &= (uint16_t)~cfUnits;
-      }
+      const ATableColumn& d = colDescs[i];
+      if (d.flags & cfQuarterUnits)
+        widths[(size_t)i] = (int16_t)((unit * d.width / 4) / scale);
+      else if (d.flags & cfUnits)
+        widths[(size_t)i] = (int16_t)(unit * d.width / scale);
+      else
+        widths[(size_t)i] = d.width;
     }
   }
+  auto printWidth = [&](int c) { return (int)(widths[(size_t)c] * scale); };
   int saved = dc.SaveDC();
   dc.IntersectClipRect(&area);
   int x0 = area.left + rowH / 2;
-  int w0 = (int)(width(0) * scale);
+  int w0 = colDescs ? printWidth(0) : 0;
   int firstPrinted = (page - 1) * dataRows + 1, lastPrinted = std::min(rowCount, page * dataRows);
   int top = area.top + (isOptSet(optHeaderRow) ? rowH : 0);
   auto columnsDo = [&](int y, auto&& fn) {
     int x = x0 + w0;
     for (int c = 1; c <= columnCount && x < area.right; ++c) {
-      int w = (int)(width(c) * scale);
+      int w = printWidth(c);
       CRect r(x, y, x + w - 1, y + rowH - 1);
       fn(r, c);
       x += w;
@@ -425,5 +447,4 @@ void ATableWnd::PrintWindow(CDC& dc, CRect& area, int page) {
   }
   dc.RestoreDC(saved);
   dc.SelectObject(oldFont);
-  setOpt(optFlat, 0);
 }

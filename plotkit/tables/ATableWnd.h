@@ -54,7 +54,7 @@ public:
     optNoDragTimer = 128,
     optNoSelColour = 256,
     optFastTimer = 512,      // state
-    optFlat = 1024,          // state while printing
+    optFlat = 1024,          // the flat look; reads as set on the thread that prints the table
     optDoubleFocus = 4096,
   };
   // Bits of the cell state given to drawCell and GetCellBkColor.
@@ -138,7 +138,7 @@ protected:
   CRect cellRect(int row, int col);
   void changeSelection(ASelectRect& old, ASelectRect& current);
   void setOpt(int mask, int on) { options = on ? (options | mask) : (options & ~mask); }
-  int isOptSet(int mask) const { return (options & mask) == mask ? 1 : 0; }
+  int isOptSet(int mask) const { return ((options | printingFlat()) & mask) == mask ? 1 : 0; }
   int hasFocus() const;
   static int Intersects(const CRect& a, const CRect& b);
   static int Contains(const CRect& outer, const CRect& inner);
@@ -199,6 +199,8 @@ private:
   static int toBar(int pos, int count);
   static int fromBar(int bar, int count);
   HFONT tableFont();  // the measuring and drawing font (the window's, else the default GUI font)
+  // optFlat while this thread prints this table, else 0: printing never writes the live table's options.
+  int printingFlat() const;
   int headerHeight() const { return (options & optHeaderRow) ? cellHeight : 0; }
   int dataVisible();  // whole data rows the client shows
   int width(int col) const { return colDescs ? colDescs[col].width : 0; }

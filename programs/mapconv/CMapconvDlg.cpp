@@ -13,6 +13,8 @@ int CMapconvDlg::lastSelection_ = 0;
 namespace {
 
 const char kNoMode[] = "NO CONVERTER MODE: IT IS NOT KNOW FITS FILE TYPE";
+// Posted by the worker as its last act: the dialog joins the thread.
+constexpr UINT kWorkerEnded = WM_APP + 1;
 
 }  // namespace
 
@@ -22,6 +24,7 @@ BEGIN_MESSAGE_MAP(CMapconvDlg, CDialog)
   ON_LBN_SELCHANGE(IDC_PARTS, OnSelectPart)
   ON_BN_CLICKED(IDC_CONVERT, OnConvert)
   ON_BN_CLICKED(IDC_BROWSE, OnBrowse)
+  ON_MESSAGE(kWorkerEnded, OnWorkerEnded)
 END_MESSAGE_MAP()
 
 CMapconvDlg::CMapconvDlg(CWnd* parent) : CDialog(IDD_MAPCONV_DIALOG, parent) {
@@ -163,7 +166,8 @@ std::string CMapconvDlg::outputPath() const {
 }
 
 void CMapconvDlg::OnConvert() {
-  if (busy_ || worker_) return;
+  if (busy_) return;
+  waitForWorker();  // the last conversion's thread, when its end message is still on its way
   UpdateData(TRUE);
   output_ = outputPath();
   cancel_ = false;
@@ -186,7 +190,12 @@ UINT CMapconvDlg::conversionWorker(LPVOID dialog) {
   dlg->GetDlgItem(IDC_CONVERT)->EnableWindow(TRUE);
   dlg->SetDlgItemText(IDCANCEL, "Done");
   dlg->busy_ = false;
-  ::PostMessage(dlg->m_hWnd, WM_NULL, 0, 0);  // wakes a loop that waits for the end
+  ::PostMessage(dlg->m_hWnd, kWorkerEnded, 0, 0);  // also wakes a loop that waits for the end
+  return 0;
+}
+
+LRESULT CMapconvDlg::OnWorkerEnded(WPARAM, LPARAM) {
+  if (!busy_) waitForWorker();
   return 0;
 }
 

@@ -54,11 +54,13 @@ protected:
   afx_msg void OnSelectPart();
   afx_msg void OnConvert();
   afx_msg void OnBrowse();
+  afx_msg LRESULT OnWorkerEnded(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
 private:
   std::string outputPath() const;
   void setConvertMode(bool on);
+  // Joins the thread of the last conversion and lets it go; the next Convert starts a new one.
   void waitForWorker();
   void showLog(const std::string& all);
 

@@ -96,6 +96,16 @@ private:
   CExmFile f_;
 };
 
+// The restoring beam of the map: the first three doubles of the 32 bytes from offset 72 (FWHMs in arc seconds,
+// position angle in degrees).
+void takeBeam(const CExmHeader& eh, FitsMapHeader& h) {
+  double beam[3];
+  std::memcpy(beam, eh.reserved3, sizeof beam);
+  h.bmaj = beam[0];
+  h.bmin = beam[1];
+  h.bpa = beam[2];
+}
+
 }  // namespace
 
 std::string BasePath(const std::string& path) {
@@ -244,6 +254,7 @@ bool ConvertExmToFits(const std::string& in, const std::string& out, MapconvRepo
   h.freq = eh.freq;
   h.hasDate = true;
   h.obsDate = eh.obsDate;
+  takeBeam(eh, h);
   h.x = {r.xmin, r.xmax};
   h.y = {r.ymin, r.ymax};
   h.z = {r.zmin, r.zmax};

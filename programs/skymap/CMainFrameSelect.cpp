@@ -91,6 +91,9 @@ int CMainFrame::SelectZIDFile(const CString& path) {
     }
   }
   chooseInList(m_arrZIDs, m_cbZID, path);
+  // What was chosen for the previous file does not describe this one.
+  m_VisParam.mix = AIVisParam().mix;  // not chosen: the file's first choice at the next use
+  m_VisParam.freqMask.reSize(0);
   if (path != m_strZIDFile) m_MMPar.ClearAll();
   m_strZIDFile = path;
   SelectSource(-1);
@@ -112,6 +115,7 @@ void CMainFrame::SelectSource(int index) {
     if (m_cbSource.m_hWnd) m_cbSource.SetCurSel(0);
     index = 0;
   }
+  m_VisParam.baselines.Free();  // the baselines of another source
   m_MMPar.ClearForSrc();
   m_nSource = index;
   FillFreqSelectors(CurrentSourceID());

@@ -369,7 +369,8 @@ TEST(ABitMatrix, RowsAreBytePaddedAndStored) {
   m(2, 9, 1);
   EXPECT_EQ((unsigned char)m.lpArray()[5], 0x02);
   m.reSize(3, 10);
-  EXPECT_EQ(m(2, 9), 1) << "same shape keeps the bits";
+  EXPECT_EQ(m(2, 9), 0) << "a resize clears the bits, also to the same shape";
+  m(2, 9, 1);
   m.reSize(3, 20);
   EXPECT_EQ(m.BytesPerRow(), 3);
   EXPECT_EQ(m(2, 9), 0);

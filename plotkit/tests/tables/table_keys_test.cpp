@@ -1,9 +1,11 @@
 #include <QImage>
 
+#include <atomic>
 #include <filesystem>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <platcore/files.h>
@@ -420,6 +422,55 @@ TEST_F(TableKeysTest, PrintsThePageRowsFlatWithScaledColumns) {
   EXPECT_EQ(canvas.At(x0 + w0 + 3, 19), GetSysColor(COLOR_BTNSHADOW));
   EXPECT_EQ(canvas.At(x0 + w0 + 3 * w + 5, 14), RGB(255, 255, 255));  // right of the columns
   EXPECT_EQ(canvas.At(300, 650), RGB(255, 255, 255));                  // below the area
+}
+
+// The printing thread sees the flat look; the window on screen keeps its own options and column units.
+struct ThreadPrintTable : TestTable {
+  int flatHere = -1, flatElsewhere = -1;
+  void drawCell(CDC& dc, CRect& r, int row, int col, int state) override {
+    if (flatHere < 0) {
+      flatHere = isOptSet(optFlat);
+      std::thread other([&] { flatElsewhere = isOptSet(optFlat); });
+      other.join();
+    }
+    TestTable::drawCell(dc, r, row, col, state);
+  }
+};
+
+TEST_F(TableKeysTest, PrintingOnItsThreadLeavesTheLiveTableAsItWas) {
+  // Never shown: widths still in character units, for the printer's font.
+  ThreadPrintTable p;
+  std::vector<ATableColumn> cols = {{4, ATableWnd::cfUnits}, {16, ATableWnd::cfUnits}, {6, ATableWnd::cfQuarterUnits}};
+  p.setColumnPar(cols.data(), (long)cols.size());
+  p.setRows(12);
+  p.setOptions(ATableWnd::optHeaderRow);
+  kittest::Canvas canvas(400, 400);
+  CRect area(0, 0, 380, 380);
+  std::atomic<bool> done{false};
+  std::thread printer([&] {
+    p.PrintWindow(canvas.dc, area, 1);
+    done = true;
+  });
+  int seenFlat = 0;
+  while (!done) seenFlat += p.isOptSet(ATableWnd::optFlat);  // the window on screen reads its options meanwhile
+  printer.join();
+  EXPECT_EQ(seenFlat, 0);
+  EXPECT_EQ(p.flatHere, 1) << "the page is drawn flat";
+  EXPECT_EQ(p.flatElsewhere, 0) << "other threads see the table's own options meanwhile";
+  EXPECT_EQ(p.isOptSet(ATableWnd::optFlat), 0);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(p.Desc(i).width, cols[(size_t)i].width) << i;
+    EXPECT_EQ(p.Desc(i).flags, cols[(size_t)i].flags) << i;
+  }
+
+  // A table that was flat before printing stays flat after it.
+  ThreadPrintTable q;
+  q.setColumnPar(cols.data(), (long)cols.size());
+  q.setRows(3);
+  q.setOpt(ATableWnd::optFlat, 1);
+  q.PrintWindow(canvas.dc, area, 1);
+  EXPECT_EQ(q.isOptSet(ATableWnd::optFlat), 1);
+  EXPECT_EQ(q.flatElsewhere, 1);
 }
 
 }  // namespace

@@ -627,7 +627,7 @@ CString AEUVRErrTbl::cellAsStr(int row, int col, void*) {
     case 1: return valToStr(x);
     case 2: return valToStr(GaussModel(fit, x));
     case 3: return valToStr(graph->BinRms(row - 1));
-    case 4: return valToStr(GaussModelSlope(fit, x));
+    case 4: return valToStr(GaussModelSlope(fit, x) + 0.0);  // the slope at radius 0 reads 0, not -0
     default: return "";
   }
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -218,6 +219,47 @@ TEST_F(MapconvConvertTest, ExmAndFitsBothWays) {
   Recorder noDec;
   EXPECT_FALSE(mapconv::ConvertFitsToExm(imageFixture("no_dec.fits"), dir.path("nd.exm"), noDec));
   EXPECT_EQ(noDec.shown.back(), "Not found Dec!\r\n");
+}
+
+// The map's restoring beam (arc seconds and degrees from offset 72) becomes BMAJ, BMIN and BPA in degrees, with
+// the frame of the epoch beside EPOCH.
+TEST_F(MapconvConvertTest, TheBeamAndTheFrameGoIntoTheImage) {
+  if (!haveAstropy()) GTEST_SKIP() << "/usr/bin/python3 with astropy and numpy is not installed";
+  std::string exm = dir.path("beam.exm"), fts = dir.path("beam.fts");
+  writeExm(exm, 8, 8);
+  {
+    CExmHeader h;
+    CExmFile in, out;
+    ASSERT_TRUE(in.Open(exm, false));
+    ASSERT_TRUE(h.Load(in));
+    const double beam[4] = {2.5, 1.25, 12.5, 7.0};
+    std::memcpy(h.reserved3, beam, sizeof beam);
+    ASSERT_TRUE(out.Open(exm, true));
+    ASSERT_TRUE(h.Store(out));
+  }
+  Recorder rec;
+  ASSERT_TRUE(mapconv::ConvertExmToFits(exm, fts, rec));
+  AstropyImage a = astropyImage(fts);
+  ASSERT_TRUE(a.ok);
+  EXPECT_NEAR(std::stod(a.values["BMAJ"]), 2.5 / 3600, 1e-15);
+  EXPECT_NEAR(std::stod(a.values["BMIN"]), 1.25 / 3600, 1e-15);
+  EXPECT_NEAR(std::stod(a.values["BPA"]), 12.5, 1e-9);
+  EXPECT_EQ(a.values["EQUINOX"], "2000.0");
+  EXPECT_EQ(a.values["RADESYS"], "FK5");
+  EXPECT_LT(a.index("EPOCH"), a.index("EQUINOX"));
+  if (haveFitsverify()) {
+    Verified v = fitsverify(fts);
+    EXPECT_EQ(v.errors, 0) << v.text;
+  }
+  // A map without a beam gets no beam keywords.
+  std::string plain = dir.path("plain.exm"), plainFts = dir.path("plain.fts");
+  writeExm(plain, 4, 4);
+  ASSERT_TRUE(mapconv::ConvertExmToFits(plain, plainFts, rec));
+  AstropyImage b = astropyImage(plainFts);
+  ASSERT_TRUE(b.ok);
+  EXPECT_EQ(b.index("BMAJ"), std::string::npos);
+  EXPECT_EQ(b.index("BPA"), std::string::npos);
+  EXPECT_EQ(b.values["RADESYS"], "FK5");
 }
 
 TEST_F(MapconvConvertTest, CancelLeavesTheOutputAsItWas) {

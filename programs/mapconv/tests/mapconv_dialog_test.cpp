@@ -173,6 +173,48 @@ TEST_F(MapconvDialogTest, CancelledStartEndsTheProgram) {
   EXPECT_EQ(FileDialogs().size(), 1u);
 }
 
+// Each Convert converts: an image, the map it gave, then a FITS-IDI file, and the last one once more, all in one
+// run of the dialog.
+TEST_F(MapconvDialogTest, ConvertWorksForEveryFileOfARun) {
+  std::string img = copy(mapconvtest::imageFixture("plain.fits"), "first.fits");
+  std::string idi = copy(mapconvtest::fitsFixture("idi_lsb.fits"), "third.fits");
+  std::string exm = TempPath("first_exm.exm").GetString(), fts = TempPath("first_exm_image.fts").GetString(),
+              uvf = TempPath("third_aips.uvf").GetString();
+  AnswerFileDialog(img.c_str());
+  CMapconvDlg dlg;
+  OnNextDialog(IDD_MAPCONV_DIALOG, [&](HWND h) {
+    auto convert = [&](const std::string& out, const char* done) {
+      ASSERT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_CONVERT)));
+      EXPECT_EQ(text(h, IDC_OUTPUT), out);
+      click(h, IDC_CONVERT);
+      ASSERT_TRUE(PumpUntil([&] { return !dlg.busy() && std::filesystem::exists(out) &&
+                                         text(h, IDC_MESSAGE).find(done) != std::string::npos; },
+                            30000))
+          << out << ": " << text(h, IDC_MESSAGE);
+      EXPECT_EQ(text(h, IDCANCEL), "Done");
+    };
+    convert(exm, "converted to EXM File");
+    AnswerFileDialog(exm.c_str());
+    Command(h, ID_FILE_OPEN_INPUT);
+    EXPECT_EQ(dlg.mode(), mapconv::kExmToFits);
+    convert(fts, "converted to FITS File");
+    AnswerFileDialog(idi.c_str());
+    Command(h, ID_FILE_OPEN_INPUT);
+    EXPECT_EQ(dlg.mode(), mapconv::kIdiToAips);
+    convert(uvf, "END");
+    std::filesystem::remove(uvf);
+    convert(uvf, "END");
+    click(h, IDCANCEL);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  for (const std::string& out : {fts, uvf}) {
+    mapconvtest::Verified v = mapconvtest::fitsverify(out);
+    if (v.errors >= 0) {
+      EXPECT_EQ(v.errors, 0) << v.text;
+    }
+  }
+}
+
 TEST_F(MapconvDialogTest, CanselDuringAConversionKeepsTheOldOutput) {
   std::string in = copy(mapconvtest::fitsFixture("idi_lsb.fits"), "run.fits");
   std::string out = TempPath("run_aips.uvf").GetString();

@@ -254,13 +254,17 @@ int AIBaseMapWnd::VisibleBlock(AMatrix<float>& block, TMinMax& range, AMapHeader
   a->GetHeader(header);
   int r0 = -1, r1 = -1, c0 = -1, c1 = -1;
   range.init();
+  // A cell centre computed a rounding error beyond the region's edge (the last cell of a whole map, whose edge is
+  // that centre) still lies on it.
+  const double ex = 1e-6 * std::fabs(a->MPXtoRPX(1) - a->MPXtoRPX(0));
+  const double ey = 1e-6 * std::fabs(a->MPYtoRPY(1) - a->MPYtoRPY(0));
   if (a->IsValidWork())
     for (int r = rect.i0; r <= rect.i1; ++r) {
       const double y = a->MPYtoRPY(r);
-      if (y < region.y.min || y > region.y.max) continue;
+      if (y < region.y.min - ey || y > region.y.max + ey) continue;
       for (int k = rect.j0; k <= rect.j1; ++k) {
         const double x = a->MPXtoRPX(k);
-        if (x < region.x.min || x > region.x.max) continue;
+        if (x < region.x.min - ex || x > region.x.max + ex) continue;
         if (r0 < 0) r0 = r;
         r1 = r;
         if (c0 < 0 || k < c0) c0 = k;

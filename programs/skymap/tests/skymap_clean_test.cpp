@@ -17,7 +17,9 @@
 #include <maps/AMapHeader.h>
 #include <platcore/files.h>
 
+#include "../../../convkit/tests/conv_test_util.h"
 #include "clean/ACleanRestore.h"
+#include "maps/MapWndIds.h"
 #include "skymap_test_util.h"
 
 using namespace skymaptest;
@@ -79,7 +81,7 @@ protected:
 
   // Project 1 of a work folder: a beam map with a Gaussian main lobe and a sidelobe ring, and the dirty map of a
   // 2 Jy point at (40, 36) and a 0.5 Jy point at (90, 96) seen through it.
-  CMainFrame* Open(const char* unit = "Jy/Beam", int n = 128) {
+  CMainFrame* Open(const char* unit = "Jy/Beam", int n = 128, double pixel = kPixel) {
     n_ = n;
     work_ = TempPath("work/").str();
     fs::create_directories(work_);
@@ -100,14 +102,14 @@ protected:
           dirty((unsigned)r, (unsigned)c) += (float)(flux * beam((unsigned)br, (unsigned)bc));
         }
     TMinMax range;
-    range.x = TMnMx(-(n / 2) * kPixel, (n / 2 - 1) * kPixel);
+    range.x = TMnMx(-(n / 2) * pixel, (n / 2 - 1) * pixel);
     range.y = range.x;
     range.z = TMnMx(0, 0);
     AMapHeader h;
     h.SetSource("TWO-POINTS");
     h.SetUnit(unit);
-    h.beam.bmaj = kFwhm;
-    h.beam.bmin = kFwhm * 0.8;
+    h.beam.bmaj = kFwhm / kPixel * pixel;
+    h.beam.bmin = kFwhm / kPixel * pixel * 0.8;
     h.beam.bpa = 30;
     WriteMap(work_ + "01_03_bm.amap", h, range, beam);
     WriteMap(work_ + "01_04_dm.amap", h, range, dirty);
@@ -207,6 +209,46 @@ TEST_F(CleanTest, TheBeamOfTheDialogGoesIntoEveryHeader) {
     EXPECT_EQ(m.header.beam.bpa, 90) << k;
     EXPECT_NEAR(m.header.beam.area / area, 1.0, 1e-9) << k;
   }
+}
+
+// "Into FITS..." of a whole 256 x 256 CLEAN map whose cells (0.000123") put the last centre a rounding error
+// beyond the range: every row and column, the restoring beam of the header in degrees, the frame beside the
+// epoch; read by astropy and checked by fitsverify.
+TEST_F(CleanTest, IntoFitsOfTheCleanMapKeepsEveryCellAndTheBeam) {
+  constexpr int n = 256;
+  CMainFrame* f = Open("Jy/Beam", n, 1.23e-4);
+  ASSERT_TRUE(f);
+  OnParameters(false, [&](HWND h) { SetText(FindById(h, ACLNParamDlg::IDC_ITERATIONS), "50"); });
+  Clean();
+  Map clean = ReadMap(Path(5));
+  ASSERT_TRUE(clean.pixels);
+  ASSERT_EQ(clean.pixels->rows(), (unsigned)n);
+  f->SendMessage(WM_COMMAND, ID_COLOR_MAP);  // the CLEAN map is selected in the tree
+  Pump();
+  AChildWndList& list = f->GetChildList();
+  ASSERT_GT(list.count(), 0);
+  CWnd* w = list(list.count() - 1)->GetChild();
+  const std::string fits = TempPath("clean.fit").str();
+  AnswerFileDialog(fits.c_str());
+  w->SendMessage(WM_COMMAND, ID_AI_INTO_FITS);
+  ASSERT_TRUE(fs::exists(fits));
+
+  if (!convtest::haveAstropy()) GTEST_SKIP() << "/usr/bin/python3 with astropy and numpy is not installed";
+  convtest::AstropyImage a = convtest::astropyImage(fits);
+  ASSERT_TRUE(a.ok);
+  EXPECT_EQ(a.dims, (std::vector<long>{n, n, 1, 1}));
+  ASSERT_EQ(a.rows, n);
+  ASSERT_EQ(a.cols, n);
+  for (auto [r, c] : {std::pair{0, 0}, std::pair{0, n - 1}, std::pair{n - 1, 0}, std::pair{n - 1, n - 1}, std::pair{40, 36}})
+    EXPECT_EQ((float)a.pix[std::make_pair(r, c)], (*clean.pixels)((unsigned)r, (unsigned)c)) << r << "," << c;
+  EXPECT_NEAR(std::stod(a.values["BMAJ"]), clean.header.beam.bmaj / 3600, 1e-16);
+  EXPECT_NEAR(std::stod(a.values["BMIN"]), clean.header.beam.bmin / 3600, 1e-16);
+  EXPECT_NEAR(std::stod(a.values["BPA"]), clean.header.beam.bpa, 1e-9);
+  EXPECT_EQ(a.values["EQUINOX"], "2000.0");
+  EXPECT_EQ(a.values["RADESYS"], "FK5");
+  if (!convtest::haveFitsverify()) GTEST_SKIP() << "fitsverify is not installed (/usr/bin/fitsverify)";
+  convtest::Verified v = convtest::fitsverify(fits);
+  EXPECT_EQ(v.errors, 0) << v.text;
 }
 
 TEST_F(CleanTest, AStoppedCleanAnsweredNoKeepsTheEarlierResults) {
