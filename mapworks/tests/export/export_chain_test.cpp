@@ -140,6 +140,10 @@ TEST(ExportChain, ImportedFileGoesOutAsIdiThatCasacoreReads) {
     importtest::Import imp(importtest::Fixture(fixture), zid);
     ASSERT_EQ(imp.opened, 1);
     ASSERT_EQ(imp.Run(), 1) << (imp.asked.empty() ? "" : imp.asked[0]);
+    // The import's header covers its records (the flagged values it made too).
+    const std::string check = "/usr/bin/python3 '" SUITE_SOURCE_DIR "/scripts/check_zid.py' '" + zid + "'";
+    EXPECT_EQ(std::system((check + " > '" + dir.path("check.txt") + "' 2>&1").c_str()), 0)
+        << slurp(dir.path("check.txt"));
     {
       AUVXFile in;
       ASSERT_TRUE(in.Open(zid.c_str(), 0));
