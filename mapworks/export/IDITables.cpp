@@ -185,6 +185,9 @@ std::unique_ptr<AUVXTable> IDIArrayGeometry(const AUVXTable& an, const IDITableS
     for (int r = 0; r < t->rows(); ++r) t->SetNumber(r, xyz, 1, -t->Number(r, xyz, 1));
     t->SetKeyWordValue(hand, "RIGHT");
   }
+  // ITRF is the geocentric frame that the layout names GEOCENTRIC.
+  int frame = keyNamed(*t, "FRAME");
+  if (frame >= 0 && trimmed(t->KeyWordValue(frame)) == "ITRF") t->SetKeyWordValue(frame, "GEOCENTRIC");
   int orbits = keyNamed(*t, "NUMORB");
   if (orbits >= 0) t->SetKeyWordValue(orbits, std::to_string(t->ParseFormat(columnNamed(*t, "ORBPARM")).repeat).c_str());
   int freq = keyNamed(*t, "FREQ");

@@ -62,6 +62,7 @@ TEST(IdiTables, AipsAntennaTableGivesArrayGeometryAndAntenna) {
                     2);
   an->AddKeyWord("XYZHAND", "LEFT", 0);
   an->AddKeyWord("NOPCAL", "2", 1);
+  an->AddKeyWord("FRAME", "ITRF", 0);
   for (int r = 0; r < 2; ++r) {
     an->SetText(r, 0, r ? "BB" : "AA");
     for (int k = 0; k < 3; ++k) an->SetNumber(r, 1, k, 1000.0 * (r + 1) + k);
