@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include <export/IDITables.h>
 #include <fits/FITSCard.h>
 #include <foundation/AMemFile.h>
 #include <zid/AStokesMix.h>
@@ -60,6 +61,18 @@ void typedTables(AUVXFile& f) {
   if (sl) {
     AUVXSkanList s;
     Sink(s.Create(*sl));
+  }
+  // The tables as the FITS-IDI export lays them out.
+  IDITableShape shape;
+  shape.bands = f.IFs() > 1 ? f.IFs() : 1;
+  for (const char* code : {"AN", "SU", "FQ"}) {
+    std::unique_ptr<AUVXTable> t(f.GetTable(code));
+    if (!t) continue;
+    std::unique_ptr<AUVXTable> idi = code[0] == 'A' ? IDIArrayGeometry(*t, shape)
+                                     : code[0] == 'S' ? IDISource(*t, shape)
+                                                      : IDIFrequency(*t, shape);
+    if (idi) Sink(idi->rows() + idi->CheckLayout());
+    if (code[0] == 'A' && (idi = IDIAntennaFrom(*t, shape))) Sink(idi->rows() + idi->CheckLayout());
   }
   AUVXFqTbl fq(f);
   for (int s = 0; s < fq.GetFreqSels() && s < 4; ++s)

@@ -18,6 +18,7 @@
 #include "zid/AUVXBaseLines.h"
 #include "zid/AUVXFastRead.h"
 #include "zid/AUVXFile.h"
+#include "zid/AUVXFqTbl.h"
 #include "zid/AUVXGroup.h"
 #include "zid/AUVXHeader.h"
 #include "zid/AUVXPosition.h"
@@ -55,6 +56,7 @@ int AUFWriteUVFits(AUVXFile& zid, const CString& outPath, const CString* history
   if (std::unique_ptr<AUVXTable> su{zid.GetTable("SU")}) multi = multi || su->rows() > 1;
   AUVXHeader header;
   if (!header.load(zid)) return fail("Error read ZID header");
+  if (AUVXFqTbl(zid).GetFreqSels() < 1) return fail(kNoFrequencyTable);
   double obsDate = header.info.obsDate;
 
   AExportScratch out;

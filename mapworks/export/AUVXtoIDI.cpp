@@ -1,6 +1,7 @@
 // FITS-IDI export of a ZID file: primary header, the correlator's tables, UV_DATA.
 #include "export/AUVXtoIDI.h"
 #include "export/ExportScratch.h"
+#include "export/IDITables.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -181,6 +182,7 @@ __attribute__((target_clones("avx2", "default"))) void fluxOf(const char* __rest
 struct Shape {
   int stokes = 1, channels = 1, bands = 1;  // bands = max(1, IF count)
   int stokes1 = 0, pols = 0;                // first code, codes RR and LL
+  int stokesStep = -1;                      // between neighbouring codes
   double refFreq = 0, chanBW = 0;
 };
 
@@ -298,6 +300,11 @@ const std::vector<Rule> kInterferometerModel = {
 
 }  // namespace
 
+int StokesAxisStep(const int16_t* codes, int count) {
+  if (count > 1 && codes[1] != codes[0]) return codes[1] - codes[0];
+  return count > 0 && codes[0] > 0 ? 1 : -1;
+}
+
 bool writeTableHDU(ABFile& out, AUVXTable& table, const char* extName) {
   if (!table.CheckLayout()) return false;
   std::vector<std::string> c = {
@@ -356,12 +363,30 @@ int WriteIDIFile(AUVXFile& zid, const CString& outPath, const AFWorkLink& link, 
   s.bands = std::max(1, (int)h.IFs);
   s.stokes1 = h.stokes.codes[0];
   for (int k = 0; k < h.stokes.nStokes && k < zid::kMaxStokes; ++k) s.pols += h.stokes.codes[k] == -1 || h.stokes.codes[k] == -2;
+  s.stokesStep = StokesAxisStep(h.stokes.codes, h.stokes.nStokes);
   s.refFreq = h.freq0;
   {
     AUVXFqTbl fq(zid);
     s.chanBW = fq.GetDeltaIFFq(0, 0);
   }
   double version = h.corrVersion == 0 ? 0.99 : h.corrVersion;
+  IDITableShape idi;
+  idi.bands = s.bands;
+  idi.refFreq = s.refFreq;
+  idi.date = dateObs;
+  idi.arrayName = zid::NameOf(h.info.telescop, sizeof(h.info.telescop)).str();
+  if (idi.arrayName.empty()) idi.arrayName = "UNKNOWN";
+  for (int k = 0; k < h.stokes.nStokes && k < zid::kMaxStokes; ++k)
+    if (h.stokes.codes[k] <= -5) idi.polA = 'X', idi.polB = 'Y';
+  {
+    // The feeds' period: the records' times and one time step.
+    TMnMx& t = h.mnmx.time();
+    double step = h.minTimeStep > 0 && h.minTimeStep < 1e37 ? h.minTimeStep : 1.0;
+    if (!t.isEmpty() && t.max >= t.min) {
+      idi.timeCentre = (t.min + t.max) / 2 / 86400;
+      idi.timeSpan = (t.max - t.min + step) / 86400;
+    }
+  }
 
   AExportScratch out;
   if (!OpenScratchFile(outPath, out.file, out.path)) return fail(CString("Error open output file: ") + outPath);
@@ -400,9 +425,20 @@ int WriteIDIFile(AUVXFile& zid, const CString& outPath, const AFWorkLink& link, 
   for (const Ext& e : exts) {
     link.Text(CString("Write ") + e.code + " table...");
     if (link.Stopped()) return 0;
-    std::unique_ptr<AUVXTable> t(std::strcmp(e.code, "AN") == 0 ? an.release() : zid.GetTable(e.code));
-    if (!t) continue;
     std::string code = e.code;
+    std::unique_ptr<AUVXTable> t(code == "AN" ? an.release() : zid.GetTable(e.code));
+    if (code == "AI" && !t) {
+      // A file without the correlator's ANTENNA table gets one from its antenna table.
+      std::unique_ptr<AUVXTable> stations(zid.GetTable("AN"));
+      if (stations) t = IDIAntennaFrom(*stations, idi);
+    }
+    if (!t) continue;
+    // Tables of another layout (UV-FITS's AIPS tables, the suite's own) are rebuilt in this one.
+    std::unique_ptr<AUVXTable> rebuilt;
+    if (code == "AN") rebuilt = IDIArrayGeometry(*t, idi);
+    else if (code == "SU") rebuilt = IDISource(*t, idi);
+    else if (code == "FQ") rebuilt = IDIFrequency(*t, idi);
+    if (rebuilt) t = std::move(rebuilt);
     if (code == "SU") keywordFix(*t, s), t = trimIFs(std::move(t), s.bands);
     else if (code == "FQ") sidebandFix(*t), keywordFix(*t, s), t = trimIFs(std::move(t), s.bands);
     else if (code == "ML") t = reshapeModel(std::move(t), s, kInterferometerModel), keywordFix(*t, s);
@@ -484,7 +520,7 @@ int WriteIDIFile(AUVXFile& zid, const CString& outPath, const AFWorkLink& link, 
     uv.push_back(numeric(("CRVAL" + k).c_str(), real(val)));
   };
   axis(1, 3, "COMPLEX", 1.0, 1.0, 1.0);
-  axis(2, s.stokes, "STOKES", -1.0, 1.0, s.stokes1);
+  axis(2, s.stokes, "STOKES", s.stokesStep, 1.0, s.stokes1);
   axis(3, s.channels, "FREQ", s.chanBW, 1.0, s.refFreq);
   axis(4, s.bands, "BAND", 1.0, 1.0, 1.0);
   // One pixel each: a step of 1 keeps the axes valid and changes no position.

@@ -1,5 +1,7 @@
 // A ZID file of the FITS-IDI kind written as a FITS-IDI file.
 #pragma once
+#include <cstdint>
+
 #include <platcore/CString.h>
 
 #include "import/AFWriteWork.h"
@@ -7,6 +9,10 @@
 class ABFile;
 class AUVXFile;
 class AUVXTable;
+
+// The step of the Stokes axis over the codes of the products: from the first code to the second, or
+// for one product +1 for I, Q, U, V and -1 for the circular and linear products.
+int StokesAxisStep(const int16_t* codes, int count);
 
 // Writes one table as a binary-table extension named extName, its rows big-endian; the
 // table's own rows are left as they were. 0 at the first failed write.

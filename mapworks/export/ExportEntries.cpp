@@ -4,10 +4,12 @@
 
 #include <platcore/uihooks.h>
 
+#include "export/AUFWrite.h"
 #include "export/AUVXtoIDIDlg.h"
 #include "export/CExporterDlg.h"
 #include "foundation/FilePath.h"
 #include "zid/AUVXFile.h"
+#include "zid/AUVXFqTbl.h"
 #include "zid/AUVXTable.h"
 
 int Convert_ZID_FITS(const CString& path) {
@@ -17,8 +19,9 @@ int Convert_ZID_FITS(const CString& path) {
     return -1;
   }
   std::unique_ptr<AUVXTable> fq(zid.GetTable("FQ"));
-  if (!fq) {
-    AfxMessageBox("File has no FQ table");
+  // A table without a readable setup gives no channel step either.
+  if (!fq || AUVXFqTbl(zid).GetFreqSels() < 1) {
+    AfxMessageBox(kNoFrequencyTable);
     return 1;
   }
   const CString stem = getfPath(path) + getfName(path);

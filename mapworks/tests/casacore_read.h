@@ -18,13 +18,13 @@ inline std::string casaText(const std::string& path) {
 #define MS_CONVERT ""
 #endif
 
-// What casacore makes of an export: the MeasurementSet's row count, the UVW of row 0 and the
-// first values of DATA in row 0 (real, imaginary pairs). Empty skip text when it could run.
+// What casacore makes of an export: the MeasurementSet's row count, the UVW and the values of DATA
+// (real, imaginary pairs) of row 0 and of the last row. Empty skip text when it could run.
 struct MSView {
   std::string skip;
   int rows = -1;
-  double uvw[3] = {0, 0, 0};
-  std::vector<double> data;
+  double uvw[3] = {0, 0, 0}, lastUvw[3] = {0, 0, 0};
+  std::vector<double> data, lastData;
   std::string log;
 };
 
@@ -49,8 +49,9 @@ inline MSView readThroughCasacore(const std::string& kind, const std::string& fi
                            "from casacore.tables import table\n"
                            "t = table(sys.argv[1], ack=False)\n"
                            "print(t.nrows())\n"
-                           "print(' '.join('%.9g' % x for x in t.getcell('UVW', 0)))\n"
-                           "print(' '.join('%.9g %.9g' % (x.real, x.imag) for x in t.getcell('DATA', 0).ravel()))\n";
+                           "for r in (0, t.nrows() - 1):\n"
+                           "    print(' '.join('%.9g' % x for x in t.getcell('UVW', r)))\n"
+                           "    print(' '.join('%.9g %.9g' % (x.real, x.imag) for x in t.getcell('DATA', r).ravel()))\n";
   std::string out = folder + "/ms.txt";
   if (std::system(("/usr/bin/python3 '" + script + "' '" + ms + "' > '" + out + "' 2>&1").c_str()) != 0) {
     v.log = casaText(out);
@@ -60,13 +61,15 @@ inline MSView readThroughCasacore(const std::string& kind, const std::string& fi
   std::string line;
   std::getline(in, line);
   v.rows = std::atoi(line.c_str());
-  std::getline(in, line);
-  std::istringstream u(line);
-  u >> v.uvw[0] >> v.uvw[1] >> v.uvw[2];
-  std::getline(in, line);
-  std::istringstream d(line);
-  double x;
-  while (d >> x) v.data.push_back(x);
+  for (int r = 0; r < 2; ++r) {
+    std::getline(in, line);
+    std::istringstream u(line);
+    double* uvw = r == 0 ? v.uvw : v.lastUvw;
+    u >> uvw[0] >> uvw[1] >> uvw[2];
+    std::getline(in, line);
+    std::istringstream d(line);
+    for (double x; d >> x;) (r == 0 ? v.data : v.lastData).push_back(x);
+  }
   v.log = casaText(log) + casaText(out);
   return v;
 }

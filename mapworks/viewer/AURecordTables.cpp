@@ -16,6 +16,7 @@
 #include "zid/AUVXBaseLines.h"
 #include "zid/AUVXFile.h"
 #include "zid/AUVXPosition.h"
+#include "zid/StoredRanges.h"
 
 namespace {
 
@@ -162,7 +163,10 @@ int AUVisTable::Load(int n) {
 
 int AUVisTable::WriteBack() {
   if (!changed || !file || record < 0) return 1;
-  if (!file->SeekUVVis(record) || !vis.store(*file)) {
+  zid::StoredRanges stored;
+  const int written = file->SeekUVVis(record) && vis.store(*file);
+  if (written) stored.Note(vis);
+  if (!stored.Store(*file) || !written) {
     AfxMessageBox("seek err");
     return 0;
   }
@@ -288,7 +292,10 @@ int AUUVGTable::Load(int n) {
 
 int AUUVGTable::WriteBack() {
   if (!changed || !file || record < 0) return 1;
-  if (!file->SeekUVGroup(record) || !group.store(*file)) {
+  zid::StoredRanges stored;
+  const int written = file->SeekUVGroup(record) && group.store(*file);
+  if (written) stored.Note(group);
+  if (!stored.Store(*file) || !written) {
     AfxMessageBox("seek err");
     return 0;
   }

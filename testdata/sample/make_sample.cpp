@@ -109,6 +109,9 @@ int main(int argc, char** argv) {
   const std::vector<Record> records = Tracks(ants, src);
   obs.runs = {{1, 1, (int)records.size()}};
   ANormalRand noise(kSeed);
+  // The writer makes every record twice (for the header's ranges, then for the file): the noise is drawn
+  // the first time and kept, so that both see the same values.
+  std::vector<std::vector<AUVXComplex>> drawn(records.size());
   obs.tweak = [&](int n, AUVXGroup& g, AUVXVisibility& vis) {
     const Record& r = records[(size_t)n];
     AUVXGroup at = g;
@@ -120,14 +123,18 @@ int main(int argc, char** argv) {
     g.time = r.t;
     g.ant1 = (int8_t)(r.a + 1);
     g.ant2 = (int8_t)(r.b + 1);
-    for (int c = 0; c < obs.channels; ++c) {
-      const double f = obs.Freq(1, 0, c);
-      const std::complex<double> v = zidsim::skyAt(obs.points, g.u() * f, g.v() * f);
-      for (int k = 0; k < 2; ++k) {
-        const double re = noise.Next(v.real(), kSigma), im = noise.Next(v.imag(), kSigma);
-        vis(c, 0, k) = AUVXComplex(re, im, 1 / (kSigma * kSigma));
+    std::vector<AUVXComplex>& values = drawn[(size_t)n];
+    if (values.empty())
+      for (int c = 0; c < obs.channels; ++c) {
+        const double f = obs.Freq(1, 0, c);
+        const std::complex<double> v = zidsim::skyAt(obs.points, g.u() * f, g.v() * f);
+        for (int k = 0; k < 2; ++k) {
+          const double re = noise.Next(v.real(), kSigma), im = noise.Next(v.imag(), kSigma);
+          values.push_back(AUVXComplex(re, im, 1 / (kSigma * kSigma)));
+        }
       }
-    }
+    for (int c = 0; c < obs.channels; ++c)
+      for (int k = 0; k < 2; ++k) vis(c, 0, k) = values[(size_t)(2 * c + k)];
   };
   if (!zidsim::writeZID(argv[1], obs)) {
     std::fprintf(stderr, "make_sample: cannot write %s\n", argv[1]);

@@ -2,6 +2,7 @@
 // compares each with the original, group by group.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -12,6 +13,7 @@
 
 #include "export/AUFWrite.h"
 #include "export/AUVXtoIDI.h"
+#include "casacore_read.h"
 #include "export_test_util.h"
 #include "import_test_util.h"
 #include "zid/AUVXFile.h"
@@ -125,5 +127,54 @@ TEST(ExportChain, ImportedFileGoesOutAsUvFitsAndIdiUnchanged) {
     EXPECT_EQ(m["IDI_BASELINE"], "0");
     EXPECT_LE(num(m["IDI_TIME"]), 5.01);
     EXPECT_EQ(num(m["IDI_FLUX"]), 0);
+  }
+}
+
+// The AIPS tables of an imported file go out in the FITS-IDI layout: casacore's FITS-IDI reader takes the
+// file, with a row per record, and the first and last rows hold the records' (u, v, w) and values.
+TEST(ExportChain, ImportedFileGoesOutAsIdiThatCasacoreReads) {
+  for (const char* fixture : {"uvfits_aips.fits", "uvimport_two.fits"}) {
+    SCOPED_TRACE(fixture);
+    TempDir dir;
+    std::string zid = dir.path("in.zid"), idi = dir.path("out.idifits");
+    importtest::Import imp(importtest::Fixture(fixture), zid);
+    ASSERT_EQ(imp.opened, 1);
+    ASSERT_EQ(imp.Run(), 1) << (imp.asked.empty() ? "" : imp.asked[0]);
+    // The import's header covers its records (the flagged values it made too).
+    const std::string check = "/usr/bin/python3 '" SUITE_SOURCE_DIR "/scripts/check_zid.py' '" + zid + "'";
+    EXPECT_EQ(std::system((check + " > '" + dir.path("check.txt") + "' 2>&1").c_str()), 0)
+        << slurp(dir.path("check.txt"));
+    {
+      AUVXFile in;
+      ASSERT_TRUE(in.Open(zid.c_str(), 0));
+      CString why;
+      ASSERT_EQ(WriteIDIFile(in, idi.c_str(), AFWorkLink(), &why), 1) << why.str();
+    }
+    if (haveFitsverify()) {
+      Verified v = fitsverify(dir.path("verify.txt"), idi);
+      EXPECT_EQ(v.errors, 0) << v.text;
+    }
+    MSView ms = readThroughCasacore("idi", idi, dir.dir());
+    if (!ms.skip.empty()) GTEST_SKIP() << ms.skip;
+    ASSERT_GE(ms.rows, 0) << ms.log;
+    SCOPED_TRACE(ms.log);
+    importtest::Records z(zid);
+    ASSERT_TRUE(z.ok);
+    ASSERT_EQ(ms.rows, (int)z.groups.size());
+    const double c = 299792458.0;
+    for (int last = 0; last < 2; ++last) {
+      SCOPED_TRACE(last ? "last row" : "row 0");
+      const AUVXGroup& g = last ? z.groups.back() : z.groups.front();
+      const AUVXVisibility& v = last ? z.values.back() : z.values.front();
+      const double* uvw = last ? ms.lastUvw : ms.uvw;
+      const double want[3] = {g.U * c, g.V * c, g.W * c};
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(uvw[k], want[k], 1e-6 * std::fabs(want[k]) + 1e-3) << k;
+      const std::vector<double>& data = last ? ms.lastData : ms.data;
+      ASSERT_EQ(data.size(), 2u * v.count());
+      for (int k = 0; k < v.count(); ++k) {
+        EXPECT_FLOAT_EQ(data[2 * k], v.lpArray()[k].re) << k;
+        EXPECT_FLOAT_EQ(data[2 * k + 1], v.lpArray()[k].im) << k;
+      }
+    }
   }
 }

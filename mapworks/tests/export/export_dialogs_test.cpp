@@ -13,6 +13,7 @@
 #include <platcore/msgqueue.h>
 #include <plattest/GuiTest.h>
 
+#include "export/AUFWrite.h"
 #include "export/AUVXtoIDIDlg.h"
 #include "export/CExporterDlg.h"
 #include "export/ExportEntries.h"
@@ -108,7 +109,37 @@ TEST_F(ExportDialogTest, RefusedInputsOpenNoDialog) {
   }
   ExpectBox(IDOK, "File has no FQ table");
   EXPECT_EQ(Convert_ZID_FITS(bare.c_str()), 1);
-  EXPECT_EQ(Boxes().size(), 3u);
+
+  // The writer itself refuses it too: no channel step, so no CDELT4 of 0; nothing is left.
+  std::string uvf = TempPath("bare.uvf").str();
+  {
+    AUVXFile f;
+    ASSERT_TRUE(f.Open(bare.c_str(), 0));
+    AUFWriteResult res;
+    EXPECT_EQ(AUFWriteUVFits(f, uvf.c_str(), nullptr, 0, 0, AFWorkLink(), &res), -1);
+    EXPECT_EQ(res.error, "File has no FQ table");
+  }
+  EXPECT_FALSE(std::filesystem::exists(uvf));
+
+  // A frequency table of the UV-FITS kind without rows holds no setup.
+  {
+    AUVXTable fq;
+    fq.SetID(AUVXTable::toHash("FQ", 0) | zid::kBinTable);
+    fq.AddColumn("FRQSEL", "", "1J");
+    fq.AddColumn("CH WIDTH", "HZ", "1E");
+    AUVXFile f;
+    ASSERT_TRUE(f.Open(bare.c_str(), 0));
+    fq.store(f);
+    ASSERT_TRUE(f.Close());
+    ASSERT_TRUE(f.Open(bare.c_str(), 0));
+    std::unique_ptr<AUVXTable> back(f.GetTable("FQ"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->rows(), 0);
+  }
+  ExpectBox(IDOK, "File has no FQ table");
+  EXPECT_EQ(Convert_ZID_FITS(bare.c_str()), 1);
+  EXPECT_EQ(Boxes().size(), 4u);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"bare.zid", "x.uvf"}));
 }
 
 // "Enter history": the caption, the proposed name, the typed history in the file, and the file completed.

@@ -237,6 +237,38 @@ TEST(IdiExport, IfCountZeroWritesOneBand) {
   EXPECT_EQ(m["ZEROS"], "0 24");
 }
 
+// The Stokes axis of UV_DATA starts at the first product and steps as the products do.
+TEST(IdiExport, StokesAxisFollowsTheProducts) {
+  struct Case {
+    std::vector<int> codes;
+    const char *crval, *cdelt;
+  } cases[] = {{{1, 2, 3, 4}, " 1.00000000000000000E+00", " 1.00000000000000000E+00"},
+               {{1}, " 1.00000000000000000E+00", " 1.00000000000000000E+00"},
+               {{-1, -2}, "-1.00000000000000000E+00", "-1.00000000000000000E+00"},
+               {{-2}, "-2.00000000000000000E+00", "-1.00000000000000000E+00"},
+               {{-5, -6, -7, -8}, "-5.00000000000000000E+00", "-1.00000000000000000E+00"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.codes.size() * 100 + c.codes[0]);
+    TempDir dir;
+    std::string zid = dir.path("in.zid"), out = dir.path("out.idifits");
+    zidsim::Observation s = sample(4);
+    s.stokes = c.codes;
+    s.tweak = nullptr;
+    ASSERT_TRUE(zidsim::writeZID(zid, s));
+    Outcome r = exportIdi(zid, out);
+    ASSERT_EQ(r.result, 1) << (r.messages.empty() ? "" : r.messages[0]);
+    std::string bytes = slurp(out);
+    size_t uv = bytes.find("EXTNAME = 'UV_DATA '");
+    ASSERT_NE(uv, std::string::npos);
+    auto card = [&](const char* key) {
+      size_t at = bytes.find(std::string(key), uv);
+      return at == std::string::npos ? std::string() : bytes.substr(at + 10, 24);
+    };
+    EXPECT_EQ(card("CRVAL2  ="), c.crval);
+    EXPECT_EQ(card("CDELT2  ="), c.cdelt);
+  }
+}
+
 // 36 cards fill one block exactly: no padding card, the data follows at byte 2880.
 TEST(IdiExport, TableHeaderOfOneBlock) {
   TempDir dir;

@@ -6,6 +6,7 @@
 #include <QProcess>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include <plattest/GuiTest.h>
@@ -309,6 +310,9 @@ TEST_F(ViewerTest, RecordEditsReachTheFileWhenAnotherRecordIsShown) {
   ASSERT_EQ(page.ShowRecord(3), 1);
   EXPECT_EQ(flag(2), 1);
   f.Close();
+  // The header's ranges reach the edited values, as the check of the file from its bytes finds.
+  const std::string check = "/usr/bin/python3 '" SUITE_SOURCE_DIR "/scripts/check_zid.py' '" + path + "'";
+  EXPECT_EQ(std::system((check + " > /dev/null").c_str()), 0) << check;
 }
 
 TEST_F(ViewerTest, OneSourceModeKeepsTheShownRecord) {

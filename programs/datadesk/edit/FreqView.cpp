@@ -14,6 +14,7 @@
 #include "zid/AUVXPosition.h"
 #include "zid/AUVXRead.h"
 #include "zid/AUVXVisibility.h"
+#include "zid/StoredRanges.h"
 
 namespace {
 
@@ -125,7 +126,10 @@ int FlagFreqRegion(AUVXFile& f, int record, const ABitArray& mask, int stokes, i
     }
   }
   if (!changed) return 0;
-  if (!f.SeekUVVis(record) || !vis.store(f) || f.Failed()) {
+  zid::StoredRanges stored;
+  const int written = f.SeekUVVis(record) && vis.store(f) && !f.Failed();
+  if (written) stored.Note(vis);
+  if (!stored.Store(f) || !written) {
     error.Format("Error writing record #%d", record);
     return -1;
   }

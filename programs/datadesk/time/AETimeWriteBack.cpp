@@ -8,6 +8,7 @@
 #include "zid/AUVXFile.h"
 #include "zid/AUVXGroup.h"
 #include "zid/AUVXVisibility.h"
+#include "zid/StoredRanges.h"
 
 namespace {
 
@@ -31,6 +32,12 @@ int WriteBackTimeBins(AUVXFile& file, int source, int setup, int lastRecord, con
   const int records = std::min(lastRecord, file.count());
   int percent = -1;
   AUVXGroup g;
+  // The header's ranges cover what was written, also when a later record fails.
+  zid::StoredRanges stored;
+  auto failed = [&] {
+    stored.Store(file);
+    return kWriteBackFailed;
+  };
   for (int begin = 0; begin < items.count;) {
     const int64_t first = items.first(begin);
     int end = begin + 1;
@@ -40,20 +47,25 @@ int WriteBackTimeBins(AUVXFile& file, int source, int setup, int lastRecord, con
       const int r = (int)n - 1;
       if (!file.SeekUVGroup(r) || !g.load(file) || !values.load(file)) {
         error = RecordMessage("read", (int)n);
-        return kWriteBackFailed;
+        return failed();
       }
       if (g.source != source || g.fqSel != setup || g.flags != 0) continue;
       if (!items.edit(begin, end, g, values)) continue;
       if (!file.SeekUVVis(r) || !values.store(file) || file.Failed()) {
         error = RecordMessage("written", (int)n);
-        return kWriteBackFailed;
+        return failed();
       }
+      stored.Note(values);
     }
     if (items.written) items.written(begin, end);
     begin = end;
     const int p = (int)std::lround(100.0 * begin / items.count);
     if (progress && p != percent) progress->SetPos(p);
     percent = p;
+  }
+  if (!stored.Store(file)) {
+    error = "The header's value ranges could not be written";
+    return kWriteBackFailed;
   }
   return kWriteBackOK;
 }

@@ -11,6 +11,7 @@
 #include "zid/AUVXHeader.h"
 #include "zid/AUVXRead.h"
 #include "zid/AUVXVisibility.h"
+#include "zid/StoredRanges.h"
 
 double AEUVValue(int type, const AUVXComplex& c, double s) {
   switch (type) {
@@ -53,17 +54,22 @@ int AEUVWalk(AUVXFile& file, int source, int setup, CProgressCtrl* progress, con
   AUVXVisibility vis(file);
   AUVXGroup g;
   int record = 0;
+  // The header's ranges cover what was written, however the walk ends.
+  zid::StoredRanges stored;
+  auto done = [&](int result) { return stored.Store(file) ? result : kWalkWriteFailed; };
   while (reader.GetUVGVis(g, vis, record)) {
-    if (stop && *stop) return 1;
+    if (stop && *stop) return done(1);
     if (set) {
       int at;
       if (!set->hasBase(ABaseLineItem(g.ant1, g.ant2, false), at)) continue;
     }
     if (!visit(record, g, vis, *reader.GetFreqs())) continue;
     const __int64 at = file.GetPos();
-    if (!file.SeekUVVis(record) || !vis.store(file) || !file.Seek(at)) return kWalkWriteFailed;
+    if (!file.SeekUVVis(record) || !vis.store(file)) return done(kWalkWriteFailed);
+    stored.Note(vis);
+    if (!file.Seek(at)) return done(kWalkWriteFailed);
   }
-  return reader.Failed() ? kWalkReadFailed : kWalkDone;
+  return done(reader.Failed() ? kWalkReadFailed : kWalkDone);
 }
 
 CString AEUVWalkFailure(int result, const CString& path) {

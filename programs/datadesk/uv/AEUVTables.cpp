@@ -12,6 +12,7 @@
 #include "print/APrintOut.h"
 #include "print/APrinter.h"
 #include "zid/ABaseLine.h"
+#include "zid/StoredRanges.h"
 
 namespace {
 constexpr double kDeg = 180.0 / M_PI;
@@ -65,7 +66,10 @@ void AEUVPlaneTable::Failed() {
 
 int AEUVPlaneTable::Flush() {
   if (!modified || record < 0) return 1;
-  if (!file.SeekUVVis(record) || !vis.store(file)) {
+  zid::StoredRanges stored;
+  const int written = file.SeekUVVis(record) && vis.store(file);
+  if (written) stored.Note(vis);
+  if (!stored.Store(file) || !written) {
     Failed();
     return 0;
   }

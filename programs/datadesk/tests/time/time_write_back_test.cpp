@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 
 #include "foundation/AFile.h"
 #include "time/AETimePoints.h"
 #include "time/AETimeWriteBack.h"
 #include "time_fixture.h"
 #include "zid/AUVXGroup.h"
+#include "zid/AUVXHeader.h"
 #include "zid/AUVXVisibility.h"
 
 using namespace timefix;
@@ -96,7 +99,12 @@ TEST_F(WriteBack, BinsVisitOnlyTheirSourceAndSetupAndUnflaggedRecords) {
     else
       EXPECT_EQ(RecordBytes(after, file, n), RecordBytes(before, file, n)) << "record " << n;
   }
-  EXPECT_EQ(after.substr(0, file.dataStart()), before.substr(0, file.dataStart()));
+  // Of the header only the value ranges change: the real parts' now reach the values written.
+  const size_t ranges = AUVXFile::ZID_OFS_MNMX(), rangesEnd = ranges + sizeof(AUVXMinMax);
+  EXPECT_EQ(after.substr(0, ranges), before.substr(0, ranges));
+  EXPECT_EQ(after.substr(rangesEnd, file.dataStart() - rangesEnd), before.substr(rangesEnd, file.dataStart() - rangesEnd));
+  AUVXHeader h(file);
+  EXPECT_EQ(h.mnmx.re().max, 1000.0);
 }
 
 TEST_F(WriteBack, AFailedWriteStopsThePassAndKeepsWhatWasWritten) {
@@ -263,4 +271,40 @@ TEST_F(WriteBack, EditsReachTheUsedValueByPart) {
     EXPECT_EQ(Read(file, 22).v.lpArray()[kUsed].weight, 1.0f) << "unflagged";
     file.Close();
   }
+}
+
+// Flags saved into a copy of the sample observation: the header's ranges then hold the negative weights, and
+// the check of the file from its bytes passes on the sample and on the flagged copy.
+TEST(WriteBackRanges, FlaggedSampleCopyPassesTheFileCheck) {
+  const std::string sample = std::string(SUITE_TESTDATA) + "/sample/sample.zid";
+  zidsim::TempDir dir;
+  const std::string copy = dir.path("flagged.zid"), report = dir.path("check.txt");
+  std::ofstream(copy, std::ios::binary) << ddtest::FileBytes(sample);
+  float weight = 0;
+  {
+    AUVXFile f;
+    ASSERT_TRUE(f.Open(copy.c_str(), 0));
+    int flagged = 0;
+    AETimeWriteBackItems items;
+    items.count = 1;
+    items.first = [](int) { return 1u; };
+    items.edit = [&](int, int, const AUVXGroup&, AUVXVisibility& v) {
+      if (flagged == 23) return false;
+      ++flagged;
+      for (int k = 0; k < v.count(); ++k) v.lpArray()[k].weight = -std::fabs(weight = v.lpArray()[k].weight);
+      return true;
+    };
+    CString error;
+    ASSERT_EQ(WriteBackTimeBins(f, 1, 1, f.count(), items, nullptr, error), kWriteBackOK) << error.str();
+    EXPECT_EQ(flagged, 23);
+    ASSERT_TRUE(f.Close());
+  }
+  AUVXFile f;
+  ASSERT_TRUE(f.Open(copy.c_str(), 0));
+  AUVXHeader h(f);
+  EXPECT_EQ(h.mnmx.weight().min, -weight);
+  EXPECT_EQ(h.mnmx.weight().max, weight);
+  const std::string cmd = "/usr/bin/python3 '" + std::string(SUITE_SOURCE_DIR) + "/scripts/check_zid.py' '" + sample +
+                          "' '" + copy + "' > '" + report + "' 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << ddtest::FileBytes(report);
 }

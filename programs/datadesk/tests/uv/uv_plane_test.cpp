@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "axes/A2_3DAxis.h"
@@ -11,6 +12,7 @@
 #include "numerics/AUVBeamMoments.h"
 #include "uv/AEUVPlane.h"
 #include "uv_fixture.h"
+#include "zid/AUVXHeader.h"
 
 namespace {
 
@@ -72,6 +74,14 @@ TEST_F(UVPlane, FlaggingARectangleTakesItsBorderAndSkipsZeroWeightsAndFlaggedRec
   EXPECT_LT(after.values[25](0, 0).weight, 0) << "the point on the border is inside";
   EXPECT_GT(after.values[25](1, 0).weight, 0) << "channel 1 of record 25 lies beyond the edge";
   EXPECT_GT(flagged, 4);
+  // The header's ranges reach the negated weights, as the check of the file from its bytes finds.
+  {
+    AUVXFile f;
+    ASSERT_TRUE(f.Open(path.c_str(), 0));
+    EXPECT_LT(AUVXHeader(f).mnmx.weight().min, 0);
+  }
+  const std::string check = "/usr/bin/python3 '" SUITE_SOURCE_DIR "/scripts/check_zid.py' '" + path + "'";
+  EXPECT_EQ(std::system((check + " > /dev/null").c_str()), 0) << check;
 
   ASSERT_EQ(Flag(-15, -25, uEdge, vEdge, 1), kWalkDone);
   Records back = ReadAll(path);
