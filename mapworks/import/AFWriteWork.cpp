@@ -46,9 +46,8 @@ int AFWorkLink::Stopped() const { return IsStopRaised(stop); }
 
 // ---------------------------------------------------------------- helpers
 
-AFSplitItem::~AFSplitItem() {
-  if (out.isWriting()) out.Abandon();
-}
+// An output given up on any way out (an exception included) leaves no scratch file.
+AFSplitItem::~AFSplitItem() { Discard(); }
 
 int AFSplitItem::Create() {
   file = new (std::nothrow) AFile;
@@ -585,11 +584,14 @@ int AFWriteWork::ConvertRecords(std::vector<std::unique_ptr<AFSplitItem>>& outpu
       ok = TakeRecords(w, b, slot, nullptr);
     }
   } else {
-    // The reader's threads read, decode and prepare the blocks ahead; this thread keeps their order.
+    // The reader's threads read, decode and prepare the blocks ahead; this thread keeps their order. The
+    // slots and the flag they write come before the reader, so that its threads have ended (in its
+    // destructor) before these go, whichever way the loop is left.
+    std::vector<PrepSlot> slots;
+    int failed = 0;
     AFITSRead reader(&fits, link_.progress);
     reader.SetReadThreads(ABlockPipeline::Threads(4));
-    std::vector<PrepSlot> slots((size_t)reader.Slots());
-    int failed = 0;
+    slots.resize((size_t)reader.Slots());
     reader.SetBlockWork([&](AFITSRead::Block& b) {
       try {
         prep.Block(b, slots[(size_t)b.slot]);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <random>
 #include <tuple>
 
 #include <platcore/UiScript.h>
@@ -598,6 +599,51 @@ TEST(UVFitsConvert, StopHalfwayLeavesNoOutput) {
     std::vector<std::string> left = FilesIn(dir.dir());
     left.erase(std::remove(left.begin(), left.end(), "many.uvf"), left.end());
     EXPECT_EQ(left, std::vector<std::string>{"old.zid"});
+  }
+}
+
+// Stopped at random points of a file read ahead by the reader's threads: the run fails and leaves the
+// folder as it was, the older output byte for byte. Under the sanitizers a thread still writing into what
+// the run freed shows as a report.
+class UVFitsStop : public testing::Test {
+protected:
+  // 64 MiB of groups, made once.
+  static void SetUpTestSuite() {
+    input_ = new TempDir;
+    path_ = writeTimed(*input_, "big.uvf", timedFile(42910, 128, true), 1.0);
+  }
+  static void TearDownTestSuite() {
+    delete input_;
+    input_ = nullptr;
+  }
+  static TempDir* input_;
+  static std::string path_;
+};
+
+TempDir* UVFitsStop::input_ = nullptr;
+std::string UVFitsStop::path_;
+
+TEST_F(UVFitsStop, FiftyRandomStopsLeaveTheFolderAsItWas) {
+  ASSERT_GE(std::filesystem::file_size(path_), 64u << 20);
+  std::mt19937 random(48);
+  std::uniform_int_distribution<int> percent(0, 99);
+  for (int run = 0; run < 50; ++run) {
+    const int at = percent(random);
+    SCOPED_TRACE(testing::Message() << "stop at " << at << "%");
+    TempDir dir;
+    writeAll(dir.path("old.zid"), "old contents");
+    Import imp(path_, dir.path("old.zid"));
+    ASSERT_EQ(imp.opened, 1);
+    int32_t stop = 0;
+    spy::Bar bar;
+    bar.onMessage = [&](const spy::Message& m) {
+      if (m.msg == PBM_SETPOS && m.wp >= at) RaiseStop(&stop);
+    };
+    imp.link.stop = &stop;
+    imp.link.progress = &bar;
+    EXPECT_EQ(imp.Run(), 0);
+    EXPECT_EQ(FilesIn(dir.dir()), std::vector<std::string>{"old.zid"});
+    EXPECT_EQ(readAll(dir.path("old.zid")), "old contents");
   }
 }
 
