@@ -152,6 +152,7 @@ int AFWriteWork::Begin(int split) {
   const AFITSmain& m = *fits.GetMain();
   s_.timeNotOrdered = 0;
   s_.uvwKept = 0;
+  s_.noSource = 0;
   s_.written.clear();
   smallestStep_ = 1e38;
   emptyAnswer_ = 0;
@@ -207,6 +208,7 @@ int AFWriteWork::Working() {
   }
   AFSplitItem& o = *outputs[0];
   if (o.records < 5) {
+    TellNoSource();
     link_.Ask(importtext::kSmallUV, MB_OK);
     Fail(outputs);
     return 0;
@@ -286,6 +288,10 @@ void AFWriteWork::Fail(std::vector<std::unique_ptr<AFSplitItem>>& outputs) {
   s_.written.clear();
 }
 
+void AFWriteWork::TellNoSource() {
+  if (s_.noSource > 0) link_.Ask(toStr(s_.noSource, "%d") + importtext::kNoSourceDropped, MB_OK);
+}
+
 int AFWriteWork::Finish(std::vector<std::unique_ptr<AFSplitItem>>& outputs) {
   for (auto& o : outputs)
     if (!o->out.Close()) {
@@ -301,6 +307,7 @@ int AFWriteWork::Finish(std::vector<std::unique_ptr<AFSplitItem>>& outputs) {
     o->scratch.Empty();
     s_.written.push_back(o->path);
   }
+  TellNoSource();
   if (s_.uvwKept > 0)
     link_.Ask(toStr(s_.uvwKept, "%d") +
                   " record(s) kept their (u, v, w): the antenna or the source is missing from the tables",
@@ -469,7 +476,9 @@ int AFWriteWork::TakeRecords(Walk& w, const AFITSRead::Block& block, const PrepS
     }
 
     int target = -1;
-    AFSourceItem* src = list.Selected(g.source);
+    const int at = list.Find(g.source);
+    AFSourceItem* src = at >= 0 && list(at).selected ? &list(at) : nullptr;
+    if (at < 0) ++s_.noSource;
     if (src) {
       int sample = ++src->counter;
       int use = w.table && src->timeSampling ? entry && entry->use : src->Samples(sample);

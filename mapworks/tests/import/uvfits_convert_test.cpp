@@ -647,6 +647,47 @@ TEST_F(UVFitsStop, FiftyRandomStopsLeaveTheFolderAsItWas) {
   }
 }
 
+// Groups that name sources the file's tables do not hold (an SU table lost): the source list counts the
+// groups of the header's source, the output holds them, and the others are told of in one message.
+TEST(UVFitsConvert, GroupsOfSourcesMissingFromTheTableAreCountedOnce) {
+  struct {
+    const char* name;
+    std::function<double(int)> source;
+    int records;
+    std::vector<std::string> asked;
+  } cases[] = {{"one source", [](int) { return 1.0; }, 34, {}},
+               {"three sources", [](int g) { return g % 3 == 0 ? 1.0 : (g % 3 == 1 ? 2.0 : 3.0); }, 12,
+                {"22 record(s) dropped: their source is not in the source table"}}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    GroupsFile f = timedFile(34, 2, true);
+    f.ptypes.push_back("SOURCE");
+    std::string bytes = f.build(
+        [&](int g, int p) {
+          switch (p) {
+            case 0: return 1e-6 * (g + 1);
+            case 3: return 258.0;
+            case 5: return (6 * 3600.0 + g * 10.0) / 86400.0;
+            case 6: return 10.0;
+            case 7: return c.source(g);
+            default: return 0.0;
+          }
+        },
+        [](int, int k) { return k % 3 == 2 ? 1.0 : 0.5 + k; });
+    writeAll(dir.path("m.uvf"), bytes);
+    Import imp(dir.path("m.uvf"), dir.path("m.zid"));
+    ASSERT_EQ(imp.opened, 1);
+    ASSERT_EQ(imp.src.sources->count(), 1);
+    EXPECT_EQ(imp.src.sources->lpArray()[0].records, c.records);
+    ASSERT_EQ(imp.Run(), 1);
+    Records r(dir.path("m.zid"));
+    EXPECT_EQ(r.groups.size(), (size_t)c.records);
+    EXPECT_EQ(r.header.count, c.records);
+    EXPECT_EQ(imp.asked, c.asked);
+  }
+}
+
 // ---------------------------------------------------------------- opening
 
 TEST(UVFitsOpen, RefusesWhatIsNotRandomGroups) {
@@ -657,10 +698,21 @@ TEST(UVFitsOpen, RefusesWhatIsNotRandomGroups) {
   EXPECT_EQ(AFOpenImport(dir.path("x.zid").c_str(), src, nullptr), -1);
   AFImportSource none;
   EXPECT_EQ(AFOpenImport(dir.path("missing.uvf").c_str(), none, nullptr), -5);
+  // Random parameters without a data array (NAXIS = 0).
+  using C = FitsBuilder;
+  FitsBuilder empty;
+  empty.header({C::card("SIMPLE", "T"), C::card("BITPIX", "-32"), C::card("NAXIS", "0"), C::card("GROUPS", "T"),
+                C::card("PCOUNT", "2"), C::card("GCOUNT", "5"), C::card("PTYPE1", C::str("UU---SIN")),
+                C::card("PTYPE2", C::str("DATE"))});
+  empty.data(std::string(5 * 8, '\0'));
+  writeAll(dir.path("empty.uvf"), empty.bytes);
+  AFImportSource noAxes;
+  EXPECT_EQ(AFOpenImport(dir.path("empty.uvf").c_str(), noAxes, nullptr), -3);
   auto boxes = ui.boxes();
-  ASSERT_EQ(boxes.size(), 2u);
+  ASSERT_EQ(boxes.size(), 3u);
   EXPECT_EQ(boxes[0].text.str(), dir.path("x.zid") + " is not FITS file");
   EXPECT_EQ(boxes[1].text.str(), "Can`t open file: " + dir.path("missing.uvf"));
+  EXPECT_EQ(boxes[2].text.str(), dir.path("empty.uvf") + " is not UVF/FITS file");
 }
 
 TEST(UVFitsOpen, ACutFileKeepsEveryCompleteGroup) {
