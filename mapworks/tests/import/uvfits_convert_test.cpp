@@ -8,6 +8,8 @@
 #include <random>
 #include <tuple>
 
+#include <sys/stat.h>
+
 #include <platcore/UiScript.h>
 
 #include "../../basecore/tests/progress_spy.h"
@@ -644,6 +646,38 @@ TEST_F(UVFitsStop, FiftyRandomStopsLeaveTheFolderAsItWas) {
     EXPECT_EQ(imp.Run(), 0);
     EXPECT_EQ(FilesIn(dir.dir()), std::vector<std::string>{"old.zid"});
     EXPECT_EQ(readAll(dir.path("old.zid")), "old contents");
+  }
+}
+
+// A new output takes what the umask leaves of 0666; one that replaces a file takes that file's mode; one
+// saved through a link replaces the linked file and keeps the link.
+TEST(UVFitsConvert, OutputModesFollowTheUmaskOrTheReplacedFile) {
+  struct {
+    mode_t umask;
+    mode_t older;  // 0: no file before
+    bool link;
+    mode_t want;
+  } cases[] = {{022, 0, false, 0644}, {077, 0, false, 0600}, {077, 0664, false, 0664}, {022, 0660, true, 0660}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::oct << "umask " << c.umask << " older " << c.older << (c.link ? " link" : ""));
+    TempDir dir;
+    std::filesystem::create_directory(dir.path("shared"));
+    std::string file = c.link ? dir.path("shared/real.zid") : dir.path("out.zid");
+    if (c.older) {
+      writeAll(file, "older");
+      ASSERT_EQ(::chmod(file.c_str(), c.older), 0);
+    }
+    if (c.link) std::filesystem::create_symlink("shared/real.zid", dir.path("out.zid"));
+    const mode_t old = ::umask(c.umask);
+    Import imp(Fixture("uvimport_two.fits"), dir.path("out.zid"));
+    const int result = imp.Run();
+    ::umask(old);
+    ASSERT_EQ(result, 1);
+    struct stat st;
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.want);
+    EXPECT_EQ(Records(file).groups.size(), 12u);
+    EXPECT_EQ(std::filesystem::is_symlink(dir.path("out.zid")), c.link);
   }
 }
 
