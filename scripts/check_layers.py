@@ -25,7 +25,7 @@ LAYERS = {
     "platgui": ("platform/gui", ["platcore"]),
     "plattest": ("platform/testing", ["platgui"]),
     "basecore": ("basecore", ["platcore", "platsig"]),
-    "convcore": ("convkit/fitsimage", []),
+    "convcore": ("convkit/fitsimage", ["platcore"]),
     "convkit": ("convkit", ["basecore", "convcore"]),
     "gainkit": ("gainkit", ["basecore"]),
     "plotkit": ("plotkit", ["basecore", "platgui"]),

@@ -64,8 +64,10 @@ int AFITSRead::GroupsReadable(AFITS& fits) {
   if (!m) return 0;
   int bitpix = m->GetBITPIX();
   // The group must be the parameters and then COMPLEX 3 x STOKES x FREQ x IF values, as the
-  // values are read; anything else would be read out of step or past the group.
+  // values are read; anything else would be read out of step or past the group. A file without data axes
+  // (NAXIS = 0) has no values to read.
   AUVXVisibility shape(fits);
+  if (shape.count() <= 0) return 0;
   int64_t need = (int64_t)AFITS::BytesOf(bitpix) * (m->GetPCOUNT() + 3 * (int64_t)shape.count());
   return AFITS::IsConverted(bitpix) && m->GetGroupSize() > 0 && need == m->GetGroupSize();
 }

@@ -47,7 +47,7 @@ public:
   int GetUVGVis(AUVXGroup& group, AUVXVisibility& vis, int& number) override;
 
   // 1 when the groups can be read as ZID records: a BITPIX of -32, -64, 16 or 32 and groups of
-  // the parameters and COMPLEX 3 x STOKES x FREQ x IF values.
+  // the parameters and COMPLEX 3 x STOKES x FREQ x IF values, at least one of them.
   static int GroupsReadable(AFITS& fits);
 
   // Before the first group: 0 reads in place, n > 0 ahead with n threads. Without a call, groups of more

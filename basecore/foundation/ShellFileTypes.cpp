@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <platcore/CWinApp.h>
+#include <platcore/files.h>
 #include <platcore/paths.h>
 #include <platcore/registry.h>
 
@@ -94,10 +95,7 @@ bool writeText(const fs::path& path, const std::string& text) {
   if (!OpenScratchFile(CString(path.string()), f, scratch)) return false;
   bool ok = f.Write(text.data(), (int)text.size()) != 0;
   if (!f.Close()) ok = false;
-  if (ok) {
-    fs::rename(scratch.str(), path, ec);
-    ok = !ec;
-  }
+  if (ok) ok = plat::renameFile(scratch, path.string().c_str()) == 0;
   if (!ok) fs::remove(scratch.str(), ec);
   return ok;
 }

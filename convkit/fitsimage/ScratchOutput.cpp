@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <platcore/files.h>
+
 namespace {
 
 void splitPath(const std::string& p, std::string& folder, std::string& name) {
@@ -38,7 +40,7 @@ bool ScratchOutput::Begin(const std::string& target) {
 
 bool ScratchOutput::Commit() {
   if (folder_.empty()) return false;
-  bool ok = std::rename(path_.c_str(), target_.c_str()) == 0;
+  bool ok = plat::renameFile(path_.c_str(), target_.c_str()) == 0;
   Discard();
   return ok;
 }

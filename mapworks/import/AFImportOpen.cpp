@@ -17,6 +17,13 @@ int declaresAxes(const AFITSmain& m) {
   return 0;
 }
 
+// A random parameter gives each group's source number.
+int namesSources(const AFITSmain& m) {
+  for (const AFITSmain::GroupParam& p : m.GroupParams())
+    if (p.kind == 'S') return 1;
+  return 0;
+}
+
 }  // namespace
 
 int AFOpenImport(const CString& path, AFImportSource& src, const AFScanRunner& scan) {
@@ -51,23 +58,27 @@ int AFOpenImport(const CString& path, AFImportSource& src, const AFScanRunner& s
     m.SetGCOUNT(avail > 0 ? (int)(avail / group) : 0);
   }
 
-  AUVXSources sources(fits);
-  if (!fits.HasExtTable("SU")) {
+  // Groups that name their source may belong to sources the header does not describe (a file whose SU
+  // table was lost): the header's source then counts only its own groups, as the conversion keeps them.
+  AFITSxtbl* su = fits.HasExtTable("SU");
+  if (!su && !namesSources(m)) {
     src.sources.reset(new AFSrcSelect(fits));
   } else {
+    std::unique_ptr<AUVXPosition> nxIndex;
     AFITSxtbl* nx = fits.HasExtTable("NX");
     if (nx && nx->GetRows() > 0) {
       AUVXTable t(*nx);
-      AUVXPosition index(t);
-      src.sources.reset(new AFSrcSelect(sources, index));
+      nxIndex.reset(new AUVXPosition(t));
     } else {
       src.scanIndex.reset(new AUVXPosition);
       if (!scan || !scan(fits, *src.scanIndex)) {
         src.scanIndex.reset();
         return -5;
       }
-      src.sources.reset(new AFSrcSelect(sources, *src.scanIndex));
     }
+    const AUVXPosition& index = nxIndex ? *nxIndex : *src.scanIndex;
+    if (su) src.sources.reset(new AFSrcSelect(AUVXSources(fits), index));
+    else src.sources.reset(new AFSrcSelect(fits, index));
   }
   src.defaultOut = getfPath(path) + getfName(path) + ".zid";
   return 1;

@@ -50,6 +50,13 @@ AFSrcSelect::AFSrcSelect(AFITS& fits) : AFSrcSelect() {
   Add(s);
 }
 
+AFSrcSelect::AFSrcSelect(AFITS& fits, const AUVXPosition& index) : AFSrcSelect(fits) {
+  AFSourceItem& s = (*this)(0);
+  s.records = index.CountForSrc(s.number);
+  s.lastSample = s.records;
+  s.freqSel = index.FreqSelForSrc(s.number);
+}
+
 AFSrcSelect::AFSrcSelect(const AUVXSources& sources, const AUVXPosition& index) : AFSrcSelect() {
   for (int k = 0; k < sources.count(); ++k) {
     const AUVXSourceItem& su = sources(k);

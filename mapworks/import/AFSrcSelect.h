@@ -33,6 +33,8 @@ public:
   AFSrcSelect() : AArray<AFSourceItem>(0, 0, 256) {}
   // One source numbered 1 from the primary header (a file without "SU" table).
   explicit AFSrcSelect(AFITS& fits);
+  // The same, counted through the index (groups that name their source).
+  AFSrcSelect(AFITS& fits, const AUVXPosition& index);
   // One entry per source of the table, counted through the index.
   AFSrcSelect(const AUVXSources& sources, const AUVXPosition& index);
 

@@ -46,9 +46,8 @@ int AFWorkLink::Stopped() const { return IsStopRaised(stop); }
 
 // ---------------------------------------------------------------- helpers
 
-AFSplitItem::~AFSplitItem() {
-  if (out.isWriting()) out.Abandon();
-}
+// An output given up on any way out (an exception included) leaves no scratch file.
+AFSplitItem::~AFSplitItem() { Discard(); }
 
 int AFSplitItem::Create() {
   file = new (std::nothrow) AFile;
@@ -153,6 +152,7 @@ int AFWriteWork::Begin(int split) {
   const AFITSmain& m = *fits.GetMain();
   s_.timeNotOrdered = 0;
   s_.uvwKept = 0;
+  s_.noSource = 0;
   s_.written.clear();
   smallestStep_ = 1e38;
   emptyAnswer_ = 0;
@@ -208,6 +208,7 @@ int AFWriteWork::Working() {
   }
   AFSplitItem& o = *outputs[0];
   if (o.records < 5) {
+    TellNoSource();
     link_.Ask(importtext::kSmallUV, MB_OK);
     Fail(outputs);
     return 0;
@@ -287,6 +288,10 @@ void AFWriteWork::Fail(std::vector<std::unique_ptr<AFSplitItem>>& outputs) {
   s_.written.clear();
 }
 
+void AFWriteWork::TellNoSource() {
+  if (s_.noSource > 0) link_.Ask(toStr(s_.noSource, "%d") + importtext::kNoSourceDropped, MB_OK);
+}
+
 int AFWriteWork::Finish(std::vector<std::unique_ptr<AFSplitItem>>& outputs) {
   for (auto& o : outputs)
     if (!o->out.Close()) {
@@ -302,6 +307,7 @@ int AFWriteWork::Finish(std::vector<std::unique_ptr<AFSplitItem>>& outputs) {
     o->scratch.Empty();
     s_.written.push_back(o->path);
   }
+  TellNoSource();
   if (s_.uvwKept > 0)
     link_.Ask(toStr(s_.uvwKept, "%d") +
                   " record(s) kept their (u, v, w): the antenna or the source is missing from the tables",
@@ -470,7 +476,9 @@ int AFWriteWork::TakeRecords(Walk& w, const AFITSRead::Block& block, const PrepS
     }
 
     int target = -1;
-    AFSourceItem* src = list.Selected(g.source);
+    const int at = list.Find(g.source);
+    AFSourceItem* src = at >= 0 && list(at).selected ? &list(at) : nullptr;
+    if (at < 0) ++s_.noSource;
     if (src) {
       int sample = ++src->counter;
       int use = w.table && src->timeSampling ? entry && entry->use : src->Samples(sample);
@@ -585,11 +593,14 @@ int AFWriteWork::ConvertRecords(std::vector<std::unique_ptr<AFSplitItem>>& outpu
       ok = TakeRecords(w, b, slot, nullptr);
     }
   } else {
-    // The reader's threads read, decode and prepare the blocks ahead; this thread keeps their order.
+    // The reader's threads read, decode and prepare the blocks ahead; this thread keeps their order. The
+    // slots and the flag they write come before the reader, so that its threads have ended (in its
+    // destructor) before these go, whichever way the loop is left.
+    std::vector<PrepSlot> slots;
+    int failed = 0;
     AFITSRead reader(&fits, link_.progress);
     reader.SetReadThreads(ABlockPipeline::Threads(4));
-    std::vector<PrepSlot> slots((size_t)reader.Slots());
-    int failed = 0;
+    slots.resize((size_t)reader.Slots());
     reader.SetBlockWork([&](AFITSRead::Block& b) {
       try {
         prep.Block(b, slots[(size_t)b.slot]);

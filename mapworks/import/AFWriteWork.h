@@ -57,6 +57,7 @@ struct AFConvertSettings {
   double sheetTimeStep = 0;           // half the integration time when the file gives one
   std::vector<CString> written;       // the files written, the first one first
   int uvwKept = 0;                    // records whose (u, v, w) could not be calculated
+  int noSource = 0;                   // records dropped: their source is not in the source list
 };
 
 // One output file: the scratch file it is written to, its header, baselines, index and count.
@@ -111,6 +112,8 @@ private:
   int WriteTables(AFSplitItem& o);
   int Finish(std::vector<std::unique_ptr<AFSplitItem>>& outputs);
   void Fail(std::vector<std::unique_ptr<AFSplitItem>>& outputs);
+  // The one message on the records dropped for a source missing from the list, when there were any.
+  void TellNoSource();
   int AddTable(AFSplitItem& o, AUVXTable* table);
 
   AFConvertSettings& s_;

@@ -9,4 +9,6 @@ constexpr const char* kSaveEmpty = "Do you want save empty extended tables?";   
 constexpr const char* kSmallUV = "Small UV-points in output ZID file. Output ZID file deleted.";  // 11004
 constexpr const char* kStartEnd = "Start must be <= end.";                                   // 11010
 constexpr const char* kStepRange = "Step withou range.";                                     // 11011
+// After the count of records dropped because their source is not in the file's source table.
+constexpr const char* kNoSourceDropped = " record(s) dropped: their source is not in the source table";
 }  // namespace importtext

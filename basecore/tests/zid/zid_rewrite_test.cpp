@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
+
+#include <sys/stat.h>
 
 #include <platcore/files.h>
 
@@ -88,6 +91,33 @@ TEST(ResortZIDFile, OrdersByTimeThenAntennas) {
   EXPECT_EQ(t0, 0.0);
   EXPECT_EQ(t1, 15.0);
   EXPECT_EQ(filesIn(dir.dir()), (std::set<std::string>{"in.zid", "out.zid"}));
+}
+
+// Rewritten in place, a file keeps its mode whatever the umask; through a symbolic link the linked file is
+// rewritten and the link stays.
+TEST(ResortZIDFile, InPlaceKeepsTheModeAndTheLink) {
+  for (bool link : {false, true}) {
+    SCOPED_TRACE(link ? "through a link" : "the file");
+    TempDir dir;
+    std::filesystem::create_directory(dir.path("data"));
+    std::string file = dir.path("data/in.zid"), path = link ? dir.path("in.zid") : file;
+    std::vector<AUVXGroup> recs{rec(5, 1, 1, 2), rec(1, 1, 1, 2), rec(3, 1, 1, 2)};
+    ASSERT_EQ(writeRecords(file, Shape{1, 0, 2, 0}, recs, markedValues, {}), 1);
+    ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
+    if (link) std::filesystem::create_symlink("data/in.zid", path);
+    const mode_t old = ::umask(077);
+    const int result = ResortZIDFile(path.c_str(), path.c_str(), nullptr, nullptr, nullptr);
+    ::umask(old);
+    ASSERT_EQ(result, 1);
+    struct stat st;
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    auto got = readRecords(file);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_LT(got[0].g.uvTime(), got[2].g.uvTime()) << "sorted";
+    EXPECT_EQ(std::filesystem::is_symlink(path), link);
+    EXPECT_EQ(filesIn(dir.path("data")), (std::set<std::string>{"in.zid"}));
+  }
 }
 
 namespace {

@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <random>
 #include <tuple>
+
+#include <sys/stat.h>
 
 #include <platcore/UiScript.h>
 
@@ -601,6 +604,124 @@ TEST(UVFitsConvert, StopHalfwayLeavesNoOutput) {
   }
 }
 
+// Stopped at random points of a file read ahead by the reader's threads: the run fails and leaves the
+// folder as it was, the older output byte for byte. Under the sanitizers a thread still writing into what
+// the run freed shows as a report.
+class UVFitsStop : public testing::Test {
+protected:
+  // 64 MiB of groups, made once.
+  static void SetUpTestSuite() {
+    input_ = new TempDir;
+    path_ = writeTimed(*input_, "big.uvf", timedFile(42910, 128, true), 1.0);
+  }
+  static void TearDownTestSuite() {
+    delete input_;
+    input_ = nullptr;
+  }
+  static TempDir* input_;
+  static std::string path_;
+};
+
+TempDir* UVFitsStop::input_ = nullptr;
+std::string UVFitsStop::path_;
+
+TEST_F(UVFitsStop, FiftyRandomStopsLeaveTheFolderAsItWas) {
+  ASSERT_GE(std::filesystem::file_size(path_), 64u << 20);
+  std::mt19937 random(48);
+  std::uniform_int_distribution<int> percent(0, 99);
+  for (int run = 0; run < 50; ++run) {
+    const int at = percent(random);
+    SCOPED_TRACE(testing::Message() << "stop at " << at << "%");
+    TempDir dir;
+    writeAll(dir.path("old.zid"), "old contents");
+    Import imp(path_, dir.path("old.zid"));
+    ASSERT_EQ(imp.opened, 1);
+    int32_t stop = 0;
+    spy::Bar bar;
+    bar.onMessage = [&](const spy::Message& m) {
+      if (m.msg == PBM_SETPOS && m.wp >= at) RaiseStop(&stop);
+    };
+    imp.link.stop = &stop;
+    imp.link.progress = &bar;
+    EXPECT_EQ(imp.Run(), 0);
+    EXPECT_EQ(FilesIn(dir.dir()), std::vector<std::string>{"old.zid"});
+    EXPECT_EQ(readAll(dir.path("old.zid")), "old contents");
+  }
+}
+
+// A new output takes what the umask leaves of 0666; one that replaces a file takes that file's mode; one
+// saved through a link replaces the linked file and keeps the link.
+TEST(UVFitsConvert, OutputModesFollowTheUmaskOrTheReplacedFile) {
+  struct {
+    mode_t umask;
+    mode_t older;  // 0: no file before
+    bool link;
+    mode_t want;
+  } cases[] = {{022, 0, false, 0644}, {077, 0, false, 0600}, {077, 0664, false, 0664}, {022, 0660, true, 0660}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::oct << "umask " << c.umask << " older " << c.older << (c.link ? " link" : ""));
+    TempDir dir;
+    std::filesystem::create_directory(dir.path("shared"));
+    std::string file = c.link ? dir.path("shared/real.zid") : dir.path("out.zid");
+    if (c.older) {
+      writeAll(file, "older");
+      ASSERT_EQ(::chmod(file.c_str(), c.older), 0);
+    }
+    if (c.link) std::filesystem::create_symlink("shared/real.zid", dir.path("out.zid"));
+    const mode_t old = ::umask(c.umask);
+    Import imp(Fixture("uvimport_two.fits"), dir.path("out.zid"));
+    const int result = imp.Run();
+    ::umask(old);
+    ASSERT_EQ(result, 1);
+    struct stat st;
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.want);
+    EXPECT_EQ(Records(file).groups.size(), 12u);
+    EXPECT_EQ(std::filesystem::is_symlink(dir.path("out.zid")), c.link);
+  }
+}
+
+// Groups that name sources the file's tables do not hold (an SU table lost): the source list counts the
+// groups of the header's source, the output holds them, and the others are told of in one message.
+TEST(UVFitsConvert, GroupsOfSourcesMissingFromTheTableAreCountedOnce) {
+  struct {
+    const char* name;
+    std::function<double(int)> source;
+    int records;
+    std::vector<std::string> asked;
+  } cases[] = {{"one source", [](int) { return 1.0; }, 34, {}},
+               {"three sources", [](int g) { return g % 3 == 0 ? 1.0 : (g % 3 == 1 ? 2.0 : 3.0); }, 12,
+                {"22 record(s) dropped: their source is not in the source table"}}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    GroupsFile f = timedFile(34, 2, true);
+    f.ptypes.push_back("SOURCE");
+    std::string bytes = f.build(
+        [&](int g, int p) {
+          switch (p) {
+            case 0: return 1e-6 * (g + 1);
+            case 3: return 258.0;
+            case 5: return (6 * 3600.0 + g * 10.0) / 86400.0;
+            case 6: return 10.0;
+            case 7: return c.source(g);
+            default: return 0.0;
+          }
+        },
+        [](int, int k) { return k % 3 == 2 ? 1.0 : 0.5 + k; });
+    writeAll(dir.path("m.uvf"), bytes);
+    Import imp(dir.path("m.uvf"), dir.path("m.zid"));
+    ASSERT_EQ(imp.opened, 1);
+    ASSERT_EQ(imp.src.sources->count(), 1);
+    EXPECT_EQ(imp.src.sources->lpArray()[0].records, c.records);
+    ASSERT_EQ(imp.Run(), 1);
+    Records r(dir.path("m.zid"));
+    EXPECT_EQ(r.groups.size(), (size_t)c.records);
+    EXPECT_EQ(r.header.count, c.records);
+    EXPECT_EQ(imp.asked, c.asked);
+  }
+}
+
 // ---------------------------------------------------------------- opening
 
 TEST(UVFitsOpen, RefusesWhatIsNotRandomGroups) {
@@ -611,10 +732,21 @@ TEST(UVFitsOpen, RefusesWhatIsNotRandomGroups) {
   EXPECT_EQ(AFOpenImport(dir.path("x.zid").c_str(), src, nullptr), -1);
   AFImportSource none;
   EXPECT_EQ(AFOpenImport(dir.path("missing.uvf").c_str(), none, nullptr), -5);
+  // Random parameters without a data array (NAXIS = 0).
+  using C = FitsBuilder;
+  FitsBuilder empty;
+  empty.header({C::card("SIMPLE", "T"), C::card("BITPIX", "-32"), C::card("NAXIS", "0"), C::card("GROUPS", "T"),
+                C::card("PCOUNT", "2"), C::card("GCOUNT", "5"), C::card("PTYPE1", C::str("UU---SIN")),
+                C::card("PTYPE2", C::str("DATE"))});
+  empty.data(std::string(5 * 8, '\0'));
+  writeAll(dir.path("empty.uvf"), empty.bytes);
+  AFImportSource noAxes;
+  EXPECT_EQ(AFOpenImport(dir.path("empty.uvf").c_str(), noAxes, nullptr), -3);
   auto boxes = ui.boxes();
-  ASSERT_EQ(boxes.size(), 2u);
+  ASSERT_EQ(boxes.size(), 3u);
   EXPECT_EQ(boxes[0].text.str(), dir.path("x.zid") + " is not FITS file");
   EXPECT_EQ(boxes[1].text.str(), "Can`t open file: " + dir.path("missing.uvf"));
+  EXPECT_EQ(boxes[2].text.str(), dir.path("empty.uvf") + " is not UVF/FITS file");
 }
 
 TEST(UVFitsOpen, ACutFileKeepsEveryCompleteGroup) {

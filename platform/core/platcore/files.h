@@ -35,7 +35,11 @@ int64_t streamFileSize(FILE* f);                      // length on disk
 int streamTruncate(FILE* f, int64_t length);          // flushes first; 0 on success
 
 int removeFile(const char* path);                     // 0 on success
-// Moves from over to, replacing an existing target atomically; 0 on success.
+// Moves a finished scratch file from over to, replacing an existing target atomically; 0 on success.
+// A target that is a symbolic link is followed: the linked file is replaced and the link stays (on
+// another file system through a copy beside it). The file taking an existing file's place gets its
+// permissions and, where the user may give it, its group; a new one keeps what the umask left of 0666.
+// The scratch file reaches the disk before the move and its folder after it.
 int renameFile(const char* from, const char* to);
 bool fileExists(const char* path);
 bool isDirectory(const char* path);

@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <string>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,7 +38,8 @@ int fileOpen(const char* path, int f) {
   if (f & 0x0008) flags |= O_APPEND;
   if (f & 0x0200) flags |= O_TRUNC;
   int fd;
-  do fd = ::open(path, flags, 0600);
+  // A new file gets what the user's umask leaves of 0666.
+  do fd = ::open(path, flags, 0666);
   while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -114,7 +118,112 @@ int streamTruncate(FILE* f, int64_t length) {
 }
 
 int removeFile(const char* path) { return path ? ::unlink(path) : -1; }
-int renameFile(const char* from, const char* to) { return (from && to) ? ::rename(from, to) : -1; }
+// ---------------------------------------------------------------- replacing a file
+
+namespace {
+
+std::string folderOf(const std::string& p) {
+  size_t s = p.find_last_of('/');
+  return s == std::string::npos ? std::string(".") : (s == 0 ? std::string("/") : p.substr(0, s));
+}
+
+// The file that path names, its symbolic links followed (a link whose file is missing gives that file's
+// path); false for a loop of links.
+bool linkedFile(const char* path, std::string& file) {
+  file = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink(file.c_str(), buf, sizeof buf);
+    if (n <= 0 || n >= (ssize_t)sizeof buf) return true;  // unreadable: the link itself is replaced
+    std::string to(buf, (size_t)n);
+    file = to[0] == '/' ? to : folderOf(file) + "/" + to;
+  }
+  errno = ELOOP;
+  return false;
+}
+
+// fd, about to replace the file of st (null when there is none), takes its group where the user may
+// give it and its permissions (without set-id bits), and reaches the disk.
+int settle(int fd, const struct stat* st) {
+  if (st) {
+    // A group the user is not in gives EPERM: the file keeps the saver's group.
+    if (::fchown(fd, (uid_t)-1, st->st_gid) != 0) errno = 0;
+    if (::fchmod(fd, st->st_mode & 0777) != 0) errno = 0;
+  }
+  // A file system that cannot sync (EINVAL) keeps nothing back.
+  return ::fsync(fd) == 0 || errno == EINVAL ? 0 : -1;
+}
+
+void syncFolder(const std::string& file) {
+  int d = ::open(folderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (d < 0) return;
+  (void)::fsync(d);
+  ::close(d);
+}
+
+// from copied to a new file beside target and moved over it: the rename across file systems.
+int copyOver(const char* from, const std::string& target, const struct stat* st) {
+  int in = ::open(from, O_RDONLY | O_CLOEXEC);
+  if (in < 0) return -1;
+  std::string tmp;
+  int out = -1;
+  for (int k = 0; k < 100 && out < 0; ++k) {
+    tmp = target + "." + std::to_string((long)::getpid()) + "_" + std::to_string(k) + ".$$$";
+    out = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (out < 0 && errno != EEXIST) break;
+  }
+  if (out < 0) {
+    ::close(in);
+    return -1;
+  }
+  char buf[1 << 16];
+  int ok = 1;
+  for (;;) {
+    ssize_t n = ::read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = 0;
+    if (n <= 0) break;
+    for (ssize_t done = 0; ok && done < n;) {
+      ssize_t w = ::write(out, buf + done, (size_t)(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) ok = 0;
+      else done += w;
+    }
+    if (!ok) break;
+  }
+  ::close(in);
+  if (ok && settle(out, st) != 0) ok = 0;
+  if (::close(out) != 0) ok = 0;
+  if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) ok = 0;
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    return -1;
+  }
+  ::unlink(from);
+  return 0;
+}
+
+}  // namespace
+
+int renameFile(const char* from, const char* to) {
+  if (!from || !to) return -1;
+  std::string target;
+  if (!linkedFile(to, target)) return -1;
+  struct stat old;
+  const struct stat* st = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? &old : nullptr;
+  int fd = ::open(from, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return -1;
+  int r = settle(fd, st);
+  ::close(fd);
+  if (r != 0) return -1;
+  if (::rename(from, target.c_str()) != 0) {
+    if (errno != EXDEV || copyOver(from, target, st) != 0) return -1;
+  }
+  syncFolder(target);
+  return 0;
+}
 
 bool fileExists(const char* path) {
   struct stat st;

@@ -10,6 +10,7 @@
 #include <colour/Pictures.h>
 #include <foundation/AFile.h>
 #include <foundation/FilePath.h>
+#include <platcore/files.h>
 #include <platgui/CComboBox.h>
 #include <platgui/CPaintDC.h>
 #include <platgui/CPen.h>
@@ -51,8 +52,8 @@ int ACleanAreaFile::Save(const CString& path) {
   const double head[4] = {xmin, xmax, ymin, ymax};
   ok = ok && f.Seek(0) && f.Write(head, sizeof head);
   ok = f.Close() && ok;
-  if (ok && std::rename(scratch, path) == 0) return 1;
-  std::remove(scratch);
+  if (ok && plat::renameFile(scratch, path) == 0) return 1;
+  plat::removeFile(scratch);
   return 0;
 }
 

@@ -1,0 +1,160 @@
+// The modes, groups and links of the files that the file layer creates and replaces.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platcore/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Folder {
+  explicit Folder(const fs::path& in = fs::temp_directory_path()) {
+    std::string tmpl = (in / "files-test-XXXXXX").string();
+    if (mkdtemp(tmpl.data())) dir = tmpl;
+  }
+  ~Folder() {
+    std::error_code ec;
+    if (!dir.empty()) fs::remove_all(dir, ec);
+  }
+  std::string operator/(const std::string& name) const { return dir + "/" + name; }
+  std::string dir;
+};
+
+// The umask for one test, restored after it.
+struct Umask {
+  explicit Umask(mode_t m) : old(::umask(m)) {}
+  ~Umask() { ::umask(old); }
+  mode_t old;
+};
+
+void put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string get(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// A scratch file as the suite makes one: created exclusively through the file layer.
+bool scratch(const std::string& path, const std::string& text) {
+  int fd = plat::fileOpen(path.c_str(), plat::kOpenWrite | plat::kOpenCreate | plat::kOpenExclusive);
+  if (fd < 0) return false;
+  bool ok = plat::fileWrite(fd, text.data(), text.size()) == (int64_t)text.size();
+  return plat::fileClose(fd) == 0 && ok;
+}
+
+mode_t modeOf(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A group of the user other than the one new files get, or -1.
+gid_t otherGroup() {
+  gid_t mine = ::getegid();
+  if (::geteuid() == 0) return mine == 65534 ? 100 : 65534;
+  std::vector<gid_t> groups(256);
+  int n = ::getgroups((int)groups.size(), groups.data());
+  for (int k = 0; k < n; ++k)
+    if (groups[(size_t)k] != mine) return groups[(size_t)k];
+  return (gid_t)-1;
+}
+
+}  // namespace
+
+TEST(FileModes, NewFilesTakeWhatTheUmaskLeaves) {
+  struct {
+    mode_t umask, want;
+  } cases[] = {{022, 0644}, {077, 0600}, {002, 0664}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.umask);
+    Folder d;
+    Umask u(c.umask);
+    ASSERT_TRUE(scratch(d / "a.$$$", "new"));
+    EXPECT_EQ(modeOf(d / "a.$$$"), c.want);
+    // Moved to a name that is free, the scratch file keeps it.
+    ASSERT_EQ(plat::renameFile((d / "a.$$$").c_str(), (d / "out.zid").c_str()), 0);
+    EXPECT_EQ(modeOf(d / "out.zid"), c.want);
+    EXPECT_EQ(get(d / "out.zid"), "new");
+    EXPECT_FALSE(fs::exists(d / "a.$$$"));
+  }
+}
+
+TEST(FileModes, AReplacedFileKeepsItsPermissionsAndGroup) {
+  Umask u(077);
+  for (mode_t mode : {0664, 0640, 0604, 0755}) {
+    SCOPED_TRACE(mode);
+    Folder d;
+    put(d / "out.zid", "old");
+    ASSERT_EQ(::chmod((d / "out.zid").c_str(), mode), 0);
+    gid_t group = otherGroup();
+    if (group != (gid_t)-1) ASSERT_EQ(::chown((d / "out.zid").c_str(), (uid_t)-1, group), 0);
+    ASSERT_TRUE(scratch(d / "s.$$$", "new"));
+    ASSERT_EQ(plat::renameFile((d / "s.$$$").c_str(), (d / "out.zid").c_str()), 0);
+    EXPECT_EQ(get(d / "out.zid"), "new");
+    EXPECT_EQ(modeOf(d / "out.zid"), mode);
+    struct stat st;
+    ASSERT_EQ(::stat((d / "out.zid").c_str(), &st), 0);
+    if (group != (gid_t)-1) EXPECT_EQ(st.st_gid, group);
+    EXPECT_FALSE(fs::exists(d / "s.$$$"));
+  }
+}
+
+// Saved through a symbolic link, the linked file takes the contents and the link stays; a loop of links
+// is refused and leaves the scratch file to its caller.
+TEST(FileModes, ASaveThroughALinkReplacesTheLinkedFile) {
+  Folder other("/dev/shm");
+  struct {
+    const char* name;
+    std::string link;   // the link's text, relative to the folder
+    std::string file;   // the file it ends at, relative to the folder; empty: another file system
+    bool existing;
+  } cases[] = {{"relative", "data/real.zid", "data/real.zid", true},
+               {"absolute", "", "data/real.zid", true},
+               {"chain", "hop.lnk", "data/real.zid", true},
+               {"dangling", "data/new.zid", "data/new.zid", false},
+               {"other file system", "", "", true}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder d;
+    fs::create_directory(d / "data");
+    std::string file = c.file.empty() ? other / "real.zid" : d / c.file;
+    if (c.file.empty() && other.dir.empty()) continue;
+    if (c.existing) {
+      put(file, "old");
+      ::chmod(file.c_str(), 0664);
+    }
+    std::string text = c.link.empty() ? file : c.link;
+    if (c.link == "hop.lnk") fs::create_symlink("data/real.zid", d / "hop.lnk");
+    fs::create_symlink(text, d / "out.zid");
+    ASSERT_TRUE(scratch(d / "s.$$$", "new contents"));
+    ASSERT_EQ(plat::renameFile((d / "s.$$$").c_str(), (d / "out.zid").c_str()), 0);
+    EXPECT_TRUE(fs::is_symlink(d / "out.zid"));
+    EXPECT_EQ(fs::read_symlink(d / "out.zid").string(), text);
+    EXPECT_EQ(get(file), "new contents");
+    if (c.existing) EXPECT_EQ(modeOf(file), 0664u);
+    EXPECT_FALSE(fs::exists(d / "s.$$$"));
+    // Nothing is left beside the linked file (a copy across file systems included).
+    int beside = 0;
+    for (auto& e : fs::directory_iterator(fs::path(file).parent_path())) beside += e.path() != fs::path(file);
+    EXPECT_EQ(beside, 0);
+  }
+  Folder d;
+  fs::create_symlink("b.lnk", d / "a.lnk");
+  fs::create_symlink("a.lnk", d / "b.lnk");
+  ASSERT_TRUE(scratch(d / "s.$$$", "x"));
+  EXPECT_NE(plat::renameFile((d / "s.$$$").c_str(), (d / "a.lnk").c_str()), 0);
+  EXPECT_TRUE(fs::is_symlink(d / "a.lnk"));
+  EXPECT_TRUE(fs::exists(d / "s.$$$"));
+}
