@@ -1,5 +1,8 @@
 #include "project/ZorFFUVXTimes.h"
 
+#include <bit>
+
+#include <zid/ABaseLine.h>
 #include <zid/AUVXGroup.h>
 
 namespace {
@@ -63,4 +66,21 @@ int ZorFFUVXTimes::KeepOnly(int source, int fqId) {
     ++removed;
   }
   return removed;
+}
+
+ZorFFUVXTimes::ZorFFUVXTimes(const ZorFFUVXTimes& all, int source, int fqId, const ABaseLine* baselines)
+    : AArray<ZorFFUVXTimesItem>(0, 0, 256) {
+  uint64_t excluded = 0;
+  if (baselines) {
+    AArray<char> antennas, flags;
+    const int n = baselines->getScopeMap(antennas, flags);
+    for (int k = 0; k < n && k < antennas.count() && k < flags.count(); ++k)
+      if (flags(k)) excluded |= ZorFFUVXTimesItem::AntennaBit((uint8_t)antennas(k));
+  }
+  for (int k = 0; k < all.count(); ++k) {
+    ZorFFUVXTimesItem it = all(k);
+    if (it.source != source || it.fqId != fqId) continue;
+    it.mask &= ~excluded;
+    if (std::popcount(it.mask) >= 3) AArray<ZorFFUVXTimesItem>::Add(it);
+  }
 }

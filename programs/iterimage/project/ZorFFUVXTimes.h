@@ -6,6 +6,7 @@
 
 #include <foundation/AArray.h>
 
+class ABaseLine;
 class AUVXGroup;
 
 struct ZorFFUVXTimesItem {
@@ -30,6 +31,9 @@ static_assert(offsetof(ZorFFUVXTimesItem, time) == 16 && offsetof(ZorFFUVXTimesI
 class ZorFFUVXTimes : public AArray<ZorFFUVXTimesItem> {
 public:
   ZorFFUVXTimes() : AArray<ZorFFUVXTimesItem>(0, 0, 256) {}
+  // The items of one source and FQ ID that keep at least three antennas once the antennas all of whose
+  // baselines the selection excludes are taken out of their masks. The full list is not changed.
+  ZorFFUVXTimes(const ZorFFUVXTimes& all, int source, int fqId, const ABaseLine* baselines);
 
   // An item of an existing key takes the new last record and ORs in the mask; else it is inserted in order.
   // The index of the item, -1 when the list could not grow.
