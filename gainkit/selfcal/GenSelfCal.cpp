@@ -101,7 +101,8 @@ double GenSelfCal::CalcFunc() {
   if (nTimes < 1 || nFreqs < 1 || pairs_ < 1) return 0;
   const int threads = std::max(1, tbb::info::default_concurrency());
   const int grain = std::max(1, (nTimes + threads - 1) / threads);
-  return tbb::parallel_reduce(
+  // The deterministic form: the same data give the same misfit, and so the same solution, on every run.
+  return tbb::parallel_deterministic_reduce(
       tbb::blocked_range<int>(0, nTimes, grain), 0.0,
       [&](const tbb::blocked_range<int>& r, double sum) {
         std::vector<std::complex<double>> g((size_t)nAnt);
