@@ -100,6 +100,23 @@ inline AUVXHeader DualPolarHeader(double obsDate, int IFs, int channels, double 
   return h;
 }
 
+// Record n of a file that cycles through the baselines of `antennas` antennas, a new time of step seconds per
+// cycle: source 1, FQ ID 1, u and v from n and the first antenna, value k = 0.5 + 1e-6 k + 1e-3 (n mod 97) i
+// with weight 1.
+inline void CyclingRecord(int n, int antennas, double step, AUVXGroup& g, AUVXVisibility& vis) {
+  const int pairs = antennas * (antennas - 1) / 2;
+  int k = n % pairs, a = 1;
+  while (k >= antennas - a) k -= antennas - a++;
+  g.fqSel = 1;
+  g.source = 1;
+  g.time = step * (n / pairs);
+  g.ant1 = (int8_t)a;
+  g.ant2 = (int8_t)(a + 1 + k);
+  g.U = (float)(1e-4 * n);
+  g.V = (float)(-2e-4 * a);
+  for (int v = 0; v < vis.count(); ++v) vis.lpArray()[v] = AUVXComplex(0.5 + 1e-6 * v, 1e-3 * (n % 97), 1.0);
+}
+
 // Writes a ZID file of the header's shape and h.count records, record n made by fill(n, group, values) from a
 // fresh group; the header's ranges, the time index and the baseline table are those of the records.
 template <class Fill>

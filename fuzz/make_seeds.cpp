@@ -25,6 +25,9 @@
 #include <maps/ACMapFile.h>
 #include <maps/AMapHeader.h>
 #include <platgui/pictures.h>
+#include <project/ZorFFParFile.h>
+#include <project/ZorFFProject.h>
+#include <project/ZorFFUVXTimes.h>
 #include <zid/AUVXFile.h>
 #include <zid/AUVXGroup.h>
 #include <zid/AUVXHeader.h>
@@ -244,6 +247,50 @@ void pictureSeeds() {
   }
 }
 
+// Parameter files of a project on the ZID seed with tables: as created, with a times list, and with a header
+// of Windows paths as older files hold them.
+void paramFileSeeds() {
+  const std::string zid = top + "/fuzz/zid_file/multi_tables.zid";
+  const std::string sfp = top + "/fuzz/iterimage_params/work.$$$";
+  folder("iterimage_params");
+  ZorFFProject p;
+  p.zidPath = zid.c_str();
+  p.workFolder = "/data/work";
+  p.prefix = "P";
+  {
+    AUVXFile f;
+    if (!f.Open(zid.c_str(), 0) || !p.params.Build(f)) return;
+  }
+  ZorFFIterCounter counter;
+  if (!CreateNewParFile(sfp.c_str(), p, counter)) return;
+  save("iterimage_params", "new.sfp", readFile(sfp));
+  {
+    ZorFFParFile f;
+    ZorFFUVXTimes times;
+    AUVXGroup g;
+    for (int n = 0; n < 6; ++n) {
+      g.time = 30.0 * (n / 2);
+      g.source = 1;
+      g.fqSel = 1;
+      g.ant1 = 1;
+      g.ant2 = (int8_t)(2 + n % 3);
+      times.Add(g, n);
+    }
+    if (f.Open(sfp.c_str(), 0) && f.WriteTimes(times)) {
+      f.Close();
+      save("iterimage_params", "with_times.sfp", readFile(sfp));
+    }
+  }
+  p.zidPath = "D:\\data\\obs.zid";
+  p.workFolder = "D:\\data\\work\\";
+  ZorFFParFile f;
+  if (f.Open(sfp.c_str(), 1) && f.WriteLayout(p)) {
+    f.Close();
+    save("iterimage_params", "windows_paths.sfp", readFile(sfp));
+  }
+  std::remove(sfp.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -288,5 +335,6 @@ int main(int argc, char** argv) {
     save("palette", "entries16.pal", small);
   }
   pictureSeeds();
+  paramFileSeeds();
   return 0;
 }

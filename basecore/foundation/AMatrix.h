@@ -103,6 +103,29 @@ public:
     return P;
   }
 
+  // Every element times s; empty when storage cannot be had.
+  AMatrix operator*(const T& s) const {
+    AMatrix P;
+    if (size() == 0 || !P.reSize(R_, C_)) return P;
+    for (uint64_t i = 0; i < size(); ++i) P.m_[i] = m_[i] * s;
+    return P;
+  }
+
+  // The columns x rows transpose; empty when storage cannot be had.
+  AMatrix Transpose() const {
+    AMatrix P;
+    if (size() == 0 || !P.reSize(C_, R_)) return P;
+    for (unsigned i = 0; i < R_; ++i)
+      for (unsigned j = 0; j < C_; ++j) P(j, i) = (*this)(i, j);
+    return P;
+  }
+
+  // The Moore-Penrose pseudo-inverse by Greville's recursion over the columns: a new columns x rows matrix that
+  // the caller deletes; a column whose residual has a squared norm below tolerance counts as dependent. Null for
+  // an empty matrix or when storage cannot be had.
+  AMatrix* PInverse(double tolerance) const
+    requires std::is_floating_point_v<T>;
+
   // Element sum over the rows and columns both matrices have.
   AMatrix operator+(const AMatrix& B) const {
     AMatrix S;
@@ -153,3 +176,71 @@ private:
   unsigned R_ = 0;
   unsigned C_ = 0;
 };
+
+template <class T>
+AMatrix<T>* AMatrix<T>::PInverse(double tolerance) const
+  requires std::is_floating_point_v<T>
+{
+  const unsigned m = R_, n = C_;
+  if (m == 0 || n == 0) return nullptr;
+  AMatrix* X = new AMatrix(n, m);  // rows 0..k-1 hold the pseudo-inverse of the first k columns
+  if (!X->m_) {
+    delete X;
+    return nullptr;
+  }
+  X->Zero();
+  T* d = matrixdetail::alignedNew<T>(n);
+  T* c = matrixdetail::alignedNew<T>(m);
+  T* a = matrixdetail::alignedNew<T>(m);  // the column at hand
+  if (!d || !c || !a) {
+    std::free(d);
+    std::free(c);
+    std::free(a);
+    delete X;
+    return nullptr;
+  }
+  T norm = 0;
+  for (unsigned i = 0; i < m; ++i) norm += (*this)(i, 0) * (*this)(i, 0);
+  if (norm >= tolerance)
+    for (unsigned i = 0; i < m; ++i) (*X)(0, i) = (*this)(i, 0) / norm;
+  for (unsigned k = 1; k < n; ++k) {
+    for (unsigned i = 0; i < m; ++i) a[i] = (*this)(i, k);
+    // d = X a over the earlier columns, c = a - A d.
+    T dd = 0;
+    for (unsigned r = 0; r < k; ++r) {
+      T s = 0;
+      const T* x = X->row(r);
+      for (unsigned i = 0; i < m; ++i) s += x[i] * a[i];
+      d[r] = s;
+      dd += s * s;
+    }
+    T cc = 0;
+    for (unsigned i = 0; i < m; ++i) {
+      T s = a[i];
+      const T* ai = row(i);
+      for (unsigned r = 0; r < k; ++r) s -= ai[r] * d[r];
+      c[i] = s;
+      cc += s * s;
+    }
+    T* b = X->row(k);
+    if (cc >= tolerance) {
+      for (unsigned i = 0; i < m; ++i) b[i] = c[i] / cc;
+    } else {
+      const T f = T(1) / (T(1) + dd);
+      for (unsigned i = 0; i < m; ++i) b[i] = 0;
+      for (unsigned r = 0; r < k; ++r) {
+        const T* x = X->row(r);
+        const T w = f * d[r];
+        for (unsigned i = 0; i < m; ++i) b[i] += w * x[i];
+      }
+    }
+    for (unsigned r = 0; r < k; ++r) {
+      T* x = X->row(r);
+      for (unsigned i = 0; i < m; ++i) x[i] -= d[r] * b[i];
+    }
+  }
+  std::free(d);
+  std::free(c);
+  std::free(a);
+  return X;
+}

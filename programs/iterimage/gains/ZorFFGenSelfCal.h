@@ -1,0 +1,28 @@
+// The gain solver on the data of one solution interval: the cells' ratios and models, the interval's times and
+// frequencies, the stop flag, and the iteration shown in a text window now and then.
+#pragma once
+#include <complex>
+#include <cstdint>
+
+#include <selfcal/GenSelfCal.h>
+
+class AInfoTextWnd;
+class ZorFFIntervalData;
+
+class ZorFFGenSelfCal : public GenSelfCal {
+public:
+  // Takes the data set's times, frequencies and antenna count; the caller sets the spans and quadratic.
+  ZorFFGenSelfCal(ZorFFIntervalData* data, AInfoTextWnd* text, int workItem, int* stop);
+
+  // 0 when the stop flag is raised; shows "iteration -> misfit" at most every 400 ms.
+  int OnIteration(int iteration, double misfit, double previous) override;
+  // The cell of positions k < l, or the conjugate of the cell of l, k.
+  std::complex<double> GetRatio(int k, int l, int n, int m) override;
+  std::complex<double> GetModel(int k, int l, int n, int m) override;
+
+  AInfoTextWnd* text;
+  ZorFFIntervalData* data;
+  int* stop;
+  int32_t lastTick = -1;
+  int32_t workItem;
+};
