@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include <colour/HLS.h>
@@ -133,6 +134,10 @@ int AmpfixTxtRunDlg::CalibrateSetups(AUVXFile& out) {
   double done = 0;
   AUVXGroup g;
   AUVXVisibility v(out);
+  const int recSize = out.recSize();
+  if (recSize != (int)sizeof(AUVXGroup) + v.count() * (int)sizeof(AUVXComplex)) return 0;
+  const int perBlock = std::max(1, (4 << 20) / recSize);
+  std::vector<char> block((size_t)perBlock * recSize);
 
   for (int i = 0; i < setups; ++i) {
     if (!(*m_use)(i)) continue;
@@ -146,20 +151,30 @@ int AmpfixTxtRunDlg::CalibrateSetups(AUVXFile& out) {
     if (m_parser.ReadText(text, path, &stopFlag, [this](int p) { m_progress.SetPos(p); }) != 1) return 0;
     if (!m_parser.Validate(path)) return 0;
 
+    // The records in blocks: read, calibrated in memory and written back where they were.
     const int id = m_fqTbl->GetFreqSelID(i);
-    for (int n = 0; n < records; ++n) {
-      if (stopFlag) return 0;
-      progress.SetPos(++done);
-      if (!out.SeekUVGroup(n) || !g.load(out)) return 0;
-      if (g.fqSel != id) continue;
-      if (!out.SeekUVVis(n) || !v.load(out)) return 0;
-      if (!CalibrateRecord(g, v)) g.flags = 1;
-      if (!out.SeekUVVis(n) || !v.store(out) || !out.SeekUVGroup(n) || !g.store(out)) return 0;
-      // Records left out by the last pass do not widen the ranges.
-      if (!g.flags) {
-        v.check(ranges);
-        g.check(ranges);
+    for (int first = 0; first < records; first += perBlock) {
+      const int k = std::min(perBlock, records - first);
+      if (!out.ReadUVGroups(first, k, block.data())) return 0;
+      bool changed = false;
+      for (int j = 0; j < k; ++j) {
+        if (stopFlag) return 0;
+        progress.SetPos(++done);
+        char* rec = block.data() + (size_t)j * recSize;
+        g.load(rec);
+        if (g.fqSel != id) continue;
+        v.load(rec + sizeof(AUVXGroup));
+        if (!CalibrateRecord(g, v)) g.flags = 1;
+        std::memcpy(rec, &g, sizeof(AUVXGroup));
+        std::memcpy(rec + sizeof(AUVXGroup), v.lpArray(), (size_t)v.count() * sizeof(AUVXComplex));
+        changed = true;
+        // Records left out by the last pass do not widen the ranges.
+        if (!g.flags) {
+          v.check(ranges);
+          g.check(ranges);
+        }
       }
+      if (changed && (!out.SeekUVGroup(first) || !out.Write(block.data(), k * recSize))) return 0;
     }
     m_parser.Clear();
   }

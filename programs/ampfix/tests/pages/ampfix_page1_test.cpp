@@ -1,6 +1,7 @@
-// The text calibration's page in the main dialog: its checks with their messages, "Browse..." and "Edit...",
-// and the editor holding a text beyond 64K that "Save" writes back whole through a scratch file. With
-// PLAT_SHOTS naming a folder the page and the editor are kept there as pictures.
+// The amplitude calibrations' pages in the main dialog: the text page's checks with their messages, "Browse..."
+// and "Edit...", the editor holding a text beyond 64K that "Save" writes back whole through a scratch file, and
+// the table page offered only for a file with both tables. With PLAT_SHOTS naming a folder the pages and the
+// editor are kept there as pictures.
 #include <QGuiApplication>
 #include <QImage>
 
@@ -108,6 +109,27 @@ TEST_F(Page1Test, ChecksBrowseAndEdit) {
     page.m_names(1) = text.c_str();
     AddTask(dlg, 1);
     EXPECT_EQ(Listed(dlg), std::vector<int>{1});
+  });
+}
+
+TEST_F(Page1Test, TheTablePageIsOfferedForAFileWithBothTables) {
+  calsim::Observation o = calsim::Fixture(5);
+  o.withTY = false;
+  const std::string without = Work("no_ty.zid");
+  ASSERT_EQ(calsim::Write(without, o), 1);
+  {
+    ScriptedDlg dlg;
+    Run(dlg, without, [&](HWND) { EXPECT_EQ(dlg.m_kinds.Kind(2).available, 0); });
+  }
+  ScriptedDlg dlg;
+  Run(dlg, WriteFixture(), [&](HWND) {
+    EXPECT_EQ(dlg.m_kinds.Kind(2).available, 1);
+    dlg.m_kindTbl.SetSelectOneCell(2, 1);
+    Pump();
+    EXPECT_TRUE(IsWindowVisible(dlg.m_pages.m_page2.m_hWnd));
+    AddTask(dlg, 2);
+    EXPECT_EQ(Listed(dlg), std::vector<int>{2});
+    Shot(dlg.m_hWnd, "ampfix-page2");
   });
 }
 

@@ -1,7 +1,11 @@
 // The calibration from the GC and TY tables, run through the chain: the simulated fluxes recovered from the
 // tables of the same file the text calibration reads, the hand computations of the circular and the Stokes
 // products, which records are left out, the table readers' rules, and stops at any point.
+#include <QGuiApplication>
+#include <QImage>
+
 #include <chrono>
+#include <cstdlib>
 #include <random>
 
 #include <zid/AUVXTable.h>
@@ -73,7 +77,18 @@ TEST_F(Task2Test, TheInjectedFluxesAreRecoveredFromTheTables) {
   calsim::Observation jy = o;
   jy.correlation = false;
   ASSERT_EQ(calsim::Write(truth, jy), 1);
-  ASSERT_EQ(RunTask(in, out), " Success");
+  // With PLAT_SHOTS naming a folder, the work dialog is kept there as a picture when the bar is a third on.
+  const char* dir = std::getenv("PLAT_SHOTS");
+  ASSERT_EQ(RunTask(in, out,
+                    [&](HWND h) {
+                      if (!dir || !*dir) return;
+                      HWND bar = GetDlgItem(h, IDC_RUN_PROGRESS);
+                      PumpUntil([&] { return !IsWindow(bar) || SendMessage(bar, PBM_GETPOS, 0, 0) >= 33; }, 20000);
+                      const bool screen = QGuiApplication::platformName() != QLatin1String("offscreen");
+                      if (IsWindow(h))
+                        Grab(h).save(QString("%1/ampfix-table-run-%2.png").arg(dir, screen ? "xvfb" : "offscreen"));
+                    }),
+            " Success");
 
   AUVXHeader h;
   const std::vector<Record> got = ampsim::ReadRecords(out, &h);
