@@ -14,12 +14,15 @@
 #include <zid/AWork2ZID.h>
 
 #include "../programs/ampfix/tests/amplitude_sim.h"
+#include "ampfix_bench.h"
 #include "bench_files.h"
 #include "tasks/AmpfixTxtRunDlg.h"
 #include "tasks/TaskFiles.h"
 
 namespace {
 
+using ampfixbench::Copy;
+using ampfixbench::Timed;
 using benchfiles::Median;
 
 constexpr int64_t kBytes = 200LL << 20;
@@ -31,13 +34,6 @@ public:
   using AmpfixTxtRunDlg::Working;
 };
 
-int Copy(const CString& in, const CString& out) {
-  AUVXFile fi, fo;
-  if (!OpenTaskFiles(in, out, fi, fo)) return 0;
-  int stop = 0;
-  AWork2ZID copy(&fi, &fo, nullptr, &stop);
-  return copy.Run() && fo.Close() ? 1 : 0;
-}
 
 struct Input {
   std::string in, out, plain, text;
@@ -89,12 +85,6 @@ std::map<std::string, std::vector<double>>& seconds() {
   return s;
 }
 
-template <class Run>
-double Timed(Run&& run) {
-  auto t0 = std::chrono::steady_clock::now();
-  bool ok = run();
-  return ok ? std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() : -1.0;
-}
 
 void BM_TextCalibrationBesideACopy(benchmark::State& state) {
   Input& f = input();
