@@ -1,13 +1,19 @@
 // The amplitude calibration's fixtures: a simulated observation's Tsys series, DPFU and gain curves written as
 // the calibration text of a setup, and the records of a ZID file read whole for comparisons.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include <export/AUFWrite.h>
 #include <foundation/TimeFunc.h>
 #include <zid/AUVXFile.h>
 #include <zid/AUVXGroup.h>
@@ -99,6 +105,39 @@ inline std::map<Key, Record> ByKey(const std::vector<Record>& records) {
   std::map<Key, Record> m;
   for (const Record& r : records) m.emplace(KeyOf(r.g), r);
   return m;
+}
+
+inline bool HaveAstropy() { return std::system("/usr/bin/python3 -c 'import astropy, numpy' 2>/dev/null") == 0; }
+
+// The ZID file exported to UV-FITS by the exporter and read by astropy (fits.open(...)[0].data): every group's
+// amplitudes are the record's, in its order (IF, channel, product), to float precision. Files go to folder.
+inline void ExpectAstropyAmplitudes(const std::string& zid, const std::string& folder) {
+  const std::string uvf = folder + "export.uvf", list = folder + "amps.txt", script = folder + "amps.py";
+  {
+    AUVXFile f;
+    ASSERT_TRUE(f.Open(zid.c_str(), 0));
+    AFWorkLink link;
+    ASSERT_EQ(AUFWriteUVFits(f, uvf.c_str(), nullptr, 0, 1, link), 1);
+  }
+  std::ofstream(script) << "import sys, numpy\nfrom astropy.io import fits\n"
+                           "d = fits.open(sys.argv[1])[0].data\nx = numpy.asarray(d['DATA'], dtype=numpy.float64)\n"
+                           "a = numpy.hypot(x[..., 0], x[..., 1]).reshape(len(d), -1)\n"
+                           "numpy.savetxt(sys.argv[2], a, fmt='%.9g')\n";
+  ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + uvf + " " + list).c_str()), 0);
+  std::ifstream amps(list);
+  const std::vector<Record> recs = ReadRecords(zid);
+  size_t n = 0;
+  for (std::string line; std::getline(amps, line); ++n) {
+    ASSERT_LT(n, recs.size());
+    std::istringstream ss(line);
+    for (int k = 0; k < recs[n].v.count(); ++k) {
+      double a = 0;
+      ss >> a;
+      const AUVXComplex x = recs[n].v.lpArray()[k];
+      EXPECT_NEAR(a, std::hypot(x.re, x.im), 1e-6 * std::hypot(x.re, x.im) + 1e-30) << n << " " << k;
+    }
+  }
+  EXPECT_EQ(n, recs.size());
 }
 
 }  // namespace ampsim

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "amplitude_sim.h"
 #include "ampfix_test_util.h"
 #include "pages/ATXTEditDlg.h"
 
@@ -27,8 +28,9 @@ protected:
 TEST_F(Page1Test, ChecksBrowseAndEdit) {
   const std::string in = WriteFixture();
   const std::string text = Work("cal.txt");
-  std::string big = "! a long calibration text\r\n";
-  while (big.size() < 100000) big += "123 10:00 40.5 41.5 42.5 43.5 ! line of Tsys values\r\n";
+  // The first setup's calibration text, and notes after it to beyond 64K.
+  std::string big = ampsim::CalText(calsim::Fixture(5), 1);
+  while (big.size() < 100000) big += "! a note on the receivers of the stations, kept with the text\r\n";
   writeAll(text, big);
   ScriptedDlg dlg;
   Run(dlg, in, [&](HWND) {

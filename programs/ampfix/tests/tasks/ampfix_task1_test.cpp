@@ -9,11 +9,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <random>
-#include <sstream>
 
-#include <export/AUFWrite.h>
 #include <interaction/dialogs/AThreadDialog.h>
 
 #include "amplitude_sim.h"
@@ -93,8 +90,8 @@ TEST_F(Task1Test, TheInjectedFluxesAreRecoveredAndClosuresKept) {
   }
   EXPECT_LT(worst, 1e-5) << "relative error of the calibrated values against the fluxes injected";
 
-  // Closure phases of a triangle and closure amplitudes of the quadrangle, per time, setup, IF, channel and
-  // product, before and after.
+  // Closure phases of every triangle and both closure amplitudes of the quadrangle, per time, setup, IF,
+  // channel and product (amplitudes of the parallel hands: the cross hands mix R and L), before and after.
   auto index = [](const std::vector<Record>& rs) {
     std::map<std::tuple<int, long long>, std::map<std::pair<int, int>, const Record*>> m;
     for (const Record& r : rs) m[{r.g.fqSel, std::llround(r.g.time * 1000)}][{r.g.ant1, r.g.ant2}] = &r;
@@ -104,20 +101,26 @@ TEST_F(Task1Test, TheInjectedFluxesAreRecoveredAndClosuresKept) {
   double phase = 0, amp = 0;
   for (const auto& [when, base] : A) {
     const auto& after = B.at(when);
-    auto V = [&](const std::map<std::pair<int, int>, const Record*>& m, int a, int b, int c, int i, int s) {
-      return Value(*m.at({a, b}), c, i, s);
-    };
     for (int i = 0; i < o.IFs; ++i)
       for (int c = 0; c < o.channels; ++c)
         for (int s = 0; s < 4; ++s) {
-          const cplx p0 = V(base, 1, 2, c, i, s) * V(base, 2, 3, c, i, s) * std::conj(V(base, 1, 3, c, i, s));
-          const cplx p1 = V(after, 1, 2, c, i, s) * V(after, 2, 3, c, i, s) * std::conj(V(after, 1, 3, c, i, s));
-          phase = std::max(phase, std::abs(std::arg(p1 / p0)));
-          const double q0 = std::abs(V(base, 1, 2, c, i, s) * V(base, 3, 4, c, i, s) /
-                                     (V(base, 1, 3, c, i, s) * V(base, 2, 4, c, i, s)));
-          const double q1 = std::abs(V(after, 1, 2, c, i, s) * V(after, 3, 4, c, i, s) /
-                                     (V(after, 1, 3, c, i, s) * V(after, 2, 4, c, i, s)));
-          if (s < 2) amp = std::max(amp, std::abs(q1 / q0 - 1));  // parallel hands: the cross hands mix R and L
+          auto V = [&](const std::map<std::pair<int, int>, const Record*>& m, int a, int b) {
+            return Value(*m.at({a, b}), c, i, s);
+          };
+          for (int a = 1; a <= 4; ++a)
+            for (int b = a + 1; b <= 4; ++b)
+              for (int d = b + 1; d <= 4; ++d) {
+                const cplx p0 = V(base, a, b) * V(base, b, d) * std::conj(V(base, a, d));
+                const cplx p1 = V(after, a, b) * V(after, b, d) * std::conj(V(after, a, d));
+                phase = std::max(phase, std::abs(std::arg(p1 / p0)));
+              }
+          if (s >= 2) continue;
+          const double q[2][2] = {
+              {std::abs(V(base, 1, 2) * V(base, 3, 4) / (V(base, 1, 3) * V(base, 2, 4))),
+               std::abs(V(base, 1, 4) * V(base, 2, 3) / (V(base, 1, 3) * V(base, 2, 4)))},
+              {std::abs(V(after, 1, 2) * V(after, 3, 4) / (V(after, 1, 3) * V(after, 2, 4))),
+               std::abs(V(after, 1, 4) * V(after, 2, 3) / (V(after, 1, 3) * V(after, 2, 4)))}};
+          for (int k = 0; k < 2; ++k) amp = std::max(amp, std::abs(q[1][k] / q[0][k] - 1));
         }
   }
   EXPECT_LT(phase, 1e-5);
@@ -360,40 +363,12 @@ TEST_F(Task1Test, AStopAtAnyPointLeavesTheOldOutputAndNoScratch) {
 // ---- read by others
 
 TEST_F(Task1Test, TheOutputReadsBackThroughTheUVFitsExportInAstropy) {
-  if (std::system("/usr/bin/python3 -c 'import astropy, numpy' 2>/dev/null") != 0)
-    GTEST_SKIP() << "/usr/bin/python3 with astropy is not installed";
+  if (!ampsim::HaveAstropy()) GTEST_SKIP() << "/usr/bin/python3 with astropy is not installed";
   calsim::Observation o = calsim::Fixture(5);
-  const std::string in = Work("x.zid"), out = Work("x_cl.zid"), uvf = TempPath("x_cl.uvf").str();
+  const std::string in = Work("x.zid"), out = Work("x_cl.zid");
   ASSERT_EQ(calsim::Write(in, o), 1);
   ASSERT_EQ(RunTask(in, {ampsim::CalText(o, 1), ampsim::CalText(o, 2)}, out), " Success");
-  {
-    AUVXFile f;
-    ASSERT_TRUE(f.Open(out.c_str(), 0));
-    AFWorkLink link;
-    ASSERT_EQ(AUFWriteUVFits(f, uvf.c_str(), nullptr, 0, 1, link), 1);
-  }
-  const std::string list = TempPath("amps.txt").str(), script = TempPath("amps.py").str();
-  writeAll(script,
-           "import sys, numpy\nfrom astropy.io import fits\n"
-           "d = fits.open(sys.argv[1])[0].data\nx = numpy.asarray(d['DATA'], dtype=numpy.float64)\n"
-           "a = numpy.hypot(x[..., 0], x[..., 1]).reshape(len(d), -1)\n"
-           "numpy.savetxt(sys.argv[2], a, fmt='%.9g')\n");
-  ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + uvf + " " + list).c_str()), 0);
-  std::ifstream amps(list);
-  const auto recs = ampsim::ReadRecords(out);
-  size_t n = 0;
-  for (std::string line; std::getline(amps, line); ++n) {
-    ASSERT_LT(n, recs.size());
-    std::istringstream ss(line);
-    // The export's value order: IF, channel, Stokes, as the record's.
-    for (int k = 0; k < recs[n].v.count(); ++k) {
-      double a = 0;
-      ss >> a;
-      const AUVXComplex x = recs[n].v.lpArray()[k];
-      EXPECT_NEAR(a, std::hypot(x.re, x.im), 1e-6 * std::hypot(x.re, x.im) + 1e-30) << n << " " << k;
-    }
-  }
-  EXPECT_EQ(n, recs.size());
+  ampsim::ExpectAstropyAmplitudes(out, TempFolder().str());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The calibration from the GC and TY tables, run through the chain: the simulated fluxes recovered from the
 // tables of the same file the text calibration reads, the hand computations of the circular and the Stokes
-// products, which records are left out, the table readers' rules, and stops at any point.
+// products, which records are left out, the table readers' rules, and stops at any point; the output read
+// back by astropy through the UV-FITS export.
 #include <QGuiApplication>
 #include <QImage>
 
@@ -110,6 +111,7 @@ TEST_F(Task2Test, TheInjectedFluxesAreRecoveredFromTheTables) {
   }
   EXPECT_LT(worst, 1e-5) << "relative error against the fluxes injected";
   EXPECT_LT(phase, 1e-5) << "phases, and so closure phases, stay";
+  if (ampsim::HaveAstropy()) ampsim::ExpectAstropyAmplitudes(out, TempFolder().str());
 }
 
 TEST_F(Task2Test, HandComputationsOfCircularAndStokesProducts) {
