@@ -227,6 +227,17 @@ void arraySeeds() {
     m.Store(f);
     save("stored_arrays", "matrix3x4.bin", f.bytes());
   }
+  {
+    // An AFreeMatrix<int> of 2 x 3 in its stored form: d, the sizes, N, the elements.
+    std::string b;
+    auto put = [&](const void* p, size_t n) { b.append((const char*)p, n); };
+    const int32_t d = 2;
+    const uint32_t sizes[2] = {2, 3};
+    const uint64_t n = 6;
+    put(&d, 4), put(sizes, 8), put(&n, 8);
+    for (int32_t v = 0; v < 6; ++v) put(&v, 4);
+    save("stored_arrays", "free_matrix2x3.bin", b);
+  }
 }
 
 void pictureSeeds() {
