@@ -15,25 +15,20 @@
 
 #include "CAmpfixDlg.h"
 #include "RunChain.h"
+#include "ampfix_bench.h"
 #include "bench_files.h"
 #include "tasks/TaskFiles.h"
 #include "zid/AWork2ZID.h"
 
 namespace {
 
+using ampfixbench::Copy;
+using ampfixbench::Timed;
 using benchfiles::Median;
 
 constexpr int64_t kBytes = 200LL << 20;
 constexpr int kIFs = 4, kChannels = 32, kStokes = 4;
 
-// One task's work: the file copied record by record.
-int Copy(const CString& in, const CString& out) {
-  AUVXFile fi, fo;
-  if (!OpenTaskFiles(in, out, fi, fo)) return 0;
-  int stop = 0;
-  AWork2ZID copy(&fi, &fo, nullptr, &stop);
-  return copy.Run() && fo.Close() ? 1 : 0;
-}
 
 class CopyingDlg : public CAmpfixDlg {
 public:
@@ -104,12 +99,6 @@ void startGui() {
   (void)started;
 }
 
-template <class Run>
-double Timed(Run&& run) {
-  auto t0 = std::chrono::steady_clock::now();
-  bool ok = run();
-  return ok ? std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() : -1.0;
-}
 
 // Each iteration times the three plain copies and the chain, so that both see the same load.
 void BM_ChainBesidePlainCopies(benchmark::State& state) {

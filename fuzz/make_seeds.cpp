@@ -227,6 +227,17 @@ void arraySeeds() {
     m.Store(f);
     save("stored_arrays", "matrix3x4.bin", f.bytes());
   }
+  {
+    // An AFreeMatrix<int> of 2 x 3 in its stored form: d, the sizes, N, the elements.
+    std::string b;
+    auto put = [&](const void* p, size_t n) { b.append((const char*)p, n); };
+    const int32_t d = 2;
+    const uint32_t sizes[2] = {2, 3};
+    const uint64_t n = 6;
+    put(&d, 4), put(sizes, 8), put(&n, 8);
+    for (int32_t v = 0; v < 6; ++v) put(&v, 4);
+    save("stored_arrays", "free_matrix2x3.bin", b);
+  }
 }
 
 void pictureSeeds() {
@@ -336,5 +347,17 @@ int main(int argc, char** argv) {
   }
   pictureSeeds();
   paramFileSeeds();
+
+  // Calibration texts of the amplitude calibration; the first byte picks the file's IFs and Stokes products.
+  save("ampfix_caltext", "two_antennas.txt",
+       "'4 IFs, 2 polarisations\nGAIN EF ELEV DPFU=0.12,0.11 POLY=0.9,1e-3,-2e-5\r\n"
+       "GAIN WB ALTAZ DPFU = 0.1 , 0.1 POLY = 1\nGAIN ON GCNRAO DPFU=0.1,0.1 POLY=1,0.1,0.01\nBIF=1,EIF=4\n"
+       "TSYS EF FT=1.0 TIMEOFF=0\n123 10:00 40 41 42 43 44 45 46 47\n123 10:10.5 50 51 52 53 54 55 56 57 ! c\n/\n"
+       "TSYS WB\n123 10:00:30 60 61 62 63 64 65 66 67\n"
+       "TSYS ON INDEX='R1:4','L1:4'\n123 10:00 70 71\n");
+  save("ampfix_caltext", "polno.txt",
+       "\x01GAIN EF EQUAT DPFU=1,1 POLY=1\nGAIN WB GCAREC DPFU=1,1 POLY=1\nGAIN ON ELEV DPFU=1,1 POLY=1\n"
+       "BIF=1,EIF=1,POLNO=2\nBDEFAULT=0.5\nTSYS EF\n1 0:00 30\nTSYS WB\n366 23:59 31\nTSYS ON\n2 1:00 32\n");
+  save("ampfix_caltext", "refused.txt", "GAIN EF ELEV DPFU=0.0005,0.1 POLY=1\n123 10:00 50\n");
   return 0;
 }

@@ -1,5 +1,6 @@
-// The stored forms of the containers from memory: AArray, ABitArray, ABitMatrix and AMatrix
-// each read the same bytes and write back what they read.
+// The stored forms of the containers from memory: AArray, ABitArray, ABitMatrix, AMatrix and the calibration
+// library's AFreeMatrix each read the same bytes and write back what they read.
+#include <approx/AFreeMatrix.h>
 #include <foundation/AArray.h>
 #include <foundation/ABitArray.h>
 #include <foundation/AMatrix.h>
@@ -19,6 +20,17 @@ void roundTrip(const uint8_t* data, size_t size) {
   v.Store(out);
 }
 
+// The same for the classes that read through AFile.
+template <class T>
+void roundTripFile(const uint8_t* data, size_t size) {
+  TMemFile<AFile> in(data, size);
+  T v;
+  if (!v.Load(in)) return;
+  TMemFile<AFile> out;
+  out.SetLimit(64 << 20);
+  v.Store(out);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -28,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   roundTrip<ABitMatrix>(data, size);
   roundTrip<AMatrix<float>>(data, size);
   roundTrip<AMatrix<double>>(data, size);
+  roundTripFile<AFreeMatrix<int>>(data, size);
+  roundTripFile<AFreeMatrix<std::complex<float>>>(data, size);
   {
     AMemFile in(data, size);
     ABitArray bits;

@@ -1,5 +1,5 @@
-// The page of task kind 2, "Tables (GC, TY) calibration" (template 130). Until the kind is built it offers nothing: its
-// Setup accepts no input.
+// The page of task kind 2, "Tables (GC, TY) calibration" (template 130): only "Add task"; the task's
+// parameters are the input's own gain-curve and system-temperature tables.
 #pragma once
 #include <platcore/CString.h>
 
@@ -9,6 +9,7 @@ class AmpfixPage2 : public AmpfixPage {
 public:
   AmpfixPage2();
 
+  // Keeps the file; 1 when it has both a "GC" and a "TY" table.
   int Setup(AUVXFile* file, AUVXSources* sources) override;
   int Check();
   int CheckToAdd() override { return Check(); }

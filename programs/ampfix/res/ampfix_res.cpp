@@ -40,6 +40,28 @@ const r::DialogItemDef kAboutItems[] = {
 // Every page: 214 x 131 units with "Add task" at its lower right.
 const r::DialogItemDef kPageItems[] = {r::PushButton("Add task", IDC_ADD_TASK, 162, 114, 50, 14)};
 
+// The text calibration's page: the setups with their texts above the buttons.
+const r::DialogItemDef kPage1Items[] = {
+    r::Control("", 1018, "STATIC", kPlaceholder, 2, 2, 210, 108),
+    r::PushButton("Browse...", 1003, 2, 114, 50, 14),
+    r::PushButton("Edit...", 1005, 56, 114, 50, 14),
+    r::PushButton("Add task", IDC_ADD_TASK, 162, 114, 50, 14),
+};
+
+// The calibration text editor: the placeholder of the edit, "Save" and "Cancel".
+const r::DialogItemDef kTxtEditItems[] = {
+    r::Control("", 1001, "STATIC", kPlaceholder, 7, 7, 386, 222),
+    r::DefPushButton("Save", IDOK, 289, 235, 50, 14),
+    r::PushButton("Cancel", IDCANCEL, 343, 235, 50, 14),
+};
+
+// The work dialogs of the amplitude calibrations: the status, the progress bar and "Cancel".
+const r::DialogItemDef kRunItems[] = {
+    r::LText("", IDC_RUN_STATUS, 7, 7, 226, 12, SS_SUNKEN | SS_CENTERIMAGE | SS_NOPREFIX),
+    r::Control("", IDC_RUN_PROGRESS, "msctls_progress32", PBS_SMOOTH, 7, 24, 226, 12),
+    r::PushButton("Cancel", IDCANCEL, 95, 42, 50, 14),
+};
+
 const r::DialogItemDef kTimeItems[] = {
     r::GroupBox("Format", kStatic, 7, 2, 165, 26),
     r::RadioButton("HH:MM:SS.S", TI::IDC_HMS, 14, 13, 64, 10, WS_GROUP | WS_TABSTOP),
@@ -74,7 +96,7 @@ const r::DialogDef kDialogs[] = {
      DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, kMainItems, "MS Sans Serif", 8,
      WS_EX_APPWINDOW},
     {IDD_ABOUTBOX, "About Ampfix", 0, 0, 170, 62, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, kAboutItems},
-    AMPFIX_PAGE(IDD_PAGE1),
+    {IDD_PAGE1, "", 0, 0, 214, 131, kPageStyle, kPage1Items},
     AMPFIX_PAGE(IDD_PAGE2),
     AMPFIX_PAGE(IDD_PAGE3),
     AMPFIX_PAGE(IDD_PAGE4),
@@ -89,6 +111,10 @@ const r::DialogDef kDialogs[] = {
     AMPFIX_PAGE(IDD_PAGE13),
     AMPFIX_PAGE(IDD_PAGE14),
     {IDD_NOPAGE, "", 0, 0, 214, 131, kPageStyle, {}},
+    {IDD_TXT_EDIT, "", 0, 0, 400, 256, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+     kTxtEditItems},
+    {IDD_TXT_RUN, "", 0, 0, 240, 63, DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION, kRunItems},
+    {IDD_TBL_RUN, "Calibration process", 0, 0, 240, 63, DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION, kRunItems},
     {IDD_TIME_INTERVAL, "Set time parameters", 0, 0, 236, 122, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
      kTimeItems},
 };

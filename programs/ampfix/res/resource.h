@@ -7,13 +7,17 @@
 #define IDR_MAINFRAME 128  // icon
 #define IDM_ABOUTBOX 0x0010
 
-// The task pages, in kind order, the empty page and the time-interval dialog.
+// The task pages, in kind order, the empty page, the calibration text editor, the work dialogs of the
+// amplitude calibrations and the time-interval dialog.
 #define IDD_PAGE1 129
 #define IDD_PAGE2 130
 #define IDD_PAGE3 131
 #define IDD_PAGE4 132
+#define IDD_TXT_EDIT 133
 #define IDD_NOPAGE 134
 #define IDD_PAGE5 135
+#define IDD_TXT_RUN 138
+#define IDD_TBL_RUN 139
 #define IDD_TIME_INTERVAL 141
 #define IDD_PAGE6 143
 #define IDD_PAGE7 144
@@ -41,6 +45,10 @@
 
 // Every page's "Add task" button.
 #define IDC_ADD_TASK 1001
+
+// The work dialogs' status text and progress bar.
+#define IDC_RUN_STATUS 1002
+#define IDC_RUN_PROGRESS 1010
 
 // Strings: the kind names are 1000 + kind - 1.
 #define IDS_KIND_FIRST 1000

@@ -1,4 +1,15 @@
-// The executor of task kind 2; until the kind is built it writes nothing and fails.
+// The executor of task kind 2: the calibration from the GC and TY tables of inPath into outPath.
+#include <zid/AUVXFile.h>
+
+#include "CAmpfixDlg.h"
+#include "tasks/AmpfixTblRunDlg.h"
 #include "tasks/RunTasks.h"
 
-int RunTask2(CAmpfixDlg&, CString&, CString&) { return 0; }
+int RunTask2(CAmpfixDlg& dlg, CString& inPath, CString& outPath) {
+  AUVXFile in;
+  if (!in.Open(inPath, 0)) return 0;
+  AmpfixTblRunDlg run(&in, outPath, dlg.m_hWnd ? &dlg : nullptr);
+  const int ok = run.DoModal() == IDOK ? 1 : 0;
+  in.Close();
+  return ok;
+}

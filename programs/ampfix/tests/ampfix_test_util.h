@@ -44,6 +44,9 @@ public:
 
   int SetupKind(int kind) override {
     const int r = CAmpfixDlg::SetupKind(kind);
+    // A scripted text calibration passes its page's check: every setup gets a text that opens.
+    if (kind == 1 && accept.count(1))
+      for (int i = 0; i < m_pages.m_page1.m_names.count(); ++i) m_pages.m_page1.m_names(i) = m_input;
     return accept.count(kind) ? 1 : r;
   }
   int CheckKind(int kind) override {
