@@ -1,5 +1,6 @@
 // The simulated ZID file: records, header, tables, what other readers make of it, and stops.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -111,6 +112,8 @@ TEST_F(SimulatedZID, SourceAndAntennaTablesByTheirBytes) {
   o.zidPath = f + "out.zid";
   o.freq.SetIFCount(2);
   ASSERT_EQ(Run(o), 1);
+  const std::string check = "/usr/bin/python3 '" SUITE_SOURCE_DIR "/scripts/check_zid.py' '" + o.zidPath.str() + "'";
+  EXPECT_EQ(std::system(check.c_str()), 0);  // the bytes alone: mark, ranges, directory, table blocks
   AUVXFile z;
   ASSERT_EQ(z.Open(o.zidPath, 0), 1);
   AUVXHeader h(z);

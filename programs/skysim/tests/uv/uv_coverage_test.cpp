@@ -189,6 +189,9 @@ TEST_F(UVCoverage, ZenithLimitsAreStrict) {
   o.source.dec = dec30;
   EXPECT_TRUE(Coverage(o).empty());
   EXPECT_EQ(messages.size(), 0u);  // MakeScratch alone says nothing
+  // With Zmin 0 and Zmax 90 the pole station has the source above its horizon all day.
+  o.tlscs(0).par[7] = 90;
+  EXPECT_EQ(Coverage(o).size(), 144u);
 
   // Zmin 0, Zmax 90: exactly while the source is above the station's geocentric horizon.
   AMTlscItem eq = Ground("Equator", "EQ", 6378137.0, 0, 0, 0, 90);
