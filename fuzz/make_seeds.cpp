@@ -35,6 +35,8 @@
 #include <zid/AUVXTable.h>
 #include <zid/AUVXVisibility.h>
 
+#include "model/AMObsPar.h"
+
 namespace {
 
 std::string top;
@@ -302,6 +304,39 @@ void paramFileSeeds() {
   std::remove(sfp.c_str());
 }
 
+// Observation files of the simulator, its catalogues and an ephemeris cut to its first kilobytes.
+void skysimSeeds() {
+  AMObsPar o;
+  o.day = 14;
+  o.month = 12;
+  o.year = 2026;
+  o.zidPath = "Model_mdl.zid";
+  AMemFile plain;
+  o.Store(plain);
+  save("skysim_files", "default.obs", plain.bytes());
+  AMTlscItem ground, orbit;
+  ground.name = "Effelsberg";
+  ground.idName = "EF";
+  double g[8] = {4033947.2, -486990.5, 4900431.0, 100, 0, 360, 0, 85};
+  std::memcpy(ground.par, g, sizeof g);
+  orbit.name = "Orbiter";
+  orbit.idName = "RO";
+  orbit.ground = 0;
+  orbit.useOrbFile = 1;
+  orbit.orbFile = "orbit.org";
+  o.tlscs.Add(ground);
+  o.tlscs.Add(orbit);
+  o.times.Add({0, 3600, 1, 0});
+  o.freq.SetIFCount(2);
+  o.freq.InsertFreqID(1);
+  o.products.Add(-2);
+  AMemFile full;
+  o.Store(full);
+  save("skysim_files", "two_telescopes.obs", full.bytes());
+  for (const char* name : {"Telescopes.dat", "Sources.dat", "orbit.org"})
+    save("skysim_files", name, readFile(top + "/skysim/" + name).substr(0, 2048));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -359,5 +394,6 @@ int main(int argc, char** argv) {
        "\x01GAIN EF EQUAT DPFU=1,1 POLY=1\nGAIN WB GCAREC DPFU=1,1 POLY=1\nGAIN ON ELEV DPFU=1,1 POLY=1\n"
        "BIF=1,EIF=1,POLNO=2\nBDEFAULT=0.5\nTSYS EF\n1 0:00 30\nTSYS WB\n366 23:59 31\nTSYS ON\n2 1:00 32\n");
   save("ampfix_caltext", "refused.txt", "GAIN EF ELEV DPFU=0.0005,0.1 POLY=1\n123 10:00 50\n");
+  skysimSeeds();
   return 0;
 }

@@ -1,0 +1,65 @@
+#include "uv/AMOrbTXYZArray.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <foundation/AFile.h>
+#include <foundation/TimeFunc.h>
+
+#include "model/ObsText.h"
+
+namespace {
+constexpr size_t kLineChars = 1023;
+constexpr double kDeg = 0.0174532925199433;
+}  // namespace
+
+int AMOrbTXYZArray::ReadEphemeris(ABFile& f, double JD0) {
+  std::string line;
+  bool meta = false;
+  while (!meta && skysim::ReadTextLine(f, line, kLineChars)) meta = line.find("META_STOP") != std::string::npos;
+  if (!meta) return 0;
+  if (!skysim::ReadTextLine(f, line, kLineChars)) return 0;
+  int n = 0;
+  while (skysim::ReadTextLine(f, line, kLineChars)) {
+    int y, mo, d, h, mi;
+    double s, x, yy, z;
+    if (std::sscanf(line.c_str(), "%4d-%2d-%2dT%2d:%2d:%lg%lg%lg%lg", &y, &mo, &d, &h, &mi, &s, &x, &yy, &z) != 9) continue;
+    double t = (dateToJD(d, mo, y) - JD0) * 86400.0 + h * 3600.0 + mi * 60.0 + s;
+    if (!std::isfinite(t) || std::fabs(t) > 9e15 || !std::isfinite(x) || !std::isfinite(yy) || !std::isfinite(z)) continue;
+    AMOrbTXYZ p{(int64_t)std::trunc(t), x * 1000.0, yy * 1000.0, z * 1000.0};
+    if (Add(p) < 0) break;
+    ++n;
+  }
+  return n;
+}
+
+bool AMOrbTXYZArray::Interpolate(double t, double& X, double& Y, double& Z) {
+  for (int k = cursor < 0 ? 0 : cursor; k + 1 < count(); ++k) {
+    const AMOrbTXYZ &a = (*this)(k), &b = (*this)(k + 1);
+    if (!((double)a.t <= t && t <= (double)b.t)) continue;
+    double f = (t == (double)a.t || b.t == a.t) ? 0.0 : (t - (double)a.t) / (double)(b.t - a.t);
+    X = a.X + f * (b.X - a.X);
+    Y = a.Y + f * (b.Y - a.Y);
+    Z = a.Z + f * (b.Z - a.Z);
+    cursor = k;
+    return true;
+  }
+  return false;
+}
+
+AMOrbElements OrbElementsOf(const double p[8]) { return AMOrbElements{p[0], p[1], p[2], p[3], p[4], p[5], p[6]}; }
+
+void KeplerPosition(const AMOrbElements& el, double jd, double xyz[3]) {
+  double n = std::sqrt(2.97553635e15 / (el.a * el.a * el.a));
+  double M = n * (jd - el.epoch0) + el.M0 * kDeg;
+  double E = M;
+  for (int k = 0; k < 50; ++k) E = M + el.e * std::sin(E);
+  double v = 2 * std::atan2(std::sqrt(1 + el.e) * std::sin(E / 2), std::sqrt(1 - el.e) * std::cos(E / 2));
+  double r = el.a * (1 - el.e * el.e) / (1 + el.e * std::cos(v));
+  double u = v + el.perigee * kDeg, W = el.node * kDeg, i = el.incl * kDeg;
+  xyz[0] = r * (std::cos(u) * std::cos(W) - std::cos(i) * std::sin(u) * std::sin(W));
+  xyz[1] = r * (std::cos(i) * std::sin(u) * std::cos(W) + std::cos(u) * std::sin(W));
+  xyz[2] = r * std::sin(i) * std::sin(u);
+}
