@@ -616,8 +616,11 @@ void placeWidget(WinData& d) {
       qr.translate(origin);
     }
   }
-  if (w->geometry() != qr) {
+  // a top-level window without a sizing border keeps the size the program gives it: the user cannot change it
+  bool fixed = w->isWindow() && !(::GetWindowLong(d.hwnd, GWL_STYLE) & (LONG)WS_THICKFRAME);
+  if (w->geometry() != qr || (fixed && w->maximumSize() != qr.size())) {
     w->applying = true;
+    if (fixed) w->setFixedSize(qr.size());
     w->setGeometry(qr);
     w->applying = false;
   }
