@@ -1,7 +1,13 @@
-# suite_library(<name> DIRS <subdirs...> LINKS <libs...> [PRIVATE_LINKS <libs...>])
-# A shared library made of every .cpp in the given subfolders; its folder is the include root.
+include(GNUInstallDirs)
+# Installed, the programs, the shared libraries and the files the programs read beside themselves share one folder
+# (the programs find each other and those files beside themselves); the program folder of the prefix holds links.
+set(SUITE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/vlbisuite)
+
+# suite_library(<name> DIRS <subdirs...> LINKS <libs...> [PRIVATE_LINKS <libs...>] [TEST_ONLY])
+# A shared library made of every .cpp in the given subfolders; its folder is the include root. Installed with the
+# programs unless it serves the tests only.
 function(suite_library name)
-  cmake_parse_arguments(A "" "" "DIRS;LINKS;PRIVATE_LINKS" ${ARGN})
+  cmake_parse_arguments(A "TEST_ONLY" "" "DIRS;LINKS;PRIVATE_LINKS" ${ARGN})
   set(srcs)
   foreach(d ${A_DIRS})
     file(GLOB s CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp)
@@ -10,6 +16,10 @@ function(suite_library name)
   add_library(${name} SHARED ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_LINKS} PRIVATE ${A_PRIVATE_LINKS})
+  if(NOT A_TEST_ONLY)
+    install(TARGETS ${name} LIBRARY DESTINATION ${SUITE_INSTALL_DIR} COMPONENT libraries)
+    set_property(GLOBAL APPEND PROPERTY SUITE_LIBRARIES ${name})
+  endif()
 endfunction()
 
 # suite_tests(<name> DIR <dir> LINKS <libs...>)

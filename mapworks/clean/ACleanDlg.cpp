@@ -90,13 +90,27 @@ BOOL ACleanDlg::OnInitDialog() {
     SetIcon(icon, TRUE);
     SetIcon(icon, FALSE);
   }
-  CRect r;
-  GetWindowRect(&r);
-  SetWindowPos(nullptr, GetSystemMetrics(SM_CXFULLSCREEN) - r.Width(), 0, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  PlaceBesideOwner();
   SetWindowText(Title());
   if (modal) SetTimer(kStartTimer, 500, nullptr);
   return TRUE;
+}
+
+// At the template's size, beside the owner's right edge where the screen has room, else inside its top-right
+// corner; without an owner at the screen's top right.
+void ACleanDlg::PlaceBesideOwner() {
+  CRect r, work;
+  GetWindowRect(&r);
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  CPoint at(work.right - r.Width(), work.top);
+  if (HWND owner = ::GetWindow(m_hWnd, GW_OWNER); owner && ::IsWindowVisible(owner)) {
+    CRect o;
+    ::GetWindowRect(::GetAncestor(owner, GA_ROOT), &o);
+    constexpr int kGap = 8;
+    at = CPoint(o.right + kGap, o.top);
+    if (at.x + r.Width() > work.right) at = CPoint(o.right - r.Width() - kGap, o.top + kGap);
+  }
+  SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void ACleanDlg::OnTimer(UINT_PTR id) {

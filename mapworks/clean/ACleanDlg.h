@@ -144,6 +144,7 @@ protected:
   DECLARE_MESSAGE_MAP()
 
 private:
+  void PlaceBesideOwner();
   enum { kStartTimer = 1, kFiguresTimer = 2 };
   // Milliseconds between two showings of the figures and between two drawings of the panes (a drawing of both
   // panes takes some milliseconds whatever the map size); iterations between two drawings of the residual in

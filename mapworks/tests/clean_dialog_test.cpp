@@ -179,6 +179,44 @@ TEST_F(CleanDialogTest, ModalRunGivesTheEngineBitsAlsoThroughThreePauses) {
   EXPECT_TRUE(sameBits(sky.components, comp));
 }
 
+// At its template's size beside its owner (inside the owner's right edge where the screen has no room), with the
+// iteration count shown when the run ends.
+TEST_F(CleanDialogTest, TheDialogOpensBesideItsOwnerAndShowsTheIterations) {
+  RECT work;
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  const int dlgWidth = 177, dlgHeight = 65;  // 118 x 40 dialog units
+  struct {
+    int x, width;
+    bool outside;
+  } owners[] = {{20, 300, true}, {(int)work.right - 320, 300, false}};
+  for (auto& o : owners) {
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, o.x, 30,
+                               o.width, 240, nullptr, nullptr));
+    Sky sky;
+    ACleanTransferRec rec = sky.rec();
+    rec.maxIterations = 100;
+    rec.threshold = 1e-9;
+    ACleanDlg dlg(&owner);
+    dlg.SetParameters(rec);
+    CRect r;
+    CString shown;
+    OnNextDialog(ACleanDlg::IDD, [&](HWND h) {
+      ::GetWindowRect(h, &r);
+      PumpUntil([&] { return text(FindById(h, ACleanDlg::IDC_ITERATIONS)) == "100"; }, 60000);
+      shown = text(FindById(h, ACleanDlg::IDC_ITERATIONS));
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(shown, "100");
+    EXPECT_EQ(r.Size(), CSize(dlgWidth, dlgHeight));
+    CRect or_;
+    owner.GetWindowRect(&or_);
+    EXPECT_EQ(r.top, o.outside ? or_.top : or_.top + 8);
+    EXPECT_EQ(o.outside ? r.left : r.right, o.outside ? or_.right + 8 : or_.right - 8);
+    owner.DestroyWindow();
+  }
+}
+
 TEST_F(CleanDialogTest, ClosingWhilePausedEndsWithCancel) {
   Sky sky;
   ACleanTransferRec rec = sky.rec(0x30000);

@@ -4,4 +4,4 @@
 
 CHuetoolApp theApp;
 
-int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
+int main(int argc, char** argv) { return AfxWinMain(argc, argv, "[palette file]"); }

@@ -4,4 +4,4 @@
 
 CImporterApp theApp;
 
-int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
+int main(int argc, char** argv) { return AfxWinMain(argc, argv, "[UV-FITS file | -reg]"); }

@@ -4,4 +4,4 @@
 
 CSkyimportApp theApp;
 
-int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
+int main(int argc, char** argv) { return AfxWinMain(argc, argv, "[FITS file]"); }

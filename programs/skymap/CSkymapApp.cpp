@@ -84,17 +84,6 @@ void ToggleLanguage(CWnd* mainWnd) {
 
 void CSkymapApp::OnLanguageToggle() { ToggleLanguage(m_pMainWnd); }
 
-CString CSkymapApp::DisplayProblem(int argc, char** argv) {
-  auto set = [](const char* name) {
-    const char* v = getenv(name);
-    return v && *v;
-  };
-  if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM")) return CString();
-  for (int i = 1; i < argc; ++i)
-    if (argv[i] && (strcmp(argv[i], "-platform") == 0 || strncmp(argv[i], "-platform=", 10) == 0)) return CString();
-  return "skymap needs a graphical display (DISPLAY is not set)";
-}
-
 bool CSkymapApp::IsUVFits(const CString& path) {
   CString ext = path.Mid(path.ReverseFind('.') + 1);
   ext.MakeLower();

@@ -21,8 +21,6 @@ public:
   // UV-FITS file, by its extension or its first card, is imported.
   static void OpenArgument(CMainFrame* frame, const CString& path);
   static bool IsUVFits(const CString& path);
-  // Without a display the program cannot start: the message, or empty when one is there.
-  static CString DisplayProblem(int argc, char** argv);
 
   void OnLanguageToggle();
 

@@ -4,4 +4,4 @@
 
 CSolpeekApp theApp;
 
-int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
+int main(int argc, char** argv) { return AfxWinMain(argc, argv, "[gain file]"); }

@@ -61,7 +61,12 @@ void CStarterDlg::OnSysCommand(UINT id, LPARAM lParam) {
   CDialog::OnSysCommand(id, lParam);
 }
 
-bool CStarterDlg::StartTool(const char* name) { return plat::StartProgram(getExePath() + name, {}); }
+bool CStarterDlg::StartTool(const char* name) {
+  CString path = getExePath() + name;
+  if (plat::StartProgram(path, {})) return true;
+  AfxMessageBox("Can`t start program: " + path, MB_OK);
+  return false;
+}
 
 void CStarterDlg::OnImager() { StartTool("skymap"); }
 void CStarterDlg::OnEditor() { StartTool("datadesk"); }

@@ -4,4 +4,4 @@
 
 CTablepeekApp theApp;
 
-int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
+int main(int argc, char** argv) { return AfxWinMain(argc, argv, "[FITS-IDI file]"); }

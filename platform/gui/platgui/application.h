@@ -24,6 +24,16 @@ std::vector<FileFilter> ParseFileFilter(const char* filter);
 CString WithDefaultExtension(const CString& path, const CString& defaultExt);
 }  // namespace plat
 
-// The program's start: StartGui, then the application object's InitApplication, InitInstance, Run (the message
-// loop) and its exit code; without InitInstance success ExitInstance. The program's main calls it.
-int AfxWinMain(int argc, char** argv);
+namespace plat {
+// Why the program cannot show its windows: "<program> needs a graphical display (DISPLAY is not set); try:
+// xvfb-run <program>", or empty when DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM or a "-platform" argument names one.
+CString DisplayProblem(int argc, char** argv);
+// The program's one-line usage: "usage: <program>" and its arguments, when it has any.
+CString UsageLine(const char* program, const char* arguments);
+}  // namespace plat
+
+// The program's start. "--help" or "-h" as the first argument prints the usage line (the arguments as given here)
+// and gives 0; without a display the reason is printed and the result is 2. Else StartGui, then the application
+// object's InitApplication, InitInstance, Run (the message loop) and its exit code; without InitInstance success
+// ExitInstance. The program's main calls it.
+int AfxWinMain(int argc, char** argv, const char* usageArguments = nullptr);

@@ -3,6 +3,8 @@
 #pragma once
 #include <QFont>
 #include <QImage>
+#include <QMargins>
+#include <QRect>
 #include <QPainter>
 #include <QRegion>
 #include <QString>
@@ -46,6 +48,13 @@ QMenuBar* MenuBarOf(HWND hwnd);
 QImage WindowImage(HWND hwnd);
 // The Qt buttons that show a tool bar's visible buttons, in order (empty without a face).
 std::vector<QToolButton*> ToolBarButtons(HWND toolbar);
+
+// Where a top-level window's client rectangle goes so that its whole frame (the window system's margins around
+// it) lies in the area: moved in, and cut to the area where it is larger.
+QRect FitOnScreen(const QRect& client, const QMargins& frame, const QRect& area);
+// The Qt flags of a top-level window of these styles (dialog: a window of the dialog class): a caption's buttons as
+// the style bits ask, popups without a frame and without the window manager.
+Qt::WindowFlags TopLevelFlags(DWORD style, DWORD exStyle, bool dialog);
 
 // Bitmaps and images.
 QImage BitmapToImage(HBITMAP bmp);

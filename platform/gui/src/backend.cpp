@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
+#include <QWindow>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -22,6 +23,9 @@
 #include <atomic>
 #include <clocale>
 #include <map>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <strings.h>
 #include <vector>
 
@@ -31,6 +35,7 @@
 #include "platgui/CDialog.h"
 #include "platgui/CMenu.h"
 #include "platgui/application.h"
+#include "platgui/modal.h"
 #include "platgui/qtbridge.h"
 #include "platcore/threads.h"
 #include "wininternal.h"
@@ -110,6 +115,13 @@ protected:
       case QEvent::ShortcutOverride:
         e->accept();
         return true;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        if (!isEnabled()) {
+          RaiseModalOver(hwnd_);
+          return true;
+        }
+        break;
       case QEvent::ActivationChange:
         if (isWindow() && isActiveWindow()) ::PostMessage(hwnd_, kMsgActivate, 1, 0);
         break;
@@ -604,8 +616,11 @@ void placeWidget(WinData& d) {
       qr.translate(origin);
     }
   }
-  if (w->geometry() != qr) {
+  // a top-level window without a sizing border keeps the size the program gives it: the user cannot change it
+  bool fixed = w->isWindow() && !(::GetWindowLong(d.hwnd, GWL_STYLE) & (LONG)WS_THICKFRAME);
+  if (w->geometry() != qr || (fixed && w->maximumSize() != qr.size())) {
     w->applying = true;
+    if (fixed) w->setFixedSize(qr.size());
     w->setGeometry(qr);
     w->applying = false;
   }
@@ -681,6 +696,94 @@ void applyFrame(HWND h, bool sendSize) {
   }
 }
 
+namespace {
+// The frame the window system draws around a top-level window: as last seen on a framed window, a guess from the
+// style's title bar before any was seen, nothing where no window system frames windows.
+QMargins g_seenFrame;
+bool g_frameSeen = false;
+
+bool framed(const QWidget* w) {
+  return !(w->windowFlags() & (Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint)) &&
+         QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
+QMargins frameOf(QWidget* w) {
+  if (!framed(w)) return QMargins();
+  QRect f = w->frameGeometry(), g = w->geometry();
+  if (w->isVisible() && f != g) {
+    g_seenFrame = QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    g_frameSeen = true;
+  }
+  if (g_frameSeen) return g_seenFrame;
+  int title = w->style() ? w->style()->pixelMetric(QStyle::PM_TitleBarHeight) : 20;
+  return QMargins(4, std::max(20, title) + 4, 4, 4);
+}
+
+// The screen of a window's owner, else the one under the window's middle, else the primary one.
+QScreen* screenFor(HWND h, const QRect& r) {
+  if (HWND owner = ::GetWindow(h, GW_OWNER))
+    if (auto od = data(::GetAncestor(owner, GA_ROOT)); od && od->widget && od->widget->screen())
+      return od->widget->screen();
+  if (QScreen* s = QGuiApplication::screenAt(r.center())) return s;
+  return QGuiApplication::primaryScreen();
+}
+}  // namespace
+
+void fitFrame(HWND h) {
+  auto d = data(h);
+  if (!d || !d->widget || !d->widget->isWindow() || ::IsIconic(h)) return;
+  RECT r;
+  ::GetWindowRect(h, &r);
+  QRect now(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  QScreen* s = screenFor(h, now);
+  if (!s) return;
+  QRect fit = plat::FitOnScreen(now, frameOf(d->widget), s->availableGeometry());
+  if (fit == now) return;
+  plat::NotifyWindowRect(h, RECT{fit.left(), fit.top(), fit.left() + fit.width(), fit.top() + fit.height()});
+  applyFrame(h, true);
+}
+
+// A top-level window stays above the window that owns it, under every window manager.
+void setTransientOwner(HWND h) {
+  auto d = data(h);
+  HWND owner = ::GetWindow(h, GW_OWNER);
+  auto od = owner ? data(::GetAncestor(owner, GA_ROOT)) : nullptr;
+  if (!d || !d->widget || !od || !od->widget || od == d) return;
+  QWidget* ow = od->widget->window();
+  ow->winId();
+  d->widget->winId();
+  if (QWindow* win = d->widget->windowHandle()) win->setTransientParent(ow->windowHandle());
+}
+
+// The modal window that a disabled window waits for: the innermost modal loop's window that it owns, directly or
+// through others, else the innermost one that is shown.
+HWND ModalOver(HWND h) {
+  HWND root = ::GetAncestor(h, GA_ROOT);
+  std::vector<plat::ModalInfo> loops = plat::ModalLoops();
+  HWND shown = nullptr;
+  for (auto it = loops.rbegin(); it != loops.rend(); ++it) {
+    HWND w = it->hwnd;
+    if (!::IsWindow(w) || !::IsWindowVisible(w) || w == root) continue;
+    if (!shown) shown = w;
+    for (HWND o = ::GetWindow(w, GW_OWNER); o; o = ::GetWindow(::GetAncestor(o, GA_ROOT), GW_OWNER))
+      if (::GetAncestor(o, GA_ROOT) == root) return w;
+  }
+  return shown;
+}
+
+// A press on a window that a modal window disables brings that modal window up.
+void RaiseModalOver(HWND h) {
+  if (HWND m = ModalOver(h)) RaiseWindow(m);
+}
+
+void RaiseWindow(HWND h) {
+  auto d = data(h);
+  if (!d || !d->widget) return;
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) d->widget->raise();  // offscreen has no stacking
+  d->widget->activateWindow();
+  ::SetActiveWindow(h);
+}
+
 void QtBackend::windowCreated(HWND h) {
   auto d = std::make_shared<WinData>();
   d->hwnd = h;
@@ -738,11 +841,7 @@ void QtBackend::windowCreated(HWND h) {
     w = new WindowWidget(h, parent, Qt::Widget);
     if (!(st & WS_VISIBLE)) w->hide();  // else Qt shows it with its parent
   } else {
-    Qt::WindowFlags f = Qt::Window;
-    if (ex & WS_EX_TOOLWINDOW) f = Qt::Tool;
-    if ((st & WS_POPUP) && !(st & WS_CAPTION)) f |= Qt::FramelessWindowHint;
-    if (ex & WS_EX_TOPMOST) f |= Qt::WindowStaysOnTopHint;
-    w = new WindowWidget(h, nullptr, f);
+    w = new WindowWidget(h, nullptr, plat::TopLevelFlags(st, ex, strcmp(cls, WC_DIALOG) == 0));
     char buf[1024];
     ::GetWindowText(h, buf, sizeof buf);
     w->setWindowTitle(plat::ToQString(buf));
@@ -840,8 +939,15 @@ void QtBackend::windowShown(HWND h, int cmd) {
     d->widget->hide();
     return;
   }
+  bool minimised = top && (cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED || cmd == SW_SHOWMINNOACTIVE);
+  if (top && !minimised && !d->widget->isVisible()) {
+    setTransientOwner(h);
+    fitFrame(h);
+    // the window system's frame is known once it has framed the window: the fit is checked again then
+    d->fitPending = framed(d->widget);
+  }
   placeWidget(*d);
-  if (top && (cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED || cmd == SW_SHOWMINNOACTIVE))
+  if (minimised)
     d->widget->showMinimized();
   else
     d->widget->show();
@@ -1026,7 +1132,12 @@ bool QtBackend::defWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT* r
       QRect g = d->widget->geometry();
       RECT r{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()}, now;
       ::GetWindowRect(h, &now);
-      if (memcmp(&r, &now, sizeof r) == 0) return true;
+      bool refit = d->fitPending && d->widget->frameGeometry() != g;
+      if (refit) d->fitPending = false;
+      if (memcmp(&r, &now, sizeof r) == 0) {
+        if (refit) fitFrame(h);
+        return true;
+      }
       RECT in;
       {
         std::lock_guard<std::mutex> lk(d->m);
@@ -1037,6 +1148,7 @@ bool QtBackend::defWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT* r
       plat::NotifyWindowRect(h, r);
       applyFrame(h, false);
       ::InvalidateRect(h, nullptr, TRUE);
+      if (refit) fitFrame(h);
       return true;
     }
   }
@@ -1155,11 +1267,74 @@ QImage WindowImage(HWND hwnd) {
 
 }  // namespace plat
 
-int AfxWinMain(int argc, char** argv) {
+namespace {
+CString programName(int argc, char** argv) {
+  if (argc < 1 || !argv || !argv[0] || !*argv[0]) return "program";
+  const char* slash = strrchr(argv[0], '/');
+  return slash ? slash + 1 : argv[0];
+}
+}  // namespace
+
+CString plat::DisplayProblem(int argc, char** argv) {
+  auto set = [](const char* name) {
+    const char* v = getenv(name);
+    return v && *v;
+  };
+  if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM")) return CString();
+  for (int i = 1; i < argc && argv; ++i)
+    if (argv[i] && (strcmp(argv[i], "-platform") == 0 || strncmp(argv[i], "-platform=", 10) == 0)) return CString();
+  CString name = programName(argc, argv);
+  return name + " needs a graphical display (DISPLAY is not set); try: xvfb-run " + name;
+}
+
+CString plat::UsageLine(const char* program, const char* arguments) {
+  CString line = CString("usage: ") + (program ? program : "program");
+  if (arguments && *arguments) line += CString(" ") + arguments;
+  return line;
+}
+
+Qt::WindowFlags plat::TopLevelFlags(DWORD st, DWORD ex, bool dialog) {
+  Qt::WindowFlags f;
+  if ((st & WS_POPUP) && (st & WS_CAPTION) != WS_CAPTION) {
+    f = ((ex & WS_EX_TOOLWINDOW) ? Qt::Tool : Qt::Window) | Qt::FramelessWindowHint;
+    // a small topmost tool window (a drop-down list, a tip) is a popup: no frame, no window manager, no focus
+    if ((ex & WS_EX_TOOLWINDOW) && (ex & WS_EX_TOPMOST))
+      f |= Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus;
+  } else {
+    f = ((ex & WS_EX_TOOLWINDOW) ? Qt::Tool : dialog ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint |
+        Qt::WindowTitleHint;
+    if (st & WS_SYSMENU) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (st & WS_MINIMIZEBOX) f |= Qt::WindowMinimizeButtonHint;
+    if (st & WS_MAXIMIZEBOX) f |= Qt::WindowMaximizeButtonHint;
+  }
+  if (ex & WS_EX_TOPMOST) f |= Qt::WindowStaysOnTopHint;
+  return f;
+}
+
+QRect plat::FitOnScreen(const QRect& client, const QMargins& frame, const QRect& area) {
+  if (area.isEmpty()) return client;
+  QRect f = client.marginsAdded(frame);
+  f.setWidth(std::min(f.width(), area.width()));
+  f.setHeight(std::min(f.height(), area.height()));
+  f.moveLeft(std::max(area.left(), std::min(f.left(), area.right() + 1 - f.width())));
+  f.moveTop(std::max(area.top(), std::min(f.top(), area.bottom() + 1 - f.height())));
+  return f.marginsRemoved(frame);
+}
+
+int AfxWinMain(int argc, char** argv, const char* usageArguments) {
+  if (argc > 1 && argv && argv[1] && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
+    printf("%s\n", plat::UsageLine(programName(argc, argv), usageArguments).GetString());
+    return 0;
+  }
+  CString problem = plat::DisplayProblem(argc, argv);
+  if (!problem.IsEmpty()) {
+    fprintf(stderr, "%s\n", problem.GetString());
+    return 2;
+  }
   plat::SetCommandLine(argc, argv);
   if (!plat::StartGui(argc, argv)) {
-    fprintf(stderr, "%s: no display\n", argc > 0 ? argv[0] : "program");
-    return 1;
+    fprintf(stderr, "%s: no display\n", programName(argc, argv).GetString());
+    return 2;
   }
   CWinApp* app = AfxGetApp();
   if (!app) return 1;

@@ -546,6 +546,13 @@ INT_PTR CDialog::DoModal() {
   if (onWorker()) return onGuiPumping([this] { return DoModal(); });
   const plat::res::DialogDef* t = FindTemplate();
   if (!t || m_hWnd) return -1;
+  // one modal dialog of a template at a time: a second call brings the open one up and is cancelled
+  if (t->id)
+    for (const plat::ModalInfo& m : plat::ModalLoops())
+      if (m.templateId == t->id && ::IsWindow(m.hwnd) && ::IsWindowVisible(m.hwnd)) {
+        plat::win::RaiseWindow(m.hwnd);
+        return IDCANCEL;
+      }
   HWND owner = ownerOf(SafeHwnd(m_pParentWnd));
   if (!owner)
     if (CWnd* main = AfxGetMainWnd(); main && ::IsWindow(main->m_hWnd)) owner = main->m_hWnd;

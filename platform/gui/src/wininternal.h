@@ -62,6 +62,8 @@ struct WinData {
   bool moving = false;
   POINT moveFrom{0, 0};
   RECT moveStart{0, 0, 0, 0};
+  // GUI thread: a top-level window shown before the window system framed it, to be fitted on the screen again
+  bool fitPending = false;
 };
 
 // The layer's print dialogs and texts (printres.cpp), for its resource module.
@@ -116,6 +118,13 @@ void PostMouse(HWND h, POINT client, QMouseEvent* e, int kind);
 void PostWheel(HWND h, QWheelEvent* e);
 void PostKey(HWND h, QKeyEvent* e, bool down);
 void PostText(HWND h, const QString& text, bool alt, LPARAM lp);
+// Top-level windows: the whole frame moved onto the screen of the window's owner; the window kept above its owner;
+// the modal window that a window disabled by it waits for (null: none), raised and activated.
+void fitFrame(HWND hwnd);
+void setTransientOwner(HWND hwnd);
+HWND ModalOver(HWND hwnd);
+void RaiseModalOver(HWND hwnd);
+void RaiseWindow(HWND hwnd);  // raised above the other windows and activated
 // The Qt presenters of the UI hooks.
 void installQtHooks();
 void removeQtHooks();

@@ -12,9 +12,17 @@ const plat::res::DialogItemDef kPage1[] = {
 const plat::res::DialogItemDef kPage2[] = {
     plat::res::CheckBox("Every point", 1002, 7, 7, 80, 10),
 };
+const plat::res::DialogItemDef kPage3[] = {
+    plat::res::GroupBox("", 1009, 4, 2, 170, 80),
+    plat::res::PushButton("Field of view ...", 1010, 7, 7, 80, 14),
+    plat::res::LText("Field of view RA: ", 1013, 90, 9, 80, 8),
+    plat::res::PushButton("Angular resolution ...", 1011, 7, 27, 80, 14),
+    plat::res::DefPushButton("Shift ...", 1012, 7, 47, 80, 14),
+};
 const plat::res::DialogDef kPages[] = {
     {7200, "Time", 0, 0, 179, 122, WS_CHILD | WS_CAPTION | DS_MODALFRAME, kPage1},
     {7201, "Points", 0, 0, 120, 60, WS_CHILD | WS_CAPTION, kPage2},
+    {7202, "Map parameters", 0, 0, 179, 90, WS_CHILD | WS_CAPTION | DS_MODALFRAME, kPage3},
 };
 PLAT_RESOURCES(sheet_test, plat::res::ModuleKind::Program, {.dialogs = kPages})
 
@@ -61,6 +69,23 @@ protected:
     return buf;
   }
 };
+
+// The keyboard starts on the page's first tab stop, not on a default button further down.
+TEST_F(SheetTest, TheFirstFocusIsThePagesFirstTabStop) {
+  CPropertySheet sheet("Make map parameters");
+  CPropertyPage page(7202);
+  sheet.AddPage(&page);
+  HWND focus = nullptr, first = nullptr;
+  OnNextDialog("Make map parameters", [&](HWND) {
+    Pump();
+    focus = ::GetFocus();
+    first = ::GetDlgItem(page.m_hWnd, 1010);
+    sheet.EndDialog(IDCANCEL);
+  });
+  sheet.DoModal();
+  EXPECT_TRUE(first);
+  EXPECT_EQ(focus, first);
+}
 
 TEST_F(SheetTest, TabsSwitchPagesThatMayRefuseToLeave) {
   TimePage time;

@@ -11,8 +11,9 @@ class WndPosTest : public plat::test::GuiTest {
 protected:
   void SetUp() override {
     GuiTest::SetUp();
-    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80, 800,
-                               620, nullptr, nullptr));
+    // inside the offscreen screen (800 x 600): a shown window is kept on its screen
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80, 600,
+                               400, nullptr, nullptr));
   }
   CString Stored(const char* section = "Main") { return AfxGetApp()->GetProfileString(section, "WindowPos", ""); }
   CWnd frame;
@@ -20,17 +21,17 @@ protected:
 
 TEST_F(WndPosTest, NormalPlacementIsStoredAsTenFieldsAndComesBack) {
   SaveWndPos(&frame, "Main");
-  EXPECT_STREQ(Stored(), "0,1,-1,-1,-1,-1,100,80,900,700");
+  EXPECT_STREQ(Stored(), "0,1,-1,-1,-1,-1,100,80,700,480");
   // the value is in the profile file itself
   std::string ini = kittest::readAll(AfxGetApp()->m_pszProfileName);
   EXPECT_NE(ini.find("[Main]"), std::string::npos);
-  EXPECT_NE(ini.find("WindowPos=0,1,-1,-1,-1,-1,100,80,900,700"), std::string::npos);
+  EXPECT_NE(ini.find("WindowPos=0,1,-1,-1,-1,-1,100,80,700,480"), std::string::npos);
 
   frame.MoveWindow(10, 10, 300, 200);
   ASSERT_TRUE(LoadWndPos(&frame, "Main"));
   CRect r;
   frame.GetWindowRect(&r);
-  EXPECT_EQ(r, CRect(100, 80, 900, 700));
+  EXPECT_EQ(r, CRect(100, 80, 700, 480));
   EXPECT_FALSE(frame.IsIconic());
   EXPECT_FALSE(frame.IsZoomed());
 }
@@ -84,7 +85,7 @@ TEST_F(WndPosTest, MissingOrShortValuesLeaveTheWindowAlone) {
     EXPECT_FALSE(LoadWndPos(&frame, "Bad")) << (v ? v : "(none)");
     CRect r;
     frame.GetWindowRect(&r);
-    EXPECT_EQ(r, CRect(100, 80, 900, 700)) << (v ? v : "(none)");
+    EXPECT_EQ(r, CRect(100, 80, 700, 480)) << (v ? v : "(none)");
   }
   // no window: nothing read or written
   EXPECT_FALSE(LoadWndPos(nullptr, "Main"));

@@ -10,6 +10,7 @@
 #include "foundation/AFile.h"
 #include "foundation/FileDialog.h"
 #include "foundation/FilePath.h"
+#include "zid/AUVXFile.h"
 
 namespace {
 
@@ -98,6 +99,14 @@ void AOpenDlg::OnAsSource() {
 
 void AOpenDlg::OnOK() {
   if (!UpdateData(TRUE)) return;
+  // The source is checked before anything is copied: a file that is not ZID is named as given and left alone.
+  {
+    AUVXFile zid;
+    if (!zid.Open(sourcePath, 0)) {
+      AfxMessageBox("Can`t open file: " + sourcePath, MB_OK);
+      return;
+    }
+  }
   // One file under two names is edited as the source: a copy would empty it.
   if (IsSameFile(sourcePath, outputPath)) {
     outputPath = sourcePath;

@@ -84,6 +84,21 @@ protected:
   std::string work_, zid_;
 };
 
+// The keyboard starts on the first page's first button, not on its default button further down.
+TEST_F(MakeTest, TheSheetStartsOnItsFirstButton) {
+  ASSERT_TRUE(Open());
+  CString focused;
+  OnNextDialog("Make map parameters", [&](HWND h) {
+    Pump();
+    char text[64] = "";
+    ::GetWindowText(::GetFocus(), text, sizeof text);
+    focused = text;
+    Command(h, IDCANCEL);
+  });
+  Command(frame_->m_hWnd, ID_MAKE_MAP);
+  EXPECT_EQ(focused, "Field of view ...");
+}
+
 TEST_F(MakeTest, NewSlotWritesTheProjectFileAndFourMaps) {
   CMainFrame* f = Open();
   ASSERT_TRUE(f);

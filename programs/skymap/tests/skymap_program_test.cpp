@@ -57,7 +57,7 @@ TEST(SkymapProgram, WithoutADisplayItSaysSoAndEndsWithStatus2) {
   std::ifstream in(out);
   std::string line;
   std::getline(in, line);
-  EXPECT_EQ(line, "skymap needs a graphical display (DISPLAY is not set)");
+  EXPECT_EQ(line, "skymap needs a graphical display (DISPLAY is not set); try: xvfb-run skymap");
   std::filesystem::remove(out);
 }
 

@@ -22,7 +22,7 @@ TEST_F(StateTest, AWorkspaceHiddenInViewToolbarsStaysHiddenAtTheNextStart) {
   EXPECT_FALSE(f->WorkspaceBar().IsVisible());
   EXPECT_FALSE(f->PaletteBar().IsVisible());
   EXPECT_TRUE(f->MapBar().IsVisible());
-  f->SetWindowPos(nullptr, 40, 50, 900, 640, SWP_NOZORDER);
+  f->SetWindowPos(nullptr, 40, 50, 700, 500, SWP_NOZORDER);  // on the offscreen screen (800 x 600)
   Pump();
   CRect placed;
   f->GetWindowRect(&placed);

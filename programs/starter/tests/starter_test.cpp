@@ -116,6 +116,18 @@ TEST_F(StarterTest, EachClickStartsItsProgramBesideTheLauncher) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+// A program that is not beside the launcher is named in a message; the launcher stays.
+TEST_F(StarterTest, AProgramThatDoesNotStartIsReported) {
+  Script().setStartResult(false);
+  Run([&](CStarterDlg&, HWND h) {
+    ExpectBox(IDOK, ("Can`t start program: " + getExePath() + "skysim").GetString());
+    Click(GetDlgItem(h, IDC_MODEL), CPoint(20, 20));
+    EXPECT_EQ(ProgramStarts().size(), 1u);
+    EXPECT_TRUE(plat::IsInModalLoop(h));
+  });
+  EXPECT_EQ(Boxes().size(), 1u);
+}
+
 TEST_F(StarterTest, FacesInThreeBandsLighterUnderTheMouse) {
   Run([&](CStarterDlg& dlg, HWND) {
     AMyBtn& b = dlg.m_buttons[5];

@@ -102,7 +102,7 @@ TEST_F(OpenDialogTest, AStoppedOrFailedCopyLeavesNoDestination) {
 // Cancel in the copy dialog: the Open dialog stays open and no destination is left.
 TEST_F(OpenDialogTest, CancelDuringTheCopyKeepsTheOpenDialog) {
   std::string x = Path("x.zid");
-  writeAll(x, std::string(9 << 20, 'v'));
+  ASSERT_EQ(ddtest::WriteZID(x, 4000), 1);
   std::string out = Path("x_00.ZID");
   OnNextDialog(IDD_OPEN, [&](HWND dlg) {
     OnNextDialog(IDD_COPY, [&](HWND copy) {
@@ -118,5 +118,23 @@ TEST_F(OpenDialogTest, CancelDuringTheCopyKeepsTheOpenDialog) {
   dlg.sourcePath = x.c_str();
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   EXPECT_FALSE(std::filesystem::exists(out));
+  EXPECT_EQ(Files(), 1);
+}
+
+// A file that is not ZID (a text under a ZID name): named as the user gave it, and nothing is copied.
+TEST_F(OpenDialogTest, ASourceThatIsNotZIDIsNamedAndNotCopied) {
+  std::string x = Path("notes.zid");
+  writeAll(x, "observing notes, not visibilities\n");
+  OnNextDialog(IDD_OPEN, [&](HWND dlg) {
+    ExpectBox(IDOK, ("Can`t open file: " + x).c_str());
+    Command(dlg, IDOK);
+    EXPECT_TRUE(::IsWindow(dlg)) << "another source can be chosen";
+    EXPECT_EQ(Boxes().size(), 1u);
+    Command(dlg, IDCANCEL);
+  });
+  AOpenDlg dlg;
+  dlg.sourcePath = x.c_str();
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_FALSE(std::filesystem::exists(Path("notes_00.ZID")));
   EXPECT_EQ(Files(), 1);
 }
