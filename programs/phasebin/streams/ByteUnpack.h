@@ -401,15 +401,37 @@ inline bool decodeCanStart(const mark5_stream* ms, int32_t nsamp, float** data, 
          ms->readpos <= ms->payloadsize - read;
 }
 
-// advance_frame for a decoder: false at the end of the data; a blanked frame is decoded as such.
-inline bool nextFrame(mark5_stream* ms) {
+// advance_frame for a decoder: a blanked frame is decoded as such; the end of the data or a time
+// jump stop the call.
+enum class Advance { Ok, End, Jump };
+inline Advance nextFrame(mark5_stream* ms) {
   int32_t r = advance_frame(ms);
-  return r >= 0 || r == MK5_BLANKED;
+  if (r == MK5_JUMP) return Advance::Jump;
+  return r >= 0 || r == MK5_BLANKED ? Advance::Ok : Advance::End;
+}
+
+// A decode call whose stream could not go on: it keeps its samples when it has them all and the
+// stream stopped at a time jump (whose -1 the next call gives) or at the end of data that is
+// decoded to its last frame; otherwise -1.
+inline bool keepsSamples(mark5_stream* ms, Advance a, bool done, bool keepAtEnd) {
+  if (done && (a == Advance::Jump || keepAtEnd || (ms->window && ms->find_frame))) {
+    ms->readpos = 0;
+    return true;
+  }
+  ms->jumped = 0;
+  return false;
+}
+
+// The -1 of a time jump that the last call stopped at with all its samples.
+inline bool jumpPending(mark5_stream* ms) {
+  if (!ms || !ms->jumped) return false;
+  ms->jumped = 0;
+  return true;
 }
 
 template <ByteLayout L, const LevelTable& T>
 int32_t decodeBytes(mark5_stream* ms, int32_t nsamp, float** data) {
-  if (!decodeCanStart(ms, nsamp, data, L.q, L.read)) return -1;
+  if (jumpPending(ms) || !decodeCanStart(ms, nsamp, data, L.q, L.read)) return -1;
   const int64_t stride = L.stride ? L.stride : (int64_t)ms->decimation * L.runBits / 8;
   if (stride <= 0 || stride > ms->payloadsize) return -1;
   float* out[L.nout];
@@ -436,15 +458,8 @@ int32_t decodeBytes(mark5_stream* ms, int32_t nsamp, float** data) {
       o += k * L.q;
     }
     if (n == left) {
-      if (!nextFrame(ms)) {
-        if constexpr (L.keepIfDone) {
-          if (o == nsamp) {
-            ms->readpos = 0;
-            return (int32_t)(nsamp - blanked * L.q);
-          }
-        }
-        return -1;
-      }
+      if (const Advance a = nextFrame(ms); a != Advance::Ok)
+        return keepsSamples(ms, a, o == nsamp, L.keepIfDone) ? (int32_t)(nsamp - blanked * L.q) : -1;
       i = 0;
       if (!ms->payload || ms->payloadsize < L.read) return -1;
     }

@@ -314,7 +314,7 @@ __attribute__((target("avx2"))) int64_t vectorBitTimes(const uint8_t* p, int32_t
 
 template <TrackLayout L, bool Modulated>
 int32_t decodeTracks(mark5_stream* ms, int32_t nsamp, float** data) {
-  if (!decodeCanStart(ms, nsamp, data, L.q, L.bytes) || ms->payloadsize < kBitTimes * L.bytes) return -1;
+  if (jumpPending(ms) || !decodeCanStart(ms, nsamp, data, L.q, L.bytes) || ms->payloadsize < kBitTimes * L.bytes) return -1;
   const int32_t a = L.step ? L.step : ms->decimation / L.fanout;
   if (a <= 0) return -1;
   float* out[L.nchan];
@@ -347,7 +347,11 @@ int32_t decodeTracks(mark5_stream* ms, int32_t nsamp, float** data) {
       o += k * L.q;
     }
     if (n == left) {
-      if (!nextFrame(ms)) return -1;
+      if (const Advance adv = nextFrame(ms); adv != Advance::Ok) {
+        if (!keepsSamples(ms, adv, o == nsamp, false)) return -1;
+        s = 0;
+        break;
+      }
       if (!ms->payload || ms->payloadsize < kBitTimes * L.bytes) return -1;
       s = 0;
     }
@@ -531,7 +535,10 @@ int trackTimesAhead(mark5_stream* ms, TrackTimeFn time, int32_t W, int32_t* ns) 
 }
 
 int32_t trackFrameNs(mark5_stream* ms, int32_t W, TrackTimeFn time, int64_t* t) {
-  if (syncErrors(ms->frame, W) >= 5) return -1;
+  const int32_t errors = syncErrors(ms->frame, W);
+  if (errors >= 5) return -1;
+  // The sync word starts here, not a byte earlier: a frame cut inside it is not taken for one.
+  if (ms->window && ms->frame > ms->window && syncErrors(ms->frame - 1, W) <= errors) return -1;
   int32_t m = 0, s = 0, n = 0;
   time(ms, &m, &s, &n);
   *t = timeNs(m, s, n);

@@ -180,12 +180,13 @@ TEST(Vlba, Validation) {
     ASSERT_NE(s.get(), nullptr);
     EXPECT_EQ(advance_frame(s.get()), -2);
   }
-  // Day 000 of the time code is a day like the others: times the frames do not bear out are bad.
+  // Day 000 of the time code is a day like the others: times the frames after them do not bear
+  // out are bad.
   VlbaTime zero;
   zero.mjd = 0;
   std::vector<uint8_t> jumps;
   std::mt19937 rng(5);
-  for (int k : {0, 1, 7, 9}) appendVlbaFrame(jumps, t, later(zero, k), rng, true);
+  for (int k : {0, 1, 7, 9, 4}) appendVlbaFrame(jumps, t, later(zero, k), rng, true);
   MemoryStream s(jumps, "VLBA1_1-256-32-1");
   ASSERT_NE(s.get(), nullptr);
   EXPECT_EQ(s->mjd, 0);
