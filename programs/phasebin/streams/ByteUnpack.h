@@ -1,7 +1,8 @@
 // The byte walk of the VDIF, VDIFB, K5, ZPW, ZPV and Mark5B decoders: each step reads a few payload
 // bytes and turns fixed bit fields of them into samples of every channel. A layout fixes the
 // fields at compile time, so each combination gets a loop of its own: a table path that looks up
-// every byte once and copies the levels of all its samples, and a vector path that unpacks eight
+// every byte once and copies the levels of all its samples, an SSE2 path that turns the table
+// entries of four steps into runs of each channel's samples, and an AVX2 path that unpacks eight
 // samples of a channel at a time.
 #pragma once
 #include <atomic>
@@ -11,7 +12,7 @@
 #include "streams/LevelTables.h"
 #include "streams/StreamCore.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__)
 #include <immintrin.h>
 #define STREAMS_VECTOR 1
 #define STREAMS_AVX2 __attribute__((target("avx2")))
@@ -23,9 +24,9 @@ namespace streams {
 
 using DecodeFn = int32_t (*)(mark5_stream* ms, int32_t nsamp, float** data);
 
-// Whether decoders take the vector path: the processor has it and it is not switched off.
-std::atomic<bool>& vectorUnpack();
-inline bool useVector() { return vectorUnpack().load(std::memory_order_relaxed); }
+// The unpacking path the decoders take (MK5_UNPACK_...): the best the processor has, unless set lower.
+std::atomic<int>& unpackPath();
+inline int usePath() { return unpackPath().load(std::memory_order_relaxed); }
 
 enum class Blank {
   None,       // every step valid
@@ -329,17 +330,107 @@ __attribute__((target("avx2"))) int64_t vectorSteps(const uint8_t* p, int32_t st
   }
 }
 
+// SSE2 path. A table entry holds the levels of one byte's samples channel by channel, each
+// channel's samples of the byte in time order; four steps' entries become runs of four steps'
+// samples of each channel: copied as they are (four or more samples a channel), joined in pairs
+// (two) or transposed (one).
+template <int Q, int NC>
+__attribute__((always_inline)) inline void entryBlock(const float* const* e, float* const* out, int64_t o) {
+  static_assert(Q == 1 || Q == 2 || Q % 4 == 0);
+  if constexpr (Q % 4 == 0) {
+    for (int s = 0; s < 4; ++s)
+      for (int c = 0; c < NC; ++c)
+        for (int v = 0; v < Q; v += 4) _mm_storeu_ps(out[c] + o + s * Q + v, _mm_loadu_ps(e[s] + c * Q + v));
+  } else if constexpr (Q == 2) {
+    for (int s = 0; s < 4; s += 2) {
+      for (int c = 0; c + 2 <= NC; c += 2) {
+        const __m128 a = _mm_loadu_ps(e[s] + 2 * c), b = _mm_loadu_ps(e[s + 1] + 2 * c);
+        _mm_storeu_ps(out[c] + o + 2 * s, _mm_movelh_ps(a, b));
+        _mm_storeu_ps(out[c + 1] + o + 2 * s, _mm_movehl_ps(b, a));
+      }
+      if constexpr (NC % 2 != 0) {
+        constexpr int c = NC - 1;
+        const __m128 a = _mm_loadl_pi(_mm_setzero_ps(), (const __m64*)(e[s] + 2 * c));
+        _mm_storeu_ps(out[c] + o + 2 * s, _mm_loadh_pi(a, (const __m64*)(e[s + 1] + 2 * c)));
+      }
+    }
+  } else {
+    for (int c = 0; c + 4 <= NC; c += 4) {
+      __m128 r0 = _mm_loadu_ps(e[0] + c), r1 = _mm_loadu_ps(e[1] + c), r2 = _mm_loadu_ps(e[2] + c),
+             r3 = _mm_loadu_ps(e[3] + c);
+      _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+      _mm_storeu_ps(out[c] + o, r0);
+      _mm_storeu_ps(out[c + 1] + o, r1);
+      _mm_storeu_ps(out[c + 2] + o, r2);
+      _mm_storeu_ps(out[c + 3] + o, r3);
+    }
+    if constexpr (NC % 4 >= 2) {
+      constexpr int c = NC / 4 * 4;
+      const __m128 x = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), (const __m64*)(e[0] + c)), (const __m64*)(e[1] + c));
+      const __m128 y = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), (const __m64*)(e[2] + c)), (const __m64*)(e[3] + c));
+      _mm_storeu_ps(out[c] + o, _mm_shuffle_ps(x, y, _MM_SHUFFLE(2, 0, 2, 0)));
+      _mm_storeu_ps(out[c + 1] + o, _mm_shuffle_ps(x, y, _MM_SHUFFLE(3, 1, 3, 1)));
+    }
+    if constexpr (NC % 2 != 0) {
+      constexpr int c = NC - 1;
+      _mm_storeu_ps(out[c] + o, _mm_setr_ps(e[0][c], e[1][c], e[2][c], e[3][c]));
+    }
+  }
+}
+
+// Whether every byte of a step holds whole channels, a run of them, each with all its samples of
+// the step: what entryBlock takes.
+constexpr bool entriesHoldWholeChannels(const ByteLayout& L) {
+  if (!(L.q == 1 || L.q == 2 || L.q % 4 == 0)) return false;
+  const ByteSlots S = slotsOf(L);
+  for (int k = 0; k < L.read; ++k) {
+    if (S.count[k] == 0 || S.count[k] % L.q != 0) return false;
+    for (int m = 0; m < S.count[k]; ++m)
+      if (S.chan[k][m] != S.chan[k][0] + m / L.q || S.idx[k][m] != m % L.q) return false;
+  }
+  return true;
+}
+
+template <ByteLayout L, const LevelTable& T, int K>
+__attribute__((always_inline)) inline void entryBytes(const uint8_t* p, int32_t stride, float* const* out, int64_t o) {
+  if constexpr (K < L.read) {
+    constexpr const ByteSlots& S = kSlots<L>;
+    constexpr const auto& tb = kByteTables<L, T>;
+    const float* e[4] = {tb.v[K][p[K]], tb.v[K][p[stride + K]], tb.v[K][p[2 * stride + K]],
+                         tb.v[K][p[3 * stride + K]]};
+    entryBlock<L.q, S.count[K] / L.q>(e, out + S.chan[K][0], o);
+    entryBytes<L, T, K + 1>(p, stride, out, o);
+  }
+}
+
+// SSE2 path: whole blocks of four of the n steps; the steps done.
+template <ByteLayout L, const LevelTable& T>
+int64_t sse2Steps(const uint8_t* p, int32_t stride, int64_t n, float* const* out, int64_t o) {
+  if constexpr (!entriesHoldWholeChannels(L)) {
+    return 0;
+  } else {
+    float* oc[L.nout];
+    for (int c = 0; c < L.nout; ++c) oc[c] = out[c];
+    int64_t done = 0;
+    for (; done + 4 <= n; done += 4, p += 4 * (int64_t)stride, o += 4 * L.q) entryBytes<L, T, 0>(p, stride, oc, o);
+    return done;
+  }
+}
+
 #endif
 
-// n steps of layout L from p; room is the number of bytes from p on that may be read.
+// n steps of layout L from p on the given path; room is the number of bytes from p on that may
+// be read.
 template <ByteLayout L, const LevelTable& T>
 inline void convertSteps(const uint8_t* p, int32_t stride, int64_t n, float* const* out, int64_t o, int64_t room,
-                         bool vector) {
+                         int path) {
   int64_t done = 0;
 #if STREAMS_VECTOR
-  if (vector) done = vectorSteps<L, T>(p, stride, n, out, o, room);
+  if (path >= MK5_UNPACK_AVX2) done = vectorSteps<L, T>(p, stride, n, out, o, room);
+  if (path >= MK5_UNPACK_SSE2)
+    done += sse2Steps<L, T>(p + done * stride, stride, n - done, out, o + done * L.q);
 #else
-  (void)vector;
+  (void)path;
   (void)room;
 #endif
   tableSteps<L, T>(p + done * stride, stride, n - done, out, o + done * L.q);
@@ -436,7 +527,7 @@ int32_t decodeBytes(mark5_stream* ms, int32_t nsamp, float** data) {
   if (stride <= 0 || stride > ms->payloadsize) return -1;
   float* out[L.nout];
   for (int c = 0; c < L.nout; ++c) out[c] = data[c];
-  const bool vector = useVector();
+  const int path = usePath();
   int64_t i = ms->readpos, o = 0, blanked = 0;
   while (o < nsamp) {
     const uint8_t* p = ms->payload;
@@ -448,7 +539,7 @@ int32_t decodeBytes(mark5_stream* ms, int32_t nsamp, float** data) {
       bool valid = true;
       const int64_t k = sameValidity<L.blank>(ms, i, stride, n - done, &valid);
       if (valid) {
-        convertSteps<L, T>(p + i, (int32_t)stride, k, out, o, size - i, vector);
+        convertSteps<L, T>(p + i, (int32_t)stride, k, out, o, size - i, path);
       } else {
         zeroSamples(out, L.nout, o, k * L.q);
         blanked += k;

@@ -289,7 +289,7 @@ int32_t decodeThreads(mark5_stream* ms, int32_t nsamp, float** data) {
   const mark5_vdif_data* d = vdifData(ms);
   const int64_t size = d->databytesperpacket;
   if (ms->readpos < 0 || ms->readpos >= size) return -1;
-  const bool vector = useVector();
+  const int path = usePath();
   int64_t i = ms->readpos, o = 0, blanked = 0;
   while (o < nsamp) {
     const int64_t left = size - i, want = (nsamp - o) / L.q;
@@ -301,7 +301,7 @@ int32_t decodeThreads(mark5_stream* ms, int32_t nsamp, float** data) {
         float* out[1] = {data[c]};
         if (valid)
           convertSteps<L, offsetLevels<NB>()>(ms->frame + d->threadoffset[c] + d->frameheadersize + i, 1, k, out, o,
-                                              size - i, vector);
+                                              size - i, path);
         else
           zeroSamples(out, 1, o, k * L.q);
       }

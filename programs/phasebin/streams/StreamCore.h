@@ -182,8 +182,13 @@ int32_t frame_time_agrees(const mark5_stream* ms, int64_t t);
 // Whether a frame starting at `frame` lies wholly in the data window.
 bool frame_in_window(const mark5_stream* ms, const uint8_t* frame);
 
-// The vector unpacking path (when the processor has it) or the plain table path; returns
-// whether the vector path is now in use. Both give the same samples.
+// Unpacking paths, all giving the same samples: byte by byte through tables, SSE2 (every x86-64
+// processor) and AVX2. The best the processor has is chosen at start.
+enum { MK5_UNPACK_TABLE = 0, MK5_UNPACK_SSE2 = 1, MK5_UNPACK_AVX2 = 2 };
+// Takes the path asked for, or the best below it that the processor has; returns the path taken.
+int32_t mark5_set_unpack_path(int32_t path);
+// The AVX2 path when the processor has it (on), or the path below it (off); returns whether the
+// AVX2 path is now in use.
 int32_t mark5_use_vector_unpack(int32_t on);
 
 // The source without data, used to set a format up from its name alone:

@@ -84,7 +84,7 @@ const Layout kLayouts[] = {
 };
 
 TEST(Mark5b, EveryLayoutAgainstTheEncoder) {
-  onBothPaths([&] {
+  onEveryPath([&] {
     const int frames = 3;
     uint32_t seed = 100;
     for (const Layout& l : kLayouts) {

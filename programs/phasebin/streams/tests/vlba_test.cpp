@@ -56,13 +56,13 @@ Recording vlbaRecording(const TrackSetup& t, int frames, VlbaTime first, uint32_
 int mbpsOf(const TrackSetup& t) { return 8 * t.ntrack; }  // frames of 2.5 ms
 
 void checkLayouts(const std::vector<TrackSetup>& setups, bool modulated, uint32_t seed) {
-  onBothPaths([&] {
-    const char* prefix = modulated ? "VLBA1_" : "VLBN1_";
-    const int frames = 3;
-    for (const TrackSetup& t : setups) {
-      std::string name = trackName(prefix, t, mbpsOf(t));
-      SCOPED_TRACE(name);
-      Recording r = vlbaRecording(t, frames + 1, {}, seed++, modulated);
+  const char* prefix = modulated ? "VLBA1_" : "VLBN1_";
+  const int frames = 3;
+  for (const TrackSetup& t : setups) {
+    std::string name = trackName(prefix, t, mbpsOf(t));
+    SCOPED_TRACE(name);
+    Recording r = vlbaRecording(t, frames + 1, {}, seed++, modulated);
+    onEveryPath([&] {
       MemoryStream s(r.bytes, name.c_str());
       ASSERT_NE(s.get(), nullptr);
       EXPECT_EQ(s->formatcode, modulated ? 0 : 6);
@@ -82,8 +82,8 @@ void checkLayouts(const std::vector<TrackSetup>& setups, bool modulated, uint32_
       expectSamples(got, want);
       EXPECT_EQ(s->framenum, frames);
       EXPECT_EQ(s->badframes, 0);
-    }
-  });
+    });
+  }
 }
 
 TEST(Vlba, ModulationSequence) {
