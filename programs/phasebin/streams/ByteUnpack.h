@@ -403,10 +403,60 @@ __attribute__((always_inline)) inline void entryBytes(const uint8_t* p, int32_t 
   }
 }
 
-// SSE2 path: whole blocks of four of the n steps; the steps done.
+// Whole bytes of one, two or four channels one after another, levels a straight line: SSE2 turns
+// sixteen bytes into floats by arithmetic.
+template <ByteLayout L, const LevelTable& T>
+constexpr bool bytesByArithmetic() {
+  if constexpr (L.nbit != 8 || L.q != 1 || L.read != L.nout || !(L.nout == 1 || L.nout == 2 || L.nout == 4)) {
+    return false;
+  } else {
+    for (int c = 0; c < L.nout; ++c)
+      if (L.pos[c] != 8 * c) return false;
+    return affineLevels<T, 8>();
+  }
+}
+
+__attribute__((always_inline)) inline void storeLevels(float* to, __m128i codes, __m128 step, __m128 first) {
+  _mm_storeu_ps(to, _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(codes), step), first));
+}
+
+template <ByteLayout L, const LevelTable& T>
+int64_t sse2Bytes(const uint8_t* p, int64_t n, float* const* out, int64_t o) {
+  constexpr int per = 16 / L.nout;  // steps in sixteen bytes
+  const __m128 step = _mm_set1_ps(T.v[1] - T.v[0]), first = _mm_set1_ps(T.v[0]);
+  const __m128i zero = _mm_setzero_si128();
+  int64_t done = 0;
+  for (; done + per <= n; done += per, p += 16, o += per) {
+    const __m128i v = _mm_loadu_si128((const __m128i*)p);
+    if constexpr (L.nout == 1) {
+      const __m128i lo = _mm_unpacklo_epi8(v, zero), hi = _mm_unpackhi_epi8(v, zero);
+      storeLevels(out[0] + o, _mm_unpacklo_epi16(lo, zero), step, first);
+      storeLevels(out[0] + o + 4, _mm_unpackhi_epi16(lo, zero), step, first);
+      storeLevels(out[0] + o + 8, _mm_unpacklo_epi16(hi, zero), step, first);
+      storeLevels(out[0] + o + 12, _mm_unpackhi_epi16(hi, zero), step, first);
+    } else if constexpr (L.nout == 2) {
+      const __m128i even = _mm_and_si128(v, _mm_set1_epi16(0xFF)), odd = _mm_srli_epi16(v, 8);
+      storeLevels(out[0] + o, _mm_unpacklo_epi16(even, zero), step, first);
+      storeLevels(out[0] + o + 4, _mm_unpackhi_epi16(even, zero), step, first);
+      storeLevels(out[1] + o, _mm_unpacklo_epi16(odd, zero), step, first);
+      storeLevels(out[1] + o + 4, _mm_unpackhi_epi16(odd, zero), step, first);
+    } else {
+      const __m128i mask = _mm_set1_epi32(0xFF);
+      storeLevels(out[0] + o, _mm_and_si128(v, mask), step, first);
+      storeLevels(out[1] + o, _mm_and_si128(_mm_srli_epi32(v, 8), mask), step, first);
+      storeLevels(out[2] + o, _mm_and_si128(_mm_srli_epi32(v, 16), mask), step, first);
+      storeLevels(out[3] + o, _mm_srli_epi32(v, 24), step, first);
+    }
+  }
+  return done;
+}
+
+// SSE2 path: whole blocks of the n steps; the steps done.
 template <ByteLayout L, const LevelTable& T>
 int64_t sse2Steps(const uint8_t* p, int32_t stride, int64_t n, float* const* out, int64_t o) {
-  if constexpr (!entriesHoldWholeChannels(L)) {
+  if constexpr (bytesByArithmetic<L, T>()) {
+    return stride == L.read ? sse2Bytes<L, T>(p, n, out, o) : 0;
+  } else if constexpr (!entriesHoldWholeChannels(L)) {
     return 0;
   } else {
     float* oc[L.nout];
