@@ -356,7 +356,8 @@ __attribute__((target("avx2"))) int64_t vectorBitTimes(const uint8_t* p, int32_t
 
 template <TrackLayout L, bool Modulated>
 int32_t decodeTracks(mark5_stream* ms, int32_t nsamp, float** data) {
-  if (jumpPending(ms) || !decodeCanStart(ms, nsamp, data, L.q, L.bytes) || ms->payloadsize < kBitTimes * L.bytes) return -1;
+  if (jumpPending(ms) || !decodeCanStart(ms, nsamp, data, L.q, L.bytes) || ms->payloadsize < kBitTimes * L.bytes)
+    return -1;
   const int32_t a = L.step ? L.step : ms->decimation / L.fanout;
   if (a <= 0) return -1;
   float* out[L.nchan];

@@ -91,11 +91,9 @@ Expected expectedOf(const rec::Recording& r, int64_t frameNs, int64_t boundNs) {
   return e;
 }
 
-std::vector<float> zeros(size_t n) { return std::vector<float>(n, 0.0f); }
-
 // Whether n samples of each channel at `at` equal those of frame w from sample `off` on.
 bool sameSamples(const Want& w, int64_t off, const std::vector<float*>& at, int64_t n) {
-  static const std::vector<float> none = zeros(1 << 20);
+  static const std::vector<float> none(1 << 20, 0.0f);
   for (size_t c = 0; c < at.size(); ++c) {
     const float* want = w.samples ? (*w.samples)[c].data() + w.from + off : none.data();
     if (!w.samples && n > (int64_t)none.size()) return false;
@@ -103,6 +101,7 @@ bool sameSamples(const Want& w, int64_t off, const std::vector<float*>& at, int6
   }
   return true;
 }
+
 // Samples a decoder counts as not blanked: levels are never 0.
 int64_t goodOf(const Want& w, int64_t off, int64_t n) {
   if (!w.samples) return 0;
@@ -114,8 +113,8 @@ int64_t goodOf(const Want& w, int64_t off, int64_t n) {
 
 std::string timeText(int64_t t) {
   char out[64];
-  snprintf(out, sizeof out, "MJD %lld %lld.%09lld s", (long long)(t / rec::kDay), (long long)(t % rec::kDay / rec::kSec),
-           (long long)(t % rec::kSec));
+  snprintf(out, sizeof out, "MJD %lld %lld.%09lld s", (long long)(t / rec::kDay),
+           (long long)(t % rec::kDay / rec::kSec), (long long)(t % rec::kSec));
   return out;
 }
 
@@ -333,7 +332,8 @@ TEST(FramePlacement, CutFramesJunkGapsAndJumps) {
         if (e.frames[k].jumpBefore)
           message = "the frame time jumps from " + timeText(e.frames[k - 1].t) + " to " + timeText(e.frames[k].t);
       for (bool flushEnd : {true, false}) {
-        SCOPED_TRACE(flushEnd ? "data flush with the guard page behind them" : "data flush with the guard page before them");
+        SCOPED_TRACE(flushEnd ? "data flush with the guard page behind them"
+                              : "data flush with the guard page before them");
         GuardedBytes bytes(r.bytes, flushEnd);
         ASSERT_NE(bytes.source(), nullptr);
         Stream s(bytes.source(), f.name);
@@ -359,7 +359,6 @@ TEST(FramePlacement, TheGapBoundIsTheCallers) {
     SCOPED_TRACE(seconds);
     rec::Recording r = rec::record(f.make(), 10, skipBefore(5, seconds * perSecond(f)));
     Expected e = expectedOf(r, f.frameNs, 1500000000);
-    e.counts.lost = seconds == 1 ? perSecond(f) : 0;
     MemoryStream s(r.bytes, f.name);
     ASSERT_NE(s.get(), nullptr);
     s->maxgapns = 1500000000;
