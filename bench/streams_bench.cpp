@@ -1,7 +1,9 @@
 // Unpacking rate of the raw stream decoders over recordings of 1 GiB and more in memory (samples
 // of all channels per second, one thread), beside two baselines measured in the same run over the
 // same bytes: a plain unpacker of 4 samples a byte through a 256-entry table, and memcpy.
-// Every decoder runs as in use: a memory source, frames found and validated one by one.
+// Every decoder runs as in use: a memory source, frames found and validated one by one, on each
+// unpacking path: AVX2 ("vector"), SSE2 (the vector path off, what every x86-64 processor has) and
+// the table path alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <ctime>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "streams/StreamCore.h"
 #include "streams/StreamFormats.h"
@@ -240,15 +243,15 @@ void BM_Memcpy(benchmark::State& st) {
   st.counters["Gsamples_s_at_4_a_byte"] = 4 * best / 1e9;
 }
 
-void BM_Decode(benchmark::State& st, const Case* c, bool vector) {
+void BM_Decode(benchmark::State& st, const Case* c, int path) {
   uint8_t* bytes = noise().data();
   const int64_t size = c->stamp(bytes);
   if (size < kGiB || size > (int64_t)noise().size()) {
     st.SkipWithError("the recording does not fit the buffer");
     return;
   }
-  if (mark5_use_vector_unpack(vector) != (vector ? 1 : 0)) {
-    st.SkipWithError("no vector path on this processor");
+  if (mark5_set_unpack_path(path) != path) {
+    st.SkipWithError("this processor lacks the path");
     return;
   }
   memory_stream_data data = {bytes, size};
@@ -276,7 +279,7 @@ void BM_Decode(benchmark::State& st, const Case* c, bool vector) {
     bad = ms->badframes + ms->lostframes;
     free_mark5_stream(ms);
   }
-  mark5_use_vector_unpack(1);
+  mark5_set_unpack_path(MK5_UNPACK_AVX2);
   const double bits = 8.0 * size / (double)std::max<int64_t>(samples, 1);  // recorded bits a sample
   st.counters["Gsamples_s"] = best / 1e9;
   st.counters["vs_table"] = best / tableRate();
@@ -290,10 +293,11 @@ int registered = [] {
       ->Iterations(3)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Baseline/memcpy", BM_Memcpy)->Iterations(3)->Unit(benchmark::kMillisecond);
+  const std::pair<int, const char*> paths[] = {
+      {MK5_UNPACK_AVX2, "/vector"}, {MK5_UNPACK_SSE2, "/sse2"}, {MK5_UNPACK_TABLE, "/table"}};
   for (const Case& c : kCases)
-    for (bool vector : {true, false})
-      benchmark::RegisterBenchmark((std::string(c.family) + "/" + c.name + (vector ? "/vector" : "/table")).c_str(),
-                                   BM_Decode, &c, vector)
+    for (const auto& [path, tag] : paths)
+      benchmark::RegisterBenchmark((std::string(c.family) + "/" + c.name + tag).c_str(), BM_Decode, &c, path)
           ->Iterations(3)
           ->Unit(benchmark::kMillisecond);
   return 0;

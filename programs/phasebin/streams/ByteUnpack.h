@@ -1,7 +1,8 @@
 // The byte walk of the VDIF, VDIFB, K5, ZPW, ZPV and Mark5B decoders: each step reads a few payload
 // bytes and turns fixed bit fields of them into samples of every channel. A layout fixes the
 // fields at compile time, so each combination gets a loop of its own: a table path that looks up
-// every byte once and copies the levels of all its samples, and a vector path that unpacks eight
+// every byte once and copies the levels of all its samples, an SSE2 path that turns the table
+// entries of four steps into runs of each channel's samples, and an AVX2 path that unpacks eight
 // samples of a channel at a time.
 #pragma once
 #include <atomic>
@@ -11,7 +12,7 @@
 #include "streams/LevelTables.h"
 #include "streams/StreamCore.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__)
 #include <immintrin.h>
 #define STREAMS_VECTOR 1
 #define STREAMS_AVX2 __attribute__((target("avx2")))
@@ -23,9 +24,9 @@ namespace streams {
 
 using DecodeFn = int32_t (*)(mark5_stream* ms, int32_t nsamp, float** data);
 
-// Whether decoders take the vector path: the processor has it and it is not switched off.
-std::atomic<bool>& vectorUnpack();
-inline bool useVector() { return vectorUnpack().load(std::memory_order_relaxed); }
+// The unpacking path the decoders take (MK5_UNPACK_...): the best the processor has, unless set lower.
+std::atomic<int>& unpackPath();
+inline int usePath() { return unpackPath().load(std::memory_order_relaxed); }
 
 enum class Blank {
   None,       // every step valid
@@ -329,17 +330,157 @@ __attribute__((target("avx2"))) int64_t vectorSteps(const uint8_t* p, int32_t st
   }
 }
 
+// SSE2 path. A table entry holds the levels of one byte's samples channel by channel, each
+// channel's samples of the byte in time order; four steps' entries become runs of four steps'
+// samples of each channel: copied as they are (four or more samples a channel), joined in pairs
+// (two) or transposed (one).
+template <int Q, int NC>
+__attribute__((always_inline)) inline void entryBlock(const float* const* e, float* const* out, int64_t o) {
+  static_assert(Q == 1 || Q == 2 || Q % 4 == 0);
+  if constexpr (Q % 4 == 0) {
+    for (int s = 0; s < 4; ++s)
+      for (int c = 0; c < NC; ++c)
+        for (int v = 0; v < Q; v += 4) _mm_storeu_ps(out[c] + o + s * Q + v, _mm_loadu_ps(e[s] + c * Q + v));
+  } else if constexpr (Q == 2) {
+    for (int s = 0; s < 4; s += 2) {
+      for (int c = 0; c + 2 <= NC; c += 2) {
+        const __m128 a = _mm_loadu_ps(e[s] + 2 * c), b = _mm_loadu_ps(e[s + 1] + 2 * c);
+        _mm_storeu_ps(out[c] + o + 2 * s, _mm_movelh_ps(a, b));
+        _mm_storeu_ps(out[c + 1] + o + 2 * s, _mm_movehl_ps(b, a));
+      }
+      if constexpr (NC % 2 != 0) {
+        constexpr int c = NC - 1;
+        const __m128 a = _mm_loadl_pi(_mm_setzero_ps(), (const __m64*)(e[s] + 2 * c));
+        _mm_storeu_ps(out[c] + o + 2 * s, _mm_loadh_pi(a, (const __m64*)(e[s + 1] + 2 * c)));
+      }
+    }
+  } else {
+    for (int c = 0; c + 4 <= NC; c += 4) {
+      __m128 r0 = _mm_loadu_ps(e[0] + c), r1 = _mm_loadu_ps(e[1] + c), r2 = _mm_loadu_ps(e[2] + c),
+             r3 = _mm_loadu_ps(e[3] + c);
+      _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+      _mm_storeu_ps(out[c] + o, r0);
+      _mm_storeu_ps(out[c + 1] + o, r1);
+      _mm_storeu_ps(out[c + 2] + o, r2);
+      _mm_storeu_ps(out[c + 3] + o, r3);
+    }
+    if constexpr (NC % 4 >= 2) {
+      constexpr int c = NC / 4 * 4;
+      const __m128 x = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), (const __m64*)(e[0] + c)), (const __m64*)(e[1] + c));
+      const __m128 y = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), (const __m64*)(e[2] + c)), (const __m64*)(e[3] + c));
+      _mm_storeu_ps(out[c] + o, _mm_shuffle_ps(x, y, _MM_SHUFFLE(2, 0, 2, 0)));
+      _mm_storeu_ps(out[c + 1] + o, _mm_shuffle_ps(x, y, _MM_SHUFFLE(3, 1, 3, 1)));
+    }
+    if constexpr (NC % 2 != 0) {
+      constexpr int c = NC - 1;
+      _mm_storeu_ps(out[c] + o, _mm_setr_ps(e[0][c], e[1][c], e[2][c], e[3][c]));
+    }
+  }
+}
+
+// Whether every byte of a step holds whole channels, a run of them, each with all its samples of
+// the step: what entryBlock takes.
+constexpr bool entriesHoldWholeChannels(const ByteLayout& L) {
+  if (!(L.q == 1 || L.q == 2 || L.q % 4 == 0)) return false;
+  const ByteSlots S = slotsOf(L);
+  for (int k = 0; k < L.read; ++k) {
+    if (S.count[k] == 0 || S.count[k] % L.q != 0) return false;
+    for (int m = 0; m < S.count[k]; ++m)
+      if (S.chan[k][m] != S.chan[k][0] + m / L.q || S.idx[k][m] != m % L.q) return false;
+  }
+  return true;
+}
+
+template <ByteLayout L, const LevelTable& T, int K>
+__attribute__((always_inline)) inline void entryBytes(const uint8_t* p, int32_t stride, float* const* out, int64_t o) {
+  if constexpr (K < L.read) {
+    constexpr const ByteSlots& S = kSlots<L>;
+    constexpr const auto& tb = kByteTables<L, T>;
+    const float* e[4] = {tb.v[K][p[K]], tb.v[K][p[stride + K]], tb.v[K][p[2 * stride + K]],
+                         tb.v[K][p[3 * stride + K]]};
+    entryBlock<L.q, S.count[K] / L.q>(e, out + S.chan[K][0], o);
+    entryBytes<L, T, K + 1>(p, stride, out, o);
+  }
+}
+
+// Whole bytes of one, two or four channels one after another, levels a straight line: SSE2 turns
+// sixteen bytes into floats by arithmetic.
+template <ByteLayout L, const LevelTable& T>
+constexpr bool bytesByArithmetic() {
+  if constexpr (L.nbit != 8 || L.q != 1 || L.read != L.nout || !(L.nout == 1 || L.nout == 2 || L.nout == 4)) {
+    return false;
+  } else {
+    for (int c = 0; c < L.nout; ++c)
+      if (L.pos[c] != 8 * c) return false;
+    return affineLevels<T, 8>();
+  }
+}
+
+__attribute__((always_inline)) inline void storeLevels(float* to, __m128i codes, __m128 step, __m128 first) {
+  _mm_storeu_ps(to, _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(codes), step), first));
+}
+
+template <ByteLayout L, const LevelTable& T>
+int64_t sse2Bytes(const uint8_t* p, int64_t n, float* const* out, int64_t o) {
+  constexpr int per = 16 / L.nout;  // steps in sixteen bytes
+  const __m128 step = _mm_set1_ps(T.v[1] - T.v[0]), first = _mm_set1_ps(T.v[0]);
+  const __m128i zero = _mm_setzero_si128();
+  int64_t done = 0;
+  for (; done + per <= n; done += per, p += 16, o += per) {
+    const __m128i v = _mm_loadu_si128((const __m128i*)p);
+    if constexpr (L.nout == 1) {
+      const __m128i lo = _mm_unpacklo_epi8(v, zero), hi = _mm_unpackhi_epi8(v, zero);
+      storeLevels(out[0] + o, _mm_unpacklo_epi16(lo, zero), step, first);
+      storeLevels(out[0] + o + 4, _mm_unpackhi_epi16(lo, zero), step, first);
+      storeLevels(out[0] + o + 8, _mm_unpacklo_epi16(hi, zero), step, first);
+      storeLevels(out[0] + o + 12, _mm_unpackhi_epi16(hi, zero), step, first);
+    } else if constexpr (L.nout == 2) {
+      const __m128i even = _mm_and_si128(v, _mm_set1_epi16(0xFF)), odd = _mm_srli_epi16(v, 8);
+      storeLevels(out[0] + o, _mm_unpacklo_epi16(even, zero), step, first);
+      storeLevels(out[0] + o + 4, _mm_unpackhi_epi16(even, zero), step, first);
+      storeLevels(out[1] + o, _mm_unpacklo_epi16(odd, zero), step, first);
+      storeLevels(out[1] + o + 4, _mm_unpackhi_epi16(odd, zero), step, first);
+    } else {
+      const __m128i mask = _mm_set1_epi32(0xFF);
+      storeLevels(out[0] + o, _mm_and_si128(v, mask), step, first);
+      storeLevels(out[1] + o, _mm_and_si128(_mm_srli_epi32(v, 8), mask), step, first);
+      storeLevels(out[2] + o, _mm_and_si128(_mm_srli_epi32(v, 16), mask), step, first);
+      storeLevels(out[3] + o, _mm_srli_epi32(v, 24), step, first);
+    }
+  }
+  return done;
+}
+
+// SSE2 path: whole blocks of the n steps; the steps done.
+template <ByteLayout L, const LevelTable& T>
+int64_t sse2Steps(const uint8_t* p, int32_t stride, int64_t n, float* const* out, int64_t o) {
+  if constexpr (bytesByArithmetic<L, T>()) {
+    return stride == L.read ? sse2Bytes<L, T>(p, n, out, o) : 0;
+  } else if constexpr (!entriesHoldWholeChannels(L)) {
+    return 0;
+  } else {
+    float* oc[L.nout];
+    for (int c = 0; c < L.nout; ++c) oc[c] = out[c];
+    int64_t done = 0;
+    for (; done + 4 <= n; done += 4, p += 4 * (int64_t)stride, o += 4 * L.q) entryBytes<L, T, 0>(p, stride, oc, o);
+    return done;
+  }
+}
+
 #endif
 
-// n steps of layout L from p; room is the number of bytes from p on that may be read.
+// n steps of layout L from p on the given path; room is the number of bytes from p on that may
+// be read.
 template <ByteLayout L, const LevelTable& T>
 inline void convertSteps(const uint8_t* p, int32_t stride, int64_t n, float* const* out, int64_t o, int64_t room,
-                         bool vector) {
+                         int path) {
   int64_t done = 0;
 #if STREAMS_VECTOR
-  if (vector) done = vectorSteps<L, T>(p, stride, n, out, o, room);
+  if (path >= MK5_UNPACK_AVX2) done = vectorSteps<L, T>(p, stride, n, out, o, room);
+  if (path >= MK5_UNPACK_SSE2)
+    done += sse2Steps<L, T>(p + done * stride, stride, n - done, out, o + done * L.q);
 #else
-  (void)vector;
+  (void)path;
   (void)room;
 #endif
   tableSteps<L, T>(p + done * stride, stride, n - done, out, o + done * L.q);
@@ -401,20 +542,42 @@ inline bool decodeCanStart(const mark5_stream* ms, int32_t nsamp, float** data, 
          ms->readpos <= ms->payloadsize - read;
 }
 
-// advance_frame for a decoder: false at the end of the data; a blanked frame is decoded as such.
-inline bool nextFrame(mark5_stream* ms) {
+// advance_frame for a decoder: a blanked frame is decoded as such; the end of the data or a time
+// jump stop the call.
+enum class Advance { Ok, End, Jump };
+inline Advance nextFrame(mark5_stream* ms) {
   int32_t r = advance_frame(ms);
-  return r >= 0 || r == MK5_BLANKED;
+  if (r == MK5_JUMP) return Advance::Jump;
+  return r >= 0 || r == MK5_BLANKED ? Advance::Ok : Advance::End;
+}
+
+// A decode call whose stream could not go on: it keeps its samples when it has them all and the
+// stream stopped at a time jump (whose -1 the next call gives) or at the end of data that is
+// decoded to its last frame; otherwise -1.
+inline bool keepsSamples(mark5_stream* ms, Advance a, bool done, bool keepAtEnd) {
+  if (done && (a == Advance::Jump || keepAtEnd || (ms->window && ms->find_frame))) {
+    ms->readpos = 0;
+    return true;
+  }
+  ms->jumped = 0;
+  return false;
+}
+
+// The -1 of a time jump that the last call stopped at with all its samples.
+inline bool jumpPending(mark5_stream* ms) {
+  if (!ms || !ms->jumped) return false;
+  ms->jumped = 0;
+  return true;
 }
 
 template <ByteLayout L, const LevelTable& T>
 int32_t decodeBytes(mark5_stream* ms, int32_t nsamp, float** data) {
-  if (!decodeCanStart(ms, nsamp, data, L.q, L.read)) return -1;
+  if (jumpPending(ms) || !decodeCanStart(ms, nsamp, data, L.q, L.read)) return -1;
   const int64_t stride = L.stride ? L.stride : (int64_t)ms->decimation * L.runBits / 8;
   if (stride <= 0 || stride > ms->payloadsize) return -1;
   float* out[L.nout];
   for (int c = 0; c < L.nout; ++c) out[c] = data[c];
-  const bool vector = useVector();
+  const int path = usePath();
   int64_t i = ms->readpos, o = 0, blanked = 0;
   while (o < nsamp) {
     const uint8_t* p = ms->payload;
@@ -426,7 +589,7 @@ int32_t decodeBytes(mark5_stream* ms, int32_t nsamp, float** data) {
       bool valid = true;
       const int64_t k = sameValidity<L.blank>(ms, i, stride, n - done, &valid);
       if (valid) {
-        convertSteps<L, T>(p + i, (int32_t)stride, k, out, o, size - i, vector);
+        convertSteps<L, T>(p + i, (int32_t)stride, k, out, o, size - i, path);
       } else {
         zeroSamples(out, L.nout, o, k * L.q);
         blanked += k;
@@ -436,15 +599,8 @@ int32_t decodeBytes(mark5_stream* ms, int32_t nsamp, float** data) {
       o += k * L.q;
     }
     if (n == left) {
-      if (!nextFrame(ms)) {
-        if constexpr (L.keepIfDone) {
-          if (o == nsamp) {
-            ms->readpos = 0;
-            return (int32_t)(nsamp - blanked * L.q);
-          }
-        }
-        return -1;
-      }
+      if (const Advance a = nextFrame(ms); a != Advance::Ok)
+        return keepsSamples(ms, a, o == nsamp, L.keepIfDone) ? (int32_t)(nsamp - blanked * L.q) : -1;
       i = 0;
       if (!ms->payload || ms->payloadsize < L.read) return -1;
     }

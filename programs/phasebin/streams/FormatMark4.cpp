@@ -154,6 +154,7 @@ int32_t mark5_format_mark4_init(mark5_stream* ms) {
   ms->samplebits = ms->nchan * ms->nbit;
   ms->samplerate = (int64_t)ms->Mbps * 1000000 / ms->samplebits;
   ms->blanker = blank_mark4;
+  ms->headerbytes = 4 * W + 52 * (W / 8);  // the sync word and the time code
   if (ms->samplerate > 0) ms->framens = undecimated * 1e9 / (double)ms->samplerate;
   bool measured = false;
   if (ms->window) {

@@ -99,14 +99,13 @@ int32_t mark5bFrameNs(mark5_stream* ms, int64_t* t) {
   return 0;
 }
 
-// The first sync word at or after `frame` that another follows a frame on (or that is the last).
+// The first sync word at or after `frame`; whether its frame stands for the time it carries is
+// the stream's to judge.
 int64_t mark5bFind(mark5_stream* ms) {
   if (!ms || !ms->frame || !ms->window) return -1;
-  if (ms->frame + 4 <= ms->window + ms->windowsize && hasSync(ms->frame)) return 0;
   const uint8_t* end = ms->window + searchEnd(ms, ms->frame);
-  const uint8_t* windowEnd = ms->window + ms->windowsize;
-  for (uint8_t* p = ms->frame + 1; p + 4 <= end; ++p)
-    if (hasSync(p) && (p + kFrameBytes + 4 > windowEnd || hasSync(p + kFrameBytes))) {
+  for (uint8_t* p = ms->frame; p + 4 <= end; ++p)
+    if (hasSync(p)) {
       int64_t junk = p - ms->frame;
       ms->frame = p;
       return junk;
@@ -202,6 +201,7 @@ int32_t mark5_format_mark5b_init(mark5_stream* ms) {
   ms->framesize = kFrameBytes;
   ms->payloadsize = kPayloadBytes;
   ms->payloadoffset = kHeaderBytes;
+  ms->headerbytes = kHeaderBytes;
   int32_t b = ms->decimation * d->nbitstream;
   if (b <= 0) return -1;
   ms->samplegranule = 8 / b < 1 ? 1 : 8 / b;

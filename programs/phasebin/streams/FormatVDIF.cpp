@@ -170,6 +170,14 @@ int64_t vdifFind(mark5_stream* ms) {
   return -1;
 }
 
+// Frames of the threads that the stream does not follow.
+void vdifPassOthers(mark5_stream* ms) {
+  if (!ms || !ms->frame || !ms->formatdata) return;
+  const mark5_vdif_data* d = vdifData(ms);
+  while (ms->frame >= ms->window && ownHeader(ms, ms->frame) && readHeader(ms->frame).thread() != d->threadid)
+    ms->frame += d->framebytes;
+}
+
 int32_t vdifValidate(mark5_stream* ms) {
   if (!ms || !ms->frame || !ms->formatdata) return 0;
   if (!timeAgrees(ms, "VDIF")) return 0;
@@ -275,11 +283,13 @@ int32_t vdifbCopyPayload(mark5_stream* ms, uint8_t* dst, int64_t from, int64_t n
 template <int NB>
 int32_t decodeThreads(mark5_stream* ms, int32_t nsamp, float** data) {
   constexpr ByteLayout L = packedLayout(NB, 1, Blank::FirstZone);
-  if (!ms || !data || !ms->payload || !ms->frame || !ms->formatdata || nsamp < 0 || nsamp % L.q != 0) return -1;
+  if (jumpPending(ms) || !ms || !data || !ms->payload || !ms->frame || !ms->formatdata || nsamp < 0 ||
+      nsamp % L.q != 0)
+    return -1;
   const mark5_vdif_data* d = vdifData(ms);
   const int64_t size = d->databytesperpacket;
   if (ms->readpos < 0 || ms->readpos >= size) return -1;
-  const bool vector = useVector();
+  const int path = usePath();
   int64_t i = ms->readpos, o = 0, blanked = 0;
   while (o < nsamp) {
     const int64_t left = size - i, want = (nsamp - o) / L.q;
@@ -291,7 +301,7 @@ int32_t decodeThreads(mark5_stream* ms, int32_t nsamp, float** data) {
         float* out[1] = {data[c]};
         if (valid)
           convertSteps<L, offsetLevels<NB>()>(ms->frame + d->threadoffset[c] + d->frameheadersize + i, 1, k, out, o,
-                                              size - i, vector);
+                                              size - i, path);
         else
           zeroSamples(out, 1, o, k * L.q);
       }
@@ -301,7 +311,12 @@ int32_t decodeThreads(mark5_stream* ms, int32_t nsamp, float** data) {
       o += k * L.q;
     }
     if (n == left) {
-      if (!nextFrame(ms) || !ms->payload || !ms->frame) return -1;
+      if (const Advance a = nextFrame(ms); a != Advance::Ok) {
+        if (!keepsSamples(ms, a, o == nsamp, false)) return -1;
+        i = 0;
+        break;
+      }
+      if (!ms->payload || !ms->frame) return -1;
       i = 0;
     }
   }
@@ -458,6 +473,8 @@ int32_t vdifInit(mark5_stream* ms, const VdifKind& kind) {
   ms->payloadsize = d->databytesperpacket;
   ms->framesize = d->databytesperpacket + d->frameheadersize;
   ms->blanker = blank_vdif;
+  ms->headerbytes = 16;
+  ms->weakheaders = 1;
   int32_t g = kind.bundle ? 8 / ms->nbit : 8 / (ms->decimation * ms->samplebits);
   ms->samplegranule = g < 1 ? 1 : g;
   d->samplesperword = 32 / ms->samplebits;
@@ -563,6 +580,7 @@ mark5_format* newVdif(const VdifKind& kind, int32_t Mbps, int32_t nchan, int32_t
     f->validate = vdifValidate;
     f->copy_payload = copy_payload;
     f->find_frame = vdifFind;
+    f->pass_others = vdifPassOthers;
   }
   return f;
 }

@@ -44,6 +44,7 @@ int32_t vlbaInit(mark5_stream* ms, const VlbaKind& kind) {
   ms->samplebits = ms->nchan * ms->nbit;
   ms->samplerate = (int64_t)ms->Mbps * 1000000 / ms->samplebits;
   ms->blanker = blank_mark5b;
+  ms->headerbytes = 4 * W + 48 * (W / 8);  // the sync word and the time code
   ms->framesize = (ms->window ? 2520 : 2500) * W;
   // The rates are those of the undecimated recording, as is the time a frame covers.
   const int64_t undecimated = (int64_t)d->fanout * 20000;

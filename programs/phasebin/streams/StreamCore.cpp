@@ -30,48 +30,132 @@ bool indexOf(const mark5_stream* ms, int64_t t, int64_t* index) {
   return t - e <= ms->frametol && e - t <= ms->frametol;
 }
 
-// Frames in one second: the longest gap that is filled with blanks.
-int64_t maxGap(const mark5_stream* ms) {
-  int64_t g = floorDiv((__int128)kSecondNs * ms->framensden, ms->framensnum);
-  return g < 1 ? 1 : g;
-}
-
-// The frame number the frame after the current one carries, when it can be read.
-bool nextIndex(mark5_stream* ms, int64_t* index) {
-  uint8_t* current = ms->frame;
-  uint8_t* next = current + ms->framesize;
-  bool ok = false;
-  if (ms->framesize > 0 && frame_in_window(ms, next)) {
-    ms->frame = next;
-    int64_t t = 0;
-    if ((!ms->find_frame || ms->find_frame(ms) >= 0) && frame_in_window(ms, ms->frame) && ms->frame_ns(ms, &t) == 0)
-      ok = indexOf(ms, t, index);
-  }
-  ms->frame = current;
+// The time of the frame at p (the header must lie in the window); false when no header of the
+// stream stands there.
+bool headerAt(mark5_stream* ms, uint8_t* p, int64_t* t) {
+  const int64_t need = ms->headerbytes > 0 ? ms->headerbytes : 16;
+  if (!p || p < ms->window || p - ms->window > ms->windowsize - need) return false;
+  uint8_t* saved = ms->frame;
+  ms->frame = p;
+  bool ok = ms->frame_ns(ms, t) == 0;
+  ms->frame = saved;
   return ok;
 }
 
-// A new current frame against the running time. Its time code says which frame it is; when that
-// is not the next one and the frame after it agrees, the data jumped: a gap of up to a second is
-// filled with blank frames (their number is returned and framenum is the frame's own), a jump
-// back or further on starts the count again from this frame. A time the next frame does not bear
-// out is the frame's own fault, and validate finds it.
-int64_t placeFrame(mark5_stream* ms) {
-  if (!hasFrameTimes(ms)) return 0;
-  int64_t t = 0, i = 0, j = 0;
-  const int64_t e = ms->framenum;
-  if (ms->frame_ns(ms, &t) < 0 || !indexOf(ms, t, &i) || i == e) return 0;
-  if (!nextIndex(ms, &j) || j != i + 1) return 0;
-  if (i > e && i - e <= maxGap(ms)) {
-    ms->framenum = i;
-    return i - e;
+// Byte offset in the window of the first byte of the frame whose `frame` pointer is p.
+int64_t frameStart(const mark5_stream* ms, const uint8_t* p) {
+  return (p - ms->window) + (ms->payloadoffset < 0 ? ms->payloadoffset : 0);
+}
+
+enum class Next { Header, End, None };
+
+// What stands where the header at p says the next frame starts: a header (its position and time),
+// the end of the data, or something else. With `exact` only data ending right there count as
+// the end; otherwise also data too short to hold the next header.
+Next chainNext(mark5_stream* ms, uint8_t* p, bool exact, uint8_t** q, int64_t* t) {
+  uint8_t* n = p + ms->framesize;
+  if (ms->pass_others) {
+    uint8_t* saved = ms->frame;
+    ms->frame = n;
+    ms->pass_others(ms);
+    n = ms->frame;
+    ms->frame = saved;
   }
+  const int64_t at = frameStart(ms, n);
+  if (at == ms->windowsize) return Next::End;
+  if (!exact && at + (ms->headerbytes > 0 ? ms->headerbytes : 16) > ms->windowsize) return Next::End;
+  if (!headerAt(ms, n, t)) return Next::None;
+  *q = n;
+  return Next::Header;
+}
+
+bool timesStepBy(const mark5_stream* ms, int64_t t0, int64_t k, int64_t t) {
+  int64_t d = t - t0 - (int64_t)floorDiv((__int128)k * ms->framensnum, ms->framensden);
+  return d <= 2 * ms->frametol && -d <= 2 * ms->frametol;
+}
+
+// Whether the frames after the one at p with time t go on from it: the next two, as far as the
+// data hold them.
+bool borneOut(mark5_stream* ms, uint8_t* p, int64_t t) {
+  for (int k = 1; k <= 2; ++k) {
+    uint8_t* q = nullptr;
+    int64_t tq = 0;
+    Next r = chainNext(ms, p, false, &q, &tq);
+    if (r == Next::End) return true;
+    if (r == Next::None || !timesStepBy(ms, t, k, tq)) return false;
+    p = q;
+  }
+  return true;
+}
+
+// Whether the current frame is whole: the next frame stands where its header says (for headers
+// without a sync word, with a later time), or the data end exactly there.
+bool currentWhole(mark5_stream* ms) {
+  uint8_t* q = nullptr;
+  int64_t tq = 0;
+  Next r = chainNext(ms, ms->frame, true, &q, &tq);
+  if (r != Next::Header) return r == Next::End;
+  if (!ms->weakheaders) return true;
+  int64_t now = 0;
+  if (hasFrameTimes(ms))
+    now = expected_frame_ns(ms, ms->framenum);
+  else if (ms->frame_ns(ms, &now) < 0)
+    return false;
+  return tq - now > ms->frametol;
+}
+
+// The first header at or after p that frame_ns reads, with its whole frame in the window.
+bool searchFrom(mark5_stream* ms, uint8_t* p, uint8_t** q, int64_t* t) {
+  while (p && p >= ms->window && p < ms->window + ms->windowsize) {
+    ms->frame = p;
+    if (ms->find_frame(ms) < 0 || !frame_in_window(ms, ms->frame)) return false;
+    if (headerAt(ms, ms->frame, t)) {
+      *q = ms->frame;
+      return true;
+    }
+    p = ms->frame + 1;
+  }
+  return false;
+}
+
+// How a header found after frame n stands to the running time.
+enum class Place { Follows, Gap, Jump, Junk };
+
+// A time that is not the next frame's is borne out by the frames after it or is not: borne out,
+// it is a gap (forward on the frame grid, at most maxgapns) filled with blank frames, or else a
+// jump; not borne out, it is the frame's own fault (validate finds it) where the frame stands
+// where the last one said, and junk where it was searched for.
+Place placeHeader(mark5_stream* ms, uint8_t* q, int64_t t, bool searched, int64_t* gap) {
+  if (!hasFrameTimes(ms)) return Place::Follows;
+  const int64_t n = ms->framenum + 1, e = expected_frame_ns(ms, n);
+  if (t - e <= ms->frametol && e - t <= ms->frametol) return Place::Follows;
+  if (!borneOut(ms, q, t)) return searched ? Place::Junk : Place::Follows;
+  int64_t i = 0;
+  if (indexOf(ms, t, &i) && i > n && t - e <= ms->maxgapns) {
+    *gap = i - n;
+    return Place::Gap;
+  }
+  return Place::Jump;
+}
+
+void printTime(char* out, size_t size, int64_t t) {
+  int64_t day = floorDiv(t, kDayNs), rest = t - day * kDayNs;
+  snprintf(out, size, "MJD %lld %lld.%09lld s", (long long)day, (long long)(rest / kSecondNs),
+           (long long)(rest % kSecondNs));
+}
+
+// The frame at q with time t starts the count again: its time is the new reference.
+void restartAt(mark5_stream* ms, int64_t t) {
+  char from[64], to[64];
+  printTime(from, sizeof from, expected_frame_ns(ms, ms->framenum - 1));
+  printTime(to, sizeof to, t);
+  fprintf(stderr, "%s: the frame time jumps from %s to %s; decoding starts again at the new frame\n",
+          ms->formatname, from, to);
   ms->mjd = (int32_t)floorDiv(t, kDayNs);
   int64_t rest = t - (int64_t)ms->mjd * kDayNs;
   ms->sec = (int32_t)(rest / kSecondNs);
   ms->ns = (int32_t)(rest % kSecondNs);
-  ms->refframe = e;
-  return 0;
+  ms->refframe = ms->framenum;
 }
 
 // validate of the current frame, counted.
@@ -99,6 +183,23 @@ int32_t streamGetTime(mark5_stream* ms, int32_t* mjd, int32_t* sec, double* ns) 
   if (ns) *ns = (double)(rest % kSecondNs);
   return 0;
 }
+
+// The current frame after its placement: validated and checked whole; 0, or -2 when it is blanked.
+int32_t settleFrame(mark5_stream* ms, bool valid) {
+  if (!valid) {
+    blank_all(ms);
+    return MK5_BLANKED;
+  }
+  if (ms->cut) {
+    ms->cutframes++;
+    blank_all(ms);
+    return MK5_BLANKED;
+  }
+  ms->blanker(ms);
+  return 0;
+}
+
+bool locatesFrames(const mark5_stream* ms) { return ms->window && ms->frame && ms->find_frame && ms->frame_ns; }
 
 }  // namespace
 
@@ -158,6 +259,7 @@ int32_t set_stream_format(mark5_stream* ms, mark5_format* f) {
   ms->decimation = f->decimation;
   ms->find_frame = f->find_frame;
   ms->frame_ns = f->frame_ns;
+  ms->pass_others = f->pass_others;
   return ms->init_format && ms->decode && ms->get_time ? 0 : -1;
 }
 
@@ -173,8 +275,9 @@ int32_t start_format(mark5_stream* ms) {
   ms->frame = nullptr;
   ms->payload = nullptr;
   ms->framensnum = ms->framensden = ms->frametol = 0;
-  ms->refframe = ms->fillframes = ms->lostframes = ms->skippedbytes = 0;
-  ms->timeset = 0;
+  ms->refframe = ms->fillframes = ms->lostframes = ms->skippedbytes = ms->cutframes = 0;
+  ms->timeset = ms->cut = ms->jumped = 0;
+  ms->whole = 1;
   return ms->init_format(ms);
 }
 
@@ -192,6 +295,7 @@ mark5_stream* new_mark5_stream(const mark5_stream_source* s, mark5_format* f) {
     return nullptr;
   }
   ms->formatcode = MK5_FORMAT_NONE;
+  ms->maxgapns = MK5_DEFAULT_MAX_GAP_NS;
   bool failed = false;
   if (s) {
     ms->init_stream = s->init_stream;
@@ -239,11 +343,12 @@ mark5_stream* new_mark5_stream(const mark5_stream_source* s, mark5_format* f) {
   if (ms->frame && ms->window) {
     ms->refframe = ms->framenum;
     ms->timeset = ms->frame_ns && ms->framensnum > 0 && ms->framensden > 0 ? 1 : 0;
-    if (!countValidity(ms)) {
-      blank_all(ms);
-      return ms;
-    }
+    ms->whole = locatesFrames(ms) ? currentWhole(ms) : 1;
+    ms->cut = !ms->whole;
+    settleFrame(ms, countValidity(ms));
+    return ms;
   }
+  ms->whole = 1;
   ms->blanker(ms);
   return ms;
 }
@@ -255,19 +360,80 @@ void free_mark5_stream(mark5_stream* ms) {
   free(ms);
 }
 
+namespace {
+
+// The next frame of a stream that locates its own: where the current one says when it is whole,
+// else the first header after the current one's; headers that stand for no time are junk.
+int32_t locateNext(mark5_stream* ms) {
+  uint8_t* const p = ms->frame;
+  uint8_t* q = nullptr;
+  int64_t t = 0;
+  bool searched = !ms->whole;
+  bool found = false;
+  if (!searched) {
+    // The frame there may still be one the format passes over (a VDIFB bundle of mixed frames).
+    uint8_t* at = nullptr;
+    found = chainNext(ms, p, false, &at, &t) == Next::Header && searchFrom(ms, at, &q, &t);
+    searched = found && q != at;
+  } else {
+    found = searchFrom(ms, p + (ms->headerbytes > 0 ? ms->headerbytes : 1), &q, &t);
+  }
+  Place place = Place::Follows;
+  int64_t gap = 0;
+  while (found) {
+    ms->frame = p;
+    place = placeHeader(ms, q, t, searched, &gap);
+    if (place != Place::Junk) break;
+    searched = true;
+    found = searchFrom(ms, q + 1, &q, &t);
+  }
+  if (!found) {
+    ms->frame = p;
+    ms->payload = nullptr;
+    return -1;
+  }
+  // Bytes between the end of the last frame and the one found are junk.
+  if (searched && q > p + ms->framesize) ms->skippedbytes += q - (p + ms->framesize);
+  ms->frame = q;
+  ms->readpos = 0;
+  ms->framenum++;
+  if (place == Place::Jump) restartAt(ms, t);
+  if (place == Place::Gap) ms->framenum += gap;
+  ms->whole = currentWhole(ms);
+  ms->cut = !ms->whole;
+  const bool valid = countValidity(ms);
+  ms->payload = ms->frame + ms->payloadoffset;
+  if (place == Place::Gap) {
+    ms->heldvalid = valid;
+    ms->fillframes = gap;
+    ms->lostframes += gap;
+    ms->framenum -= gap;
+    blank_all(ms);
+    return MK5_BLANKED;
+  }
+  int32_t r = settleFrame(ms, valid);
+  if (place == Place::Jump) {
+    ms->jumped = 1;
+    return MK5_JUMP;
+  }
+  return r;
+}
+
+}  // namespace
+
 int32_t advance_frame(mark5_stream* ms) {
   if (!ms || !ms->next_frame) return -1;
   if (ms->fillframes > 0) {
     // A blank frame for a lost one, or the frame that waited behind them.
     ms->framenum++;
     ms->readpos = 0;
-    if (--ms->fillframes > 0 || !ms->heldvalid) {
+    if (--ms->fillframes > 0) {
       blank_all(ms);
       return MK5_BLANKED;
     }
-    ms->blanker(ms);
-    return 0;
+    return settleFrame(ms, ms->heldvalid);
   }
+  if (locatesFrames(ms)) return locateNext(ms);
   int32_t r = ms->next_frame(ms);
   if (r < 0) {
     ms->payload = nullptr;
@@ -277,34 +443,12 @@ int32_t advance_frame(mark5_stream* ms) {
     ms->blanker(ms);
     return 0;
   }
-  if (ms->find_frame && ms->window) {
-    int64_t junk = ms->find_frame(ms);
-    if (junk < 0 || !frame_in_window(ms, ms->frame)) {
-      ms->payload = nullptr;
-      return -1;
-    }
-    ms->skippedbytes += junk;
-  }
-  int64_t lost = placeFrame(ms);
   int32_t valid = countValidity(ms);
   ms->payload = ms->frame + ms->payloadoffset;
-  if (lost > 0) {
-    ms->heldvalid = valid;
-    ms->fillframes = lost;
-    ms->lostframes += lost;
-    ms->framenum -= lost;
-    blank_all(ms);
-    return MK5_BLANKED;
-  }
-  if (!valid) {
-    blank_all(ms);
-    return MK5_BLANKED;
-  }
-  ms->blanker(ms);
-  return 0;
+  return settleFrame(ms, valid);
 }
 
-bool frame_blanked(const mark5_stream* ms) { return ms && (ms->fillframes > 0 || ms->failrun > 0); }
+bool frame_blanked(const mark5_stream* ms) { return ms && (ms->fillframes > 0 || ms->failrun > 0 || ms->cut); }
 
 int32_t copy_payload(mark5_stream* ms, uint8_t* dst, int64_t from, int64_t n) {
   if (!ms || !ms->payload || !dst) return -1;

@@ -24,6 +24,9 @@ struct mark5_format {
   // Frame location and exact frame times; null for formats whose frames carry no header.
   int64_t (*find_frame)(mark5_stream* ms);
   int32_t (*frame_ns)(mark5_stream* ms, int64_t* t);
+  // Moves `frame` over frames of the recording that the stream does not follow (other VDIF
+  // threads); null when every frame is followed.
+  void (*pass_others)(mark5_stream* ms);
 };
 
 // What a data source supplies; new_mark5_stream copies it, the caller keeps the original.
@@ -101,13 +104,15 @@ struct mark5_stream {
   int32_t (*copy_payload)(mark5_stream* ms, uint8_t* dst, int64_t from, int64_t n);
   void* formatdata;
 
-  // Recordings as stations make them: frames found again after junk, frames lost or marked bad
-  // decoded as blanks, frame times kept exactly.
+  // Recordings as stations make them: frames found again after junk, frames lost, cut short or
+  // marked bad decoded as blanks, gaps filled, frame times kept exactly. Streams whose format
+  // locates its frames walk their data window themselves; next_frame serves the others.
   // Moves `frame` to the first frame at or after it; the junk bytes passed over, -1 for none.
   int64_t (*find_frame)(mark5_stream* ms);
   // Time of the current frame in ns since MJD 0, rollovers of its day or year carried; -1 when
-  // the bytes at `frame` hold no frame of the stream.
+  // the bytes at `frame` hold no frame header of the stream.
   int32_t (*frame_ns)(mark5_stream* ms, int64_t* t);
+  void (*pass_others)(mark5_stream* ms);
   // The format's own get_time; get_time answers for blank frames standing in for lost ones.
   int32_t (*format_get_time)(mark5_stream* ms, int32_t* mjd, int32_t* sec, double* ns);
   int64_t framensnum;  // a frame lasts framensnum / framensden ns exactly
@@ -119,6 +124,13 @@ struct mark5_stream {
   int64_t fillframes;    // blank frames still to come before the current frame
   int64_t lostframes;    // frames missing from the data, decoded as blanks
   int64_t skippedbytes;  // junk bytes passed over between frames
+  int32_t headerbytes;   // bytes from `frame` on that frame_ns reads
+  int32_t weakheaders;   // headers without a sync word: the next frame must also carry a later time
+  int32_t whole;         // the next frame stands where the current one says, or the data end there
+  int32_t cut;           // the current frame is blanked because it is not whole
+  int64_t cutframes;     // frames blanked because they were not whole
+  int64_t maxgapns;      // longest forward time gap filled with blanks (default 60 s)
+  int32_t jumped;        // moved to a frame after a longer gap or a step back: the next decode gives -1
 };
 
 // A format object from a name such as "VDIF_8000-256-4-2"; null for an unknown or refused name.
@@ -132,16 +144,21 @@ void free_mark5_stream(mark5_stream* ms);
 int32_t set_stream_format(mark5_stream* ms, mark5_format* format);
 int32_t start_format(mark5_stream* ms);
 
-// Moves to the next frame: 0, the source's negative result (no more frames), or -2 for a frame
-// that is blanked because it failed validate or stands in for a lost frame; decoding goes on
-// after -2.
+// Moves to the next frame: 0, the source's negative result (no more frames), -2 for a frame
+// that is blanked because it failed validate, is not whole or stands in for a lost frame, or -3
+// for a frame after a time gap longer than maxgapns or a step back in time. Decoding goes on
+// after -2; after -3 the stream stands at the new frame, whose time is the new reference, and the
+// decode call ends with -1 (or, when it had all its samples, the next call does).
 int32_t advance_frame(mark5_stream* ms);
 constexpr int32_t MK5_BLANKED = -2;
+constexpr int32_t MK5_JUMP = -3;
+constexpr int64_t MK5_DEFAULT_MAX_GAP_NS = 60000000000LL;
 
 // Copies payload bytes from..from+n-1 (limited to the payload) to dst; the count copied. A blanked
 // frame (lost, or failing validate) has no bytes to give: 0.
 int32_t copy_payload(mark5_stream* ms, uint8_t* dst, int64_t from, int64_t n);
-// Whether the current frame is decoded as blanks: it stands in for a lost one or failed validate.
+// Whether the current frame is decoded as blanks: it stands in for a lost one, failed validate or
+// is not whole.
 bool frame_blanked(const mark5_stream* ms);
 
 // Finalisers of formatdata: free it and clear the reference, or free it only.
@@ -165,8 +182,13 @@ int32_t frame_time_agrees(const mark5_stream* ms, int64_t t);
 // Whether a frame starting at `frame` lies wholly in the data window.
 bool frame_in_window(const mark5_stream* ms, const uint8_t* frame);
 
-// The vector unpacking path (when the processor has it) or the plain table path; returns
-// whether the vector path is now in use. Both give the same samples.
+// Unpacking paths, all giving the same samples: byte by byte through tables, SSE2 (every x86-64
+// processor) and AVX2. The best the processor has is chosen at start.
+enum { MK5_UNPACK_TABLE = 0, MK5_UNPACK_SSE2 = 1, MK5_UNPACK_AVX2 = 2 };
+// Takes the path asked for, or the best below it that the processor has; returns the path taken.
+int32_t mark5_set_unpack_path(int32_t path);
+// The AVX2 path when the processor has it (on), or the path below it (off); returns whether the
+// AVX2 path is now in use.
 int32_t mark5_use_vector_unpack(int32_t on);
 
 // The source without data, used to set a format up from its name alone:

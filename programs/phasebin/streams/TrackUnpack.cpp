@@ -158,6 +158,48 @@ void tableBitTimes(const uint8_t* p, int32_t s, int32_t a, int64_t n, float* con
 
 #if STREAMS_VECTOR
 
+// SSE2 path: four bit-times, a bit-times apart, at a time. Each byte of a bit-time's gathered
+// word holds whole channels, and its entry of slot levels holds their samples channel by channel.
+template <TrackLayout L, bool Modulated, int CB>
+__attribute__((always_inline)) inline void slotBytes(const uint64_t* w, const int* h, float* const* out, int64_t o) {
+  constexpr int per = 8 / L.nbit, cbytes = (L.slots() * L.nbit + 7) / 8;
+  if constexpr (CB < cbytes) {
+    constexpr int slots = L.slots() - CB * per < per ? L.slots() - CB * per : per;
+    const float* e[4];
+    for (int i = 0; i < 4; ++i) {
+      const int b = (int)((w[i] >> (8 * CB)) & 255);
+      e[i] = L.nbit == 1 ? kSlotLevels.one[h[i]][b] : kSlotLevels.two[h[i]][b];
+    }
+    entryBlock<L.q, slots / L.q>(e, out + CB * per / L.q, o);
+    slotBytes<L, Modulated, CB + 1>(w, h, out, o);
+  }
+}
+
+template <TrackLayout L, bool Modulated>
+int64_t sse2BitTimes(const uint8_t* p, int32_t s, int32_t a, int64_t n, float* const* out, int64_t o) {
+  static_assert((8 / L.nbit) % L.q == 0, "a byte of slots holds whole channels");
+  const int32_t* modulation = Modulated ? mark5_format_vlba_modulation() : nullptr;
+  float* oc[L.nchan];
+  for (int c = 0; c < L.nchan; ++c) oc[c] = out[c];
+  int64_t done = 0;
+  for (; done + 4 <= n; done += 4, s += 4 * a, o += 4 * L.q) {
+    uint64_t w[4];
+    int h[4];
+    for (int i = 0; i < 4; ++i) {
+      const uint8_t* bt = p + (int64_t)(s + i * a) * L.bytes;
+      if constexpr (slotsInPlace<L>()) {
+        w[i] = loadLE<L.bytes>(bt);
+      } else {
+        w[i] = 0;
+        for (int k = 0; k < L.bytes; ++k) w[i] |= kRegroup<L>.r[k][bt[k]];
+      }
+      h[i] = Modulated && modulation[s + i * a] ? 1 : 0;
+    }
+    slotBytes<L, Modulated, 0>(w, h, oc, o);
+  }
+  return done;
+}
+
 // Vector path for consecutive bit-times, eight at a time. The bit-times' words are first turned
 // into a few words in which the two bits of every sample sit side by side (sign bit in place, the
 // magnitude bit shifted down next to it), one word for each group of channels whose bits do not
@@ -314,12 +356,13 @@ __attribute__((target("avx2"))) int64_t vectorBitTimes(const uint8_t* p, int32_t
 
 template <TrackLayout L, bool Modulated>
 int32_t decodeTracks(mark5_stream* ms, int32_t nsamp, float** data) {
-  if (!decodeCanStart(ms, nsamp, data, L.q, L.bytes) || ms->payloadsize < kBitTimes * L.bytes) return -1;
+  if (jumpPending(ms) || !decodeCanStart(ms, nsamp, data, L.q, L.bytes) || ms->payloadsize < kBitTimes * L.bytes)
+    return -1;
   const int32_t a = L.step ? L.step : ms->decimation / L.fanout;
   if (a <= 0) return -1;
   float* out[L.nchan];
   for (int c = 0; c < L.nchan; ++c) out[c] = data[c];
-  const bool vector = useVector();
+  const int path = usePath();
   int32_t s = ms->readpos / L.bytes;
   int64_t o = 0, blanked = 0;
   while (o < nsamp) {
@@ -333,9 +376,10 @@ int32_t decodeTracks(mark5_stream* ms, int32_t nsamp, float** data) {
       if (valid) {
         int64_t v = 0;
 #if STREAMS_VECTOR
-        if (vector && a == 1) v = vectorBitTimes<L, Modulated>(p, s, k, out, o);
+        if (path >= MK5_UNPACK_AVX2 && a == 1) v = vectorBitTimes<L, Modulated>(p, s, k, out, o);
+        if (path >= MK5_UNPACK_SSE2) v += sse2BitTimes<L, Modulated>(p, s + (int32_t)v * a, a, k - v, out, o + v * L.q);
 #else
-        (void)vector;
+        (void)path;
 #endif
         tableBitTimes<L, Modulated>(p, s + (int32_t)v * a, a, k - v, out, o + v * L.q);
       } else {
@@ -347,7 +391,11 @@ int32_t decodeTracks(mark5_stream* ms, int32_t nsamp, float** data) {
       o += k * L.q;
     }
     if (n == left) {
-      if (!nextFrame(ms)) return -1;
+      if (const Advance adv = nextFrame(ms); adv != Advance::Ok) {
+        if (!keepsSamples(ms, adv, o == nsamp, false)) return -1;
+        s = 0;
+        break;
+      }
       if (!ms->payload || ms->payloadsize < kBitTimes * L.bytes) return -1;
       s = 0;
     }
@@ -531,7 +579,10 @@ int trackTimesAhead(mark5_stream* ms, TrackTimeFn time, int32_t W, int32_t* ns) 
 }
 
 int32_t trackFrameNs(mark5_stream* ms, int32_t W, TrackTimeFn time, int64_t* t) {
-  if (syncErrors(ms->frame, W) >= 5) return -1;
+  const int32_t errors = syncErrors(ms->frame, W);
+  if (errors >= 5) return -1;
+  // The sync word starts here, not a byte earlier: a frame cut inside it is not taken for one.
+  if (ms->window && ms->frame > ms->window && syncErrors(ms->frame - 1, W) <= errors) return -1;
   int32_t m = 0, s = 0, n = 0;
   time(ms, &m, &s, &n);
   *t = timeNs(m, s, n);

@@ -4,31 +4,36 @@ namespace streams {
 
 namespace {
 
-bool processorHasVector() {
+int bestPath() {
 #if STREAMS_VECTOR
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
+  return __builtin_cpu_supports("avx2") ? MK5_UNPACK_AVX2 : MK5_UNPACK_SSE2;
 #else
-  return false;
+  return MK5_UNPACK_TABLE;
 #endif
 }
 
-bool vectorAvailable() {
-  static const bool available = processorHasVector();
-  return available;
+int availablePath() {
+  static const int best = bestPath();
+  return best;
 }
 
 }  // namespace
 
-std::atomic<bool>& vectorUnpack() {
-  static std::atomic<bool> on{vectorAvailable()};
-  return on;
+std::atomic<int>& unpackPath() {
+  static std::atomic<int> path{availablePath()};
+  return path;
 }
 
 }  // namespace streams
 
+int32_t mark5_set_unpack_path(int32_t path) {
+  int use = path < MK5_UNPACK_TABLE ? MK5_UNPACK_TABLE : path;
+  if (use > streams::availablePath()) use = streams::availablePath();
+  streams::unpackPath().store(use);
+  return use;
+}
+
 int32_t mark5_use_vector_unpack(int32_t on) {
-  bool use = on && streams::vectorAvailable();
-  streams::vectorUnpack().store(use);
-  return use ? 1 : 0;
+  return mark5_set_unpack_path(on ? MK5_UNPACK_AVX2 : MK5_UNPACK_SSE2) == MK5_UNPACK_AVX2 ? 1 : 0;
 }

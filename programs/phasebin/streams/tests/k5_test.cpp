@@ -65,7 +65,7 @@ Recording k5Recording(const K5Header& h0, int frames, int Mbps, int nchan, int n
 }
 
 TEST(K5, EveryLayoutAgainstTheEncoder) {
-  onBothPaths([&] {
+  onEveryPath([&] {
     struct Case {
       int nchan, nbit, rateCode, Mbps;
     } cases[] = {{1, 1, 4, 1}, {1, 2, 4, 2}, {4, 1, 4, 4}, {4, 2, 3, 4}};

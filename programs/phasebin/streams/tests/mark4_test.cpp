@@ -60,11 +60,11 @@ Recording mark4Recording(const TrackSetup& t, int frames, Mark4Time first, uint3
 int mbpsOf(const TrackSetup& t) { return 8 * t.ntrack; }  // frames of 2.5 ms
 
 void checkLayouts(const std::vector<TrackSetup>& setups, uint32_t seed) {
-  onBothPaths([&] {
-    const int frames = 3;
-    for (const TrackSetup& t : setups) {
-      SCOPED_TRACE(trackName("MKIV1_", t, mbpsOf(t)));
-      Recording r = mark4Recording(t, frames + 1, {}, seed++);
+  const int frames = 3;
+  for (const TrackSetup& t : setups) {
+    SCOPED_TRACE(trackName("MKIV1_", t, mbpsOf(t)));
+    Recording r = mark4Recording(t, frames + 1, {}, seed++);
+    onEveryPath([&] {
       MemoryStream s(r.bytes, trackName("MKIV1_", t, mbpsOf(t)).c_str());
       ASSERT_NE(s.get(), nullptr);
       EXPECT_EQ(s->firstframeoffset, 8 * t.W());
@@ -83,8 +83,8 @@ void checkLayouts(const std::vector<TrackSetup>& setups, uint32_t seed) {
       expectSamples(got, want);
       EXPECT_EQ(s->framenum, frames);
       EXPECT_EQ(s->badframes, 0);
-    }
-  });
+    });
+  }
 }
 
 TEST(Mark4, EveryLayoutAgainstTheEncoder) { checkLayouts(allTrackSetups(1), 200); }

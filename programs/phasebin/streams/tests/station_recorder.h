@@ -1,7 +1,8 @@
 // Recordings as stations write them, made from the published frame layouts of VDIF, Mark5B and
 // the Mark4 and VLBA track formats, apart from the decoders: frames of random samples with the
 // time of each, and the damage real recordings show (lost frames, frames marked invalid or with a
-// broken sync word or time code, fill pattern, junk between frames, a start inside a frame).
+// broken sync word or time code, fill pattern, junk between frames, a start inside a frame, frames
+// cut short, stale header copies in junk, time gaps and steps back).
 #pragma once
 #include <functional>
 #include <map>
@@ -45,6 +46,7 @@ struct Frame {
   std::vector<std::vector<float>> want;  // per channel
   int64_t blanked = 0;                   // samples per channel blanked even in a sound frame
   int64_t t = 0;                         // ns since MJD 0
+  int64_t header = 0;                    // bytes of the frame's header, from its first byte
 };
 
 // What a frame should carry besides good data.
@@ -95,8 +97,11 @@ struct Vdif {
 
   // Epoch e: 1 January (even e) or 1 July (odd e) of 2000 + e / 2.
   int64_t epochMjd() const { return mjdOf(2000 + epoch / 2, epoch % 2 ? 7 : 1, 1); }
+  // Second and number within it of frame k, also before the first.
+  int64_t secondOf(int64_t k) const { return startSecond + (k - numberOf(k)) / framesPerSecond; }
+  int64_t numberOf(int64_t k) const { return (k % framesPerSecond + framesPerSecond) % framesPerSecond; }
   int64_t frameNs(int64_t k) const {
-    int64_t s = startSecond + k / framesPerSecond, n = k % framesPerSecond;
+    int64_t s = secondOf(k), n = numberOf(k);
     return (epochMjd() * 86400 + s) * kSec + n * kSec / framesPerSecond;
   }
   static std::vector<uint8_t> header(int64_t seconds, int64_t number, int epoch, int bytes, int log2chan, int nbit,
@@ -120,7 +125,7 @@ struct Vdif {
       f.want.assign((size_t)v.nchan, {});
       std::vector<std::vector<uint8_t>> frames((size_t)v.threads);
       for (int th = 0; th < v.threads; ++th) {
-        std::vector<uint8_t> fr = header(v.startSecond + kk / v.framesPerSecond, kk % v.framesPerSecond, v.epoch,
+        std::vector<uint8_t> fr = header(v.secondOf(kk), v.numberOf(kk), v.epoch,
                                          32 + v.payload, log2chan, v.nbit, th, fault.invalid);
         fr.resize(32 + (size_t)v.payload, 0);
         auto w = packInstants(fr, 32, v.payload, per, v.nbit, vdifLevel(v.nbit), *rng);
@@ -133,6 +138,7 @@ struct Vdif {
         append(f.bytes, frames[(size_t)th]);
       }
       f.t = v.frameNs(k);
+      f.header = 32;
       return f;
     };
   }
@@ -148,6 +154,7 @@ struct Mark5b {
   int64_t startMjd = 57999;
   int64_t startSecond = 1000;  // of the day
   int64_t startFrame = 0;      // within that second
+  int decimation = 1;          // output o of a channel is its sample o * decimation
   uint32_t seed = 2;
 
   int framesPerSecond() const { return Mbps * 1000000 / 80000; }
@@ -180,9 +187,11 @@ struct Mark5b {
         for (int c = 0; c < v.nchan; ++c) {
           uint32_t code = (*rng)() & ((1u << v.nbit) - 1);
           putBits(f.bytes, 16 * 8 + i * N + c * v.nbit, v.nbit, code);
-          f.want[(size_t)c].push_back(v.nbit == 1 ? ref::sign1((int)code) : ref::signMag2((int)code));
+          if (i % v.decimation == 0)
+            f.want[(size_t)c].push_back(v.nbit == 1 ? ref::sign1((int)code) : ref::signMag2((int)code));
         }
       f.t = v.frameNs(k);
+      f.header = 16;
       return f;
     };
   }
@@ -237,6 +246,7 @@ struct Tracks {
       f.want.assign((size_t)t.nchan(), {});
       expectFrame(f.want, codes, t, v.vlba ? 0 : 160, &f.blanked);
       f.t = v.startNs + k * v.frameNs;
+      f.header = (int64_t)(v.vlba ? 96 : 160) * S;
       return f;
     };
   }
@@ -250,7 +260,11 @@ struct Plan {
   std::set<int> badSync;              // sync word broken
   std::set<int> wrongTime;            // time code of a frame seven on
   std::map<int, int64_t> junkBefore;  // random bytes before the frame
-  int64_t cut = 0;                    // bytes cut from the start of the recording
+  // In the junk before a frame: at this offset, a copy of the header of an earlier frame.
+  std::map<int, std::pair<int64_t, int>> staleHeader;
+  std::map<int, int64_t> cutTail;  // bytes missing from the end of the frame
+  std::map<int, int64_t> skip;     // frame times left out before the frame (negative: a step back)
+  int64_t cut = 0;                 // bytes cut from the start of the recording
 };
 
 // A recording of `frames` frames after the plan; `want` the samples a sound decoder gives for the
@@ -260,6 +274,7 @@ struct Recording {
   std::vector<std::vector<float>> want;
   std::vector<int64_t> times;    // of each frame from the first whole one
   std::vector<int64_t> blanked;  // samples per channel the decoder reports as blanked, by frame
+  std::vector<int64_t> skipped;  // frame times left out before the frame (the plan's skip)
   int64_t perFrame = 0;          // samples per channel of a frame
   int first = 0;                 // index of the first whole frame
 };
@@ -268,26 +283,40 @@ inline Recording record(const FrameMaker& make, int frames, const Plan& plan, ui
   std::mt19937 rng(seed);
   Recording r;
   std::vector<Frame> all;
+  std::vector<int64_t> skipped;
+  int64_t offset = 0;
   for (int k = 0; k < frames; ++k) {
     FrameFault fault;
     fault.invalid = plan.invalid.count(k) > 0;
     fault.badSync = plan.badSync.count(k) > 0;
     fault.timeShift = plan.wrongTime.count(k) ? 7 : 0;
-    all.push_back(make(k, fault));
+    auto s = plan.skip.find(k);
+    skipped.push_back(s == plan.skip.end() ? 0 : s->second);
+    offset += skipped.back();
+    all.push_back(make(k + (int)offset, fault));
   }
   std::vector<uint8_t> bytes;
   int64_t frameStart0 = 0;
   for (int k = 0; k < frames; ++k) {
     auto j = plan.junkBefore.find(k);
-    if (j != plan.junkBefore.end())
+    if (j != plan.junkBefore.end()) {
+      const size_t at = bytes.size();
       for (int64_t n = 0; n < j->second; ++n) bytes.push_back((uint8_t)rng());
+      auto st = plan.staleHeader.find(k);
+      if (st != plan.staleHeader.end()) {
+        const Frame& old = all[(size_t)st->second.second];
+        std::copy_n(old.bytes.begin(), old.header, bytes.begin() + (long)(at + (size_t)st->second.first));
+      }
+    }
     if (k == 0) frameStart0 = (int64_t)bytes.size();
     if (plan.lost.count(k)) continue;
     if (plan.fill.count(k)) {
       for (size_t n = 0; n < all[(size_t)k].bytes.size(); ++n) bytes.push_back((uint8_t)(0x44332211u >> (8 * (n % 4))));
       continue;
     }
-    append(bytes, all[(size_t)k].bytes);
+    auto c = plan.cutTail.find(k);
+    const std::vector<uint8_t>& fb = all[(size_t)k].bytes;
+    bytes.insert(bytes.end(), fb.begin(), fb.end() - (c == plan.cutTail.end() ? 0 : (long)c->second));
   }
   r.bytes.assign(bytes.begin() + plan.cut, bytes.end());
   r.first = plan.cut > frameStart0 ? 1 : 0;
@@ -297,7 +326,7 @@ inline Recording record(const FrameMaker& make, int frames, const Plan& plan, ui
   for (int k = r.first; k < frames; ++k) {
     const Frame& f = all[(size_t)k];
     const bool blank = plan.lost.count(k) || plan.fill.count(k) || plan.invalid.count(k) || plan.badSync.count(k) ||
-                       plan.wrongTime.count(k);
+                       plan.wrongTime.count(k) || plan.cutTail.count(k);
     for (size_t c = 0; c < nchan; ++c) {
       if (blank)
         r.want[c].insert(r.want[c].end(), f.want[c].size(), 0.0f);
@@ -306,6 +335,7 @@ inline Recording record(const FrameMaker& make, int frames, const Plan& plan, ui
     }
     r.blanked.push_back(blank ? (int64_t)f.want[0].size() : f.blanked);
     r.times.push_back(f.t);
+    r.skipped.push_back(skipped[(size_t)k]);
   }
   return r;
 }

@@ -152,18 +152,19 @@ inline std::vector<uint8_t> randomBytes(size_t n, uint32_t seed) {
   return v;
 }
 
-// Runs f on the vector unpacking path and on the table path: both must give the samples f expects.
+// Runs f on the AVX2, the SSE2 and the table unpacking path: each must give the samples f expects.
 template <class F>
-void onBothPaths(F&& f) {
-  for (int vector : {1, 0}) {
-    if (mark5_use_vector_unpack(vector) != vector) {
-      printf("This processor has no vector path: the table path alone is tested.\n");
+void onEveryPath(F&& f) {
+  const int best = mark5_set_unpack_path(MK5_UNPACK_AVX2);
+  for (int path : {MK5_UNPACK_AVX2, MK5_UNPACK_SSE2, MK5_UNPACK_TABLE}) {
+    if (mark5_set_unpack_path(path) != path) {
+      printf("This processor lacks unpacking path %d: it is not tested.\n", path);
       continue;
     }
-    SCOPED_TRACE(vector ? "vector path" : "table path");
+    SCOPED_TRACE(path == MK5_UNPACK_AVX2 ? "AVX2 path" : path == MK5_UNPACK_SSE2 ? "SSE2 path" : "table path");
     f();
   }
-  mark5_use_vector_unpack(1);
+  mark5_set_unpack_path(best);
 }
 
 // Captured standard error of a call.

@@ -102,7 +102,7 @@ const Layout kLayouts[] = {{1, 1}, {2, 1},  {4, 1}, {8, 1}, {16, 1}, {32, 1}, {1
 // Every decoder over five frames read in random pieces; the frame after them exists, so each call
 // ends in good data, and the frame times (1000 frames a second) pass validation.
 TEST(Vdif, EveryLayoutAgainstTheEncoder) {
-  onBothPaths([&] {
+  onEveryPath([&] {
     const int payloadBytes = 1000, frames = 5;
     uint32_t seed = 11;
     for (const Layout& l : kLayouts) {
@@ -393,7 +393,7 @@ TEST(Vdifb, MoreThanOneChannelPerThreadIsRefused) {
 // Channel k is the one channel of thread k, wherever its frame lies in the bundle: four 2-bit
 // samples a byte, lowest pair first. A later validstart blanks the bytes before it in every thread.
 TEST(Vdifb, EachChannelFromItsOwnThread) {
-  onBothPaths([&] {
+  onEveryPath([&] {
     const int F = 232;
     std::vector<uint8_t> bytes = bundleRecording(4, 200, 1, 0, 4, 23);
     // The threads of the second bundle come in the order 2, 0, 3, 1.

@@ -56,13 +56,13 @@ Recording vlbaRecording(const TrackSetup& t, int frames, VlbaTime first, uint32_
 int mbpsOf(const TrackSetup& t) { return 8 * t.ntrack; }  // frames of 2.5 ms
 
 void checkLayouts(const std::vector<TrackSetup>& setups, bool modulated, uint32_t seed) {
-  onBothPaths([&] {
-    const char* prefix = modulated ? "VLBA1_" : "VLBN1_";
-    const int frames = 3;
-    for (const TrackSetup& t : setups) {
-      std::string name = trackName(prefix, t, mbpsOf(t));
-      SCOPED_TRACE(name);
-      Recording r = vlbaRecording(t, frames + 1, {}, seed++, modulated);
+  const char* prefix = modulated ? "VLBA1_" : "VLBN1_";
+  const int frames = 3;
+  for (const TrackSetup& t : setups) {
+    std::string name = trackName(prefix, t, mbpsOf(t));
+    SCOPED_TRACE(name);
+    Recording r = vlbaRecording(t, frames + 1, {}, seed++, modulated);
+    onEveryPath([&] {
       MemoryStream s(r.bytes, name.c_str());
       ASSERT_NE(s.get(), nullptr);
       EXPECT_EQ(s->formatcode, modulated ? 0 : 6);
@@ -82,8 +82,8 @@ void checkLayouts(const std::vector<TrackSetup>& setups, bool modulated, uint32_
       expectSamples(got, want);
       EXPECT_EQ(s->framenum, frames);
       EXPECT_EQ(s->badframes, 0);
-    }
-  });
+    });
+  }
 }
 
 TEST(Vlba, ModulationSequence) {
@@ -180,12 +180,13 @@ TEST(Vlba, Validation) {
     ASSERT_NE(s.get(), nullptr);
     EXPECT_EQ(advance_frame(s.get()), -2);
   }
-  // Day 000 of the time code is a day like the others: times the frames do not bear out are bad.
+  // Day 000 of the time code is a day like the others: times the frames after them do not bear
+  // out are bad.
   VlbaTime zero;
   zero.mjd = 0;
   std::vector<uint8_t> jumps;
   std::mt19937 rng(5);
-  for (int k : {0, 1, 7, 9}) appendVlbaFrame(jumps, t, later(zero, k), rng, true);
+  for (int k : {0, 1, 7, 9, 4}) appendVlbaFrame(jumps, t, later(zero, k), rng, true);
   MemoryStream s(jumps, "VLBA1_1-256-32-1");
   ASSERT_NE(s.get(), nullptr);
   EXPECT_EQ(s->mjd, 0);

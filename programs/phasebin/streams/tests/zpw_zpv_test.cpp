@@ -67,7 +67,7 @@ struct ZpwCase {
 };
 
 TEST(Zpw, EveryLayoutAgainstTheEncoder) {
-  onBothPaths([&] {
+  onEveryPath([&] {
     const ZpwCase cases[] = {
         {"ZPW_32000000-4-2", {4, 2, 1, 1, lowBits2, ref::signMag2}},
         {"ZPW_32000000-4-2-4-2", {4, 2, 1, 1, lowBits2, ref::zpwMapB}},
@@ -283,7 +283,7 @@ struct ZpvCase {
 
 // All recordings say BW = 4, so the rate of each name is 8 * the bits of an instant.
 TEST(Zpv, EveryLayoutAgainstTheEncoder) {
-  onBothPaths([&] {
+  onEveryPath([&] {
     const ZpvCase cases[] = {
         {"ZPV_8-1-1", {1, 1, 1, 1, lowBits1, ref::sign1}},     {"ZPV_16-2-1", {2, 1, 1, 1, lowBits1, ref::sign1}},
         {"ZPV_32-4-1", {4, 1, 1, 2, twoInstants, ref::sign1}}, {"ZPV_64-8-1", {8, 1, 1, 1, lowBits1, ref::sign1}},
