@@ -59,6 +59,9 @@ END_MESSAGE_MAP()
 namespace {
 
 const int kStaticIds[7] = {IDC_INPUT, IDC_MODEL_PATH, IDC_INTERVAL, IDC_FREQ_SIZE, IDC_FREQ_FFT, IDC_TIME_FFT, IDC_MAP_PATH};
+const int kComboIds[] = {IDC_SETUPS,           IDC_MODEL_ITEMS,       IDC_MODEL_TYPE,  IDC_TIME_SIZE,
+                         IDC_TIME_OVERSAMPLING, IDC_FREQ_OVERSAMPLING, IDC_MAX_CLOSINGS, IDC_REFERENCE};
+static_assert(sizeof kComboIds / sizeof kComboIds[0] == DelayfitDlg::kCombos);
 const char kZidFilter[] = "Qel file (*.ZID)|*.zid|All files (*.*)|*.*||";
 
 int log2i(int v) {
@@ -102,6 +105,13 @@ DelayfitDlg::~DelayfitDlg() = default;
 void DelayfitDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
   for (int i = 0; i < 7; ++i) DDX_Control(pDX, kStaticIds[i], m_statics[i]);
+  for (int i = 0; i < kCombos; ++i) DDX_Control(pDX, kComboIds[i], m_combos[i]);
+}
+
+CComboBox& DelayfitDlg::Combo(int id) {
+  for (int i = 0; i < kCombos; ++i)
+    if (kComboIds[i] == id) return m_combos[i];
+  return m_combos[0];
 }
 
 int DelayfitDlg::InitFromFile(const CString& path) {
@@ -137,15 +147,15 @@ BOOL DelayfitDlg::OnInitDialog() {
   SetIcon(m_hIcon, TRUE);
   SetIcon(m_hIcon, FALSE);
   for (AStatic& s : m_statics) s.SetBkColor(HLS_TRANSFORM(GetSysColor(COLOR_BTNFACE), 50, 0));
-  auto* ts = (CComboBox*)GetDlgItem(IDC_TIME_SIZE);
+  CComboBox* ts = &Combo(IDC_TIME_SIZE);
   for (int v = 2; v <= 65536; v *= 2) ts->AddString(number("%4d", v));
   for (int id : {IDC_TIME_OVERSAMPLING, IDC_FREQ_OVERSAMPLING}) {
-    auto* c = (CComboBox*)GetDlgItem(id);
+    CComboBox* c = &Combo(id);
     for (int v = 1; v <= 32; v *= 2) c->AddString(number("%2d", v));
   }
-  auto* mc = (CComboBox*)GetDlgItem(IDC_MAX_CLOSINGS);
+  CComboBox* mc = &Combo(IDC_MAX_CLOSINGS);
   for (int v = 1; v <= 9; ++v) mc->AddString(number("%d", v));
-  auto* mt = (CComboBox*)GetDlgItem(IDC_MODEL_TYPE);
+  CComboBox* mt = &Combo(IDC_MODEL_TYPE);
   mt->AddString("Single delta-function");
   mt->AddString("External map");
   m_table.sources = &m_sources;
@@ -191,7 +201,7 @@ int DelayfitDlg::InitControls() {
     m_params.freqOversampling = 1;
     GetDlgItem(IDC_FREQ_OVERSAMPLING)->EnableWindow(FALSE);
   }
-  ((CComboBox*)GetDlgItem(IDC_MAX_CLOSINGS))->SetCurSel(m_params.maxClosings - 1);
+  Combo(IDC_MAX_CLOSINGS).SetCurSel(m_params.maxClosings - 1);
   CheckDlgButton(IDC_APPLY_PHASE, m_params.applyPhase);
   CheckDlgButton(IDC_APPLY_RATE, m_params.applyRate);
   CheckDlgButton(IDC_APPLY_DELAY, m_params.applyDelay);
@@ -218,7 +228,7 @@ int DelayfitDlg::InitControls() {
         for (int i = 0; i < n && i < flags.count(); ++i) telescopes += flags(i) == 0;
       }
   }
-  auto* ref = (CComboBox*)GetDlgItem(IDC_REFERENCE);
+  CComboBox* ref = &Combo(IDC_REFERENCE);
   ref->ResetContent();
   if (telescopes <= 2) {
     m_params.global = 0;
@@ -241,9 +251,9 @@ int DelayfitDlg::InitControls() {
 }
 
 void DelayfitDlg::ShowSizes() {
-  ((CComboBox*)GetDlgItem(IDC_TIME_SIZE))->SetCurSel(log2i(m_params.timeSize) - 1);
-  ((CComboBox*)GetDlgItem(IDC_TIME_OVERSAMPLING))->SetCurSel(log2i(m_params.timeOversampling));
-  ((CComboBox*)GetDlgItem(IDC_FREQ_OVERSAMPLING))->SetCurSel(log2i(m_params.freqOversampling));
+  Combo(IDC_TIME_SIZE).SetCurSel(log2i(m_params.timeSize) - 1);
+  Combo(IDC_TIME_OVERSAMPLING).SetCurSel(log2i(m_params.timeOversampling));
+  Combo(IDC_FREQ_OVERSAMPLING).SetCurSel(log2i(m_params.freqOversampling));
   SetDlgItemText(IDC_TIME_FFT, number("%d", m_params.timeSize * m_params.timeOversampling));
   SetDlgItemText(IDC_FREQ_SIZE, number("%d", m_params.freqSize));
   SetDlgItemText(IDC_FREQ_FFT, number("%d", pow2AtLeast(m_params.freqOversampling * m_params.freqSize)));
@@ -307,7 +317,7 @@ void DelayfitDlg::UpdateModelControls() {
 void DelayfitDlg::ShowSource(int row) {
   if (row == m_row || row < 0 || row >= m_sources.count()) return;
   const DelayfitSrcParItem& src = m_sources(row);
-  auto* setups = (CComboBox*)GetDlgItem(IDC_SETUPS);
+  CComboBox* setups = &Combo(IDC_SETUPS);
   setups->ResetContent();
   for (int k = 0; k < src.fq.GetFreqSels(); ++k) setups->AddString(number("Freq. ID %d", src.fq.GetFreqSelID(k)));
   setups->SetCurSel(0);
@@ -315,7 +325,7 @@ void DelayfitDlg::ShowSource(int row) {
   m_row = row;
   m_setup = 0;
   m_model = 0;
-  auto* models = (CComboBox*)GetDlgItem(IDC_MODEL_ITEMS);
+  CComboBox* models = &Combo(IDC_MODEL_ITEMS);
   models->ResetContent();
   for (int k = 0; k < src.models.count(); ++k) {
     const DelayfitMdlItem& m = src.models(k);
@@ -348,7 +358,7 @@ DelayfitMdlItem* DelayfitDlg::CurrentModel() {
 
 void DelayfitDlg::ShowModelItem() {
   DelayfitMdlItem* m = CurrentModel();
-  ((CComboBox*)GetDlgItem(IDC_MODEL_TYPE))->SetCurSel(m ? m->type : -1);
+  Combo(IDC_MODEL_TYPE).SetCurSel(m ? m->type : -1);
   SetDlgItemText(IDC_MAP_PATH, m ? m->map : CString());
   const bool map = m && m->type > 0;
   GetDlgItem(IDC_MAP_BROWSE)->EnableWindow(map);
@@ -440,22 +450,22 @@ void DelayfitDlg::OnStepToAll() {
 }
 
 void DelayfitDlg::OnSetup() {
-  m_setup = std::max(0, ((CComboBox*)GetDlgItem(IDC_SETUPS))->GetCurSel());
+  m_setup = std::max(0, Combo(IDC_SETUPS).GetCurSel());
   ShowInterval();
 }
 
 void DelayfitDlg::OnModelItem() {
-  m_model = std::max(0, ((CComboBox*)GetDlgItem(IDC_MODEL_ITEMS))->GetCurSel());
+  m_model = std::max(0, Combo(IDC_MODEL_ITEMS).GetCurSel());
   ShowModelItem();
 }
 
 void DelayfitDlg::OnModelType() {
-  if (DelayfitMdlItem* m = CurrentModel()) m->type = std::max(0, ((CComboBox*)GetDlgItem(IDC_MODEL_TYPE))->GetCurSel());
+  if (DelayfitMdlItem* m = CurrentModel()) m->type = std::max(0, Combo(IDC_MODEL_TYPE).GetCurSel());
   ShowModelItem();
 }
 
 void DelayfitDlg::OnSizes() {
-  auto sel = [this](int id) { return std::max(0, ((CComboBox*)GetDlgItem(id))->GetCurSel()); };
+  auto sel = [this](int id) { return std::max(0, Combo(id).GetCurSel()); };
   m_params.timeSize = 1 << (sel(IDC_TIME_SIZE) + 1);
   m_params.timeOversampling = 1 << sel(IDC_TIME_OVERSAMPLING);
   m_params.freqOversampling = 1 << sel(IDC_FREQ_OVERSAMPLING);
@@ -522,7 +532,7 @@ void DelayfitDlg::OnRun() {
   m_params.mixedDrv = IsDlgButtonChecked(IDC_MIXED_DRV) ? 1 : 0;
   m_params.delayAcc = IsDlgButtonChecked(IDC_DELAY_ACC) ? 1 : 0;
   m_params.writeOutput = IsDlgButtonChecked(IDC_WRITE_OUTPUT) ? 1 : 0;
-  auto* ref = (CComboBox*)GetDlgItem(IDC_REFERENCE);
+  CComboBox* ref = &Combo(IDC_REFERENCE);
   const int sel = ref->GetCurSel();
   CString text;
   if (sel >= 0) ref->GetLBText(sel, text);

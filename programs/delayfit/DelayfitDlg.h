@@ -6,6 +6,7 @@
 
 #include <foundation/AArray.h>
 #include <platcore/CString.h>
+#include <platgui/CComboBox.h>
 #include <platgui/CDialog.h>
 #include <windows/AStatic.h>
 #include <zid/AStokesMix.h>
@@ -48,6 +49,10 @@ public:
   int m_channels = 0;
   int m_IFs = 0;
   HICON m_hIcon = nullptr;
+
+  static constexpr int kCombos = 8;
+  // The combo box of a control id (setups, model items and type, sizes, closings, reference).
+  CComboBox& Combo(int id);
 
 protected:
   BOOL OnInitDialog() override;
@@ -93,4 +98,5 @@ protected:
 
   // Input, model path, interval, frequency size, frequency and time transform sizes, map path.
   AStatic m_statics[7];
+  CComboBox m_combos[kCombos];
 };

@@ -21,18 +21,18 @@ r::DialogItemDef Hidden(r::DialogItemDef d) {
 }
 
 const r::DialogItemDef kMainItems[] = {
-    r::LText("Input ZID-File: ", kStatic, 7, 8, 70, 12, SS_CENTERIMAGE),
-    r::LText("", IDC_INPUT, 80, 8, 238, 12, kShown),
+    r::LText("Input ZID-File: ", kStatic, 7, 8, 84, 12, SS_CENTERIMAGE),
+    r::LText("", IDC_INPUT, 92, 8, 226, 12, kShown),
     r::PushButton("Browse...", IDC_INPUT_BROWSE, 322, 7, 38, 14),
     r::PushButton("Info...", IDC_INFO, 362, 7, 38, 14),
-    r::CheckBox("Output UVF-File: ", IDC_WRITE_OUTPUT, 7, 23, 72, 12),
-    r::EditText(IDC_OUTPUT, 80, 23, 238, 12, ES_AUTOHSCROLL | WS_BORDER),
+    r::CheckBox("Output UVF-File: ", IDC_WRITE_OUTPUT, 7, 23, 84, 12),
+    r::EditText(IDC_OUTPUT, 92, 23, 226, 12, ES_AUTOHSCROLL | WS_BORDER),
     r::PushButton("Browse...", IDC_OUTPUT_BROWSE, 322, 22, 38, 14),
-    r::CheckBox("Output gain ZID-file: ", IDC_WRITE_GAIN, 7, 38, 72, 12),
-    r::EditText(IDC_GAIN, 80, 38, 238, 12, ES_AUTOHSCROLL | WS_BORDER),
+    r::CheckBox("Output gain ZID-file: ", IDC_WRITE_GAIN, 7, 38, 84, 12),
+    r::EditText(IDC_GAIN, 92, 38, 226, 12, ES_AUTOHSCROLL | WS_BORDER),
     r::PushButton("Browse...", IDC_GAIN_BROWSE, 322, 37, 38, 14),
-    r::CheckBox("Model ZID-File: ", IDC_USE_MODEL, 7, 53, 72, 12),
-    r::LText("", IDC_MODEL_PATH, 80, 53, 238, 12, kShown),
+    r::CheckBox("Model ZID-File: ", IDC_USE_MODEL, 7, 53, 84, 12),
+    r::LText("", IDC_MODEL_PATH, 92, 53, 226, 12, kShown),
     r::PushButton("Browse...", IDC_MODEL_BROWSE, 322, 52, 38, 14),
     r::CheckBox("Save calculate model into ZID-File", IDC_SAVE_MODEL, 7, 68, 130, 12),
     r::EditText(IDC_SAVE_MODEL_PATH, 140, 68, 178, 12, ES_AUTOHSCROLL | WS_BORDER),
@@ -116,7 +116,7 @@ const r::DialogItemDef kTimeItems[] = {
 };
 
 const r::DialogDef kDialogs[] = {
-    {IDD_DELAYFIT_DIALOG, "Delayfit_RL", 0, 0, 407, 292,
+    {IDD_DELAYFIT_DIALOG, "Delayfit_RL", 0, 0, 407, 296,
      DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, kMainItems, "MS Sans Serif", 8,
      WS_EX_APPWINDOW},
     {IDD_ABOUTBOX, "About Delayfit", 0, 0, 170, 62, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, kAboutItems},
