@@ -100,11 +100,16 @@ void TransformCell(DelayfitMap& map, int count, int timeOversampling, int freqOv
   } else {
     swapBlocks(map, 0, 0, hr, 0, hr, 1);
   }
+  // |cell| without the overflow guard of std::abs: the sums of unit-scale values stay far from it.
+  auto amp = [&](unsigned i, unsigned j) {
+    const DelayfitCell c = map(i, j);
+    return std::sqrt((double)c.real() * c.real() + (double)c.imag() * c.imag()) / count;
+  };
   double S1 = 0, S2 = 0, peak = 0;
   unsigned pm = 0, po = 0;
   for (unsigned i = 0; i < R; ++i)
     for (unsigned j = 0; j < F; ++j) {
-      const double v = std::abs(map(i, j)) / count;
+      const double v = amp(i, j);
       S1 += v;
       S2 += v * v;
       if (v > peak) {
@@ -120,7 +125,7 @@ void TransformCell(DelayfitMap& map, int count, int timeOversampling, int freqOv
   double K = (double)R * F;
   for (unsigned i = r0; i <= r1; ++i)
     for (unsigned j = c0; j <= c1; ++j) {
-      const double v = std::abs(map(i, j)) / count;
+      const double v = amp(i, j);
       S1 -= v;
       S2 -= v * v;
       K -= 1;
