@@ -1,5 +1,9 @@
-// Antenna statistics, the excluded antenna, both reference rules and the stamp reader.
+// Antenna statistics, the excluded antenna, both reference rules, the stamp reader and the fixture generator.
 #include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <filesystem>
 
 #include "DelayfitTlscMapArray.h"
 #include "delayfit_test_util.h"
@@ -82,6 +86,30 @@ TEST(DelayfitTIRead, OneStampPerCallFirstRecordOfABaselineWins) {
   EXPECT_NE(it.values.lpArray()[0].re, 1234);
   EXPECT_EQ(it.values.count(), 2 * 4 * 2);  // IFs x channels x cross hands
   EXPECT_EQ(fx.stamps(2)->time, 2 * p.timeStep);
+}
+
+}  // namespace
+
+namespace {
+
+// The generator as a program, started with an argument vector.
+TEST(Fringesim, ProgramWritesTheObservationItIsAskedFor) {
+  zidsim::TempDir dir;
+  const std::string out = dir.path("cli.zid");
+  QProcess p;
+  p.start(FRINGESIM_PROGRAM, {QString::fromStdString(out), "antennas=3", "ifs=2", "channels=4", "stamps=5", "rl=37"});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0);
+  dftest::Fixture fx;
+  ASSERT_TRUE(fx.Open(out));
+  EXPECT_EQ(fx.stamps.count(), 5);
+  EXPECT_EQ(fx.antennas.count(), 3);
+  EXPECT_EQ(fx.mixes.count(), 2);
+  QProcess bad;
+  bad.start(FRINGESIM_PROGRAM, {QString::fromStdString(dir.path("x.zid")), "antennas"});
+  ASSERT_TRUE(bad.waitForFinished(60000));
+  EXPECT_EQ(bad.exitCode(), 2);
+  EXPECT_FALSE(std::filesystem::exists(dir.path("x.zid")));
 }
 
 }  // namespace
