@@ -127,55 +127,44 @@ struct Stamp {
   }
 };
 
-void BM_CombineBaseline(benchmark::State& st) {
+// The paths of baseline 1-2 with up to 3 baselines: 325 of them.
+struct Paths {
   Stamp s;
-  DelayfitClosedSearch search(*s.stamps(0), 3);
-  search.CaculateIndexes();
-  ABL bl(1, 2);
-  search.SearchBL(bl);
-  DelayfitBLVisItem out = (*s.stamps(0))(0);
-  const int paths = search.GetClosed().count();
+  DelayfitClosedSearch search{*s.stamps(0), 3};
+  DelayfitBLVisItem out;
+  Paths() {
+    search.CaculateIndexes();
+    ABL bl(1, 2);
+    search.SearchBL(bl);
+    out = (*s.stamps(0))(0);
+  }
+  int count() { return search.GetClosed().count(); }
+};
+
+void BM_CombineBaseline(benchmark::State& st) {
+  Paths p;
   for (auto _ : st) {
     bool found = false;
-    CombineBaseline(search, s.stamps, 0, out, found);
-    benchmark::DoNotOptimize(out.values.lpArray()[0].re);
+    CombineBaseline(p.search, p.s.stamps, 0, p.out, found);
+    benchmark::DoNotOptimize(p.out.values.lpArray()[0].re);
   }
-  st.SetItemsProcessed(st.iterations() * paths);
-  st.counters["paths"] = paths;
+  st.SetItemsProcessed(st.iterations() * p.count());
+  st.counters["paths"] = p.count();
 }
 
+// The same values in a plain serial loop.
 void BM_CombineSerial(benchmark::State& st) {
-  Stamp s;
-  DelayfitClosedSearch search(*s.stamps(0), 3);
-  search.CaculateIndexes();
-  ABL bl(1, 2);
-  search.SearchBL(bl);
-  DelayfitBLVisArray& items = *s.stamps(0);
-  DelayfitBLVisItem out = items(0);
-  APtrArray<AArray<int>*>& closed = search.GetClosed();
-  const int n = out.values.count();
+  Paths p;
+  const int n = p.out.values.count();
   for (auto _ : st) {
     for (int v = 0; v < n; ++v) {
-      double re = 0, im = 0;
-      for (int p = 0; p < closed.count(); ++p) {
-        double phase = 0, inv = 0;
-        for (int k = 0; k < closed(p)->count(); ++k) {
-          const int sgn = (*closed(p))(k);
-          const AUVXComplex& c = items(std::abs(sgn) - 1).values.lpArray()[v];
-          const double ph = std::atan2((double)c.im, (double)c.re);
-          phase += sgn > 0 ? ph : -ph;
-          inv += 1.0 / c.weight;
-        }
-        const double W = inv > 0 ? 1 / inv : 1;
-        re += W * std::cos(phase);
-        im += W * std::sin(phase);
-      }
-      out.values.lpArray()[v].re = (float)re;
-      out.values.lpArray()[v].im = (float)im;
+      const std::complex<double> c = DelayfitCombineValue(p.search.GetClosed(), *p.s.stamps(0), v);
+      p.out.values.lpArray()[v].re = (float)c.real();
+      p.out.values.lpArray()[v].im = (float)c.imag();
     }
-    benchmark::DoNotOptimize(out.values.lpArray()[0].re);
+    benchmark::DoNotOptimize(p.out.values.lpArray()[0].re);
   }
-  st.SetItemsProcessed(st.iterations() * closed.count());
+  st.SetItemsProcessed(st.iterations() * p.count());
 }
 
 }  // namespace

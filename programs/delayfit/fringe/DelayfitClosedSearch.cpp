@@ -11,6 +11,26 @@
 
 #include "DelayfitVisFile.h"
 
+std::complex<double> DelayfitCombineValue(APtrArray<AArray<int>*>& paths, const DelayfitBLVisArray& items, int v) {
+  double re = 0, im = 0;
+  for (int p = 0; p < paths.count(); ++p) {
+    const AArray<int>& path = *paths(p);
+    double phase = 0, inv = 0;
+    for (int k = 0; k < path.count(); ++k) {
+      const int s = path(k);
+      const AUVXComplex& c = items(std::abs(s) - 1).values.lpArray()[v];
+      if (!(c.weight > 0)) continue;
+      const double ph = std::atan2((double)c.im, (double)c.re);
+      phase += s > 0 ? ph : -ph;
+      inv += 1.0 / c.weight;
+    }
+    const double W = inv > 0 ? 1.0 / inv : 1.0;
+    re += W * std::cos(phase);
+    im += W * std::sin(phase);
+  }
+  return {re, im};
+}
+
 void CombineBaseline(DelayfitClosedSearch& search, DelayfitStamps& stamps, int stamp, DelayfitBLVisItem& out,
                      bool& found, DelayfitPartition partition) {
   DelayfitBLVisArray& items = *stamps(stamp);
@@ -28,24 +48,9 @@ void CombineBaseline(DelayfitClosedSearch& search, DelayfitStamps& stamps, int s
   if (nPaths > 0) found = true;
   auto body = [&](const tbb::blocked_range<int>& r) {
     for (int v = r.begin(); v != r.end(); ++v) {
-      double re = 0, im = 0;
-      for (int p = 0; p < nPaths; ++p) {
-        const AArray<int>& path = *paths(p);
-        double phase = 0, inv = 0;
-        for (int k = 0; k < path.count(); ++k) {
-          const int s = path(k);
-          const AUVXComplex& c = items(std::abs(s) - 1).values.lpArray()[v];
-          if (!(c.weight > 0)) continue;
-          const double ph = std::atan2((double)c.im, (double)c.re);
-          phase += s > 0 ? ph : -ph;
-          inv += 1.0 / c.weight;
-        }
-        const double W = inv > 0 ? 1.0 / inv : 1.0;
-        re += W * std::cos(phase);
-        im += W * std::sin(phase);
-      }
-      out.values.lpArray()[v].re = (float)re;
-      out.values.lpArray()[v].im = (float)im;
+      const std::complex<double> c = DelayfitCombineValue(paths, items, v);
+      out.values.lpArray()[v].re = (float)c.real();
+      out.values.lpArray()[v].im = (float)c.imag();
     }
   };
   const int threads = tbb::info::default_concurrency();

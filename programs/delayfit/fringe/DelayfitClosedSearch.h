@@ -2,6 +2,7 @@
 // the reference rules of an interval and the writing of the combined records.
 #pragma once
 #include <atomic>
+#include <complex>
 
 #include <zid/ABaseClosedSearch.h>
 #include <zid/AUVXAntenns.h>
@@ -29,6 +30,9 @@ enum class DelayfitPartition { Automatic, Affinity };
 // After SearchBL for the item's baseline: every value position of out becomes the sum over the paths
 // of W (cos phase, sin phase), phase and W = 1 / sum(1 / weight) over the path's values of weight > 0
 // (W = 1 when none); weights stay. found is set when there is a path.
+// The combined value at position v over the paths (checked indices into items).
+std::complex<double> DelayfitCombineValue(APtrArray<AArray<int>*>& paths, const DelayfitBLVisArray& items, int v);
+
 void CombineBaseline(DelayfitClosedSearch& search, DelayfitStamps& stamps, int stamp, DelayfitBLVisItem& out,
                      bool& found, DelayfitPartition partition = DelayfitPartition::Automatic);
 

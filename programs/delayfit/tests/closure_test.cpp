@@ -143,7 +143,9 @@ TEST(DelayfitCombineInterval, GlobalWritesBaselinesOfTheReferenceBaselineOnlyWri
     EXPECT_EQ(counter, (baselineOnly ? 6 : 3) * p.stamps);
     EXPECT_EQ(pos.count(), baselineOnly ? 6 : 3);
     for (int i = 0; i < pos.count(); ++i) {
-      if (!baselineOnly) EXPECT_TRUE(pos(i)->tlsc1() == 2 || pos(i)->tlsc2() == 2);
+      if (!baselineOnly) {
+        EXPECT_TRUE(pos(i)->tlsc1() == 2 || pos(i)->tlsc2() == 2);
+      }
       EXPECT_EQ(pos(i)->records.count(), p.stamps);
     }
     // Records read back as written: the time and, baseline only, the weighted unit phasor.
@@ -151,7 +153,9 @@ TEST(DelayfitCombineInterval, GlobalWritesBaselinesOfTheReferenceBaselineOnlyWri
     AUVXVisibility v(2, 8, fx.mixes.count());
     ASSERT_TRUE(vf.ReadRecord(pos(0)->records(1), t, v));
     EXPECT_EQ(t, fx.stamps(1)->time);
-    if (baselineOnly) EXPECT_NEAR(std::hypot(v.lpArray()[3].re, v.lpArray()[3].im), 1, 1e-6);
+    if (baselineOnly) {
+      EXPECT_NEAR(std::hypot(v.lpArray()[3].re, v.lpArray()[3].im), 1, 1e-6);
+    }
   }
 }
 

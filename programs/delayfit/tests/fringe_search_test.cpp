@@ -345,7 +345,9 @@ TEST(SearchInterval, StopsAtRandomPoints) {
     t.join();
     EXPECT_NE(run.combined, -1);
     if (run.combined == 0) ++stopped;
-    if (run.combined == 1) EXPECT_EQ(run.searched, 1);  // a stopped search still returns 1
+    if (run.combined == 1) {
+      EXPECT_EQ(run.searched, 1);  // a stopped search still returns 1
+    }
   }
   EXPECT_GE(stopped, 1);
 }
