@@ -57,12 +57,6 @@ void DelayfitMatrixSet::Zero() {
 }
 
 namespace {
-// Exchanges the blocks of h rows by w columns at (r0, c0) and (r1, c1).
-void swapBlocks(DelayfitMap& m, unsigned r0, unsigned c0, unsigned r1, unsigned c1, unsigned h, unsigned w) {
-  for (unsigned i = 0; i < h; ++i)
-    for (unsigned j = 0; j < w; ++j) std::swap(m(r0 + i, c0 + j), m(r1 + i, c1 + j));
-}
-
 // The code of the product a single-product combination takes.
 int productCode(const AStokesMix& mix) { return mix.A.pos >= 0 ? mix.A.code : mix.B.code; }
 
@@ -88,36 +82,48 @@ void TransformCell(DelayfitMap& map, int count, int timeOversampling, int freqOv
   const unsigned R = map.rows(), F = map.columns();
   if (F > 1)
     for (unsigned i = 0; i < R; ++i) rows.Backward(map.row(i));
-  for (unsigned j = 0; j < F; ++j) {
-    for (unsigned i = 0; i < R; ++i) column[i] = map(i, j);
-    columns.Forward(column);
-    for (unsigned i = 0; i < R; ++i) map(i, j) = column[i];
-  }
-  const unsigned hr = R / 2, hf = F / 2;
-  if (F > 1) {
-    swapBlocks(map, 0, 0, hr, hf, hr, hf);
-    swapBlocks(map, 0, hf, hr, 0, hr, hf);
-  } else {
-    swapBlocks(map, 0, 0, hr, 0, hr, 1);
-  }
   // |cell| without the overflow guard of std::abs: the sums of unit-scale values stay far from it.
   auto amp = [&](unsigned i, unsigned j) {
     const DelayfitCell c = map(i, j);
     return std::sqrt((double)c.real() * c.real() + (double)c.imag() * c.imag()) / count;
   };
+  // The quadrant swap is the cyclic shift by half of each axis: a transformed column goes straight to its
+  // shifted place, so columns are taken in pairs (j, j + F/2) that trade places. The sums and the peak
+  // (the first greatest cell in row order) are taken as the cells are placed.
+  const unsigned hr = R / 2, hf = F / 2;
+  DelayfitCell* other = column + R;
   double S1 = 0, S2 = 0, peak = 0;
-  unsigned pm = 0, po = 0;
-  for (unsigned i = 0; i < R; ++i)
-    for (unsigned j = 0; j < F; ++j) {
-      const double v = amp(i, j);
+  uint64_t best = 0;
+  auto place = [&](const DelayfitCell* col, unsigned to) {
+    for (unsigned i = 0; i < R; ++i) {
+      const unsigned row = i + hr < R ? i + hr : i + hr - R;
+      map(row, to) = col[i];
+      const double v = amp(row, to);
       S1 += v;
       S2 += v * v;
-      if (v > peak) {
+      const uint64_t at = (uint64_t)row * F + to;
+      if (v > peak || (v == peak && peak > 0 && at < best)) {
         peak = v;
-        pm = i;
-        po = j;
+        best = at;
       }
     }
+  };
+  auto load = [&](unsigned j, DelayfitCell* col) {
+    for (unsigned i = 0; i < R; ++i) col[i] = map(i, j);
+    columns.Forward(col);
+  };
+  if (F > 1) {
+    for (unsigned j = 0; j < hf; ++j) {
+      load(j, column);
+      load(j + hf, other);
+      place(column, j + hf);
+      place(other, j);
+    }
+  } else {
+    load(0, column);
+    place(column, 0);
+  }
+  const unsigned pm = (unsigned)(best / F), po = (unsigned)(best % F);
   const unsigned r0 = pm > (unsigned)timeOversampling ? pm - timeOversampling : 0;
   const unsigned r1 = pm + timeOversampling < R - 1 ? pm + timeOversampling : R - 1;
   const unsigned c0 = po > (unsigned)freqOversampling ? po - freqOversampling : 0;
@@ -199,7 +205,7 @@ int SearchBaseline(const DelayfitSearchSetup& setup, DelayfitSearchLog& log, Del
       tbb::blocked_range<int>(0, cells, grain > 0 ? grain : 1),
       [&](const tbb::blocked_range<int>& r) {
         plat::sig::Dft1D<float> rows(F), columns(R);
-        DelayfitCell* column = matrixdetail::alignedNew<DelayfitCell>((uint64_t)R);
+        DelayfitCell* column = matrixdetail::alignedNew<DelayfitCell>(2 * (uint64_t)R);
         if (!column) return;
         for (int i = r.begin(); i != r.end(); ++i) {
           const int m = i / A, j = i % A;

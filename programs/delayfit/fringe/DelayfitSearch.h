@@ -73,7 +73,8 @@ int SearchBaseline(const DelayfitSearchSetup& setup, DelayfitSearchLog& log, Del
                    double start, double end, double f0, double fEnd, DelayfitCorrectItemArray& target, int t,
                    const AArray<AStokesMix>& mixes);
 
-// One map: transforms (rows with +, columns with - exponent, unscaled), quadrant swap, peak and noise.
+// One map: transforms (rows with +, columns with - exponent, unscaled), quadrant swap, peak and noise;
+// column holds 2 R cells.
 // delay is c = (o - F/2) / (F step), 0 without samples or a finite 1 / (F step); ratio 1e38 without samples.
 void TransformCell(DelayfitMap& map, int count, int timeOversampling, int freqOversampling, double step,
                    const plat::sig::Dft1D<float>& rows, const plat::sig::Dft1D<float>& columns,

@@ -43,7 +43,7 @@ TEST(TransformCell, PeakDelayAndEmptyMaps) {
     for (int r = 0; r < timeSize; ++r)
       for (int c = 0; c < k.channels; ++c) map(r, c) = std::polar(1.0f, (float)(k.turn * c + k.timePhase * r));
     plat::sig::Dft1D<float> rows(k.F), columns(R);
-    std::vector<DelayfitCell> column(R);
+    std::vector<DelayfitCell> column(2 * R);
     double delay = 99, ratio = 0;
     TransformCell(map, k.count, 4, 4, 1e6, rows, columns, column.data(), delay, ratio);
     EXPECT_NEAR(delay, k.delay, 1e-15);
@@ -55,6 +55,38 @@ TEST(TransformCell, PeakDelayAndEmptyMaps) {
       for (int r = 0; r < R; ++r)
         for (int c = 0; c < k.F; ++c) ASSERT_LE(std::abs(map(r, c)), want + 1e-3);
     }
+  }
+}
+
+// The map after TransformCell is the row and column transforms with the quadrants exchanged.
+TEST(TransformCell, MapIsTheSwappedTransform) {
+  for (auto [R, F] : {std::pair{16, 8}, std::pair{8, 1}}) {
+    SCOPED_TRACE(F);
+    std::mt19937 g(2);
+    std::uniform_real_distribution<float> u(-1, 1);
+    DelayfitMap map(R, F), ref(R, F);
+    for (int i = 0; i < R; ++i)
+      for (int j = 0; j < F; ++j) ref(i, j) = map(i, j) = DelayfitCell(u(g), u(g));
+    plat::sig::Dft1D<float> rows(F), columns(R);
+    std::vector<DelayfitCell> column(2 * R);
+    double delay, ratio;
+    TransformCell(map, 3, 1, 1, 1e6, rows, columns, column.data(), delay, ratio);
+    for (int i = 0; i < R; ++i) rows.Backward(ref.row(i));
+    for (int j = 0; j < F; ++j) {
+      for (int i = 0; i < R; ++i) column[i] = ref(i, j);
+      columns.Forward(column.data());
+      for (int i = 0; i < R; ++i) ref(i, j) = column[i];
+    }
+    double best = 0;
+    int bi = 0, bj = 0;
+    for (int i = 0; i < R; ++i)
+      for (int j = 0; j < F; ++j) {
+        const DelayfitCell want = ref((i + R / 2) % R, F > 1 ? (j + F / 2) % F : 0);
+        ASSERT_NEAR(std::abs(map(i, j) - want), 0, 1e-4) << i << "," << j;
+        if (std::abs(want) / 3 > best) best = std::abs(want) / 3, bi = i, bj = j;
+      }
+    (void)bi;
+    EXPECT_NEAR(delay, (bj - F / 2) / (F * 1e6), 1e-15);
   }
 }
 
