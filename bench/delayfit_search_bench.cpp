@@ -74,6 +74,8 @@ void BM_SearchBaseline(benchmark::State& st) {
       channels_ = kChannels;
     }
   } fq;
+  // The transforms' plans are made at their first use: once before the timing.
+  SearchBaseline(s, log, maps, r.file, r.item, fq, 0, 0, 10.0 * (kTimeSize - 1), 0, 0, target, 1, mixes);
   for (auto _ : st) {
     maps.Zero();
     if (SearchBaseline(s, log, maps, r.file, r.item, fq, 0, 0, 10.0 * (kTimeSize - 1), 0, 0, target, 1, mixes) != 1)
@@ -89,6 +91,8 @@ void BM_PlainTransforms(benchmark::State& st) {
   if (!maps.Allocate(kB, kA, kR, kF)) st.SkipWithError("no memory");
   plat::sig::Dft1D<float> rows(kF), columns(kR);
   std::vector<DelayfitCell> column(kR);
+  rows.Backward(maps(0, 0).row(0));
+  columns.Forward(column.data());
   for (auto _ : st) {
     maps.Zero();
     for (int m = 0; m < kB; ++m)
