@@ -337,6 +337,24 @@ void skysimSeeds() {
     save("skysim_files", name, readFile(top + "/skysim/" + name).substr(0, 2048));
 }
 
+// delayfit's temporary visibility file: the record length, then three records of two combinations and
+// four channels; and one whose length no record can have. Its ZID seed is written by testdata/fringesim.
+void delayfitSeeds() {
+  const int32_t L = 8 + 12 * 2 * 4;
+  std::string b((const char*)&L, 4);
+  for (int n = 0; n < 3; ++n) {
+    const double t = 10.0 * n;
+    b.append((const char*)&t, 8);
+    for (int k = 0; k < 8; ++k) {
+      const float v[3] = {1.0f * k, -0.5f * n, k == 3 ? -1.0f : 1.0f};
+      b.append((const char*)v, 12);
+    }
+  }
+  save("delayfit_input", "vis_3records.tmp", b);
+  const int32_t bad = 13;
+  save("delayfit_input", "vis_bad_length.tmp", std::string((const char*)&bad, 4) + std::string(20, '\1'));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -395,5 +413,6 @@ int main(int argc, char** argv) {
        "BIF=1,EIF=1,POLNO=2\nBDEFAULT=0.5\nTSYS EF\n1 0:00 30\nTSYS WB\n366 23:59 31\nTSYS ON\n2 1:00 32\n");
   save("ampfix_caltext", "refused.txt", "GAIN EF ELEV DPFU=0.0005,0.1 POLY=1\n123 10:00 50\n");
   skysimSeeds();
+  delayfitSeeds();
   return 0;
 }

@@ -1,0 +1,30 @@
+// The visibilities of every baseline at one time stamp, held sorted by antenna pair.
+#pragma once
+#include <foundation/AArray.h>
+#include <zid/AUVXBaseLines.h>
+#include <zid/AUVXVisibility.h>
+
+struct DelayfitBLVisItem {
+  ABaseLineItem baseline;  // antenna 1, antenna 2, flag = bit 0 of the record's flags byte
+  AUVXVisibility values;   // IFs (at least 1) x channels x cross-hand combinations
+  int record = -1;
+  float u = 0, v = 0;
+  double time = 0;
+
+  int tlsc1() const { return (uint8_t)baseline.ant1; }
+  int tlsc2() const { return (uint8_t)baseline.ant2; }
+};
+
+class DelayfitBLVisArray : public AObjArray<DelayfitBLVisItem> {
+public:
+  DelayfitBLVisArray() : AObjArray<DelayfitBLVisItem>(0, 0, 32) {}
+
+  // Inserts in antenna-pair order; a pair already present is kept and the new item dropped (0).
+  int Insert(const DelayfitBLVisItem& item);
+  // Index of the pair, or -1.
+  int Find(int a1, int a2) const;
+
+  double time = -1;
+};
+
+using DelayfitStamps = APtrArray<DelayfitBLVisArray*>;

@@ -1,0 +1,24 @@
+// Reads one time stamp per call: the unflagged records of the first pending time and of every later
+// time within 1e-5 of it, as one DelayfitBLVisArray of the cross-hand combinations.
+#pragma once
+#include <foundation/AArray.h>
+#include <zid/AStokesMix.h>
+#include <zid/AUVXTimeIntervalRead.h>
+
+#include "DelayfitBLVisArray.h"
+
+class DelayfitTIRead : public AUVXTimeIntervalRead {
+public:
+  DelayfitTIRead(AUVXRead* reader, const AArray<AStokesMix>& mixes);
+  ~DelayfitTIRead() override;
+
+  void* GetArray() override { return m_pArray; }
+  void AllocateArray() override;
+  void AddToArray(AUVXGroup& group, AUVXVisibility& vis, int record, double start, double end) override;
+  // The array of the last call; the caller owns it afterwards.
+  DelayfitBLVisArray* TakeArray();
+
+private:
+  const AArray<AStokesMix>& m_Mixes;
+  DelayfitBLVisArray* m_pArray = nullptr;
+};
