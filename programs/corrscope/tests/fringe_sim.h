@@ -6,6 +6,7 @@
 #include <string>
 
 #include "zid_record_sim.h"
+#include "zid_test_util.h"
 
 namespace fringesim {
 
