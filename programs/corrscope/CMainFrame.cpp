@@ -34,7 +34,7 @@ CString ZorWVBLTbl::RowText(int row) const {
 }
 
 void ZorWVBLTbl::drawCell(CDC& dc, CRect& rect, int row, int col, int state) {
-  ABLTable::drawCell(dc, rect, row, col, state);
+  ATableWnd::drawCell(dc, rect, row, col, state);
   if (row < 1 || col < 1) return;
   CRect r = rect;
   dc.SetBkMode(TRANSPARENT);
@@ -201,7 +201,10 @@ void CMainFrame::FillTables() {
   m_cbSource.SetCurSel(work_.CurrentSource());
   m_wndBL.SetAntennas(&work_.Antennas());
   m_wndBL.SetParameters(const_cast<ABaseLine*>(&work_.Baselines()), 0, 1);
-  if (m_wndBL.m_hWnd) m_wndBL.Invalidate();
+  if (m_wndBL.m_hWnd) {
+    m_wndBL.SetUpWindow();
+    m_wndBL.Invalidate();
+  }
   const CString title = work_.Title();
   if (!title.IsEmpty()) SetWindowText(title);
 }
