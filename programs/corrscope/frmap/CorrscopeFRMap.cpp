@@ -385,3 +385,19 @@ CString NewScratchMapPath() {
 }
 
 }  // namespace corrscope
+
+#include <zid/AUVXSkanList.h>
+
+namespace corrscope {
+
+std::vector<ScanSpan> ScanSpans(const AUVXSkanList& list, double jd, double intervalStart, double intervalStop) {
+  auto span = [](double a, double b) { return ScanSpan{a, b, timeToStr(a, -1) + " - " + timeToStr(b, -1)}; };
+  std::vector<ScanSpan> out{span(intervalStart, intervalStop)};
+  if (list.count() == 1) return out;
+  const double offset = list.GetStartMJD() - (jd - 2400000.5);
+  for (int i = 0; i < list.count(); ++i)
+    out.push_back(span((offset + list(i).tStart) * 86400.0, (offset + list(i).tStop) * 86400.0));
+  return out;
+}
+
+}  // namespace corrscope

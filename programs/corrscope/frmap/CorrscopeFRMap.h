@@ -4,6 +4,7 @@
 #include <atomic>
 #include <complex>
 #include <cstdio>
+#include <vector>
 
 #include <foundation/ABitArray.h>
 #include <foundation/AMatrix.h>
@@ -92,5 +93,20 @@ CString FRTableLine(const FRMapResult& r);
 CString NewScratchMapPath();
 // The folder of the scratch maps, ending in "/".
 CString ScratchFolder();
+
+}  // namespace corrscope
+
+class AUVXSkanList;
+
+namespace corrscope {
+
+struct ScanSpan {
+  double start, stop;  // seconds of the file's time axis
+  CString text;        // "start - stop"
+};
+
+// The scans of an "SL" list in seconds of the file's time axis: t = (MJD0 + day - MJD_obs) x 86400 with
+// MJD_obs = jd - 2400000.5. A list of exactly one scan is dropped; the whole interval comes first.
+std::vector<ScanSpan> ScanSpans(const AUVXSkanList& list, double jd, double intervalStart, double intervalStop);
 
 }  // namespace corrscope
