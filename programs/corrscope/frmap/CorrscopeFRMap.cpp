@@ -401,3 +401,42 @@ std::vector<ScanSpan> ScanSpans(const AUVXSkanList& list, double jd, double inte
 }
 
 }  // namespace corrscope
+
+namespace corrscope {
+
+int FRTextTable::Fail() {
+  if (!failed_) error = "Can`t create out text file: " + path_;
+  failed_ = 1;
+  return 0;
+}
+
+int FRTextTable::Open(const CString& path, const CString& head) {
+  Close();
+  path_ = path;
+  failed_ = 0;
+  error = CString();
+  if (!OpenScratchFile(path, file_, scratch_)) return Fail();
+  open_ = 1;
+  return Append(head);
+}
+
+int FRTextTable::Append(const CString& line) {
+  if (!open_ || failed_) return 0;
+  const int n = line.GetLength();
+  if (n > 0 && !file_.Write(line.GetString(), n)) return Fail();
+  return 1;
+}
+
+int FRTextTable::Close() {
+  if (!open_) return 0;
+  open_ = 0;
+  int ok = file_.Close() == 0 ? 0 : 1;
+  ok = ok && !failed_ && std::rename(scratch_, path_) == 0;
+  if (!ok) {
+    std::remove(scratch_);
+    return Fail();
+  }
+  return 1;
+}
+
+}  // namespace corrscope

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <foundation/ABitArray.h>
+#include <foundation/AFile.h>
 #include <foundation/AMatrix.h>
 #include <zid/TMnMx.h>
 #include <platcore/CString.h>
@@ -108,5 +109,33 @@ struct ScanSpan {
 // The scans of an "SL" list in seconds of the file's time axis: t = (MJD0 + day - MJD_obs) x 86400 with
 // MJD_obs = jd - 2400000.5. A list of exactly one scan is dropped; the whole interval comes first.
 std::vector<ScanSpan> ScanSpans(const AUVXSkanList& list, double jd, double intervalStart, double intervalStop);
+
+}  // namespace corrscope
+
+namespace corrscope {
+
+// The text table of the runs: written to a scratch file beside the chosen path, which becomes the
+// table when the table is closed. A failed write is reported once and turns every later write down.
+class FRTextTable {
+public:
+  FRTextTable() = default;
+  FRTextTable(const FRTextTable&) = delete;
+  FRTextTable& operator=(const FRTextTable&) = delete;
+  ~FRTextTable() { Close(); }
+
+  // 0 with `error` set when the scratch file cannot be made or the head not written.
+  int Open(const CString& path, const CString& head);
+  int Append(const CString& line);
+  // Puts the table in place; 0 when it could not be.
+  int Close();
+  int IsOpen() const { return open_; }
+  CString error;
+
+private:
+  int Fail();
+  AFile file_;
+  CString path_, scratch_;
+  int open_ = 0, failed_ = 0;
+};
 
 }  // namespace corrscope

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+
+#include <platcore/files.h>
 #include <vector>
 
 #include <maps/AMapFile.h>
@@ -280,4 +284,49 @@ TEST(FRMapFiles, ScratchMapsAreFreshAndInTheTemporaryFolder) {
   EXPECT_EQ(std::string(a.GetString()).rfind(ScratchFolder().GetString(), 0), 0u);
   std::remove(a);
   std::remove(b);
+}
+
+// Three runs append three lines under one head; the table appears at its path only when closed. A failed
+// write is reported once and leaves no table.
+TEST(FRMapFiles, TextTable) {
+  TempDir dir;
+  const std::string path = dir.path("peaks.txt");
+  fringesim::Fringe fr;
+  Fixture s(fr);
+  s.work.p.xType = kXDelay;
+  s.work.p.yType = kYFringeRate;
+  const CString head = FRTableHead("OBS", s.path.c_str(), "SIM-SOURCE", "TLSC1", "TLSC2", "1-2", 32, 2.0, 2460000.5,
+                                   " IF1(5000MHz) + IF2(5032MHz)", "RR", kXDelay, kYFringeRate);
+  EXPECT_NE(std::string(head.GetString()).find("Start date: 25-02-2023\n"), std::string::npos) << head.GetString();
+  EXPECT_NE(std::string(head.GetString()).find("\tDelay    \tF.Rate   \tACorr ampl1\tACorr ampl2\n"), std::string::npos);
+  {
+    FRTextTable table;
+    ASSERT_TRUE(table.Open(path.c_str(), head));
+    for (int k = 0; k < 3; ++k) {
+      FRMapResult r;
+      ASSERT_EQ(s.work.Grid(r), 0);
+      ASSERT_TRUE(table.Append(FRTableLine(r)));
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ASSERT_TRUE(table.Close());
+  }
+  const std::string text = readAll(path);
+  EXPECT_EQ(text.rfind("Experiment: OBS\n", 0), 0u);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10 + 3);
+  EXPECT_EQ(text.find("Experiment"), text.rfind("Experiment"));
+
+  const std::string bad = dir.path("short.txt");
+  FRTextTable table;
+  ASSERT_TRUE(table.Open(bad.c_str(), head));
+  plat::setWriteBudget(0);
+  FRMapResult r;
+  ASSERT_EQ(s.work.Grid(r), 0);
+  EXPECT_FALSE(table.Append(FRTableLine(r)));
+  EXPECT_FALSE(table.Append(FRTableLine(r)));
+  plat::setWriteBudget(-1);
+  EXPECT_EQ(std::string(table.error.GetString()), "Can`t create out text file: " + bad);
+  EXPECT_FALSE(table.Close());
+  EXPECT_FALSE(std::filesystem::exists(bad));
+  // no scratch file is left beside the table of the first part
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.dir()), std::filesystem::directory_iterator()), 1);
 }
