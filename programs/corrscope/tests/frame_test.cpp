@@ -1,0 +1,164 @@
+// corrscope's main frame offscreen on the test's profile: its bars, the workspace coming back after a
+// restart, the buttons that need a child window, and the pictures of the frame.
+#include <QImage>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <plattest/GuiTest.h>
+
+#include <platcore/CWinApp.h>
+#include <platgui/winapi.h>
+
+#include "CCorrscopeApp.h"
+#include "CMainFrame.h"
+#include "fringe_sim.h"
+#include "res/resource.h"
+
+namespace {
+
+class CorrscopeFrameTest : public plat::test::GuiTest {
+protected:
+  void TearDown() override {
+    Close();
+    GuiTest::TearDown();
+  }
+  CMainFrame* Start() {
+    frame_ = CCorrscopeApp::CreateMainFrame(SW_SHOW);
+    Pump();
+    return frame_;
+  }
+  void Close() {
+    if (AfxGetApp()) AfxGetApp()->m_pMainWnd = nullptr;
+    if (frame_ && ::IsWindow(frame_->m_hWnd)) {
+      frame_->SendMessage(WM_CLOSE);
+      Pump();
+    }
+    frame_ = nullptr;
+  }
+  std::string Fixture(const char* name) {
+    std::string p = TempPath(name).str();
+    fringesim::Fringe fr;
+    fr.sigma = 0.3;
+    zidsim::Observation o = fringesim::observation(fr);
+    o.runs = {{1, 1, 64}, {2, 1, 64}};
+    o.antennas = 3;
+    EXPECT_TRUE(zidsim::writeZID(p, o));
+    return p;
+  }
+  static std::string Text(CComboBox& c, int i) {
+    CString s;
+    if (i >= 0 && i < c.GetCount()) c.GetLBText(i, s);
+    return s.str();
+  }
+  CMainFrame* frame_ = nullptr;
+};
+
+TEST_F(CorrscopeFrameTest, BarsAndCombos) {
+  CMainFrame* f = Start();
+  ASSERT_TRUE(f);
+  struct {
+    UINT id;
+    std::vector<UINT> items;
+  } bars[] = {
+      {IDR_MAIN_BAR, {IDC_FILE_COMBO, 57601, ID_EDIT_ZID_LIST, ID_ZID_INFO, 0, IDC_SOURCE_COMBO}},
+      {IDR_WORK_BAR, {ID_WORK_FIRST, 0, IDC_VISKIND_COMBO, 0, ID_CROSS_SPECTRUM, ID_CORRELATION, 0, ID_RESULTS_DROP, 0,
+                      ID_PRINT_WINDOWS, ID_INTERSECT, ID_WORK_224, ID_DELAY_RATE, ID_SHOW_BAND, ID_RRLL}},
+  };
+  for (auto& b : bars) {
+    auto* bar = dynamic_cast<CToolBar*>(f->GetControlBar(b.id));
+    ASSERT_NE(bar, nullptr) << b.id;
+    ASSERT_EQ(bar->GetCount(), (int)b.items.size()) << b.id;
+    for (size_t i = 0; i < b.items.size(); ++i) EXPECT_EQ(bar->GetItemID((int)i), b.items[i]) << b.id << " " << i;
+  }
+  ASSERT_EQ(f->VisKindCombo().GetCount(), 4);
+  // "Amplitude" at creation, then the profile's "Type" (0 on a fresh profile)
+  EXPECT_EQ(Text(f->VisKindCombo(), 2), "Amplitude");
+  EXPECT_EQ(Text(f->VisKindCombo(), f->VisKindCombo().GetCurSel()), "Re. part");
+  CControlBar* ws = f->GetControlBar(ID_VIEW_WORKSPACE);
+  ASSERT_NE(ws, nullptr);
+  EXPECT_TRUE(ws->IsVisible());
+  // Commands of later dialogs do nothing yet, with or without a file.
+  for (UINT id : {(UINT)ID_SHOW_BAND, (UINT)ID_RRLL, (UINT)ID_DELAY_RATE, (UINT)ID_CROSS_SPECTRUM, 1004u})
+    f->SendMessage(WM_COMMAND, id);
+  Pump();
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(CorrscopeFrameTest, WorkspaceComesBackAfterARestart) {
+  const std::string a = Fixture("a.zid"), b = Fixture("b.zid"), c = Fixture("c.zid");
+  CMainFrame* f = Start();
+  ASSERT_TRUE(f);
+  for (const std::string& p : {a, b, c}) ASSERT_TRUE(f->OpenZidFile(p.c_str()));
+  f->SelectSource(1);
+  EXPECT_EQ(f->SourceCombo().GetCurSel(), 1);
+  EXPECT_EQ(f->BaselineTable().RowText(1).str(), "1-2 (TLSC1-TLSC2)");
+  Close();
+  f = Start();
+  ASSERT_TRUE(f);
+  ASSERT_EQ(f->FileCombo().GetCount(), 3);
+  EXPECT_EQ(Text(f->FileCombo(), 0), c);
+  EXPECT_EQ(Text(f->FileCombo(), 2), a);
+  EXPECT_EQ(f->FileCombo().GetCurSel(), 0);
+  EXPECT_EQ(f->SourceCombo().GetCurSel(), 1);
+  CString title;
+  f->GetWindowText(title);
+  EXPECT_NE(title.str().find(" - QelCorrscope (" + c + ")"), std::string::npos) << title.str();
+}
+
+TEST_F(CorrscopeFrameTest, FileWatchAsksOncePerChange) {
+  const std::string a = Fixture("a.zid");
+  CMainFrame* f = Start();
+  ASSERT_TRUE(f);
+  ASSERT_TRUE(f->OpenZidFile(a.c_str()));
+  EXPECT_TRUE(Boxes().empty());  // the start's activation asked nothing
+  std::filesystem::resize_file(a, std::filesystem::file_size(a) + 16);
+  ExpectBox(IDNO, "Current ZID-File changed. Do you want reread this file?");
+  f->CheckCurrentFileChanged();
+  f->CheckCurrentFileChanged();
+  EXPECT_EQ(Boxes().size(), 1u);
+}
+
+TEST_F(CorrscopeFrameTest, PrintAndIntersectFollowTheChildren) {
+  CMainFrame* f = Start();
+  ASSERT_TRUE(f);
+  CToolBarCtrl& bar = f->WorkBar().GetToolBarCtrl();
+  EXPECT_FALSE(bar.IsButtonEnabled(ID_PRINT_WINDOWS));
+  EXPECT_FALSE(bar.IsButtonEnabled(ID_INTERSECT));
+  auto open = [&](const char* title) {
+    auto* c = new AMDIChildFrame;
+    c->SetChild(nullptr);
+    EXPECT_TRUE(c->Create(nullptr, title, f->GetNewChildStyle(), CFrameWnd::rectDefault, f));
+    return c;
+  };
+  AMDIChildFrame* a = open("one");
+  AMDIChildFrame* b = open("two");
+  Pump();
+  EXPECT_TRUE(bar.IsButtonEnabled(ID_PRINT_WINDOWS));
+  EXPECT_TRUE(bar.IsButtonEnabled(ID_INTERSECT));
+  a->SendMessage(WM_CLOSE);
+  Pump();
+  EXPECT_TRUE(bar.IsButtonEnabled(ID_PRINT_WINDOWS));
+  b->SendMessage(WM_CLOSE);
+  Pump();
+  EXPECT_FALSE(bar.IsButtonEnabled(ID_PRINT_WINDOWS));
+  EXPECT_FALSE(bar.IsButtonEnabled(ID_INTERSECT));
+}
+
+// The frame with a file and its second source; saved when CORRSCOPE_SHOTS_DIR names a folder.
+TEST_F(CorrscopeFrameTest, Shot) {
+  const char* d = getenv("CORRSCOPE_SHOTS_DIR");
+  if (!d || !*d) GTEST_SKIP() << "CORRSCOPE_SHOTS_DIR not set";
+  std::filesystem::create_directories(d);
+  const std::string a = Fixture("fringe.zid");
+  std::filesystem::copy_file(a, std::string(d) + "/fringe.zid", std::filesystem::copy_options::overwrite_existing);
+  CMainFrame* f = Start();
+  ASSERT_TRUE(f);
+  f->SetWindowPos(nullptr, 0, 0, 1180, 720, SWP_NOZORDER);
+  ASSERT_TRUE(f->OpenZidFile(a.c_str()));
+  f->SelectSource(1);
+  Pump();
+  EXPECT_TRUE(Grab(f->m_hWnd).save(QString::fromStdString(std::string(d) + "/corrscope-frame.png")));
+}
+
+}  // namespace
