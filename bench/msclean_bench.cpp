@@ -2,8 +2,8 @@
 // pool of --threads workers and on the driving thread alone), the set-up that makes every image,
 // and the FFT convolution of canvas images beside a bare FFTW r2c/c2r pair of the same size (its
 // floor: a convolution is two forward transforms and one backward). The VLBI case: a Gaussian of
-// 1 Jy and 2.5 mas (50 pixels) with a point of 0.2 Jy, seen through the sample's coverage, 2000
-// iterations of each bias rule and of the point CLEAN: time, residual and flux by scale.
+// 1 Jy and 2.5 mas (50 pixels) with a point of 0.2 Jy, seen through the sample's coverage on 256 x 256
+// pixels, 2000 iterations of each bias rule and of the point CLEAN: time, residual and flux by scale.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -149,7 +149,7 @@ void BM_MultiCleanSetUp(benchmark::State& st) {
 const vlbiscene::Scene& vlbi() {
   static vlbiscene::Scene s = [] {
     vlbiscene::Scene v;
-    if (!v.Make(vlbiscene::GaussianAndPoint(), 512)) std::fprintf(stderr, "VLBI scene: %s\n", v.error.c_str());
+    if (!v.Make(vlbiscene::GaussianAndPoint())) std::fprintf(stderr, "VLBI scene: %s\n", v.error.c_str());
     return v;
   }();
   return s;
@@ -194,7 +194,7 @@ void BM_VlbiGaussianAndPoint(benchmark::State& st) {
       r.gain = 0.1;
       r.maxIterations = its;
       r.flags = MultiClean::kKeepRestored | flags[rule];
-      r.scales = {0, 4, 8, 16, 32, 64};
+      r.scales = {0, 4, 8, 16, 32, 64, 128};
       r.beta = 0.6;
       MultiClean e(benchthreads::Threads());
       if (!e.SetMultiParameters(r)) {
