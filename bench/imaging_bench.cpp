@@ -6,6 +6,7 @@
 // load is reported beside every figure: the speed-ups mean something on an idle machine only.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -54,6 +55,13 @@ AStokesMix stokesI() { return AStokesMix(0, AStokesItem(0, 1), AStokesItem(-1, 0
 
 double seconds(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// User and system time of the process so far, every thread's.
+double cpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return (double)u.ru_utime.tv_sec + u.ru_utime.tv_usec * 1e-6 + (double)u.ru_stime.tv_sec + u.ru_stime.tv_usec * 1e-6;
 }
 
 double load1() {
@@ -176,11 +184,14 @@ void BM_Gridding(benchmark::State& st) {
   w.SetParameters(&d.p, 1, stokesI(), nullptr, nullptr, nullptr);
   AMatrix<cfloat> beam, vis;
   double read = readPass(), grid = 0, before = load1();
+  double cpu = 0;
   for (auto _ : st) {
     AUVBeamMoments m;
+    const double c0 = cpuSeconds();
     auto t0 = std::chrono::steady_clock::now();
     if (!w.Gridding(beam, vis, &d.p, m)) st.SkipWithError("gridding failed");
     double s = seconds(t0);
+    cpu += cpuSeconds() - c0;
     grid += s;
     st.SetIterationTime(s);
   }
@@ -190,6 +201,9 @@ void BM_Gridding(benchmark::State& st) {
   st.counters["gridding_s"] = grid / n;
   st.counters["Mvis_per_s_grid_only"] = gridOnly > 0 ? (double)kRecords * kChannels / gridOnly / 1e6 : 0;
   st.counters["Mvis_per_s_with_read"] = (double)kRecords * kChannels / (grid / n) / 1e6;
+  // The processor time of all threads: on a busy machine, where the wall times say little, the
+  // work that threading adds.
+  st.counters["cpu_s_all_threads"] = cpu / n;
   gridSeconds()[threads] = gridOnly;
   if (gridSeconds().count(1) && gridOnly > 0) st.counters["speedup_over_1"] = gridSeconds()[1] / gridOnly;
   st.counters["load1"] = std::max(before, load1());

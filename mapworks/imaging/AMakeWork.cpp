@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <thread>
 
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
@@ -318,16 +319,34 @@ int AMakeWork::Gridding(AMatrix<cfloat>& beamGrid, AMatrix<cfloat>& visGrid, ABM
     maker.records = 0;
   };
 
+  // A chunk is gridded on the arena while the next one is read on this thread; chunks are
+  // gridded one after the other, in their order.
+  std::vector<AUVXGroup> readGroups(kChunkRecords);
+  std::vector<AUVXComplex> readData((size_t)kChunkRecords * maker.values);
+  int readCount = 0;
+  std::thread worker;
+  auto wait = [&worker] {
+    if (worker.joinable()) worker.join();
+  };
+  auto launch = [&] {
+    wait();
+    std::swap(maker.groups, readGroups);
+    std::swap(maker.data, readData);
+    maker.records = readCount;
+    readCount = 0;
+    worker = std::thread(flush);
+  };
   int ok = ForEachRecord([&](AUVXGroup& group, AUVXVisibility& vis, int) {
     if (vis.count() != maker.values) return 0;
-    maker.groups[(size_t)maker.records] = group;
-    std::memcpy((void*)&maker.data[(size_t)maker.records * maker.values], (const void*)vis.lpArray(),
+    readGroups[(size_t)readCount] = group;
+    std::memcpy((void*)&readData[(size_t)readCount * maker.values], (const void*)vis.lpArray(),
                 (size_t)maker.values * sizeof(AUVXComplex));
-    if (++maker.records == kChunkRecords) flush();
+    if (++readCount == kChunkRecords) launch();
     return 1;
   });
+  if (ok && readCount > 0) launch();
+  wait();
   if (!ok) return 0;
-  if (maker.records > 0) flush();
   AMatrix<float> ksum;
   int done = 0;
   arena.execute([&] { done = gridder.Finish(beamGrid, uniform ? &ksum : nullptr); });
