@@ -155,12 +155,6 @@ const vlbiscene::Scene& vlbi() {
   return s;
 }
 
-double rms(const AMatrix<float>& m) {
-  double q = 0;
-  for (uint64_t i = 0; i < m.size(); ++i) q += (double)m.lpMatrix()[i] * m.lpMatrix()[i];
-  return std::sqrt(q / (double)m.size());
-}
-
 // Argument: 0 the power rule, 1 the linear rule, 2 the fitted biases, 3 the point CLEAN.
 void BM_VlbiGaussianAndPoint(benchmark::State& st) {
   const vlbiscene::Scene& v = vlbi();
@@ -169,47 +163,20 @@ void BM_VlbiGaussianAndPoint(benchmark::State& st) {
     return;
   }
   const int rule = (int)st.range(0), its = 2000;
-  const uint32_t flags[] = {0, MultiClean::kLinearBias, MultiClean::kFitBias};
+  const int flags[] = {0, MultiClean::kLinearBias, MultiClean::kFitBias, 0};
   double resid = 0, above16 = 0, point = 0;
   for (auto _ : st) {
-    AMatrix<float> residual = v.dirty, comp(v.dirty.rows(), v.dirty.columns()), kernel = v.kernel, beam = v.beam;
-    comp.Zero();
-    if (rule == 3) {
-      ACleanEngineRec r;
-      r.residual = &residual;
-      r.dirtyBeam = &beam;
-      r.components = &comp;
-      r.gain = 0.1;
-      r.maxIterations = its;
-      AClean h;
-      h.SetParameters(r);
-      h.Start();
-      h.Run(nullptr);
-    } else {
-      AMultiCleanEngineRec r;
-      r.residual = &residual;
-      r.dirtyBeam = &beam;
-      r.components = &comp;
-      r.restoringKernel = &kernel;
-      r.gain = 0.1;
-      r.maxIterations = its;
-      r.flags = MultiClean::kKeepRestored | flags[rule];
-      r.scales = {0, 4, 8, 16, 32, 64, 128};
-      r.beta = 0.6;
-      MultiClean e(benchthreads::Threads());
-      if (!e.SetMultiParameters(r)) {
-        st.SkipWithError(e.error.GetString());
-        return;
-      }
-      e.Start();
-      e.Run(nullptr);
-      std::vector<double> f = e.FluxByScale();
-      above16 = 0;
-      for (size_t k = 0; k < f.size(); ++k)
-        if (e.scales[k] > 16) above16 += f[k];
-      point = f.empty() ? 0 : f[0];
+    vlbiscene::CleanRun r = vlbiscene::RunClean(v.beam, v.dirty, v.kernel, rule != 3, flags[rule],
+                                                {0, 4, 8, 16, 32, 64, 128}, its, benchthreads::Threads());
+    if (!r.error.empty()) {
+      st.SkipWithError(r.error.c_str());
+      return;
     }
-    resid = rms(residual);
+    above16 = 0;
+    for (size_t k = 0; k < r.byScale.size(); ++k)
+      if (r.scales[k] > 16) above16 += r.byScale[k];
+    point = r.byScale.empty() ? 0 : r.byScale[0];
+    resid = r.rms;
   }
   st.counters["residual_rms"] = resid;
   st.counters["flux_above_16px"] = above16;

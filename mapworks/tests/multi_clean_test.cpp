@@ -619,12 +619,6 @@ INSTANTIATE_TEST_SUITE_P(Rules, BiasRule,
 
 namespace {
 
-double rms(const AMatrix<float>& m) {
-  double s = 0;
-  for (uint64_t i = 0; i < m.size(); ++i) s += (double)m.lpMatrix()[i] * m.lpMatrix()[i];
-  return std::sqrt(s / (double)m.size());
-}
-
 // One beam of the table: its dirty beam and dirty map, the restoring kernel, the point's place
 // and flux and the extended flux.
 struct Field {
@@ -632,15 +626,6 @@ struct Field {
   int pointR = 0, pointC = 0;
   double pointFlux = 0, extFlux = 0;
 };
-
-// The Gaussian beam of 1.5 pixels without sidelobes: a point of 1 Jy and a Gaussian of 1 Jy.
-const Field& gaussianField() {
-  static const Field f = [] {
-    Scene s(128, 1.0);
-    return Field{s.beam, s.dirty, s.kernel, s.pointR, s.pointC, s.pointFlux, s.extFlux};
-  }();
-  return f;
-}
 
 // The sample's coverage, imaged by the pipeline: a Gaussian of 1 Jy and 2.5 mas (50 pixels)
 // that only the shortest baselines see, and a point of 0.2 Jy beside it.
@@ -657,57 +642,6 @@ const Field& sampleField() {
 
 const int kIterations = 2000;
 
-struct Outcome {
-  std::vector<double> byScale, scales;
-  double rms = 0;
-};
-
-Outcome runMulti(const Field& f, int flags) {
-  AMatrix<float> residual = f.dirty, components(f.dirty.rows(), f.dirty.columns()), kernel = f.kernel,
-                 beam = f.beam;
-  components.Zero();
-  AMultiCleanEngineRec r;
-  r.residual = &residual;
-  r.dirtyBeam = &beam;
-  r.components = &components;
-  r.restoringKernel = &kernel;
-  r.gain = 0.1;
-  r.threshold = 0;
-  r.maxIterations = kIterations;
-  r.flags = MultiClean::kKeepRestored | flags;
-  r.scales = {0, 4, 8, 16, 32, 64, 128};
-  r.beta = 0.6;
-  MultiClean e;
-  Outcome o;
-  if (!e.SetMultiParameters(r)) {
-    ADD_FAILURE() << e.error.GetString();
-    return o;
-  }
-  e.Start();
-  runToEnd(e, kIterations + 1);
-  o.byScale = e.FluxByScale();
-  o.scales = e.scales;
-  o.rms = rms(residual);
-  return o;
-}
-
-double hogbomRms(const Field& f) {
-  AMatrix<float> residual = f.dirty, components(f.dirty.rows(), f.dirty.columns()), beam = f.beam;
-  components.Zero();
-  ACleanEngineRec r;
-  r.residual = &residual;
-  r.dirtyBeam = &beam;
-  r.components = &components;
-  r.gain = 0.1;
-  r.threshold = 0;
-  r.maxIterations = kIterations;
-  AClean h;
-  h.SetParameters(r);
-  h.Start();
-  h.Run(nullptr);
-  return rms(residual);
-}
-
 struct ExtendedCase {
   const char* name;
   const Field& (*field)();
@@ -717,16 +651,16 @@ struct ExtendedCase {
 
 class ExtendedEmission : public ::testing::TestWithParam<ExtendedCase> {};
 
-// Every rule leaves no more residual than the point CLEAN in as many iterations. The power rule
-// also keeps the point on scale 0 and puts the extended flux into scales above 16 pixels, on
-// the beam with sidelobes as on the one without.
+// The beam with sidelobes beside BiasRule's Gaussian beam without them: every rule leaves less
+// residual than the point CLEAN in as many iterations, and the power rule keeps the point on
+// scale 0 and puts the extended flux into the scales above 16 pixels.
 TEST_P(ExtendedEmission, GoesIntoTheLargeScalesAndLeavesLessResidualThanPointClean) {
   const ExtendedCase& c = GetParam();
   const Field& f = c.field();
   ASSERT_GT(f.beam.size(), 0u) << "no scene";
-  Outcome o = runMulti(f, c.flags);
-  ASSERT_EQ(o.byScale.size(), 7u);
-  const double point = hogbomRms(f);
+  const vlbiscene::CleanRun o = vlbiscene::RunClean(f.beam, f.dirty, f.kernel, true, c.flags, {0, 4, 8, 16, 32, 64, 128}, kIterations);
+  ASSERT_EQ(o.byScale.size(), 7u) << o.error;
+  const double point = vlbiscene::RunClean(f.beam, f.dirty, f.kernel, false, 0, {}, kIterations).rms;
   EXPECT_LT(o.rms, point);
   if (c.flags) return;
   if (c.maxRms > 0) {
@@ -742,10 +676,7 @@ TEST_P(ExtendedEmission, GoesIntoTheLargeScalesAndLeavesLessResidualThanPointCle
 
 INSTANTIATE_TEST_SUITE_P(
     BeamsAndRules, ExtendedEmission,
-    ::testing::Values(ExtendedCase{"GaussianBeamPowerRule", gaussianField, 0, 0},
-                      ExtendedCase{"GaussianBeamLinearRule", gaussianField, MultiClean::kLinearBias, 0},
-                      ExtendedCase{"GaussianBeamFittedBiases", gaussianField, MultiClean::kFitBias, 0},
-                      ExtendedCase{"SampleCoveragePowerRule", sampleField, 0, 3.1e-5},
+    ::testing::Values(ExtendedCase{"SampleCoveragePowerRule", sampleField, 0, 3.1e-5},
                       ExtendedCase{"SampleCoverageLinearRule", sampleField, MultiClean::kLinearBias, 0},
                       ExtendedCase{"SampleCoverageFittedBiases", sampleField, MultiClean::kFitBias, 0}),
     [](const ::testing::TestParamInfo<ExtendedCase>& i) { return std::string(i.param.name); });

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "clean/AClean.h"
+#include "clean/MultiClean.h"
 #include "imaging/ABMakeParameters.h"
 #include "imaging/AMakeWork.h"
 #include "interaction/dialogs/AComponents.h"
@@ -156,6 +158,55 @@ inline AComponents GaussianAndPoint() {
   p.Angle() = std::atan2(1.5, 1.0) * 180 / 3.14159265358979323846;
   m.Add(p);
   return m;
+}
+
+// What one CLEAN of a dirty map leaves: the flux of every scale, the scales in use and the
+// residual's rms (over the whole map).
+struct CleanRun {
+  std::vector<double> byScale, scales;
+  double rms = 0;
+  std::string error;
+};
+
+// `iterations` of the point CLEAN (multiScale false), or of the multi-scale CLEAN with these
+// option bits, scales, beta 0.6 and `threads` pool workers; gain 0.1, no threshold.
+inline CleanRun RunClean(const AMatrix<float>& beam, const AMatrix<float>& dirty, const AMatrix<float>& kernel,
+                         bool multiScale, int flags, const std::vector<double>& scales, int iterations,
+                         int threads = 10) {
+  AMatrix<float> residual = dirty, components(dirty.rows(), dirty.columns()), k = kernel, b = beam;
+  components.Zero();
+  CleanRun out;
+  AMultiCleanEngineRec r;
+  r.residual = &residual;
+  r.dirtyBeam = &b;
+  r.components = &components;
+  r.gain = 0.1;
+  r.threshold = 0;
+  r.maxIterations = iterations;
+  if (!multiScale) {
+    AClean h;
+    h.SetParameters(r);
+    h.Start();
+    h.Run(nullptr);
+  } else {
+    r.restoringKernel = &k;
+    r.flags = MultiClean::kKeepRestored | flags;
+    r.scales = scales;
+    r.beta = 0.6;
+    MultiClean e(threads);
+    if (!e.SetMultiParameters(r)) {
+      out.error = e.error.GetString();
+      return out;
+    }
+    e.Start();
+    e.Run(nullptr);
+    out.byScale = e.FluxByScale();
+    out.scales = e.scales;
+  }
+  double q = 0;
+  for (uint64_t i = 0; i < residual.size(); ++i) q += (double)residual.lpMatrix()[i] * residual.lpMatrix()[i];
+  out.rms = std::sqrt(q / (double)residual.size());
+  return out;
 }
 
 // Pixel (row, column) of a sky offset (arcseconds east, north) on the scene's map.
