@@ -1,5 +1,5 @@
 // MT_FFT_Matr_F beside a threaded FFTW plan of the same forward 2-D transform on as many threads.
-// Arguments: matrix side, threads (0: one per processor). BM_FFT_Ratio runs the two in turn in every
+// Arguments: matrix side, threads (0: --threads, default one per processor). BM_FFT_Ratio runs the two in turn in every
 // round, so that a changing machine load falls on both alike, and gives the medians and the median
 // ratio of the rounds.
 #include <benchmark/benchmark.h>
@@ -13,7 +13,7 @@
 #include <random>
 
 #include "numerics/MT_FFT.h"
-#include "platcore/threads.h"
+#include "bench_threads.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ void fillRandom(cf* p, size_t n) {
 }
 
 int threadsOf(const benchmark::State& st) {
-  return st.range(1) > 0 ? (int)st.range(1) : plat::ProcessorCount();
+  return st.range(1) > 0 ? (int)st.range(1) : benchthreads::Threads();
 }
 
 void BM_MT_FFT_Matr_F(benchmark::State& st) {
@@ -138,3 +138,5 @@ BENCHMARK(BM_MT_FFT_Matr_F)->Args({1024, 0})->Args({4096, 0})->Args({1024, 1})->
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FFTW_Threaded)->Args({1024, 0})->Args({4096, 0})->Args({1024, 1})->Args({4096, 1})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCH_MAIN_WITH_THREADS(nullptr)

@@ -1,20 +1,23 @@
 // Whole map-making runs on 1e7 visibilities (625,000 records of 16 channels) onto a 2048 x 2048
 // map with a Gaussian kernel of width 2, the grid corrector and natural weights, reading the ZID
 // file and writing the four maps, with the time of each stage; the record pass alone; and the
-// gridding rate (gridding minus the record pass). Argument: threads (0: one per processor).
-// The machine's one-minute load is reported beside every figure.
+// gridding rate (gridding minus the record pass) on 1, 2, 4, ... threads up to --threads (default:
+// one per processor), and the speed-up of each count over one thread. The machine's one-minute
+// load is reported beside every figure: the speed-ups mean something on an idle machine only.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "imaging/ABMakeParameters.h"
 #include "imaging/AMakeWork.h"
 #include "bench_files.h"
-#include "platcore/threads.h"
+#include "bench_threads.h"
 
 namespace {
 
@@ -54,12 +57,25 @@ double seconds(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// User and system time of the process so far, every thread's.
+double cpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return (double)u.ru_utime.tv_sec + u.ru_utime.tv_usec * 1e-6 + (double)u.ru_stime.tv_sec + u.ru_stime.tv_usec * 1e-6;
+}
+
 double load1() {
   double l[1] = {0};
   return getloadavg(l, 1) == 1 ? l[0] : -1;
 }
 
-int threadsOf(const benchmark::State& st) { return st.range(0) > 0 ? (int)st.range(0) : plat::ProcessorCount(); }
+int threadsOf(const benchmark::State& st) { return st.range(0) > 0 ? (int)st.range(0) : benchthreads::Threads(); }
+
+// Gridding-only seconds of each thread count measured so far.
+std::map<int, double>& gridSeconds() {
+  static std::map<int, double> m;
+  return m;
+}
 
 // The thread count, where the pipeline has one.
 template <class W>
@@ -168,11 +184,14 @@ void BM_Gridding(benchmark::State& st) {
   w.SetParameters(&d.p, 1, stokesI(), nullptr, nullptr, nullptr);
   AMatrix<cfloat> beam, vis;
   double read = readPass(), grid = 0, before = load1();
+  double cpu = 0;
   for (auto _ : st) {
     AUVBeamMoments m;
+    const double c0 = cpuSeconds();
     auto t0 = std::chrono::steady_clock::now();
     if (!w.Gridding(beam, vis, &d.p, m)) st.SkipWithError("gridding failed");
     double s = seconds(t0);
+    cpu += cpuSeconds() - c0;
     grid += s;
     st.SetIterationTime(s);
   }
@@ -182,11 +201,25 @@ void BM_Gridding(benchmark::State& st) {
   st.counters["gridding_s"] = grid / n;
   st.counters["Mvis_per_s_grid_only"] = gridOnly > 0 ? (double)kRecords * kChannels / gridOnly / 1e6 : 0;
   st.counters["Mvis_per_s_with_read"] = (double)kRecords * kChannels / (grid / n) / 1e6;
+  // The processor time of all threads: on a busy machine, where the wall times say little, the
+  // work that threading adds.
+  st.counters["cpu_s_all_threads"] = cpu / n;
+  gridSeconds()[threads] = gridOnly;
+  if (gridSeconds().count(1) && gridOnly > 0) st.counters["speedup_over_1"] = gridSeconds()[1] / gridOnly;
   st.counters["load1"] = std::max(before, load1());
 }
 
 }  // namespace
 
-BENCHMARK(BM_ReadAndSelect)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Gridding)->Arg(8)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RunWhole)->Arg(8)->Arg(1)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+// One thread first, so that every later count has its speed-up.
+void registerAll() {
+  benchmark::RegisterBenchmark("BM_ReadAndSelect", BM_ReadAndSelect)
+      ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+  auto* g = benchmark::RegisterBenchmark("BM_Gridding", BM_Gridding);
+  for (int t : benchthreads::Ladder()) g->Arg(t);
+  g->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_RunWhole", BM_RunWhole)
+      ->Arg(1)->Arg(benchthreads::Threads())->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCH_MAIN_WITH_THREADS(registerAll)

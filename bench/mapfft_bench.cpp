@@ -1,5 +1,6 @@
-// Half-plane grid to map (banded and plain passes) beside one bare FFTW complex-to-real plan of
-// the same size, all on one thread. Second argument: 0 estimated plans, 1 measured plans.
+// Half-plane grid to map: the banded passes on --threads threads (default: one per processor) and
+// on one thread, and the plain passes (one thread), beside one bare FFTW complex-to-real plan of
+// the same size on one thread. Second argument: 0 estimated plans, 1 measured plans.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -11,6 +12,7 @@
 #include "foundation/AMatrix.h"
 #include "imaging/AGridFFT.h"
 #include "platsig/dft.h"
+#include "bench_threads.h"
 
 typedef std::complex<float> cfloat;
 
@@ -22,20 +24,20 @@ void fillGrid(AMatrix<cfloat>& g) {
   for (uint64_t i = 0; i < g.size(); ++i) g.lpMatrix()[i] = cfloat(d(gen), d(gen));
 }
 
-void runMapFFT(benchmark::State& st, int path) {
+void runMapFFT(benchmark::State& st, int path, int threads) {
   const int n = (int)st.range(0), m = n / 2 + 1;
   plat::sig::setPlanRigor(st.range(1) ? plat::sig::PlanRigor::Measure : plat::sig::PlanRigor::Estimate);
   AMatrix<cfloat> source(n, m), grid(n, m);
   fillGrid(source);
   // Plans are made at the first run of a size and kept; make them before timing.
   std::memcpy((void*)grid.lpMatrix(), source.lpMatrix(), source.size() * sizeof(cfloat));
-  delete AGridFFT::MapFFT(grid, -1, nullptr, path);
+  delete AGridFFT::MapFFT(grid, -1, nullptr, path, threads);
   grid.reSize(n, m);
   for (auto _ : st) {
     st.PauseTiming();
     std::memcpy((void*)grid.lpMatrix(), source.lpMatrix(), source.size() * sizeof(cfloat));
     st.ResumeTiming();
-    AMatrix<float>* map = AGridFFT::MapFFT(grid, -1, nullptr, path);
+    AMatrix<float>* map = AGridFFT::MapFFT(grid, -1, nullptr, path, threads);
     benchmark::DoNotOptimize(map->lpMatrix());
     st.PauseTiming();
     unsigned rows = map->rows();
@@ -45,10 +47,12 @@ void runMapFFT(benchmark::State& st, int path) {
   }
   plat::sig::setPlanRigor(plat::sig::PlanRigor::Estimate);
   st.SetItemsProcessed(st.iterations() * (int64_t)n * n);
+  st.counters["threads"] = threads;
 }
 
-void BM_MapFFTBanded(benchmark::State& st) { runMapFFT(st, AGridFFT::kBanded); }
-void BM_MapFFTPlain(benchmark::State& st) { runMapFFT(st, AGridFFT::kPlain); }
+void BM_MapFFTBanded(benchmark::State& st) { runMapFFT(st, AGridFFT::kBanded, benchthreads::Threads()); }
+void BM_MapFFTBandedOneThread(benchmark::State& st) { runMapFFT(st, AGridFFT::kBanded, 1); }
+void BM_MapFFTPlain(benchmark::State& st) { runMapFFT(st, AGridFFT::kPlain, 1); }
 
 // The baseline: one in-place two-dimensional complex-to-real plan on the same buffer layout.
 void BM_FFTWComplexToReal(benchmark::State& st) {
@@ -70,6 +74,9 @@ void BM_FFTWComplexToReal(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(BM_MapFFTBanded)->ArgsProduct({{1024, 2048, 4096}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapFFTBanded)->ArgsProduct({{1024, 2048, 4096}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MapFFTBandedOneThread)->ArgsProduct({{1024, 2048, 4096}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FFTWComplexToReal)->ArgsProduct({{1024, 2048, 4096}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapFFTPlain)->ArgsProduct({{2048}, {0}})->Unit(benchmark::kMillisecond);
+
+BENCH_MAIN_WITH_THREADS(nullptr)

@@ -1,11 +1,14 @@
 // Multi-scale CLEAN: iterations per second on a 1024 x 1024 map with 4 scales (on the engine's
-// pool of ten workers and on the driving thread alone), the set-up that makes every image, and
-// the FFT convolution of canvas images beside a bare FFTW r2c/c2r pair of the same size (its
-// floor: a convolution is two forward transforms and one backward).
+// pool of --threads workers and on the driving thread alone), the set-up that makes every image,
+// and the FFT convolution of canvas images beside a bare FFTW r2c/c2r pair of the same size (its
+// floor: a convolution is two forward transforms and one backward). The VLBI case: a Gaussian of
+// 1 Jy and 2.5 mas (50 pixels) with a point of 0.2 Jy, seen through the sample's coverage on 256 x 256
+// pixels, 2000 iterations of each bias rule and of the point CLEAN: time, residual and flux by scale.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <random>
 
@@ -13,6 +16,8 @@
 #include "clean/MultiClean.h"
 #include "clean/RealFft2D.h"
 #include "foundation/AMatrix.h"
+#include "../mapworks/tests/vlbi_scene.h"
+#include "bench_threads.h"
 
 namespace {
 
@@ -114,10 +119,13 @@ struct Scene {
   }
 };
 
+// Pool workers of an argument: -1 for --threads.
+int workers(const benchmark::State& st) { return st.range(0) < 0 ? benchthreads::Threads() : (int)st.range(0); }
+
 // Every benchmark iteration is one CLEAN iteration; argument: pool workers.
 void BM_MultiCleanIteration(benchmark::State& st) {
   Scene s;
-  MultiClean e((int)st.range(0));
+  MultiClean e(workers(st));
   AMultiCleanEngineRec r = s.rec();
   if (!e.SetMultiParameters(r)) {
     st.SkipWithError(e.error.GetString());
@@ -131,18 +139,58 @@ void BM_MultiCleanIteration(benchmark::State& st) {
 
 void BM_MultiCleanSetUp(benchmark::State& st) {
   Scene s;
-  MultiClean e((int)st.range(0));
+  MultiClean e(workers(st));
   for (auto _ : st) {
     AMultiCleanEngineRec r = s.rec();
     if (!e.SetMultiParameters(r)) st.SkipWithError(e.error.GetString());
   }
 }
 
+const vlbiscene::Scene& vlbi() {
+  static vlbiscene::Scene s = [] {
+    vlbiscene::Scene v;
+    if (!v.Make(vlbiscene::GaussianAndPoint())) std::fprintf(stderr, "VLBI scene: %s\n", v.error.c_str());
+    return v;
+  }();
+  return s;
+}
+
+// Argument: 0 the power rule, 1 the linear rule, 2 the fitted biases, 3 the point CLEAN.
+void BM_VlbiGaussianAndPoint(benchmark::State& st) {
+  const vlbiscene::Scene& v = vlbi();
+  if (v.beam.size() == 0) {
+    st.SkipWithError("no scene");
+    return;
+  }
+  const int rule = (int)st.range(0), its = 2000;
+  const int flags[] = {0, MultiClean::kLinearBias, MultiClean::kFitBias, 0};
+  double resid = 0, above16 = 0, point = 0;
+  for (auto _ : st) {
+    vlbiscene::CleanRun r = vlbiscene::RunClean(v.beam, v.dirty, v.kernel, rule != 3, flags[rule],
+                                                {0, 4, 8, 16, 32, 64, 128}, its, benchthreads::Threads());
+    if (!r.error.empty()) {
+      st.SkipWithError(r.error.c_str());
+      return;
+    }
+    above16 = 0;
+    for (size_t k = 0; k < r.byScale.size(); ++k)
+      if (r.scales[k] > 16) above16 += r.byScale[k];
+    point = r.byScale.empty() ? 0 : r.byScale[0];
+    resid = r.rms;
+  }
+  st.counters["residual_rms"] = resid;
+  st.counters["flux_above_16px"] = above16;
+  st.counters["flux_scale0"] = point;
+}
+
 }  // namespace
 
 // Wall time: the work runs on the pool's threads.
-BENCHMARK(BM_MultiCleanIteration)->Arg(10)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_MultiCleanSetUp)->Arg(10)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_MultiCleanIteration)->Arg(-1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MultiCleanSetUp)->Arg(-1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_VlbiGaussianAndPoint)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_FftConvolve)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealFft2DPair)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FftwPair)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+BENCH_MAIN_WITH_THREADS(nullptr)

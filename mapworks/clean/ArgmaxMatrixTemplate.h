@@ -90,25 +90,27 @@ public:
     return p;
   }
 
-  // this -= factor x the view; 0 when the view is not of this canvas.
-  int Subtract(const MatrixView& v, double factor = 1) {
+  // this -= factor x the view (on the top-left region of that size alone, if one is given); 0
+  // when the view is not of this canvas.
+  int Subtract(const MatrixView& v, double factor = 1, uint64_t regionRows = 0, uint64_t regionCols = 0) {
     if (!IsValid() || !v.IsValid() || v.image->canvasRows != rows() || v.image->canvasCols != cols()) return 0;
-    v.ApplyTo(memory->data, factor);
+    v.ApplyToRegion(memory->data, cols(), regionRows, regionCols, factor);
     return 1;
   }
 
   // The subtraction and the windowed search of MatrixView::SubtractAndSearch in one pass.
   CanvasPeak SubtractAndSearch(const MatrixView& v, double factor, const ABitMatrixWrapper& window,
-                               int positiveOnly) {
+                               int positiveOnly, uint64_t regionRows = 0, uint64_t regionCols = 0) {
     if (!IsValid() || !v.IsValid() || v.image->canvasRows != rows() || v.image->canvasCols != cols())
       return CanvasPeak();
-    return v.SubtractAndSearch(memory->data, factor, window, positiveOnly);
+    return v.SubtractAndSearch(memory->data, factor, window, positiveOnly, regionRows, regionCols);
   }
 
   // The windowed search of SubtractAndSearch without a subtraction.
-  CanvasPeak Search(const ABitMatrixWrapper& window, int positiveOnly) const {
+  CanvasPeak Search(const ABitMatrixWrapper& window, int positiveOnly, uint64_t regionRows = 0,
+                    uint64_t regionCols = 0) const {
     if (!IsValid()) return CanvasPeak();
-    return SearchCanvas(memory->data, rows(), cols(), window, positiveOnly);
+    return SearchCanvas(memory->data, rows(), cols(), window, positiveOnly, regionRows, regionCols);
   }
 
   std::unique_ptr<MatrixMemory<T>> memory;

@@ -27,6 +27,18 @@ int columnStretches(uint64_t C, uint64_t imgCols, int64_t colOffset, Stretch st[
   return 3;
 }
 
+// The stretches cut to the region's first n columns.
+void clip(const Stretch in[3], Stretch out[3], int n) {
+  for (int k = 0; k < 3; ++k) {
+    out[k] = in[k];
+    out[k].c0 = std::min(out[k].c0, n);
+    out[k].c1 = std::min(out[k].c1, n);
+  }
+}
+
+// The region's extent: the whole canvas for 0.
+uint64_t extent(uint64_t region, uint64_t canvas) { return region == 0 || region > canvas ? canvas : region; }
+
 // The first pixel of a row whose candidate equals the row's best.
 int locate(const float* row, int cols, const unsigned char* w, int positiveOnly, float best) {
   for (int c = 0; c < cols; ++c)
@@ -79,34 +91,52 @@ float MatrixView::Max() const {
   return m;
 }
 
+float MatrixView::ValueAtOrigin() const {
+  if (!IsValid() || image->canvasRows == 0 || image->canvasCols == 0) return 0;
+  const uint64_t i = CanvasWrap(-RowOffset(), image->canvasRows), j = CanvasWrap(-ColOffset(), image->canvasCols);
+  return i < image->rows && j < image->cols ? scale * (*image)(i, j) : 0.0f;
+}
+
 void MatrixView::ApplyTo(float* target, double factor) const {
+  if (!IsValid()) return;
+  ApplyToRegion(target, image->canvasCols, image->canvasRows, image->canvasCols, factor);
+}
+
+void MatrixView::ApplyToRegion(float* target, uint64_t stride, uint64_t regionRows, uint64_t regionCols,
+                               double factor) const {
   if (!IsValid() || !target) return;
   const MatrixMemory<float>& m = *image;
   const uint64_t R = m.canvasRows, C = m.canvasCols;
   if (R == 0 || C == 0) return;
+  const uint64_t RR = extent(regionRows, R), RC = extent(regionCols, C);
   const double f = factor * scale;
   if (m.FitsCanvas()) {
     // Every canvas pixel gets at most one image pixel: stretches of rows with fixed offsets.
     std::vector<unsigned char> none((C + 7) / 8, 0);
-    Stretch st[3];
-    columnStretches(C, m.cols, ColOffset(), st);
+    Stretch full[3], st[3];
+    columnStretches(C, m.cols, ColOffset(), full);
+    clip(full, st, (int)RC);
     const cleanrow::SegmentFn segment = cleanrow::Segment();
     const uint64_t r0 = CanvasWrap(RowOffset(), R);
     for (uint64_t i = 0; i < m.rows; ++i) {
       uint64_t r = r0 + i;
       if (r >= R) r -= R;
-      rowPass(target + r * C, m.row(i), st, f, none.data(), 0, 0, segment);
+      if (r >= RR) continue;
+      rowPass(target + r * stride, m.row(i), st, f, none.data(), 0, 0, segment);
     }
     return;
   }
   // An image larger than its canvas folds onto it.
   for (uint64_t i = 0; i < m.rows; ++i) {
-    float* t = target + CanvasWrap(RowOffset() + (int64_t)i, R) * C;
+    const uint64_t r = CanvasWrap(RowOffset() + (int64_t)i, R);
+    if (r >= RR) continue;
+    float* t = target + r * stride;
     const float* s = m.row(i);
     uint64_t j = 0, c = CanvasWrap(ColOffset(), C);
     while (j < m.cols) {
       uint64_t len = std::min(m.cols - j, C - c);
-      for (uint64_t k = 0; k < len; ++k) t[c + k] = (float)((double)t[c + k] - (double)s[j + k] * f);
+      for (uint64_t k = 0; k < len; ++k)
+        if (c + k < RC) t[c + k] = (float)((double)t[c + k] - (double)s[j + k] * f);
       j += len;
       c = 0;
     }
@@ -125,18 +155,28 @@ int MatrixView::SubtractFrom(AMatrix<float>& target, double factor) const {
   return 1;
 }
 
+int MatrixView::AddToCorner(AMatrix<float>& target, double factor) const { return SubtractFromCorner(target, -factor); }
+
+int MatrixView::SubtractFromCorner(AMatrix<float>& target, double factor) const {
+  if (!IsValid() || target.rows() > image->canvasRows || target.columns() > image->canvasCols) return 0;
+  if (target.size() == 0) return 1;
+  ApplyToRegion(target.lpMatrix(), target.columns(), target.rows(), target.columns(), factor);
+  return 1;
+}
+
 CanvasPeak SearchCanvas(const float* target, uint64_t rows, uint64_t cols, const ABitMatrixWrapper& window,
-                        int positiveOnly) {
+                        int positiveOnly, uint64_t regionRows, uint64_t regionCols) {
   CanvasPeak p;
   if (!target || (uint64_t)window.Rows() != rows || (uint64_t)window.Columns() != cols) return p;
+  const uint64_t RR = extent(regionRows, rows), RC = extent(regionCols, cols);
   const cleanrow::SegmentFn segment = cleanrow::Segment();
   float best = 0;
-  for (uint64_t r = 0; r < rows; ++r) {
+  for (uint64_t r = 0; r < RR; ++r) {
     float* t = const_cast<float*>(target) + r * cols;  // read only: no image row is given
     const unsigned char* w = window.Row((int)r);
-    float rowBest = segment(t, nullptr, 0, 0, (int)cols, 0, w, positiveOnly, 0);
+    float rowBest = segment(t, nullptr, 0, 0, (int)RC, 0, w, positiveOnly, 0);
     if (rowBest > best) {
-      int c = locate(t, (int)cols, w, positiveOnly, rowBest);
+      int c = locate(t, (int)RC, w, positiveOnly, rowBest);
       if (c < 0) continue;
       best = rowBest;
       p.found = 1;
@@ -149,30 +189,32 @@ CanvasPeak SearchCanvas(const float* target, uint64_t rows, uint64_t cols, const
 }
 
 CanvasPeak MatrixView::SubtractAndSearch(float* target, double factor, const ABitMatrixWrapper& window,
-                                         int positiveOnly) const {
+                                         int positiveOnly, uint64_t regionRows, uint64_t regionCols) const {
   CanvasPeak p;
   if (!IsValid() || !target) return p;
   const MatrixMemory<float>& m = *image;
   const uint64_t R = m.canvasRows, C = m.canvasCols;
   if ((uint64_t)window.Rows() != R || (uint64_t)window.Columns() != C) return p;
+  const uint64_t RR = extent(regionRows, R), RC = extent(regionCols, C);
   if (!m.FitsCanvas()) {
-    ApplyTo(target, factor);
-    return SearchCanvas(target, R, C, window, positiveOnly);
+    ApplyToRegion(target, C, RR, RC, factor);
+    return SearchCanvas(target, R, C, window, positiveOnly, RR, RC);
   }
   const double f = factor * scale;
-  Stretch st[3], bare[3] = {{0, (int)C, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
-  columnStretches(C, m.cols, ColOffset(), st);
+  Stretch full[3], st[3], bare[3] = {{0, (int)RC, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+  columnStretches(C, m.cols, ColOffset(), full);
+  clip(full, st, (int)RC);
   const cleanrow::SegmentFn segment = cleanrow::Segment();
   const uint64_t r0 = CanvasWrap(RowOffset(), R);
   float best = 0;
-  for (uint64_t r = 0; r < R; ++r) {
+  for (uint64_t r = 0; r < RR; ++r) {
     uint64_t i = r >= r0 ? r - r0 : r + R - r0;  // image row on this canvas row
     float* t = target + r * C;
     const unsigned char* w = window.Row((int)r);
     float rowBest = i < m.rows ? rowPass(t, m.row(i), st, f, w, positiveOnly, 0, segment)
                                : rowPass(t, nullptr, bare, 0, w, positiveOnly, 0, segment);
     if (rowBest > best) {
-      int c = locate(t, (int)C, w, positiveOnly, rowBest);
+      int c = locate(t, (int)RC, w, positiveOnly, rowBest);
       if (c < 0) continue;
       best = rowBest;
       p.found = 1;

@@ -21,10 +21,11 @@ const char* const kNoMemory = "not enough memory for the multi-scale images";
 
 const double kPi = 3.14159265358979323846;
 
+// 1 at the centre, falling to 0 at half the scale: the kernel's edge.
 double taper(double x) {
   x = std::fabs(x);
   if (x > 0.5) return 0;
-  double c = std::cos(2 * kPi * x);
+  double c = std::cos(kPi * x);
   return c * c;
 }
 
@@ -77,7 +78,9 @@ void MultiClean::clearImages() {
   scaleBeams.clear();
   scaleKernels.clear();
   scaleResiduals.clear();
+  scaleWindows.clear();
   beamNorm.clear();
+  selfCross.clear();
   scales.clear();
   found.clear();
   applied = 0;
@@ -121,14 +124,15 @@ MatrixView MultiClean::ScaleKernel(double s) const {
   const float sf = (float)s;
   const int whole = (int)std::floor(sf);
   std::shared_ptr<MatrixMemory<float>> img;
+  const uint64_t CR = CanvasOf(rows), CC = CanvasOf(cols);
   if (whole == 0) {
-    img = std::make_shared<MatrixMemory<float>>(1, 1, rows, cols, 0, 0);
+    img = std::make_shared<MatrixMemory<float>>(1, 1, CR, CC, 0, 0);
     if (!img->IsValid()) return MatrixView();
     (*img)(0, 0) = 1;
   } else if (flags & kParaboloid) {
     const int h = whole / 2, n = 2 * h + 1;
     if (n > rows || n > cols) return MatrixView();
-    img = std::make_shared<MatrixMemory<float>>(n, n, rows, cols, -h, -h);
+    img = std::make_shared<MatrixMemory<float>>(n, n, CR, CC, -h, -h);
     if (!img->IsValid()) return MatrixView();
     for (int i = 0; i < n; ++i)
       for (int j = 0; j < n; ++j) {
@@ -143,7 +147,7 @@ MatrixView MultiClean::ScaleKernel(double s) const {
     const int KR = std::min(rows, d), KC = std::min(cols, d);
     // Centred on the element that the offsets put on the origin, for odd sizes too.
     const int hr = KR / 2, hc = KC / 2;
-    img = std::make_shared<MatrixMemory<float>>(KR, KC, rows, cols, -hr, -hc);
+    img = std::make_shared<MatrixMemory<float>>(KR, KC, CR, CC, -hr, -hc);
     if (!img->IsValid()) return MatrixView();
     for (int i = 0; i < KR; ++i)
       for (int j = 0; j < KC; ++j) {
@@ -181,6 +185,27 @@ int MultiClean::makeScaleItems(const std::vector<double>& list) {
   return 1;
 }
 
+// A scale's smoothed residual is exact only where its kernel lies wholly on the map: nearer the
+// edges it is smoothed over residual that the map does not hold, and the cross beams subtracted
+// there take away what was never added. Each scale searches the window less that border.
+int MultiClean::makeScaleWindows() {
+  scaleWindows.clear();
+  for (const ScaleItem& it : scaleItems) {
+    const MatrixMemory<float>& k = *it.kernel.image;
+    const int top = -k.offsetRow, bottom = (int)k.rows - 1 + k.offsetRow;
+    const int left = -k.offsetCol, right = (int)k.cols - 1 + k.offsetCol;
+    ABitMatrix w((int)canvasRows, (int)canvasCols);
+    if (!w.lpArray()) return fail(kNoMemory);
+    w = 0;
+    for (int r = top; r < rows - bottom; ++r)
+      for (int c = left; c < cols - right; ++c)
+        if ((*window)(r, c)) w(r, c, 1);
+    scaleWindows.emplace_back(w);
+    if (!scaleWindows.back().IsValid()) return fail(kNoMemory);
+  }
+  return 1;
+}
+
 namespace {
 int convolverCount(uint64_t tasks, int threads) {
   return (int)std::max<uint64_t>(1, std::min<uint64_t>({10, tasks, (uint64_t)std::max(threads, 1)}));
@@ -194,7 +219,7 @@ int MultiClean::scalePass() {
   scaleResiduals.clear();
   scaleResiduals.resize(n);
   beamNorm.assign(n, 1.0);
-  FftConvolverPool convs((uint64_t)rows, (uint64_t)cols, convolverCount(n, pool.MaxThreads()));
+  FftConvolverPool convs(canvasRows, canvasCols, convolverCount(n, pool.MaxThreads()));
   if (convs.Size() == 0) return fail(kNoMemory);
   const bool withKernel = restoringKernel && (flags & kKeepRestored);
   TaskBatch batch(pool);
@@ -219,7 +244,7 @@ int MultiClean::scalePass() {
 int MultiClean::pairPass() {
   const size_t n = scaleItems.size();
   crossBeams.assign(n, std::vector<MatrixView>(n));
-  FftConvolverPool convs((uint64_t)rows, (uint64_t)cols, convolverCount(n * (n + 1) / 2, pool.MaxThreads()));
+  FftConvolverPool convs(canvasRows, canvasCols, convolverCount(n * (n + 1) / 2, pool.MaxThreads()));
   if (convs.Size() == 0) return fail(kNoMemory);
   TaskBatch batch(pool);
   for (size_t i = 0; i < n; ++i)
@@ -236,6 +261,13 @@ int MultiClean::pairPass() {
 
 int MultiClean::setBiases() {
   const int n = (int)scaleItems.size();
+  selfCross.assign((size_t)n, 1.0);
+  if (!(flags & kNoBeamNorm))
+    for (int k = 0; k < n; ++k) {
+      // What a component of unit flux adds to its own smoothed residual, at its own place.
+      const double c = crossBeams[k][k].ValueAtOrigin() / beamMax_;
+      selfCross[(size_t)k] = c > 0 && std::isfinite(c) ? c : 1.0;
+    }
   if (flags & kFitBias) {
     CrossPeakMatrix M(n);
     {
@@ -261,14 +293,14 @@ int MultiClean::setBiases() {
     return 1;
   }
   if (!(beta > 0)) return fail(kBadBeta);
-  double first = 1;
-  for (const ScaleItem& it : scaleItems)
-    if (it.scale != 0) {
-      first = it.scale;
-      break;
-    }
-  // Smaller scales first: beta for the first scale after 0, times beta at every doubling.
-  for (ScaleItem& it : scaleItems) it.bias = it.scale == 0 ? 1 : std::pow(beta, 1 + std::log2(it.scale / first));
+  // Each scale's own beam tells how much a point loses to its smoothing: rho = (smoothed beam
+  // peak) / sqrt(cross beam at its centre), at most 1, and 1 for scale 0. A point scores
+  // rho^beta on a scale, so it stays on scale 0 for every beta; extended emission scores more
+  // on the scales that match it, the more so the smaller beta.
+  for (size_t k = 0; k < scaleItems.size(); ++k) {
+    const double rho = std::min(1.0, (1.0 / beamNorm[k]) / std::sqrt(selfCross[k]));
+    scaleItems[k].bias = scaleItems[k].scale == 0 || !(rho > 0) ? 1.0 : std::pow(rho, beta - 1);
+  }
   return 1;
 }
 
@@ -303,7 +335,18 @@ int MultiClean::setUp(AMultiCleanEngineRec& rec) {
     *window = 1;
     flags |= kOwnWindow;
   }
-  packedWindow = ABitMatrixWrapper(*window);
+  canvasRows = CanvasOf(rows);
+  canvasCols = CanvasOf(cols);
+  {
+    // The window on the canvas: the map's corner, nothing beyond.
+    ABitMatrix onCanvas((int)canvasRows, (int)canvasCols);
+    if ((int)canvasRows > 0 && !onCanvas.lpArray()) return fail(kNoMemory);
+    onCanvas = 0;
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < cols; ++c)
+        if ((*window)(r, c)) onCanvas(r, c, 1);
+    packedWindow = ABitMatrixWrapper(onCanvas);
+  }
   if (!packedWindow.IsValid()) return fail(kNoMemory);
 
   float top = FLT_MIN;
@@ -320,17 +363,17 @@ int MultiClean::setUp(AMultiCleanEngineRec& rec) {
   beamMax_ = top;
   beta = rec.beta;
 
-  residualMap = ArgmaxMatrixTemplate<float>(*residual, (uint64_t)rows, (uint64_t)cols, 0, 0);
-  beamView = centredView(*beam, beamPeakRow, beamPeakCol, rows, cols);
+  residualMap = ArgmaxMatrixTemplate<float>(*residual, canvasRows, canvasCols, 0, 0);
+  beamView = centredView(*beam, beamPeakRow, beamPeakCol, (int)canvasRows, (int)canvasCols);
   if (!residualMap.IsValid() || !beamView.IsValid()) return fail(kNoMemory);
   if (!restoringKernel || kernelRows <= 0 || kernelCols <= 0 || !(flags & kKeepRestored)) return fail(kNoKernel);
-  kernelView = centredView(*restoringKernel, kernelRows / 2, kernelCols / 2, rows, cols);
+  kernelView = centredView(*restoringKernel, kernelRows / 2, kernelCols / 2, (int)canvasRows, (int)canvasCols);
   if (!kernelView.IsValid()) return fail(kNoMemory);
 
   if (flags & kRelativeThreshold) threshold *= std::fabs((double)residualMap.ArgmaxAbsIn(packedWindow).value);
   nextPeak = peak = std::fabs(threshold) * 1.0000000000000002 + 2.2250738585072014e-308;
 
-  if (!makeScaleItems(list) || !scalePass() || !pairPass() || !setBiases()) return 0;
+  if (!makeScaleItems(list) || !makeScaleWindows() || !scalePass() || !pairPass() || !setBiases()) return 0;
   usable_ = 1;
   return 1;
 }
@@ -365,21 +408,22 @@ void MultiClean::SubtractBeam() {
     TaskBatch batch(pool);
     for (size_t k = 0; k < n; ++k)
       batch.Run([this, k, &peaks, &last, hasLast, pos] {
+        const uint64_t R = (uint64_t)rows, C = (uint64_t)cols;
         if (hasLast)
           peaks[k] = scaleResiduals[k].SubtractAndSearch(crossBeams[k][last.scaleIndex].Shifted(last.row, last.col),
-                                                         last.flux, packedWindow, pos);
+                                                         last.flux, scaleWindows[k], pos, R, C);
         else
-          peaks[k] = scaleResiduals[k].Search(packedWindow, pos);
+          peaks[k] = scaleResiduals[k].Search(scaleWindows[k], pos, R, C);
       });
     if (hasLast) {
       const size_t s = last.scaleIndex;
       batch.Run([this, s, &last] {
-        residualMap.Subtract(scaleBeams[s].Shifted(last.row, last.col), last.flux);
-        if (components) scaleItems[s].kernel.Shifted(last.row, last.col).AddTo(*components, last.flux);
+        residualMap.Subtract(scaleBeams[s].Shifted(last.row, last.col), last.flux, (uint64_t)rows, (uint64_t)cols);
+        if (components) scaleItems[s].kernel.Shifted(last.row, last.col).AddToCorner(*components, last.flux);
       });
       batch.Run([this, s, &last] {
-        scaleBeams[s].Shifted(last.row, last.col).SubtractFrom(*residual, last.flux);
-        if (restored) scaleKernels[s].Shifted(last.row, last.col).AddTo(*restored, last.flux);
+        scaleBeams[s].Shifted(last.row, last.col).SubtractFromCorner(*residual, last.flux);
+        if (restored) scaleKernels[s].Shifted(last.row, last.col).AddToCorner(*restored, last.flux);
       });
     }
     if (!batch.Wait()) {
@@ -389,14 +433,16 @@ void MultiClean::SubtractBeam() {
   }
   if (hasLast) ++applied;
 
-  // The best scale in scale order, so that equal values always pick the same one. Each peak is
-  // normalised by its smoothed beam's peak, so that a point gives the same value on every scale
-  // and the biases alone decide for the smaller scale.
+  // The best scale in scale order, so that equal values always pick the same one. A scale's
+  // peak d scores d / sqrt(c) times its bias, c its cross beam with itself at the centre: the
+  // fall of the residual's energy that the component d / c would bring about. Without biases a
+  // point scores most on scale 0, extended emission on the scale that fits it best, whatever
+  // the sidelobes of the beam.
   float b = 0;
   int best = -1;
   for (size_t k = 0; k < n; ++k) {
     if (!peaks[k].found) continue;
-    float cand = peaks[k].value * (float)(beamNorm[k] * scaleItems[k].bias);
+    float cand = peaks[k].value * (float)(scaleItems[k].bias / std::sqrt(selfCross[k]));
     if (std::fabs(cand) > std::fabs(b)) {
       b = cand;
       best = (int)k;
@@ -408,7 +454,7 @@ void MultiClean::SubtractBeam() {
     return;
   }
   const CanvasPeak& p = peaks[(size_t)best];
-  nextPeak = (double)p.value * beamNorm[(size_t)best];
+  nextPeak = (double)p.value / selfCross[(size_t)best];
   nextRow = (int32_t)p.row;
   nextCol = (int32_t)p.col;
   found.push_back(Component{(uint64_t)best, nextRow, nextCol, nextPeak * gain});

@@ -36,7 +36,7 @@ public:
     kParaboloid = 0x10,     // paraboloid caps instead of Gaussians
     kLinearBias = 0x20,     // linear scale bias; automatic scales give the default list
     kNoBeamNorm = 0x40,     // every normalisation factor 1
-    kTaperedKernel = 0x80,  // kernels multiplied by the taper cos^2(2 pi x), |x| <= 0.5
+    kTaperedKernel = 0x80,  // kernels multiplied by the taper cos^2(pi x), |x| <= 0.5
     kFitBias = 0x200        // biases from the linear-programming subset search; default list
   };
 
@@ -67,6 +67,12 @@ public:
   // Flux of the components applied so far, per scale.
   std::vector<double> FluxByScale() const;
 
+  // The canvas of the images: twice the map along each axis, so that the beam of a component
+  // reaches every pixel of the map at its true offset, not wrapped around. The map is the
+  // canvas's top-left corner; the images are updated and searched there only.
+  static uint64_t CanvasOf(int mapRows) { return mapRows > 0 ? 2 * (uint64_t)mapRows : 0; }
+  uint64_t canvasRows = 0, canvasCols = 0;
+
   std::vector<double> scales;  // in use: sorted, clipped to the map
   double beta = 0.6;
   MatrixView beamView;                   // the beam's maximum on the canvas origin
@@ -78,8 +84,12 @@ public:
   std::vector<MatrixView> scaleKernels;             // restoring kernel smoothed by scale i
   std::vector<ArgmaxMatrixTemplate<float>> scaleResiduals;
   ABitMatrixWrapper packedWindow;
+  std::vector<ABitMatrixWrapper> scaleWindows;  // per scale: the window less its kernel's border
   std::vector<Component> found;
   std::vector<double> beamNorm;
+  // Per scale: its cross beam with itself at the centre, over the beam's peak (1 with flag
+  // 0x40). A peak d of the scale's smoothed residual is the component d / selfCross.
+  std::vector<double> selfCross;
   uint64_t applied = 0;  // components of `found` applied to the images
   CString error;
 
@@ -87,6 +97,7 @@ private:
   int fail(const char* text);
   int setUp(AMultiCleanEngineRec& rec);
   int makeScaleItems(const std::vector<double>& list);
+  int makeScaleWindows();
   int scalePass();
   int pairPass();
   int setBiases();

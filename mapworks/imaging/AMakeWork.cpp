@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <thread>
 
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
@@ -39,6 +40,8 @@ namespace {
 const double kPi = 3.14159265358979323846;
 const double kArcsec = ABMakeParameters::kArcsecPerRadian;
 const double kLn2 = 0.6931471805599453;
+// The least part of its centre value by which the grid corrector divides.
+const double kCorrectorFloor = 1e-3;
 
 // 2^floor(log2 n) for n >= 1.
 int floorPow2(int n) {
@@ -316,16 +319,34 @@ int AMakeWork::Gridding(AMatrix<cfloat>& beamGrid, AMatrix<cfloat>& visGrid, ABM
     maker.records = 0;
   };
 
+  // A chunk is gridded on the arena while the next one is read on this thread; chunks are
+  // gridded one after the other, in their order.
+  std::vector<AUVXGroup> readGroups(kChunkRecords);
+  std::vector<AUVXComplex> readData((size_t)kChunkRecords * maker.values);
+  int readCount = 0;
+  std::thread worker;
+  auto wait = [&worker] {
+    if (worker.joinable()) worker.join();
+  };
+  auto launch = [&] {
+    wait();
+    std::swap(maker.groups, readGroups);
+    std::swap(maker.data, readData);
+    maker.records = readCount;
+    readCount = 0;
+    worker = std::thread(flush);
+  };
   int ok = ForEachRecord([&](AUVXGroup& group, AUVXVisibility& vis, int) {
     if (vis.count() != maker.values) return 0;
-    maker.groups[(size_t)maker.records] = group;
-    std::memcpy((void*)&maker.data[(size_t)maker.records * maker.values], (const void*)vis.lpArray(),
+    readGroups[(size_t)readCount] = group;
+    std::memcpy((void*)&readData[(size_t)readCount * maker.values], (const void*)vis.lpArray(),
                 (size_t)maker.values * sizeof(AUVXComplex));
-    if (++maker.records == kChunkRecords) flush();
+    if (++readCount == kChunkRecords) launch();
     return 1;
   });
+  if (ok && readCount > 0) launch();
+  wait();
   if (!ok) return 0;
-  if (maker.records > 0) flush();
   AMatrix<float> ksum;
   int done = 0;
   arena.execute([&] { done = gridder.Finish(beamGrid, uniform ? &ksum : nullptr); });
@@ -436,10 +457,22 @@ int AMakeWork::UseGridCorrector(AMatrix<float>& map, TMinMax& range, ARegPar&, i
   AGridKernel kernel;
   if (!kernel.Init(*params, params->CellU(), params->CellV(), 0)) return 0;
   const int ny = std::min((int)map.rows(), params->mapNY), nx = std::min((int)map.columns(), params->mapNX);
-  auto divide = [](float& p, double d) { p = d != 0 && std::isfinite(d) ? (float)(p / d) : 0.0f; };
+  // Where the transform falls below kCorrectorFloor of its value at the phase centre the
+  // division goes no further: the outer map of a wide kernel would otherwise be raised by
+  // orders of magnitude, and so would every display scaled to the map's range.
+  double floor = 0;
+  auto divide = [&floor](float& p, double d) {
+    if (!std::isfinite(d)) {
+      p = 0;
+      return;
+    }
+    if (std::fabs(d) < floor) d = d < 0 ? -floor : floor;
+    p = d != 0 ? (float)(p / d) : 0.0f;
+  };
   if (kernel.Separable()) {
     AArray<double> X, Y;
     if (!XGridCorrectorFT(X, kernel.Function(), range) || !YGridCorrectorFT(Y, kernel.Function(), range)) return 0;
+    floor = kCorrectorFloor * std::fabs(Y(params->mapNY / 2) * X(params->mapNX / 2));
     for (int l = 0; l < ny; ++l) {
       float* p = map.row((unsigned)l);
       for (int k = 0; k < nx; ++k) divide(p[k], Y(l) * X(k));
@@ -452,6 +485,7 @@ int AMakeWork::UseGridCorrector(AMatrix<float>& map, TMinMax& range, ARegPar&, i
   int last = 0;
   auto step = [&](int done, int total) { return Step(done, total, last); };
   if (!kernel.Transform(params->mapNX, params->mapNY, range, T, step, threads)) return 0;
+  floor = kCorrectorFloor * std::fabs((double)T((unsigned)(params->mapNY / 2), (unsigned)(params->mapNX / 2)));
   for (int l = 0; l < ny; ++l) {
     float* p = map.row((unsigned)l);
     const float* t = T.row((unsigned)l);

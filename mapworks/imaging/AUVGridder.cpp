@@ -3,14 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/partitioner.h>
+#include <tbb/task_arena.h>
 
 #include "imaging/AB3DFunc.h"
 #include "imaging/AGridKernel.h"
 
 namespace {
-// Rows per band at the least: a band of a 2048-wide grid is about half a megabyte.
-const int kBandRows = 32;
+// Rows per band: fine enough that the bands can be shared out evenly however unevenly the
+// coverage fills the rows, coarse enough that a kernel meets only two or three of them.
+const int kBandRows = 8;
+// Tasks per thread of the arena: the shares of the rows are cut to equal work, and the spare
+// ones even out what the cut cannot foresee.
+const int kTasksPerThread = 4;
 }  // namespace
 
 int AUVGridder::Init(const AGridKernel& kernel, AMatrix<cfloat>& vis, int rows, int half, double U, double V,
@@ -28,7 +35,7 @@ int AUVGridder::Init(const AGridKernel& kernel, AMatrix<cfloat>& vis, int rows, 
   V_ = V;
   withSums_ = withSums;
   if (rows < 1 || half < 0 || form_ == AGridKernel::kNone) return 0;
-  bandRows_ = std::max(kBandRows, 2 * sy_ + 1);
+  bandRows_ = std::max(kBandRows, sy_ + 1);
   bands_ = (rows + bandRows_ - 1) / bandRows_;
   if (!vis.reSize((unsigned)rows, (unsigned)cols_) || !beam_.reSize((unsigned)rows, (unsigned)cols_)) return 0;
   if (withSums && !sums_.reSize((unsigned)rows, (unsigned)cols_)) return 0;
@@ -89,8 +96,32 @@ void AUVGridder::Sort(Batch& batch) const {
   }
 }
 
+// Consecutive bands are shared out in runs of about equal numbers of points; each task adds its
+// bands one after the other, so that the grids do not depend on the cut.
 void AUVGridder::Grid(const std::vector<Batch>& batches, size_t count) {
-  tbb::parallel_for(0, bands_, [&](int b) { GridBand(b, batches, count); });
+  std::vector<uint64_t> upTo((size_t)bands_ + 1, 0);
+  for (size_t i = 0; i < count; ++i) {
+    const Batch& b = batches[i];
+    if (b.start.size() != (size_t)bands_ + 1) continue;
+    for (int band = 0; band < bands_; ++band) upTo[(size_t)band + 1] += b.start[(size_t)band + 1] - b.start[(size_t)band];
+  }
+  for (int band = 0; band < bands_; ++band) upTo[(size_t)band + 1] += upTo[(size_t)band] + 1;  // empty bands cost a little
+  const int tasks = std::max(1, std::min(bands_, kTasksPerThread * tbb::this_task_arena::max_concurrency()));
+  std::vector<int> cut((size_t)tasks + 1, bands_);
+  cut[0] = 0;
+  for (int t = 1; t < tasks; ++t) {
+    const uint64_t want = upTo[(size_t)bands_] * (uint64_t)t / (uint64_t)tasks;
+    cut[(size_t)t] = (int)(std::lower_bound(upTo.begin(), upTo.end(), want) - upTo.begin());
+    cut[(size_t)t] = std::clamp(cut[(size_t)t], cut[(size_t)t - 1], bands_);
+  }
+  tbb::parallel_for(
+      tbb::blocked_range<int>(0, tasks, 1),
+      [&](const tbb::blocked_range<int>& r) {
+        std::vector<float> scratch;
+        for (int t = r.begin(); t < r.end(); ++t)
+          for (int band = cut[(size_t)t]; band < cut[(size_t)t + 1]; ++band) GridBand(band, batches, count, scratch);
+      },
+      tbb::simple_partitioner());
 }
 
 void AUVGridder::GridPlain(const std::vector<Batch>& batches, size_t count) {
@@ -99,9 +130,8 @@ void AUVGridder::GridPlain(const std::vector<Batch>& batches, size_t count) {
     for (const Point& p : batches[i].points) AddInto(p, 0, rows_, scratch);
 }
 
-void AUVGridder::GridBand(int band, const std::vector<Batch>& batches, size_t count) {
+void AUVGridder::GridBand(int band, const std::vector<Batch>& batches, size_t count, std::vector<float>& scratch) {
   const int r0 = band * bandRows_, r1 = std::min(rows_, r0 + bandRows_);
-  std::vector<float> scratch;
   for (size_t i = 0; i < count; ++i) {
     const Batch& b = batches[i];
     if (b.start.size() != (size_t)bands_ + 1) continue;

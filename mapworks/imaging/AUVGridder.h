@@ -56,7 +56,7 @@ public:
   int BandRows() const { return bandRows_; }
 
 private:
-  void GridBand(int band, const std::vector<Batch>& batches, size_t count);
+  void GridBand(int band, const std::vector<Batch>& batches, size_t count, std::vector<float>& scratch);
   // Adds point p into rows [r0, r1).
   void AddInto(const Point& p, int r0, int r1, std::vector<float>& scratch);
 

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -288,7 +290,12 @@ TEST_P(MakeWorkUnits, APointReadsItsFluxAtTheCentreAndAtAQuarterOfTheField) {
   ASSERT_TRUE(prepare(centre, 0));
   ASSERT_EQ(centre.Run(), 1);
   EXPECT_EQ(centre.Beam()(128, 128), 1.0f);
-  EXPECT_NEAR(centre.Dirty()(128, 128), 1.0, 1e-4);
+  Map dirty = centre.Dirty();
+  EXPECT_NEAR(dirty(128, 128), 1.0, 1e-4);
+  // The corrector does not raise the outer map above the source: the header's range, by which
+  // the displays scale, is the point's.
+  EXPECT_NEAR(dirty.range.z.max, 1.0, 0.02);
+  EXPECT_NEAR(centre.Beam().range.z.max, 1.0, 0.02);
 
   Imaging<> quarter;
   ASSERT_TRUE(prepare(quarter, 64 * centre.p.PixelSizeX()));
@@ -352,6 +359,33 @@ TEST(MakeWork, OneAndEightThreadsGiveTheSameMaps) {
       EXPECT_LE(diff, 1e-6 * peak) << "kernel " << kernel << " " << name;
     }
     EXPECT_EQ(one.work.GetSumWV2(), eight.work.GetSumWV2());
+  }
+}
+
+// The grids, and the maps made from them, are the same to the bit on any number of threads: every
+// cell adds its visibilities in their order whatever the bands the rows are cut into.
+TEST(MakeWork, GridsAndMapsAreBitIdenticalOnAnyNumberOfThreads) {
+  auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  std::vector<std::string> first;
+  for (int threads : {1, 2, 4, 8}) {
+    Imaging<> im;
+    im.obs.runs = {{1, 1, 6000}};
+    im.obs.channels = 4;
+    im.obs.points = {{1.0, 0.002, -0.001}, {0.3, -0.004, 0.003}};
+    ASSERT_TRUE(im.Prepare(256));
+    im.p.kernel.type = AGridPar::kGaussian;
+    im.p.kernel.widthU = im.p.kernel.widthV = 2;
+    im.p.useGridCorrector = 1;
+    im.work.threads = threads;
+    ASSERT_EQ(im.Run(), 1);
+    std::vector<std::string> files;
+    for (const char* name : {"gb.amap", "gm.amap", "bm.amap", "dm.amap"}) files.push_back(bytes(im.dir.path(name)));
+    ASSERT_GT(files[1].size(), 255u * 128u * 8u);  // the visibility grid is there
+    if (first.empty()) first = files;
+    for (size_t k = 0; k < files.size(); ++k) EXPECT_TRUE(files[k] == first[k]) << "file " << k << " on " << threads << " threads";
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "clean/AQelMultiClean.h"
 #include "clean/MultiClean.h"
 #include "imaging/AStopFlag.h"
+#include "vlbi_scene.h"
 
 namespace {
 
@@ -284,6 +286,38 @@ TEST(MultiClean, ScaleKernelsAndClipping) {
   EXPECT_STREQ(q.error.GetString(), "get_scale_matrix incorrect size");
 }
 
+// Tapered kernels fall from the centre to the edge of the scale without a zero inside it.
+TEST(MultiClean, TaperedKernelsFallMonotonicallyToTheEdge) {
+  Scene sc(64, 0.0);
+  for (int shape : {0, (int)MultiClean::kParaboloid})
+    for (double s : {4.0, 5.0, 8.0, 13.0, 32.0}) {
+      MultiClean e;
+      AMultiCleanEngineRec r = sc.rec({0}, (int)MultiClean::kKeepRestored | MultiClean::kTaperedKernel | shape);
+      ASSERT_EQ(e.SetMultiParameters(r), 1) << e.error.GetString();
+      MatrixView k = e.ScaleKernel(s);
+      ASSERT_TRUE(k.IsValid());
+      const MatrixMemory<float>& m = *k.image;
+      std::vector<std::pair<double, float>> byRadius;
+      for (uint64_t i = 0; i < m.rows; ++i)
+        for (uint64_t j = 0; j < m.cols; ++j)
+          byRadius.push_back({std::hypot((double)i + m.offsetRow, (double)j + m.offsetCol), m(i, j)});
+      std::sort(byRadius.begin(), byRadius.end());
+      EXPECT_EQ(byRadius[0].second, 1.0f) << shape << " " << s;
+      for (size_t i = 1; i < byRadius.size(); ++i) {
+        const double x = byRadius[i].first / s;
+        if (byRadius[i].first > byRadius[i - 1].first) {
+          EXPECT_LE(byRadius[i].second, byRadius[i - 1].second) << shape << " " << s << " r " << byRadius[i].first;
+        }
+        if (x < 0.49) {
+          EXPECT_GT(byRadius[i].second, 0.0f) << shape << " " << s << " r " << byRadius[i].first;
+        }
+        if (x >= 0.5) {
+          EXPECT_LT(byRadius[i].second, 1e-6f) << shape << " " << s << " r " << byRadius[i].first;
+        }
+      }
+    }
+}
+
 TEST(MultiClean, BiasRulesAndBeamNorms) {
   Scene s(64, 0.0);
   const std::vector<double> list{0, 2, 4, 8};
@@ -291,8 +325,16 @@ TEST(MultiClean, BiasRulesAndBeamNorms) {
     MultiClean e;
     AMultiCleanEngineRec r = s.rec(list);
     ASSERT_EQ(e.SetMultiParameters(r), 1);
-    // Smaller scales first: beta at the first scale after 0, beta again at every doubling.
-    for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(e.scaleItems[k].bias, k == 0 ? 1.0 : std::pow(0.6, (double)k), 1e-12);
+    // The power rule: the larger the scale, the larger its bias, but never so large that a
+    // point (which scores its flux x beam peak / sqrt(cross peak) on a scale) beats scale 0.
+    EXPECT_EQ(e.scaleItems[0].bias, 1.0);
+    EXPECT_NEAR(e.selfCross[0], 1.0, 1e-5);
+    for (size_t k = 1; k < 4; ++k) {
+      EXPECT_GT(e.scaleItems[k].bias, e.scaleItems[k - 1].bias) << k;
+      const double point = e.scaleItems[k].bias / e.beamNorm[k] / std::sqrt(e.selfCross[k]);
+      EXPECT_LT(point, 1.0) << k;
+      EXPECT_NEAR(point, std::pow(1 / e.beamNorm[k] / std::sqrt(e.selfCross[k]), 0.6), 1e-9) << k;
+    }
     EXPECT_NEAR(e.beamNorm[0], 1.0, 1e-5);
     for (size_t k = 1; k < 4; ++k) EXPECT_GT(e.beamNorm[k], 1.0);
   }
@@ -302,6 +344,7 @@ TEST(MultiClean, BiasRulesAndBeamNorms) {
     ASSERT_EQ(e.SetMultiParameters(r), 1);
     for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(e.scaleItems[k].bias, 1 - 0.6 * list[k] / 8, 1e-12);
     for (double f : e.beamNorm) EXPECT_EQ(f, 1.0);
+    for (double f : e.selfCross) EXPECT_EQ(f, 1.0);
   }
   {
     MultiClean e;
@@ -568,5 +611,74 @@ INSTANTIATE_TEST_SUITE_P(Rules, BiasRule,
                          [](const ::testing::TestParamInfo<int>& i) {
                            return std::string(i.param == 0 ? "Power" : i.param == (int)MultiClean::kLinearBias ? "Linear" : "Fitted");
                          });
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Extended emission on beams with and without sidelobes
+
+namespace {
+
+// One beam of the table: its dirty beam and dirty map, the restoring kernel, the point's place
+// and flux and the extended flux.
+struct Field {
+  AMatrix<float> beam, dirty, kernel;
+  int pointR = 0, pointC = 0;
+  double pointFlux = 0, extFlux = 0;
+};
+
+// The sample's coverage, imaged by the pipeline: a Gaussian of 1 Jy and 2.5 mas (50 pixels)
+// that only the shortest baselines see, and a point of 0.2 Jy beside it.
+const Field& sampleField() {
+  static const Field f = [] {
+    vlbiscene::Scene s;
+    Field r;
+    if (!s.Make(vlbiscene::GaussianAndPoint())) return r;
+    auto at = vlbiscene::PixelOf(s, 1.5e-3, 1e-3);
+    return Field{s.beam, s.dirty, s.kernel, at.first, at.second, 0.2, 1.0};
+  }();
+  return f;
+}
+
+const int kIterations = 2000;
+
+struct ExtendedCase {
+  const char* name;
+  const Field& (*field)();
+  int flags;
+  double maxRms;  // with the power rule; 0: the point CLEAN's residual alone bounds it
+};
+
+class ExtendedEmission : public ::testing::TestWithParam<ExtendedCase> {};
+
+// The beam with sidelobes beside BiasRule's Gaussian beam without them: every rule leaves less
+// residual than the point CLEAN in as many iterations, and the power rule keeps the point on
+// scale 0 and puts the extended flux into the scales above 16 pixels.
+TEST_P(ExtendedEmission, GoesIntoTheLargeScalesAndLeavesLessResidualThanPointClean) {
+  const ExtendedCase& c = GetParam();
+  const Field& f = c.field();
+  ASSERT_GT(f.beam.size(), 0u) << "no scene";
+  const vlbiscene::CleanRun o = vlbiscene::RunClean(f.beam, f.dirty, f.kernel, true, c.flags, {0, 4, 8, 16, 32, 64, 128}, kIterations);
+  ASSERT_EQ(o.byScale.size(), 7u) << o.error;
+  const double point = vlbiscene::RunClean(f.beam, f.dirty, f.kernel, false, 0, {}, kIterations).rms;
+  EXPECT_LT(o.rms, point);
+  if (c.flags) return;
+  if (c.maxRms > 0) {
+    EXPECT_LE(o.rms, c.maxRms);
+  }
+  EXPECT_NEAR(o.byScale[0], f.pointFlux, 0.1 * f.pointFlux);
+  double large = 0;
+  for (size_t k = 0; k < o.scales.size(); ++k)
+    if (o.scales[k] > 16) large += o.byScale[k];
+  EXPECT_GE(large, 0.8 * f.extFlux);
+  EXPECT_LE(large, 1.2 * f.extFlux);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BeamsAndRules, ExtendedEmission,
+    ::testing::Values(ExtendedCase{"SampleCoveragePowerRule", sampleField, 0, 3.1e-5},
+                      ExtendedCase{"SampleCoverageLinearRule", sampleField, MultiClean::kLinearBias, 0},
+                      ExtendedCase{"SampleCoverageFittedBiases", sampleField, MultiClean::kFitBias, 0}),
+    [](const ::testing::TestParamInfo<ExtendedCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

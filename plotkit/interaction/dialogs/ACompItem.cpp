@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "foundation/AFile.h"
 
@@ -192,43 +193,85 @@ void ACompItem::ToMap(AMatrix<float>& map, TMinMax& range) const {
     return;
   }
 
-  // Pixel value of unit brightness: the pixel's area over the shape's area (arcseconds^2),
-  // so that the pixels sum to the flux.
-  const double ellipse = L * L * q;
-  double norm = 0, reach = 0.5 * std::max(1.0, q);  // half extent in large axes
+  // Each pixel takes the shape's brightness averaged over sub-samples of its area, and the
+  // pixels of the whole shape (on the map or not) are scaled to sum to the flux: edges that
+  // cut pixels, and rings thinner than a pixel, keep their flux at any size.
+  double reach = 0.5 * std::max(1.0, q);  // half extent in large axes
+  int perAxis = 16;                       // sub-samples across the minor axis
   switch (shape) {
-    case kGaussian: norm = k4Ln2 / (kPi * ellipse); reach = 4 * std::max(1.0, q); break;
-    case kDisk: norm = 1 / (kPi / 4 * ellipse); break;
-    case kThinRing: norm = 1 / (kPi / 40 * ellipse); reach *= 1.03; break;
-    case kSphere: norm = 1 / (kPi / 6 * ellipse); break;
-    case kStrip: norm = 1 / ellipse; reach = 0.5 * std::hypot(1.0, q); break;
-    case kThickRing: norm = 1 / (kPi / 4 * ellipse * w * (2 - w)); break;
+    case kGaussian: reach = 4 * std::max(1.0, q); perAxis = 8; break;
+    case kThinRing: reach *= 1.03; perAxis = 80; break;
+    case kStrip: reach = 0.5 * std::hypot(1.0, q); break;
   }
-  const double value = flux * norm * cell;
   const double hx = std::ceil(reach * L / std::fabs(dx)) + 1, hy = std::ceil(reach * L / std::fabs(dy)) + 1;
+  const double minorPixels = L * std::min(1.0, q) / std::max(std::fabs(dx), std::fabs(dy));
+  const int lowest = shape == kGaussian ? 1 : 4;
+  int n = (int)std::clamp(std::ceil(perAxis / minorPixels), (double)lowest, 128.0);
+  // A shape far larger than the map: the sum over its box would cost more than it corrects.
+  const double boxPixels = (2 * hx + 1) * (2 * hy + 1);
+  const bool whole = boxPixels * n * n <= 6.4e7;
+  if (!whole) n = 1;
+
+  const double inc = inclination * kDeg, ci = std::cos(inc), si = std::sin(inc);
+  const double ri2 = (1 - w) * (1 - w);
+  auto brightness = [&](double X, double Y) {
+    const double a = (X * ci - Y * si) / (L * q), b = (X * si + Y * ci) / L;
+    const double r2 = 4 * (a * a + b * b);  // 1 on the ellipse of the full axes
+    switch (shape) {
+      case kGaussian: return std::exp(std::max(-10000.0, -k4Ln2 * (a * a + b * b)));
+      case kDisk: return r2 <= 1 ? 1.0 : 0.0;
+      case kThinRing: return r2 >= 0.95 && r2 <= 1.05 ? 1.0 : 0.0;
+      case kSphere: return r2 <= 1 ? std::sqrt(1 - r2) : 0.0;
+      case kStrip: return std::fabs(a) <= 0.5 && std::fabs(b) <= 0.5 ? 1.0 : 0.0;
+      case kThickRing: return r2 >= ri2 && r2 <= 1 ? 1.0 : 0.0;
+    }
+    return 0.0;
+  };
+  auto pixel = [&](double j, double i) {
+    const double Y = ymin + j * dy - y0, X = xmin + i * dx - x0;
+    if (n == 1) return brightness(X, Y);
+    double g = 0;
+    for (int sj = 0; sj < n; ++sj) {
+      const double y = Y + ((sj + 0.5) / n - 0.5) * dy;
+      for (int si_ = 0; si_ < n; ++si_) g += brightness(X + ((si_ + 0.5) / n - 0.5) * dx, y);
+    }
+    return g / ((double)n * n);
+  };
+
   const double il = std::max(0.0, ic - hx), ih = std::min(C - 1.0, ic + hx);
   const double jl = std::max(0.0, jc - hy), jh = std::min(R - 1.0, jc + hy);
   if (!(il <= ih && jl <= jh)) return;
   const int i0 = (int)il, i1 = (int)ih, j0 = (int)jl, j1 = (int)jh;
-
-  const double inc = inclination * kDeg, ci = std::cos(inc), si = std::sin(inc);
-  const double ri2 = (1 - w) * (1 - w);
-  for (int j = j0; j <= j1; ++j) {
-    const double Y = ymin + j * dy - y0;
-    for (int i = i0; i <= i1; ++i) {
-      const double X = xmin + i * dx - x0;
-      const double a = (X * ci - Y * si) / (L * q), b = (X * si + Y * ci) / L;
-      const double r2 = 4 * (a * a + b * b);  // 1 on the ellipse of the full axes
-      double g = 0;
-      switch (shape) {
-        case kGaussian: g = std::exp(std::max(-10000.0, -k4Ln2 * (a * a + b * b))); break;
-        case kDisk: g = r2 <= 1 ? 1 : 0; break;
-        case kThinRing: g = r2 >= 0.95 && r2 <= 1.05 ? 1 : 0; break;
-        case kSphere: g = r2 <= 1 ? std::sqrt(1 - r2) : 0; break;
-        case kStrip: g = std::fabs(a) <= 0.5 && std::fabs(b) <= 0.5 ? 1 : 0; break;
-        case kThickRing: g = r2 >= ri2 && r2 <= 1 ? 1 : 0; break;
-      }
-      add(j, i, g * value);
+  std::vector<double> g((size_t)(i1 - i0 + 1) * (size_t)(j1 - j0 + 1));
+  double total = 0;
+  for (int j = j0; j <= j1; ++j)
+    for (int i = i0; i <= i1; ++i) total += g[(size_t)(j - j0) * (size_t)(i1 - i0 + 1) + (size_t)(i - i0)] = pixel(j, i);
+  double scale;
+  if (whole) {
+    // The parts of the box off the map count towards the whole.
+    for (double j = jc - hy; j <= jc + hy; ++j)
+      for (double i = ic - hx; i <= ic + hx; ++i)
+        if (!(j >= j0 && j <= j1 && i >= i0 && i <= i1)) total += pixel(j, i);
+    if (!(total > 0)) {
+      // Too thin to meet a sub-sample: at this resolution the point it then is.
+      if (ic >= 0 && ic < C && jc >= 0 && jc < R) add((int)jc, (int)ic, flux);
+      return;
     }
+    scale = flux / total;
+  } else {
+    // Pixel value of unit brightness: the pixel's area over the shape's area (arcseconds^2).
+    const double ellipse = L * L * q;
+    double norm = 0;
+    switch (shape) {
+      case kGaussian: norm = k4Ln2 / (kPi * ellipse); break;
+      case kDisk: norm = 1 / (kPi / 4 * ellipse); break;
+      case kThinRing: norm = 1 / (kPi / 40 * ellipse); break;
+      case kSphere: norm = 1 / (kPi / 6 * ellipse); break;
+      case kStrip: norm = 1 / ellipse; break;
+      case kThickRing: norm = 1 / (kPi / 4 * ellipse * w * (2 - w)); break;
+    }
+    scale = flux * norm * cell;
   }
+  for (int j = j0; j <= j1; ++j)
+    for (int i = i0; i <= i1; ++i) add(j, i, g[(size_t)(j - j0) * (size_t)(i1 - i0 + 1) + (size_t)(i - i0)] * scale);
 }

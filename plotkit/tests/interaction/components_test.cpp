@@ -353,6 +353,25 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ComponentsMapFlux,
                                            Shape{6, 12, 0.6, 0.5, 0.01}, Shape{7, 12, 0.6, 0.5, 0.01},
                                            Shape{7, 12, 1.0, 0.2, 0.01}, Shape{4, 20, 1.0, 0.5, 0.05}));
 
+// Every shape at every size of a pixel or more, wherever its centre falls within a pixel, sums
+// to its flux: edges that cut pixels and rings thinner than a pixel included.
+TEST(ComponentsMap, SumsToTheFluxAtAnySizeAndSubPixelCentre) {
+  const double pixel = 0.1;
+  for (int type = ACompItem::kPoint; type <= ACompItem::kThickRing; ++type)
+    for (double size : {1.0, 2.0, 4.0, 8.0, 40.0, 80.0})
+      for (double ratio : {1.0, 0.6})
+        for (double off : {0.0, 0.5, 0.81})
+          for (double w : {0.5, 0.15}) {
+            if (w != 0.5 && type != ACompItem::kThickRing) continue;
+            Sky sky(256, pixel);
+            const double dx = (3 + off) * pixel, dy = (-2 + 0.6 * off) * pixel;
+            ACompItem c = comp(type, 2.5, size * pixel, ratio, 30, std::atan2(dx, dy) * 180 / kPi, std::hypot(dx, dy), w);
+            c.ToMap(sky.map, sky.range);
+            EXPECT_NEAR(sky.Sum(), 2.5, 0.01 * 2.5)
+                << "type " << type << " size " << size << " ratio " << ratio << " offset " << off << " width " << w;
+          }
+}
+
 TEST(ComponentsMap, PointsGoToTheNearestPixelAndNowhereOutside) {
   Sky sky(8, 1.0);  // x and y from -4 to 3
   comp(1, 2, 0, 1, 0, 90, 1.4).ToMap(sky.map, sky.range);  // (1.4, 0): pixel (4, 5)
