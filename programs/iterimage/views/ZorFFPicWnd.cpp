@@ -1,0 +1,137 @@
+#include "views/ZorFFPicWnd.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include <colour/HLS.h>
+#include <platcore/uihooks.h>
+#include <platgui/CDC.h>
+#include <platgui/gdi.h>
+
+BEGIN_MESSAGE_MAP(ZorFFPicWnd, ABWindow)
+  ON_WM_LBUTTONDBLCLK()
+END_MESSAGE_MAP()
+
+ZorFFPicWnd::ZorFFPicWnd() {
+  background_ = ::GetSysColor(COLOR_BTNFACE);
+  // The highlight colour with its lightness at 90 of 240.
+  const DWORD hls = RGB_HLS(::GetSysColor(COLOR_HIGHLIGHT));
+  highlight_ = HLS_RGB((hls & ~0xFF00u) | ((DWORD)(90 * 255 / 240) << 8));
+}
+
+ZorFFPicWnd::~ZorFFPicWnd() = default;
+
+void ZorFFPicWnd::Repaint() {
+  if (GetSafeHwnd()) Invalidate(FALSE);
+}
+
+void ZorFFPicWnd::LoadPicture(const CString& path) {
+  picture_ = plat::PackedDib();
+  if (plat::LoadDibFile(path, picture_)) Repaint();
+}
+
+int ZorFFPicWnd::LoadBlockRects(const CString& path) {
+  states_.clear();
+  rects_.clear();
+  marks_ = std::vector<std::atomic<int>>();
+  frame_ = RECT{0, 0, 0, 0};
+  FILE* f = std::fopen(path, "rb");
+  if (!f) {
+    AfxMessageBox("can`t open rect file");
+    return 0;
+  }
+  std::vector<RECT> rects;
+  char line[81];
+  int v[4] = {0, 0, 0, 0};
+  bool first = true;
+  while (std::fgets(line, sizeof line, f)) {
+    const size_t n = std::strlen(line);
+    if (n == 0 || line[n - 1] != '\n') break;  // too long, or the last line without a break
+    // Fields that do not parse keep the line before's values.
+    std::sscanf(line, "%d, %d, %d, %d", &v[0], &v[1], &v[2], &v[3]);
+    const RECT r{v[0], v[1], v[2], v[3]};
+    if (first) frame_ = r;
+    else rects.push_back(r);
+    first = false;
+  }
+  std::fclose(f);
+  rects_ = rects;
+  states_.assign(rects.size(), 0);
+  marks_ = std::vector<std::atomic<int>>(rects.size());
+  for (auto& m : marks_) m.store(-1);
+  Repaint();
+  return 1;
+}
+
+void ZorFFPicWnd::SetAllMarks(int value) {
+  for (auto& m : marks_) m.store(value);
+  Repaint();
+}
+
+void ZorFFPicWnd::SetMark(int block, int value) {
+  if (block >= 0 && block < Count()) marks_[(size_t)block].store(value);
+}
+
+void ZorFFPicWnd::SetState(int block, int value) {
+  if (block >= 0 && block < Count()) states_[(size_t)block] = value;
+}
+
+int ZorFFPicWnd::Mark(int block) const { return block >= 0 && block < Count() ? marks_[(size_t)block].load() : -1; }
+
+int ZorFFPicWnd::State(int block) const { return block >= 0 && block < Count() ? states_[(size_t)block] : 0; }
+
+RECT ZorFFPicWnd::ScreenRect(int block, const RECT& c) const {
+  const double sx = (double)(c.right - c.left + 1) / (double)(frame_.right - frame_.left + 1);
+  const double sy = (double)(c.bottom - c.top + 1) / (double)(frame_.bottom - frame_.top + 1);
+  const RECT& b = rects_[(size_t)block];
+  return RECT{(int)std::ceil(b.left * sx), (int)std::ceil(b.top * sy), (int)std::ceil(b.right * sx),
+              (int)std::ceil(b.bottom * sy)};
+}
+
+int ZorFFPicWnd::HitBlock(POINT p, const RECT& client) const {
+  for (int i = 0; i < Count(); ++i) {
+    const RECT r = ScreenRect(i, client);
+    if (p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom) return Mark(i) == -1 ? -1 : i;
+  }
+  return -1;
+}
+
+void ZorFFPicWnd::DrawMarker(CDC& dc, int x, int y, int image) const {
+  // Image 0 a filled square, image 1 a parameter box (a page with three dots), image 2 a warning square.
+  const COLORREF ink = RGB(0, 0, 128);
+  if (image == 1) {
+    dc.FillSolidRect(x, y, kMarkerWidth, kMarkerHeight, ink);
+    dc.FillSolidRect(x + 1, y + 1, kMarkerWidth - 2, kMarkerHeight - 2, RGB(255, 255, 224));
+    for (int k = 0; k < 3; ++k) dc.FillSolidRect(x + 3 + 4 * k, y + 6, 2, 3, ink);
+  } else {
+    dc.FillSolidRect(x + 2, y + 2, kMarkerWidth - 4, kMarkerHeight - 4, image == 0 ? ink : RGB(192, 0, 0));
+  }
+}
+
+void ZorFFPicWnd::DrawWindow(CDC& dc, CRect& client, CRect&) {
+  dc.FillSolidRect(client, background_);
+  if (picture_.IsNull()) return;
+  for (int i = 0; i < Count(); ++i) {
+    const int m = Mark(i);
+    if (m == -1) continue;
+    const RECT r = ScreenRect(i, client);
+    dc.FillSolidRect(&r, m == 0 ? RGB(255, 255, 255) : highlight_);
+  }
+  // The picture's white shows the fills through; its lines are drawn over them.
+  ::StretchDIBits(dc.GetSafeHdc(), client.left, client.top, client.Width(), client.Height(), 0, 0,
+                  picture_.Width(), picture_.Height(), picture_.Bits(), picture_.Info(), DIB_RGB_COLORS, SRCAND);
+  for (int i = 0; i < Count(); ++i) {
+    if (Mark(i) == -1 || State(i) <= 0) continue;
+    const RECT r = ScreenRect(i, client);
+    DrawMarker(dc, r.right - kMarkerWidth - 2, r.bottom - kMarkerHeight - 2, State(i) - 1);
+  }
+}
+
+void ZorFFPicWnd::OnLButtonDblClk(UINT flags, CPoint point) {
+  CWnd::OnLButtonDblClk(flags, point);
+  CRect client;
+  GetClientRect(&client);
+  const int b = HitBlock(point, client);
+  if (b >= 0 && GetParent()) GetParent()->SendMessage(kBlockMessage, (WPARAM)b, (LPARAM)State(b));
+}
