@@ -8,9 +8,7 @@
 #include <interaction/dialogs/AThreadDialog.h>
 #include <platcore/profile.h>
 #include <platcore/uihooks.h>
-#include <platgui/CComboBox.h>
 #include <platgui/CMenu.h>
-#include <platgui/CSpinButtonCtrl.h>
 #include <platgui/gdi.h>
 
 #include "app/ZorFFAboutDlg.h"
@@ -24,15 +22,15 @@ BEGIN_MESSAGE_MAP(ZorFFMainDlg, CDialog)
   ON_COMMAND(ID_FILE_NEW, OnFileNew)
   ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
   ON_COMMAND(ID_EXIT, OnExit)
-  ON_COMMAND(ID_INVERT_PAR, OnNotYet)
-  ON_COMMAND(ID_CLEAN_PAR, OnNotYet)
-  ON_COMMAND(ID_INIT_MODEL_PAR, OnNotYet)
-  ON_COMMAND(ID_SELFCAL_PAR, OnNotYet)
+  ON_COMMAND(ID_INVERT_PAR, OnInvertPar)
+  ON_COMMAND(ID_CLEAN_PAR, OnCleanPar)
+  ON_COMMAND(ID_INIT_MODEL_PAR, OnInitModelPar)
+  ON_COMMAND(ID_SELFCAL_PAR, OnSelfCalPar)
   ON_COMMAND(ID_TIME_TABLE, OnTimeTable)
-  ON_COMMAND(ID_GAIN_FILE, OnNotYet)
-  ON_COMMAND(ID_CLOSURE_PHASES, OnNotYet)
-  ON_COMMAND(ID_DRAW_COEFF, OnNotYet)
-  ON_COMMAND(ID_DRAW_VS_TIME, OnNotYet)
+  ON_COMMAND(ID_GAIN_FILE, OnGainFile)
+  ON_COMMAND(ID_CLOSURE_PHASES, OnClosure)
+  ON_COMMAND(ID_DRAW_COEFF, OnDrawCoeff)
+  ON_COMMAND(ID_DRAW_VS_TIME, OnDrawVsTime)
   ON_COMMAND(ID_HELP_WEB, OnWeb)
   ON_COMMAND(ID_ABOUT, OnAbout)
   ON_COMMAND(ID_GAIN_STEP, OnGainStep)
@@ -111,25 +109,25 @@ BOOL ZorFFMainDlg::OnInitDialog() {
     bar->Set_XP_StyleBar();
     bar->ModifyStyleEx(WS_EX_STATICEDGE, 0);
   }
-  if (auto* spin = (CSpinButtonCtrl*)GetDlgItem(IDC_SPIN)) spin->SetRange(1, 100);
+  if (CWnd* spin = GetDlgItem(IDC_SPIN)) spin->SendMessage(UDM_SETRANGE32, 1, 100);
   m_picture.UpDateControl("", this, IDC_PICTURE, WS_CHILD | WS_VISIBLE);
   for (int k = 0; k < 6; ++k) {
     m_lines[k].UpDateControl("", this, kLineIds[k], WS_CHILD | WS_VISIBLE);
     m_lines[k].SetInfoStr(kLineLabels[k], 0);
   }
   m_lines[kStatus].SetTextFlag(0, 1);
-  if (auto* box = (CComboBox*)GetDlgItem(IDC_PRIORITY)) {
-    for (const char* p : kPriorities) box->AddString(p);
-    box->SetCurSel(1);
+  if (CWnd* box = GetDlgItem(IDC_PRIORITY)) {
+    for (const char* p : kPriorities) box->SendMessage(CB_ADDSTRING, 0, (LPARAM)p);
+    box->SendMessage(CB_SETCURSEL, 1, 0);
   }
   SetDlgItemInt(IDC_RUN_UP_TO, (UINT)m_runUpTo);
   ReadProfile();
-  CheckDlgButton(IDC_CLASSIC, m_classic ? BST_CHECKED : BST_UNCHECKED);
   if (!m_parPath.IsEmpty()) {
     const CString path = m_parPath;
     m_parPath.Empty();
     OpenParFile(path);
   }
+  CheckDlgButton(IDC_CLASSIC, m_classic ? BST_CHECKED : BST_UNCHECKED);
   return TRUE;
 }
 
@@ -208,7 +206,8 @@ void ZorFFMainDlg::UpdateControls() {
     enable(IDC_POSTPONED, false);
     enable(IDC_RUN_UP_TO, true);
     enable(IDC_PRIORITY, true);
-    enable(IDC_BACK, n > 1 && IsFileExists(BackupName(m_parPath, n - 2)) && IsFileExists(BackupName(m_parPath, n - 1)));
+    // On only when going back can run: two iterations past "Initialize" and both backups there.
+    enable(IDC_BACK, n - 1 >= 2 && IsFileExists(BackupName(m_parPath, n - 2)) && IsFileExists(BackupName(m_parPath, n - 1)));
     enable(IDC_RUN, n != 0);
     enable(IDC_INITIALIZE, n == 0);
     enable(IDC_RESTART, n != 0);
@@ -301,7 +300,7 @@ UINT ZorFFMainDlg::ProcessThread(LPVOID param) {
 int ZorFFMainDlg::StartProcess(int mode) {
   if (m_worker) return 0;
   int level = 1;
-  if (auto* box = (CComboBox*)GetDlgItem(IDC_PRIORITY)) level = box->GetCurSel();
+  if (CWnd* box = GetDlgItem(IDC_PRIORITY)) level = (int)box->SendMessage(CB_GETCURSEL, 0, 0);
   if (CMenu* sys = GetSystemMenu(FALSE)) sys->EnableMenuItem(6, MF_BYPOSITION | MF_GRAYED);
   m_mode = mode;
   stop = 0;
@@ -352,7 +351,7 @@ void ZorFFMainDlg::RestartProject() {
   project = m_project;
   BackToBegin(f);
   f.Close();
-  if (auto* box = (CComboBox*)GetDlgItem(IDC_CONVERGENCE)) box->ResetContent();
+  if (CWnd* box = GetDlgItem(IDC_CONVERGENCE)) box->SendMessage(CB_RESETCONTENT, 0, 0);
   UpdateControls();
 }
 
@@ -450,10 +449,18 @@ void ZorFFMainDlg::OnWeb() {
   m_web.GotoURL();
 }
 
-void ZorFFMainDlg::OnTimeTable() { OnNotYet(); }
+void ZorFFMainDlg::OnInvertPar() { ParameterCommand(ID_INVERT_PAR); }
+void ZorFFMainDlg::OnCleanPar() { ParameterCommand(ID_CLEAN_PAR); }
+void ZorFFMainDlg::OnInitModelPar() { ParameterCommand(ID_INIT_MODEL_PAR); }
+void ZorFFMainDlg::OnSelfCalPar() { ParameterCommand(ID_SELFCAL_PAR); }
+void ZorFFMainDlg::OnGainFile() { ParameterCommand(ID_GAIN_FILE); }
+void ZorFFMainDlg::OnClosure() { ParameterCommand(ID_CLOSURE_PHASES); }
+void ZorFFMainDlg::OnDrawCoeff() { ParameterCommand(ID_DRAW_COEFF); }
+void ZorFFMainDlg::OnDrawVsTime() { ParameterCommand(ID_DRAW_VS_TIME); }
+void ZorFFMainDlg::OnTimeTable() { ParameterCommand(ID_TIME_TABLE); }
 
 // The parameter and view dialogs of the later steps: the command opens the parameter file and shows nothing yet.
-void ZorFFMainDlg::OnNotYet() {
+void ZorFFMainDlg::ParameterCommand(UINT) {
   ZorFFParFile f;
   if (m_parPath.IsEmpty() || !f.Open(m_parPath, 0)) return;
   m_lines[kStatus].SetTextStr("This dialog is not available in this version.", 1);

@@ -56,6 +56,9 @@ public:
   CString m_webAddress;  // an empty setting: no outside address is built in
 
   BOOL DestroyWindow() override;
+  void MarkBlocks(std::initializer_list<std::pair<int, int>> marks) override;
+  // The text of an information, status or stage line.
+  CString LineText(int line) const { return m_lines[line].GetTextStr(); }
 
 protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -68,13 +71,14 @@ protected:
   int PostponedStop() override;
   void ShowCounter(const ZorFFIterCounter& c) override;
   void SetLine(int line, const CString& text) override;
-  void MarkBlocks(std::initializer_list<std::pair<int, int>> marks) override;
   void StageRange(int items) override;
   void StagePos(int visited) override;
   CWnd* StatusWindow() override { return &m_lines[kStatus]; }
   CProgressCtrl* PassBar() override { return &m_passBar; }
   int CreateInitialFiles() override;
 
+  // A parameter or view command of the menu (and of a double-click on a block).
+  virtual void ParameterCommand(UINT id);
   // Runs fn on the dialog's thread (at once when called there).
   void OnGui(const std::function<void()>& fn);
   void RebuildTree();
@@ -94,8 +98,15 @@ protected:
   afx_msg void OnUndoc();
   afx_msg void OnAbout();
   afx_msg void OnWeb();
+  afx_msg void OnInvertPar();
+  afx_msg void OnCleanPar();
+  afx_msg void OnInitModelPar();
+  afx_msg void OnSelfCalPar();
+  afx_msg void OnGainFile();
+  afx_msg void OnClosure();
+  afx_msg void OnDrawCoeff();
+  afx_msg void OnDrawVsTime();
   afx_msg void OnTimeTable();
-  afx_msg void OnNotYet();
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
   afx_msg LRESULT OnRunEnd(WPARAM, LPARAM);
