@@ -15,9 +15,8 @@ END_MESSAGE_MAP()
 
 ZorFFPicWnd::ZorFFPicWnd() {
   background_ = ::GetSysColor(COLOR_BTNFACE);
-  // The highlight colour with its lightness at 90 of 240.
-  const DWORD hls = RGB_HLS(::GetSysColor(COLOR_HIGHLIGHT));
-  highlight_ = HLS_RGB((hls & ~0xFF00u) | ((DWORD)(90 * 255 / 240) << 8));
+  // The highlight colour made light enough for the picture's black labels to stay readable on it.
+  highlight_ = HLS_TRANSFORM(::GetSysColor(COLOR_HIGHLIGHT), 65, 0);
 }
 
 ZorFFPicWnd::~ZorFFPicWnd() = default;
@@ -82,8 +81,9 @@ int ZorFFPicWnd::Mark(int block) const { return block >= 0 && block < Count() ? 
 int ZorFFPicWnd::State(int block) const { return block >= 0 && block < Count() ? states_[(size_t)block] : 0; }
 
 RECT ZorFFPicWnd::ScreenRect(int block, const RECT& c) const {
-  const double sx = (double)(c.right - c.left + 1) / (double)(frame_.right - frame_.left + 1);
-  const double sy = (double)(c.bottom - c.top + 1) / (double)(frame_.bottom - frame_.top + 1);
+  // The client as GetClientRect gives it: right and bottom one past the last pixel.
+  const double sx = (double)(c.right - c.left) / (double)(frame_.right - frame_.left + 1);
+  const double sy = (double)(c.bottom - c.top) / (double)(frame_.bottom - frame_.top + 1);
   const RECT& b = rects_[(size_t)block];
   return RECT{(int)std::ceil(b.left * sx), (int)std::ceil(b.top * sy), (int)std::ceil(b.right * sx),
               (int)std::ceil(b.bottom * sy)};

@@ -34,7 +34,8 @@ public:
   const RECT& Frame() const { return frame_; }
   bool HasPicture() const { return !picture_.IsNull(); }
 
-  // A block's rectangle in a client area: scaled by (client size + 1) / (frame size + 1) per axis, rounded up.
+  // A block's rectangle in a client area (as GetClientRect gives it): scaled by client pixels / (frame size + 1)
+  // per axis, rounded up.
   RECT ScreenRect(int block, const RECT& client) const;
   // The first block whose screen rectangle holds the point; -1 for none or when that block is hidden.
   int HitBlock(POINT p, const RECT& client) const;

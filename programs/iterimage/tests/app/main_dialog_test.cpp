@@ -31,6 +31,7 @@ public:
   std::atomic<int> hold{0}, deaf{0}, release{0}, stages{0};
   std::vector<UINT> commands;
   void ParameterCommand(UINT id) override { commands.push_back(id); }
+  void Show(int line, const char* text) { SetLine(line, text); }
 
 protected:
   int wait() {
@@ -294,6 +295,11 @@ TEST_F(MainDialogTest, Pictures) {
   Run(dlg, Profile(sfp), [&](HWND h) {
     ASSERT_EQ(dlg.StartProcess(3), 1);
     dlg.MarkBlocks({{ZorFFRun::kInvert, 1}, {ZorFFRun::kBeam, 1}});
+    dlg.Show(ZorFFRun::kSource, "J0001+002");
+    dlg.Show(ZorFFRun::kStokes, "RR");
+    dlg.Show(ZorFFRun::kFqId, "1");
+    dlg.Show(ZorFFRun::kGroup, "0");
+    dlg.Show(ZorFFRun::kStatus, "Save beam map...");
     Pump();
     RECT client;
     GetClientRect(h, &client);
