@@ -110,6 +110,8 @@ BOOL ZorFFMainDlg::OnInitDialog() {
     bar->ModifyStyleEx(WS_EX_STATICEDGE, 0);
   }
   if (CWnd* spin = GetDlgItem(IDC_SPIN)) spin->SendMessage(UDM_SETRANGE32, 1, 100);
+  if (!m_tree.CreateInPlace(this, IDC_TREE)) AfxMessageBox("err frm");
+  else m_tree.SendSelectItem(nullptr);
   m_picture.UpDateControl("", this, IDC_PICTURE, WS_CHILD | WS_VISIBLE);
   for (int k = 0; k < 6; ++k) {
     m_lines[k].UpDateControl("", this, kLineIds[k], WS_CHILD | WS_VISIBLE);
@@ -186,6 +188,11 @@ void ZorFFMainDlg::RebuildTree() {
   if (folder.IsEmpty() || (folder[folder.GetLength() - 1] != '\\' && folder[folder.GetLength() - 1] != '/'))
     folder += "\\";
   SetWindowText("Qel Self-calibrate - " + m_project.prefix + " (" + folder + ")");
+  if (m_tree.m_hWnd) m_tree.Rebuild(m_project, m_parPath);
+}
+
+void ZorFFMainDlg::RefreshSelection() {
+  OnGui([&] { m_tree.RefreshSelection(); });
 }
 
 void ZorFFMainDlg::UpdateControls() {
@@ -212,6 +219,7 @@ void ZorFFMainDlg::UpdateControls() {
     enable(IDC_INITIALIZE, n == 0);
     enable(IDC_RESTART, n != 0);
   }
+  m_tree.RefreshSelection();
 }
 
 void ZorFFMainDlg::OnGui(const std::function<void()>& fn) {

@@ -16,6 +16,7 @@
 #include "project/ZorFFProject.h"
 #include "run/ZorFFRun.h"
 #include "views/ZorFFPicWnd.h"
+#include "views/ZorFFTreeWorkFrm.h"
 
 class ZorFFMainDlg : public CDialog, public ZorFFRun {
 public:
@@ -53,6 +54,7 @@ public:
   int m_classic = 0;
   int m_countdown = -1;
   ZorFFPicWnd m_picture;
+  ZorFFTreeWorkFrm m_tree;
   CString m_webAddress;  // an empty setting: no outside address is built in
 
   BOOL DestroyWindow() override;
@@ -75,6 +77,7 @@ protected:
   void StagePos(int visited) override;
   CWnd* StatusWindow() override { return &m_lines[kStatus]; }
   CProgressCtrl* PassBar() override { return &m_passBar; }
+  void RefreshSelection() override;
   int CreateInitialFiles() override;
 
   // A parameter or view command of the menu (and of a double-click on a block).

@@ -76,7 +76,7 @@ const r::DialogItemDef kTextItems[] = {
 constexpr DWORD kModal = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 
 const r::DialogDef kDialogs[] = {
-    {IDD_ITERIMAGE_DIALOG, "QelSelfCalibrate", 0, 0, 553, 342, kModal | DS_CENTER | WS_MINIMIZEBOX, kMainItems,
+    {IDD_ITERIMAGE_DIALOG, "QelSelfCalibrate", 0, 0, 553, 350, kModal | DS_CENTER | WS_MINIMIZEBOX, kMainItems,
      "MS Sans Serif", 8, WS_EX_APPWINDOW},
     {IDD_ABOUTBOX, "About QelSelfCalibration", 0, 0, 185, 62, kModal, kAboutItems},
     {IDD_UNDOC, "Undocumented", 0, 0, 251, 62, kModal, kUndocItems},

@@ -15,6 +15,8 @@
 #include <platgui/winapi.h>
 #include <plattest/GuiTest.h>
 
+#include <algorithm>
+
 #include "app/ZorFFMainDlg.h"
 #include "iterimage_test_util.h"
 #include "project/ZorFFParFile.h"
@@ -287,6 +289,46 @@ TEST_F(MainDialogTest, CountdownRestartsOnlyAfterTheWorkerEnds) {
   });
 }
 
+// Leaves under a node: "label=path" each, depth first.
+void Leaves(ATreeItem* item, const std::string& at, std::vector<std::string>& out) {
+  for (; item; item = item->next) {
+    const std::string here = at + "/" + item->label.str();
+    if (item->firstChild) Leaves(item->firstChild, here, out);
+    else out.push_back(here + "=" + item->path.str());
+  }
+}
+
+// The run tree: eight maps per work item under "Maps", six files under "Other", the information pane naming
+// the selected file, and the selection kept across a refresh.
+TEST_F(MainDialogTest, RunTree) {
+  StubDlg dlg;
+  Run(dlg, Profile(sfp), [&](HWND) {
+    std::vector<std::string> leaves;
+    Leaves(dlg.m_tree.tree.Node(), "", leaves);
+    ASSERT_EQ(leaves.size(), 4u * 8u + 6u);
+    const std::string base = TempFolder().str() + "P";
+    int maps = 0, others = 0;
+    for (auto& l : leaves) {
+      if (l.find("/Maps/") == 0) ++maps;
+      if (l.find("/Other/") == 0) ++others;
+    }
+    EXPECT_EQ(maps, 32);
+    EXPECT_EQ(others, 6);
+    auto has = [&](const std::string& want) {
+      return std::find(leaves.begin(), leaves.end(), want) != leaves.end();
+    };
+    EXPECT_TRUE(has("/Maps/J0001+002/RR/Freq. ID 1/Freq. group 0/Dirty Map=" +
+                    project.MapName(0, 0, 0, 0, ZorFFProject::kDirtyMap).str()));
+    EXPECT_TRUE(has("/Maps/J0001+002/LL/Freq. ID 1/Freq. group 0/CLEAN Total component Map=" +
+                    project.MapName(0, 1, 0, 0, ZorFFProject::kTotalComponentMap).str()));
+    for (const char* o : {"/Other/Input ZID-File=", "/Other/Corrected ZID-File=", "/Other/Model ZID-File=",
+                          "/Other/Residual ZID-File=", "/Other/Log file=", "/Other/Calibrate coeff. file="})
+      EXPECT_TRUE(std::any_of(leaves.begin(), leaves.end(), [&](auto& l) { return l.find(o) == 0; })) << o;
+    EXPECT_TRUE(has("/Other/Input ZID-File=" + zid));
+    EXPECT_TRUE(has("/Other/Log file=" + base + "_log.log"));
+  });
+}
+
 // The dialog with the project open and block 12 lit with its beam, as a user sees it during an invert.
 TEST_F(MainDialogTest, Pictures) {
   const char* dir = std::getenv("PLAT_SHOTS");
@@ -310,6 +352,18 @@ TEST_F(MainDialogTest, Pictures) {
       EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom)
           << "control " << GetDlgCtrlID(c) << " lies outside the dialog";
     }
+    // The tree opened at a work item's eight maps and at "Other".
+    CTreeCtrl& t = dlg.m_tree.treeCtrl;
+    for (HTREEITEM top = t.GetRootItem(); top; top = t.GetNextSiblingItem(top)) {
+      t.Expand(top, TVE_EXPAND);
+      HTREEITEM h = t.GetChildItem(top);
+      while (h && t.GetChildItem(h)) {
+        t.Expand(h, TVE_EXPAND);
+        h = t.GetChildItem(h);
+      }
+      if (h) t.SelectItem(h);
+    }
+    Pump();
     EXPECT_TRUE(dlg.m_picture.HasPicture());
     EXPECT_EQ(dlg.m_picture.Count(), 17);
     const QImage grab = Grab(h);

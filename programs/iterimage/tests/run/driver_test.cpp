@@ -169,8 +169,9 @@ TEST(RunDriver, BreakInModelStage) {
     if (answer == IDNO) {
       EXPECT_EQ(p.counter().iteration, 3);
       auto after = filesIn(p.work.dir());
-      for (auto& f : filesBefore)
+      for (auto& f : filesBefore) {
         if (f != "P_ynt.dat") EXPECT_TRUE(after.count(f)) << f;  // each iteration deletes the gain table
+      }
       EXPECT_TRUE(p.backup(1) && p.backup(2));
     } else {
       EXPECT_EQ(p.counter().iteration, 0);

@@ -1,0 +1,94 @@
+#include "views/ZorFFTreeWorkFrm.h"
+
+#include <cstdlib>
+
+#include <foundation/FilePath.h>
+
+#include "run/ZorFFWorkWalk.h"
+
+CString ZorFFTree::GetTopNodeName(int id) {
+  if (std::abs(id) == 1) return "Maps";
+  if (std::abs(id) == 2) return "Other";
+  return ATree::GetTopNodeName(id);
+}
+
+void ZorFFTree::Fill(const ZorFFProject& project, CTreeCtrl* ctrl) {
+  Free();
+  if (ctrl && ctrl->m_hWnd) ctrl->DeleteAllItems();
+  WalkWorkItems(project, [&](const ZorFFWorkItem& w) {
+    CString name = project.params(w.source).Name();
+    name.TrimRight();
+    CString where;
+    where.Format("^Freq. ID %d^Freq. group %d", w.fqId, w.group);
+    for (int kind = 0; kind < 8; ++kind) {
+      auto* item = static_cast<ZorFFTreeItem*>(GetNewItem(ZorFFTreeItem::kMapFile));
+      item->topNode = 1;
+      item->record = w.number;
+      item->path = project.MapName(w.source, w.stokes, w.fq, w.group, kind);
+      item->treePath = name + "^" + project.params.mixes(w.stokes).asShortString() + where + "^" +
+                       ZorFFProject::MapKindTitle(kind);
+      AddItem(item, ctrl, 0);
+    }
+    return 1;
+  });
+  const struct {
+    const char* title;
+    CString path;
+    int kind;
+  } others[] = {{"Input ZID-File", project.zidPath, ZorFFTreeItem::kOtherFile},
+                {"Corrected ZID-File", project.CorrectedZIDName(), ZorFFTreeItem::kOtherFile},
+                {"Model ZID-File", project.ModelZIDName(), ZorFFTreeItem::kOtherFile},
+                {"Residual ZID-File", project.ResidualZIDName(), ZorFFTreeItem::kOtherFile},
+                {"Log file", project.LogName(), ZorFFTreeItem::kTextFile},
+                {"Calibrate coeff. file", project.GainTableName(), ZorFFTreeItem::kOtherFile}};
+  for (auto& o : others) {
+    auto* item = static_cast<ZorFFTreeItem*>(GetNewItem(o.kind));
+    item->topNode = 2;
+    item->path = o.path;
+    item->treePath = o.title;
+    AddItem(item, ctrl, 0);
+  }
+}
+
+ZorFFTreeWorkFrm::ZorFFTreeWorkFrm() { m_bFolderBar = 0; }
+
+CSize ZorFFTreeWorkFrm::GetDefSize(int row, int col) {
+  CRect client(0, 0, 0, 0);
+  if (m_hWnd) GetClientRect(&client);
+  if (row == 0 && col == 0) return CSize(10, client.Height() - 75);
+  if (row == 1 && col == 0) return CSize(10, 1);
+  return CSize(10, 10);
+}
+
+void ZorFFTreeWorkFrm::SendSelectItem(ATreeItem* item) {
+  ATreeWorkFrame::SendSelectItem(item);
+  selected = item;
+  if (!item && InfoWnd()->m_hWnd) InfoWnd()->SetWindowText("");
+}
+
+int ZorFFTreeWorkFrm::CreateInPlace(CWnd* dialog, UINT id) {
+  CWnd* place = dialog->GetDlgItem((int)id);
+  if (!place) return 0;
+  CRect r;
+  place->GetWindowRect(&r);
+  dialog->ScreenToClient(&r);
+  place->DestroyWindow();
+  SetSplitterdWnd(&splitter);
+  SetTreeCtrl(&treeCtrl);
+  if (!Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_BORDER, r, dialog)) return 0;
+  SetDlgCtrlID((int)id);
+  return 1;
+}
+
+void ZorFFTreeWorkFrm::RefreshSelection() {
+  if (!treeCtrl.m_hWnd) return;
+  HTREEITEM h = treeCtrl.GetSelectedItem();
+  SendSelectItem(h ? tree.FindItem(h) : nullptr);
+}
+
+void ZorFFTreeWorkFrm::Rebuild(const ZorFFProject& project, const CString& path) {
+  parPath = path;
+  selected = nullptr;
+  tree.Fill(project, treeCtrl.m_hWnd ? &treeCtrl : nullptr);
+  RefreshSelection();
+}

@@ -1,0 +1,49 @@
+// The run tree: every file a run makes, its maps under "Maps" (per work item, eight kinds) and its ZID files,
+// gain table and log under "Other", with an information pane that names the selected file.
+#pragma once
+#include <tree/ATree.h>
+#include <tree/ATreeItem.h>
+#include <tree/ATreeWorkFrame.h>
+
+#include "project/ZorFFProject.h"
+
+class ZorFFTreeItem : public ATreeItem {
+public:
+  enum { kMapFile = 1, kOtherFile = 2, kTextFile = 3 };
+  explicit ZorFFTreeItem(uint32_t kindWord) : ATreeItem(kindWord) {}
+  int GetTopNodeID() override { return topNode; }
+  CString GetParseString() override { return treePath; }
+  CString GetInfoText() override { return path.IsEmpty() ? CString() : "File name: " + path; }
+
+  int topNode = 1;  // 1 "Maps", 2 "Other"
+  int record = -1;  // the work item's number (maps only)
+  CString treePath;
+};
+
+class ZorFFTree : public ATree {
+public:
+  CString GetTopNodeName(int id) override;
+  ATreeItem* GetNewItem(int kind) override { return new ZorFFTreeItem((uint32_t)kind); }
+  // Empties the tree and the control, then adds the eight maps of every work item and the six other files.
+  void Fill(const ZorFFProject& project, CTreeCtrl* ctrl);
+};
+
+class ZorFFTreeWorkFrm : public ATreeWorkFrame {
+public:
+  ZorFFTreeWorkFrm();
+  ATree* GetTree() override { return &tree; }
+  CSize GetDefSize(int row, int col) override;
+  void SendSelectItem(ATreeItem* item) override;
+  void OnDeleteTreeItem() override {}
+  // Creates the frame as a child in place of a dialog control (destroyed); 0 on failure.
+  int CreateInPlace(CWnd* dialog, UINT id);
+  // The selection shown again (its file may have appeared or gone).
+  void RefreshSelection();
+  void Rebuild(const ZorFFProject& project, const CString& parPath);
+
+  ZorFFTree tree;
+  ASplitterWnd splitter;
+  ATreeWorkCtrl treeCtrl;
+  CString parPath;
+  ATreeItem* selected = nullptr;
+};
