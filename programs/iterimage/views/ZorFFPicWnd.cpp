@@ -1,5 +1,6 @@
 #include "views/ZorFFPicWnd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +31,25 @@ void ZorFFPicWnd::LoadPicture(const CString& path) {
   if (plat::LoadDibFile(path, picture_)) Repaint();
 }
 
+int ZorFFPicWnd::ReadBlockRects(FILE* f, RECT& frame, std::vector<RECT>& rects) {
+  frame = RECT{0, 0, 0, 0};
+  rects.clear();
+  char line[81];
+  int v[4] = {0, 0, 0, 0};
+  bool first = true;
+  while (std::fgets(line, sizeof line, f)) {
+    const size_t n = std::strlen(line);
+    if (n == 0 || line[n - 1] != '\n') break;  // too long, or the last line without a break
+    // Fields that do not parse keep the line before's values.
+    std::sscanf(line, "%d, %d, %d, %d", &v[0], &v[1], &v[2], &v[3]);
+    const RECT r{v[0], v[1], v[2], v[3]};
+    if (first) frame = r;
+    else rects.push_back(r);
+    first = false;
+  }
+  return (int)rects.size();
+}
+
 int ZorFFPicWnd::LoadBlockRects(const CString& path) {
   states_.clear();
   rects_.clear();
@@ -41,19 +61,7 @@ int ZorFFPicWnd::LoadBlockRects(const CString& path) {
     return 0;
   }
   std::vector<RECT> rects;
-  char line[81];
-  int v[4] = {0, 0, 0, 0};
-  bool first = true;
-  while (std::fgets(line, sizeof line, f)) {
-    const size_t n = std::strlen(line);
-    if (n == 0 || line[n - 1] != '\n') break;  // too long, or the last line without a break
-    // Fields that do not parse keep the line before's values.
-    std::sscanf(line, "%d, %d, %d, %d", &v[0], &v[1], &v[2], &v[3]);
-    const RECT r{v[0], v[1], v[2], v[3]};
-    if (first) frame_ = r;
-    else rects.push_back(r);
-    first = false;
-  }
+  ReadBlockRects(f, frame_, rects);
   std::fclose(f);
   rects_ = rects;
   states_.assign(rects.size(), 0);
@@ -80,14 +88,18 @@ int ZorFFPicWnd::Mark(int block) const { return block >= 0 && block < Count() ? 
 
 int ZorFFPicWnd::State(int block) const { return block >= 0 && block < Count() ? states_[(size_t)block] : 0; }
 
-RECT ZorFFPicWnd::ScreenRect(int block, const RECT& c) const {
-  // The client as GetClientRect gives it: right and bottom one past the last pixel.
-  const double sx = (double)(c.right - c.left) / (double)(frame_.right - frame_.left + 1);
-  const double sy = (double)(c.bottom - c.top) / (double)(frame_.bottom - frame_.top + 1);
-  const RECT& b = rects_[(size_t)block];
-  return RECT{(int)std::ceil(b.left * sx), (int)std::ceil(b.top * sy), (int)std::ceil(b.right * sx),
-              (int)std::ceil(b.bottom * sy)};
+RECT ZorFFPicWnd::ScreenRectOf(const RECT& frame, const RECT& b, const RECT& c) {
+  // The client as GetClientRect gives it: right and bottom one past the last pixel. A file's frame may be
+  // empty or reversed: its size is taken as 1 then.
+  double fw = (double)frame.right - (double)frame.left + 1, fh = (double)frame.bottom - (double)frame.top + 1;
+  if (!(fw > 0)) fw = 1;
+  if (!(fh > 0)) fh = 1;
+  const double sx = ((double)c.right - (double)c.left) / fw, sy = ((double)c.bottom - (double)c.top) / fh;
+  auto px = [](double v) { return (int)std::clamp(std::ceil(v), -1e9, 1e9); };
+  return RECT{px(b.left * sx), px(b.top * sy), px(b.right * sx), px(b.bottom * sy)};
 }
+
+RECT ZorFFPicWnd::ScreenRect(int block, const RECT& c) const { return ScreenRectOf(frame_, rects_[(size_t)block], c); }
 
 int ZorFFPicWnd::HitBlock(POINT p, const RECT& client) const {
   for (int i = 0; i < Count(); ++i) {

@@ -3,6 +3,7 @@
 // double-click on a block that is not hidden tells the parent its index.
 #pragma once
 #include <atomic>
+#include <cstdio>
 #include <vector>
 
 #include <platcore/CString.h>
@@ -24,6 +25,8 @@ public:
   // or a last line without a line break, ends the reading and is not taken. Without the file: the message
   // "can`t open rect file" and no blocks.
   int LoadBlockRects(const CString& path);
+  // The frame and the blocks of an open rectangle file, read as LoadBlockRects reads them; the block count.
+  static int ReadBlockRects(FILE* f, RECT& frame, std::vector<RECT>& rects);
   void SetAllMarks(int value);
   // Single marks and states; the worker writes marks while the window paints.
   void SetMark(int block, int value);
@@ -37,6 +40,7 @@ public:
   // A block's rectangle in a client area (as GetClientRect gives it): scaled by client pixels / (frame size + 1)
   // per axis, rounded up.
   RECT ScreenRect(int block, const RECT& client) const;
+  static RECT ScreenRectOf(const RECT& frame, const RECT& block, const RECT& client);
   // The first block whose screen rectangle holds the point; -1 for none or when that block is hidden.
   int HitBlock(POINT p, const RECT& client) const;
 
