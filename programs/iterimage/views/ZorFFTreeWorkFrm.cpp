@@ -2,7 +2,13 @@
 
 #include <cstdlib>
 
+#include <foundation/FileDialog.h>
 #include <foundation/FilePath.h>
+#include <platcore/uihooks.h>
+
+#include "project/ZorFFInitModelPar.h"
+#include "project/ZorFFParFile.h"
+#include "project/ZorFFParLayout.h"
 
 #include "run/ZorFFWorkWalk.h"
 
@@ -91,4 +97,23 @@ void ZorFFTreeWorkFrm::Rebuild(const ZorFFProject& project, const CString& path)
   selected = nullptr;
   tree.Fill(project, treeCtrl.m_hWnd ? &treeCtrl : nullptr);
   RefreshSelection();
+}
+
+int ZorFFTreeWorkFrm::SaveMapAs(ATreeItem* item) {
+  auto* map = dynamic_cast<ZorFFTreeItem*>(item);
+  if (!map || map->ItemType() != ZorFFTreeItem::kMapFile || map->record < 0) return 0;
+  ZorFFParFile f;
+  ZorFFInitModelPar rec;
+  if (parPath.IsEmpty() || !f.Open(parPath, 0) || !f.SeekRecord(sfp::kInitModel, map->record) || !rec.Load(f))
+    return 0;
+  CString chosen = rec.path;
+  if (!fnFileDialog1(chosen, "Qel external map files (*exm)|*.exm|All files (*.*)|*.*||", "", false, "exm", 0))
+    return 0;
+  if (chosen.GetLength() > (int)sizeof(rec.path) - 1) {
+    AfxMessageBox("Path too long for the model record");
+    return 0;
+  }
+  if (!fCopy(map->path, chosen, nullptr, nullptr)) return 0;
+  rec.SetPath(chosen);
+  return f.SeekRecord(sfp::kInitModel, map->record) && rec.Store(f);
 }

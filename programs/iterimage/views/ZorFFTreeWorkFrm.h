@@ -40,6 +40,10 @@ public:
   // The selection shown again (its file may have appeared or gone).
   void RefreshSelection();
   void Rebuild(const ZorFFProject& project, const CString& parPath);
+  // Copies a map item's file to a chosen path (through a scratch file) and records that path as the work
+  // item's initial-model file, its kind kept. A path longer than the record's 127 characters is refused with
+  // "Path too long for the model record". 1 when saved.
+  int SaveMapAs(ATreeItem* item);
 
   ZorFFTree tree;
   ASplitterWnd splitter;

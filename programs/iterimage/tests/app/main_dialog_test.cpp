@@ -19,7 +19,9 @@
 
 #include "app/ZorFFMainDlg.h"
 #include "iterimage_test_util.h"
+#include "project/ZorFFInitModelPar.h"
 #include "project/ZorFFParFile.h"
+#include "project/ZorFFParLayout.h"
 #include "res/resource.h"
 
 using namespace itertest;
@@ -326,6 +328,54 @@ TEST_F(MainDialogTest, RunTree) {
       EXPECT_TRUE(std::any_of(leaves.begin(), leaves.end(), [&](auto& l) { return l.find(o) == 0; })) << o;
     EXPECT_TRUE(has("/Other/Input ZID-File=" + zid));
     EXPECT_TRUE(has("/Other/Log file=" + base + "_log.log"));
+  });
+}
+
+// "Save map as...": the copy and the record, a path too long for the record, a cancelled dialog.
+TEST_F(MainDialogTest, SaveMapAs) {
+  StubDlg dlg;
+  Run(dlg, Profile(sfp), [&](HWND) {
+    ZorFFTreeItem* dirty = nullptr;
+    std::function<void(ATreeItem*)> find = [&](ATreeItem* i) {
+      for (; i && !dirty; i = i->next) {
+        if (i->firstChild) find(i->firstChild);
+        auto* m = dynamic_cast<ZorFFTreeItem*>(i);
+        if (m && m->record == 1 && m->label == CString("Dirty Map")) dirty = m;
+      }
+    };
+    find(dlg.m_tree.tree.Node());
+    ASSERT_TRUE(dirty);
+    writeAll(dirty->path.str(), "map bytes");
+    auto record = [&] {
+      ZorFFParFile f;
+      ZorFFInitModelPar r;
+      EXPECT_TRUE(f.Open(sfp.c_str(), 0) && f.SeekRecord(sfp::kInitModel, 1) && r.Load(f));
+      return std::make_pair((int)r.kind, std::string(r.path));
+    };
+    const std::string fine = TempPath("saved.exm").str();
+    const std::string tooLong = TempFolder().str() + std::string(128 - TempFolder().GetLength(), 'x');
+    struct Case {
+      const char* what;
+      const char* answer;  // null: cancelled
+      int result;
+      bool boxShown;
+    };
+    const Case cases[] = {{"a path too long", tooLong.c_str(), 0, true},
+                          {"cancelled", nullptr, 0, false},
+                          {"saved", fine.c_str(), 1, false}};
+    for (const Case& c : cases) {
+      const size_t boxes = Boxes().size();
+      if (c.answer) AnswerFileDialog(c.answer);
+      else Script().answerFileDialogs({});
+      if (c.boxShown) AllowUnexpectedBoxes(true);
+      EXPECT_EQ(dlg.m_tree.SaveMapAs(dirty), c.result) << c.what;
+      EXPECT_EQ(Boxes().size() > boxes, c.boxShown) << c.what;
+      if (c.boxShown) EXPECT_EQ(Boxes().back().text.str(), "Path too long for the model record");
+      AllowUnexpectedBoxes(false);
+    }
+    EXPECT_FALSE(std::filesystem::exists(tooLong));
+    EXPECT_EQ(readAll(fine), "map bytes");
+    EXPECT_EQ(record(), std::make_pair(0, fine));
   });
 }
 
