@@ -31,20 +31,20 @@ const r::DialogItemDef kMainItems[] = {
     r::PushButton("Break", IDC_BREAK, 72, 76, 62, 14, WS_DISABLED),
     r::GroupBox("Convergency", kStatic, 7, 94, 200, 30),
     r::Control("", IDC_CONVERGENCE, "COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 13, 106, 188, 100),
-    r::Control("", IDC_TREE, "STATIC", SS_LEFT, 7, 130, 200, 205),
-    r::Control("", IDC_PICTURE, "STATIC", SS_LEFT, 213, 7, 320, 217),
-    r::Control("", IDC_UNDOC, "BUTTON", BS_OWNERDRAW, 536, 7, 10, 21),
-    r::LText("", IDC_LIGHT_THREAD, 213, 228, 100, 12, kSunken),
-    r::LText("", IDC_LIGHT_MIDDLE, 316, 228, 100, 12, kSunken),
-    r::LText("", IDC_LIGHT_COUNTDOWN, 419, 228, 114, 12, kSunken),
-    r::Control("", IDC_SOURCE, "STATIC", SS_LEFT, 213, 244, 160, 12),
-    r::Control("", IDC_STOKES, "STATIC", SS_LEFT, 376, 244, 162, 12),
-    r::Control("", IDC_FQID, "STATIC", SS_LEFT, 213, 258, 160, 12),
-    r::Control("", IDC_GROUP, "STATIC", SS_LEFT, 376, 258, 162, 12),
-    r::Control("", IDC_STATUS_LINE, "STATIC", SS_LEFT, 213, 274, 325, 12),
-    r::Control("", IDC_STAGE_LINE, "STATIC", SS_LEFT, 213, 288, 325, 12),
-    r::Control("", IDC_STAGE_BAR, "msctls_progress32", PBS_SMOOTH | WS_BORDER, 213, 306, 325, 10),
-    r::Control("", IDC_PASS_BAR, "msctls_progress32", PBS_SMOOTH | WS_BORDER, 213, 322, 325, 10),
+    r::Control("", IDC_TREE, "STATIC", SS_LEFT, 7, 130, 200, 179),
+    r::Control("", IDC_PICTURE, "STATIC", SS_LEFT, 210, 7, 296, 200),
+    r::Control("", IDC_UNDOC, "BUTTON", BS_OWNERDRAW, 509, 7, 10, 21),
+    r::LText("", IDC_LIGHT_THREAD, 210, 211, 98, 12, kSunken),
+    r::LText("", IDC_LIGHT_MIDDLE, 311, 211, 98, 12, kSunken),
+    r::LText("", IDC_LIGHT_COUNTDOWN, 412, 211, 107, 12, kSunken),
+    r::Control("", IDC_SOURCE, "STATIC", SS_LEFT, 210, 226, 152, 12),
+    r::Control("", IDC_STOKES, "STATIC", SS_LEFT, 365, 226, 154, 12),
+    r::Control("", IDC_FQID, "STATIC", SS_LEFT, 210, 240, 152, 12),
+    r::Control("", IDC_GROUP, "STATIC", SS_LEFT, 365, 240, 154, 12),
+    r::Control("", IDC_STATUS_LINE, "STATIC", SS_LEFT, 210, 255, 309, 12),
+    r::Control("", IDC_STAGE_LINE, "STATIC", SS_LEFT, 210, 269, 309, 12),
+    r::Control("", IDC_STAGE_BAR, "msctls_progress32", PBS_SMOOTH | WS_BORDER, 210, 285, 309, 10),
+    r::Control("", IDC_PASS_BAR, "msctls_progress32", PBS_SMOOTH | WS_BORDER, 210, 299, 309, 10),
 };
 
 const r::DialogItemDef kAboutItems[] = {
@@ -76,7 +76,7 @@ const r::DialogItemDef kTextItems[] = {
 constexpr DWORD kModal = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 
 const r::DialogDef kDialogs[] = {
-    {IDD_ITERIMAGE_DIALOG, "QelSelfCalibrate", 0, 0, 553, 350, kModal | DS_CENTER | WS_MINIMIZEBOX, kMainItems,
+    {IDD_ITERIMAGE_DIALOG, "QelSelfCalibrate", 0, 0, 522, 316, kModal | DS_CENTER | WS_MINIMIZEBOX, kMainItems,
      "MS Sans Serif", 8, WS_EX_APPWINDOW},
     {IDD_ABOUTBOX, "About QelSelfCalibration", 0, 0, 185, 62, kModal, kAboutItems},
     {IDD_UNDOC, "Undocumented", 0, 0, 251, 62, kModal, kUndocItems},

@@ -12,7 +12,7 @@ import os
 import struct
 import zlib
 
-W, H = 480, 330
+W, H = 444, 325
 here = os.path.dirname(os.path.abspath(__file__))
 
 FONT = {
@@ -99,29 +99,29 @@ block(12, 10, 120, 130, 230, "")
 text(70, 130, "INVERT")
 block(14, 20, 145, 120, 175, "BEAM")
 block(13, 20, 190, 120, 220, "DIRTY MAP")
-block(2, 180, 120, 300, 230, "CLEAN")
-block(6, 350, 10, 470, 35, "CLEAN MODEL")
-block(7, 350, 45, 470, 70, "TOTAL MODEL")
-block(10, 350, 80, 470, 105, "RESIDUAL")
-block(11, 350, 115, 470, 140, "COMPONENTS")
-block(15, 350, 150, 470, 175, "TOTAL COMP.")
-block(16, 350, 185, 470, 210, "RESULT MAP")
-block(3, 180, 270, 300, 310, "MODEL VIS.")
+block(2, 170, 120, 280, 230, "CLEAN")
+block(6, 322, 10, 440, 35, "CLEAN MODEL")
+block(7, 322, 45, 440, 70, "TOTAL MODEL")
+block(10, 322, 80, 440, 105, "RESIDUAL")
+block(11, 322, 115, 440, 140, "COMPONENTS")
+block(15, 322, 150, 440, 175, "TOTAL COMP.")
+block(16, 322, 185, 440, 210, "RESULT MAP")
+block(3, 170, 270, 280, 310, "MODEL VIS.")
 block(5, 10, 270, 130, 310, "SELF-CAL")
 for i in (4, 8, 9):
     blocks[i] = (0, 0, 0, 0)
 
 arrow(70, 40, 70, 60)
 arrow(70, 90, 70, 120)
-arrow(130, 175, 180, 175)
-arrow(240, 230, 240, 270)
-arrow(180, 290, 130, 290)
+arrow(130, 175, 170, 175)
+arrow(225, 230, 225, 270)
+arrow(170, 290, 130, 290)
 line(70, 230, 70, 250)
 arrow(70, 270, 70, 250)  # the loop: the gain step feeds the next invert
-line(300, 175, 325, 175)
-line(325, 22, 325, 197)
+line(280, 175, 300, 175)
+line(300, 22, 300, 197)
 for y in (22, 57, 92, 127, 162, 197):
-    arrow(325, y, 350, y)
+    arrow(300, y, 322, y)
 
 with open(os.path.join(here, "hybrid.ari"), "w", newline="\n") as f:
     f.write("0, 0, %d, %d\n" % (W - 1, H - 1))
