@@ -112,8 +112,37 @@ const r::MenuItemDef kMainMenu[] = {
 
 const r::MenuDef kMenus[] = {{IDR_MAINMENU, kMainMenu}};
 
+// The run tree's tool bar: view a map, view a text file, save a map as.
+const char* const kWorkBar[] = {
+    "................................................",
+    "..kkkkkkkkkkkk......kkkkkkkkkk......kkkkkkkkkkk.",
+    "..kbbbbbbbbbbk......kwwwwwwwwkk.....kbbkwwwkbbk.",
+    "..kbbccbbbbbbk......kwkkkkkwwkwk....kbbkwwwkbbk.",
+    "..kbcyycbbbbbk......kwwwwwwwwkkkk...kbbkwwwkbbk.",
+    "..kbcyyycbbbbk......kwkkkkkkwwwwk...kbbkkkkkbbk.",
+    "..kbbcyycbbbbk......kwwwwwwwwwwwk...kbbbbbbbbbk.",
+    "..kbbbccbbccbk......kwkkkkkkkkwwk...kbbbbbbbbbk.",
+    "..kbbbbbbcyybk......kwwwwwwwwwwwk...kbkkkkkkkbk.",
+    "..kbbbbbbcyybk......kwkkkkkkkkwwk...kbkwwwwwkbk.",
+    "..kbbbbbbbccbk......kwwwwwwwwwwwk...kbkwwwwwkbk.",
+    "..kbbbbbbbbbbk......kwkkkkkkwwwwk...kbkwwwwwkbk.",
+    "..kkkkkkkkkkkk......kwwwwwwwwwwwk...kkkkkkkkkkk.",
+    "....................kkkkkkkkkkkkk...............",
+    "................................................",
+};
+const r::PixelLegend kBarLegend[] = {{'.', RGB(255, 0, 255)}, {'k', RGB(0, 0, 0)},     {'w', RGB(255, 255, 255)},
+                                     {'b', RGB(30, 50, 140)},  {'c', RGB(80, 160, 240)}, {'y', RGB(250, 230, 120)}};
+const r::ImageDef kBitmaps[] = {{149, kWorkBar, kBarLegend, {}, {0, 0}, -1}};
+const UINT kWorkBarItems[] = {32780, 32786, 32791};
+const r::ToolBarDef kToolBars[] = {{149, 16, 15, kWorkBarItems}};
+
 // No outside address is built in: the web link's address is an empty setting.
-const r::StringDef kStrings[] = {{ID_HELP_WEB - 1, ""}};
+const r::StringDef kStrings[] = {
+    {32787, ""},
+    {32780, "View map\nView map"},
+    {32786, "View text file\nView text file"},
+    {32791, "Save map as...\nSave map as..."},
+};
 
 // A loop arrow around a star on a dark tile.
 const char* const kIcon[] = {
@@ -156,4 +185,5 @@ const r::ImageDef kIcons[] = {{IDR_MAINFRAME, kIcon, kIconLegend, {}, {0, 0}, -1
 }  // namespace
 
 PLAT_RESOURCES(iterimage, plat::res::ModuleKind::Program,
-               {.strings = kStrings, .menus = kMenus, .icons = kIcons, .dialogs = kDialogs})
+               {.strings = kStrings, .menus = kMenus, .bitmaps = kBitmaps, .icons = kIcons, .dialogs = kDialogs,
+                .toolbars = kToolBars})

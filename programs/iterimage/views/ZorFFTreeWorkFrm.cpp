@@ -11,6 +11,14 @@
 #include "project/ZorFFParLayout.h"
 
 #include "run/ZorFFWorkWalk.h"
+#include "views/ZorFFTextViewDlg.h"
+
+BEGIN_MESSAGE_MAP(ZorFFTreeWorkFrm, ATreeWorkFrame)
+  ON_WM_CREATE()
+  ON_COMMAND(ZorFFTreeWorkFrm::ID_VIEW_MAP, OnViewMap)
+  ON_COMMAND(ZorFFTreeWorkFrm::ID_VIEW_TEXT, OnViewTextFile)
+  ON_COMMAND(ZorFFTreeWorkFrm::ID_SAVE_MAP_AS, OnSaveMapAs)
+END_MESSAGE_MAP()
 
 CString ZorFFTree::GetTopNodeName(int id) {
   if (std::abs(id) == 1) return "Maps";
@@ -66,11 +74,47 @@ CSize ZorFFTreeWorkFrm::GetDefSize(int row, int col) {
   return CSize(10, 10);
 }
 
+int ZorFFTreeWorkFrm::OnCreate(LPCREATESTRUCT cs) {
+  if (ATreeWorkFrame::OnCreate(cs) == -1) return -1;
+  const DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY;
+  if (!workBar.CreateEx(this, TBSTYLE_FLAT, style, CRect(0, 0, 0, 0), IDW_WORK_BAR) ||
+      !workBar.LoadToolBar(IDR_WORK_BAR)) {
+    AfxMessageBox("Failed to create work toolbar\n");
+    return -1;
+  }
+  workBar.EnableDocking(CBRS_ALIGN_ANY);
+  EnableDocking(CBRS_ALIGN_ANY);
+  DockControlBar(&workBar, AFX_IDW_DOCKBAR_TOP);
+  hasWorkBar = 1;
+  return 0;
+}
+
 void ZorFFTreeWorkFrm::SendSelectItem(ATreeItem* item) {
   ATreeWorkFrame::SendSelectItem(item);
   selected = item;
   if (!item && InfoWnd()->m_hWnd) InfoWnd()->SetWindowText("");
+  if (!hasWorkBar) return;
+  CToolBarCtrl& bar = workBar.GetToolBarCtrl();
+  for (int id : {ID_VIEW_MAP, ID_VIEW_TEXT, ID_SAVE_MAP_AS}) bar.EnableButton(id, FALSE);
+  if (!item || item->path.IsEmpty() || !IsFileExists(item->path)) return;
+  if (item->ItemType() == ZorFFTreeItem::kMapFile) {
+    bar.EnableButton(ID_VIEW_MAP, TRUE);
+    bar.EnableButton(ID_SAVE_MAP_AS, TRUE);
+  } else if (item->ItemType() == ZorFFTreeItem::kTextFile) {
+    bar.EnableButton(ID_VIEW_TEXT, TRUE);
+  }
 }
+
+// The map view comes with the map windows of a later step.
+void ZorFFTreeWorkFrm::OnViewMap() {}
+
+void ZorFFTreeWorkFrm::OnViewTextFile() {
+  if (!selected || selected->path.IsEmpty()) return;
+  ZorFFTextViewDlg dlg(selected->GetPresentStr(), selected->path, GetParent());
+  dlg.DoModal();
+}
+
+void ZorFFTreeWorkFrm::OnSaveMapAs() { SaveMapAs(selected); }
 
 int ZorFFTreeWorkFrm::CreateInPlace(CWnd* dialog, UINT id) {
   CWnd* place = dialog->GetDlgItem((int)id);

@@ -3,6 +3,7 @@
 #pragma once
 #include <tree/ATree.h>
 #include <tree/ATreeItem.h>
+#include <frames/AToolBar.h>
 #include <tree/ATreeWorkFrame.h>
 
 #include "project/ZorFFProject.h"
@@ -30,6 +31,7 @@ public:
 
 class ZorFFTreeWorkFrm : public ATreeWorkFrame {
 public:
+  enum { IDR_WORK_BAR = 149, ID_VIEW_MAP = 32780, ID_VIEW_TEXT = 32786, ID_SAVE_MAP_AS = 32791, IDW_WORK_BAR = 59432 };
   ZorFFTreeWorkFrm();
   ATree* GetTree() override { return &tree; }
   CSize GetDefSize(int row, int col) override;
@@ -50,4 +52,13 @@ public:
   ATreeWorkCtrl treeCtrl;
   CString parPath;
   ATreeItem* selected = nullptr;
+  AToolBar workBar;
+  int hasWorkBar = 0;
+
+protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnViewMap();
+  afx_msg void OnViewTextFile();
+  afx_msg void OnSaveMapAs();
+  DECLARE_MESSAGE_MAP()
 };

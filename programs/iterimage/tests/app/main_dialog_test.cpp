@@ -328,6 +328,35 @@ TEST_F(MainDialogTest, RunTree) {
       EXPECT_TRUE(std::any_of(leaves.begin(), leaves.end(), [&](auto& l) { return l.find(o) == 0; })) << o;
     EXPECT_TRUE(has("/Other/Input ZID-File=" + zid));
     EXPECT_TRUE(has("/Other/Log file=" + base + "_log.log"));
+
+    // The tool bar follows the selected item: its kind and whether its file exists.
+    ASSERT_TRUE(dlg.m_tree.hasWorkBar);
+    auto buttons = [&](const char* leafLabel, bool fileThere) {
+      ATreeItem* found = nullptr;
+      std::function<void(ATreeItem*)> find = [&](ATreeItem* i) {
+        for (; i && !found; i = i->next) {
+          if (i->firstChild) find(i->firstChild);
+          else if (i->label == CString(leafLabel)) found = i;
+        }
+      };
+      find(dlg.m_tree.tree.Node());
+      EXPECT_TRUE(found) << leafLabel;
+      if (!found) return std::string();
+      if (fileThere) writeAll(found->path.str(), "x");
+      else std::filesystem::remove(found->path.str());
+      dlg.m_tree.SendSelectItem(found);
+      std::string on;
+      for (int id : {ZorFFTreeWorkFrm::ID_VIEW_MAP, ZorFFTreeWorkFrm::ID_VIEW_TEXT, ZorFFTreeWorkFrm::ID_SAVE_MAP_AS})
+        on += dlg.m_tree.workBar.GetToolBarCtrl().SendMessage(TB_ISBUTTONENABLED, id, 0) ? '1' : '0';
+      return on;
+    };
+    EXPECT_EQ(buttons("Dirty Map", false), "000") << "a map not made yet";
+    EXPECT_EQ(buttons("Dirty Map", true), "101");
+    EXPECT_EQ(buttons("Model ZID-File", true), "000") << "a ZID file";
+    EXPECT_EQ(buttons("Calibrate coeff. file", true), "000") << "the gain table";
+    EXPECT_EQ(buttons("Log file", true), "010");
+    dlg.m_tree.SendSelectItem(nullptr);
+    EXPECT_EQ(buttons("Log file", false), "000");
   });
 }
 
