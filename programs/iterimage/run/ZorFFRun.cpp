@@ -40,6 +40,7 @@ void ZorFFRun::ClearItemLines() {
 
 int ZorFFRun::RunProcess(int mode) {
   mode_ = mode;
+  unavailable_ = 0;
   ZorFFRunNotes notes;
   CString t;
   t.Format("Thread #%d", mode);
@@ -75,6 +76,7 @@ int ZorFFRun::RunIterations() {
   if (!file.WriteCounter(c)) return 0;
   for (int k = n; k <= t; ++k) {
     if (!Iteration(file, n, classic, 1)) {
+      if (unavailable_) return 0;
       if (stop.load()) {
         CString q;
         q.Format("The iteration was stopped. Take the project back to its beginning? The results of %d iterations "
@@ -189,14 +191,18 @@ int ZorFFRun::BackOneIteration() {
   return Iteration(file, c.iteration, c.classic, 0);
 }
 
-int ZorFFRun::CleanItem(const ZorFFWorkItem&, ZorFFCleanPar&, const ZorFFSelfCalPar&, int, int) {
-  SetLine(kStatus, "The CLEAN step is not available");
+int ZorFFRun::Unavailable(const char* text) {
+  unavailable_ = 1;
+  SetLine(kStatus, text);
   return 0;
 }
 
+int ZorFFRun::CleanItem(const ZorFFWorkItem&, ZorFFCleanPar&, const ZorFFSelfCalPar&, int, int) {
+  return Unavailable("The CLEAN step is not available");
+}
+
 int ZorFFRun::AddMapToZID(const ZorFFWorkItem&, const AObjArray<ZorFFMapNameItem>&, int, int) {
-  SetLine(kStatus, "The model step is not available");
-  return 0;
+  return Unavailable("The model step is not available");
 }
 
 int ZorFFRun::CopyCorrectedToResidual() {

@@ -74,10 +74,11 @@ protected:
   // The parameter file and project reloaded from a restored backup.
   virtual void ProjectReloaded() {}
 
-  // The stages of other steps.
-  virtual int CreateInitialFiles() { return 0; }
-  virtual int Initialize() { return 0; }
-  virtual int FullSelfCalibrate() { return 0; }
+  // The stages of other steps. A stage this build lacks fails through Unavailable: such a failure is no
+  // fault of the project, so the run leaves its files as they are instead of going back to the beginning.
+  virtual int CreateInitialFiles() { return Unavailable("The initial files step is not available"); }
+  virtual int Initialize() { return Unavailable("The initialisation step is not available"); }
+  virtual int FullSelfCalibrate() { return Unavailable("The self-calibration step is not available"); }
   virtual int CleanItem(const ZorFFWorkItem& w, ZorFFCleanPar& par, const ZorFFSelfCalPar& sc, int n, int classic);
   virtual int AddMapToZID(const ZorFFWorkItem& w, const AObjArray<ZorFFMapNameItem>& maps, int zeroFirst, int add);
   virtual int CopyCorrectedToResidual();
@@ -89,10 +90,13 @@ protected:
   // and sets the counter to 0.
   virtual int BackToBegin(ZorFFParFile& file);
 
+  int Unavailable(const char* text);
+
   // The information lines of a work item.
   void ShowItem(const ZorFFWorkItem& w);
   void ClearItemLines();
 
 private:
   int mode_ = -1;
+  int unavailable_ = 0;  // a stage of this run was not available
 };
