@@ -262,16 +262,19 @@ void GenSelfCal::Finish() {
     }
 }
 
+void GenSelfCal::NoteNoPoints(const CString& text) {
+  if (meanShown_) return;
+  meanShown_ = true;
+  AfxMessageBox(text);
+}
+
 int GenSelfCal::GetMeanG(AArray<std::complex<float>>& out) {
   out.GrowBy(nAnt);
   const int N = nTimes * nFreqs;
   if (N <= 0) {
-    if (!meanShown_) {
-      CString text;
-      text.Format("GetMeanG n = 0, %d %d %d", nAnt, nTimes, nFreqs);
-      AfxMessageBox(text);
-      meanShown_ = true;
-    }
+    CString text;
+    text.Format("GetMeanG n = 0, %d %d %d", nAnt, nTimes, nFreqs);
+    NoteNoPoints(text);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (int k = 0; k < out.count(); ++k) out(k) = {nan, nan};
     return out.count();

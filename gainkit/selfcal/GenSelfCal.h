@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <foundation/AArray.h>
+#include <platcore/CString.h>
 
 #include "selfcal/ANewton.h"
 
@@ -51,8 +52,10 @@ public:
   virtual double CalcFunc();
 
   // The mean gain of every antenna over all time and frequency points; without points each is NaN and
-  // "GetMeanG n = 0, " with the counts is shown once per run. nAnt.
+  // "GetMeanG n = 0, " with the counts goes to NoteNoPoints. nAnt.
   int GetMeanG(AArray<std::complex<float>>& out);
+  // Shows the text once per solver; a caller that runs many solvers shows it once per run instead.
+  virtual void NoteNoPoints(const CString& text);
   // The coefficient of one term for every antenna, in normalised units: nAnt, or 0 and an empty array when the
   // term is not enabled.
   int GetG0(AArray<std::complex<float>>& out) { return GetTerm(0, out); }

@@ -6,6 +6,7 @@
 #include <zid/ZIDTransform.h>
 
 #include "gains/ZorFFIntervalData.h"
+#include "run/ZorFFRunNotes.h"
 
 ZorFFGenSelfCal::ZorFFGenSelfCal(ZorFFIntervalData* d, AInfoTextWnd* t, int item, int* s)
     : text(t), data(d), stop(s), workItem(item) {
@@ -43,4 +44,9 @@ std::complex<double> ZorFFGenSelfCal::GetModel(int k, int l, int n, int m) {
   const ZorFFTimeDataItem& c = data->cells.Cell(data->Baseline(swap ? l : k, swap ? k : l), n, m);
   const std::complex<double> r(c.model.real(), c.model.imag());
   return swap ? std::conj(r) : r;
+}
+
+void ZorFFGenSelfCal::NoteNoPoints(const CString& text) {
+  if (ZorFFRunNotes::Current()) RunNote("GetMeanG n = 0, ", text);
+  else GenSelfCal::NoteNoPoints(text);
 }

@@ -16,6 +16,8 @@ public:
 
   // 0 when the stop flag is raised; shows "iteration -> misfit" at most every 400 ms.
   int OnIteration(int iteration, double misfit, double previous) override;
+  // Once per run while a run goes on.
+  void NoteNoPoints(const CString& text) override;
   // The cell of positions k < l, or the conjugate of the cell of l, k.
   std::complex<double> GetRatio(int k, int l, int n, int m) override;
   std::complex<double> GetModel(int k, int l, int n, int m) override;

@@ -18,6 +18,7 @@
 #include <zid/ZIDTransform.h>
 
 #include "project/ZorFFUVXTimes.h"
+#include "run/ZorFFRunNotes.h"
 
 void ZorFFTimeDataArray::Shape(int baselines, int timePoints, int freqPoints) {
   nBL = std::max(baselines, 0);
@@ -148,7 +149,7 @@ int ZorFFIntervalData::Read(AUVXFile* observed, AUVXFile* model, const AStokesMi
       CString text;
       text.Format("Error find baseline tlsc%d %d %d (%d records)", which + 1, firstMissing[which][0],
                   firstMissing[which][1], missing[which]);
-      AfxMessageBox(text);
+      RunNote(which ? "Error find baseline tlsc2 " : "Error find baseline tlsc1 ", text);
     }
   if (progress) progress->SetPos(0);
   return 1;

@@ -10,6 +10,8 @@
 #include <selfcal/GenSelfCal.h>
 #include <zid/AUVXAntenns.h>
 
+#include "run/ZorFFRunNotes.h"
+
 ZorFFYTNFile::ZorFFYTNFile(const char* path, int create) {
   if (create) {
     good_ = Open(path, 0x8101);
@@ -70,7 +72,7 @@ int ZorFFYTNFile::Write(GenSelfCal& solver, const ZorFFYTNRecordHead& head, cons
   for (int i = 0; i < entries && i < antennas.count(); ++i) {
     const int at = Find((int8_t)(antennas(i) & 0xff));
     if (at < 0) {
-      if (missing_++ == 0) AfxMessageBox("Error. ZorFFYTNFile::Write");
+      if (missing_++ == 0 || ZorFFRunNotes::Current()) RunNote("Error. ZorFFYTNFile::Write", "Error. ZorFFYTNFile::Write");
       continue;
     }
     for (int k = 0; k < kArrays; ++k)

@@ -49,7 +49,7 @@ public:
   int SeekRecord(int r);
   // One record at the current position: the solver's mean gain and six terms for the antennas of its list,
   // NaN where it gives none. A solution antenna the header lacks shows "Error. ZorFFYTNFile::Write" once per
-  // file (the others are counted) and gets no value.
+  // run while a run goes on, else once per file (the others are counted), and gets no value.
   int Write(GenSelfCal& solver, const ZorFFYTNRecordHead& head, const AArray<int>& antennas);
   using AFile::Write;
 
