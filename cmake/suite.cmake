@@ -40,7 +40,9 @@ function(suite_test_headers kind base)
   set(headers <gtest/gtest.h> <algorithm> <cmath> <cstring> <filesystem> <fstream> <functional> <map> <memory>
       <string> <vector>)
   if(kind STREQUAL "gui")
-    list(APPEND headers <QImage> <QString> <plattest/GuiTest.h> <platgui/framework.h>)
+    # Qt's own headers only: the suite's would declare its platform types in every source, and some
+    # tests include libraries (the FITS library) that declare the same names.
+    list(APPEND headers <QApplication> <QFont> <QImage> <QPainter> <QRegion> <QString> <QWidget>)
   endif()
   add_executable(${carrier} ${PROJECT_SOURCE_DIR}/cmake/test_headers.cpp)
   suite_test_executable(${carrier})
@@ -52,7 +54,7 @@ function(suite_test_headers kind base)
 endfunction()
 
 # suite_tests(<name> DIR <dir> LINKS <libs...>)
-# One test program from every .cpp in DIR and its subfolders, each test run by CTest in its own process.
+# One test program from every .cpp in DIR and its subfolders, each test suite run by CTest in a process of its own.
 # Tests in subfolders include the shared helpers at the top of DIR by their bare names.
 function(suite_tests name)
   cmake_parse_arguments(A "" "DIR" "LINKS" ${ARGN})
@@ -87,9 +89,13 @@ function(suite_tests name)
     suite_test_headers(core platcore)
     target_precompile_headers(${name} REUSE_FROM suite_test_headers_core)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES
-      TIMEOUT 300
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # One CTest test per test suite ("Suite.*"), written when the program is built.
+  set(list ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D OUT=${list} -D TIMEOUT=900
+            -D ENVIRONMENT=QT_QPA_PLATFORM=offscreen -P ${PROJECT_SOURCE_DIR}/cmake/test_suites.cmake
+    BYPRODUCTS ${list} VERBATIM)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake
+    "if(EXISTS \"${list}\")\n  include(\"${list}\")\nelse()\n  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
 endfunction()
