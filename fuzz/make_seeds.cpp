@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <sstream>
 #include <sys/stat.h>
 #include <vector>
 
@@ -35,7 +36,26 @@
 #include <zid/AUVXTable.h>
 #include <zid/AUVXVisibility.h>
 
+#include <interaction/dialogs/ACleanAreaWnd.h>
+#include <interaction/dialogs/AComponents.h>
+#include <interaction/trackers/AAreaTracker.h>
+#include <interaction/trackers/AEllipseTracker.h>
+#include <interaction/trackers/ARPAreaTracker.h>
+#include <interaction/trackers/ARPEllipseTracker.h>
+#include <interaction/trackers/ARPRectTracker.h>
+#include <interaction/trackers/ARPRotateRectTracker.h>
+#include <interaction/trackers/ARPTrackerArray.h>
+#include <interaction/trackers/ARectTracker.h>
+#include <interaction/trackers/ARotateRectTracker.h>
+#include <interaction/trackers/ATrackerArray.h>
+#include <kit/ConvKit.h>
+
+#include "app/AEditorState.h"
+#include "make/AIMMPar.h"
+#include "maps/ACrossMapItem.h"
 #include "model/AMObsPar.h"
+#include "time/AETimeSelection.h"
+#include "workspace/AIVisParam.h"
 
 namespace {
 
@@ -353,6 +373,159 @@ void delayfitSeeds() {
   save("delayfit_input", "vis_3records.tmp", b);
   const int32_t bad = 13;
   save("delayfit_input", "vis_bad_length.tmp", std::string((const char*)&bad, 4) + std::string(20, '\1'));
+void cleanAreaSeeds() {
+  ACleanAreaFile none;
+  none.Save((folder("clean_area") + "/none.cma").c_str());
+  ACleanAreaFile two;
+  two.boxes.push_back({{-4, 4, 4, -4}, {-3, -3, 3, 3}});
+  two.boxes.push_back({{10, 12.5, 11}, {0.25, 0.25, 2}});
+  two.Save((folder("clean_area") + "/two_boxes.cma").c_str());
+}
+
+void trackerSeeds() {
+  {
+    ARPTrackerArray a;
+    ARect<double> box(-3, 2, 3, -2);
+    a.Add(new ARPRectTracker(box, TRK_DEFAULT_STYLE), 0);
+    auto* rot = new ARPRotateRectTracker;
+    rot->rect = ARect<double>(-1, 1, 2, -1);
+    rot->angle = 0.5;
+    a.Add(rot, 0);
+    auto* ell = new ARPEllipseTracker;
+    ell->rect = ARect<double>(-5, 3, 5, -3);
+    ell->angle = -0.3;
+    a.Add(ell, 0);
+    auto* poly = new ARPAreaTracker;
+    for (int i = 0; i < 5; ++i) poly->corners.Add(APoint<double>(std::cos(1.2 * i) * 4, std::sin(1.2 * i) * 4));
+    poly->style |= TRK_READY;
+    a.Add(poly, 1);
+    AMemFile f;
+    a.Store(f);
+    save("tracker_arrays", "world4.trk", f.bytes());
+  }
+  {
+    ATrackerArray a;
+    CRect r(2, 3, 12, 9);
+    a.Add(new ARectTracker(r, TRK_DEFAULT_STYLE), 0);
+    auto* rot = new ARotateRectTracker;
+    rot->rect = CRect(1, 1, 8, 5);
+    rot->angle = 0.7;
+    a.Add(rot, 0);
+    auto* ell = new AEllipseTracker;
+    ell->rect = CRect(0, 0, 10, 6);
+    a.Add(ell, 0);
+    auto* area = new AAreaTracker;
+    for (CPoint p : {CPoint(1, 1), CPoint(9, 2), CPoint(5, 8)}) area->points.Add(p);
+    area->style |= TRK_READY;
+    a.Add(area, 1);
+    a.plotRect = CRect(0, 0, 16, 16);
+    a.range.x = TMnMx(-8, 7);
+    a.range.y = TMnMx(-8, 7);
+    AMemFile f;
+    a.Store(f);
+    save("tracker_arrays", "screen4.trk", f.bytes());
+  }
+}
+
+void modelSeeds() {
+  AComponents m;
+  const double shapes[][8] = {{1, 1.5, 0, 1, 0, 0, 0, 0},         {2, 0.8, 2e-3, 0.5, 30, 45, 3e-3, 0},
+                              {3, 0.2, 4e-3, 1, 0, 120, 5e-3, 0}, {4, 0.1, 6e-3, 0.7, 10, 0, 0, 0},
+                              {5, 0.3, 3e-3, 1, 0, 200, 1e-3, 0}, {6, 0.05, 5e-3, 0.2, 60, 0, 0, 0},
+                              {7, 0.4, 8e-3, 1, 0, 0, 0, 0.3}};
+  for (const auto& c : shapes) {
+    ACompItem item;
+    item.type = (int)c[0];
+    item.flux = c[1];
+    item.largeAxis = c[2];
+    item.axisRatio = c[3];
+    item.inclination = c[4];
+    item.angle = c[5];
+    item.distance = c[6];
+    item.width = c[7];
+    m.Add(item);
+  }
+  std::ostringstream text;
+  m.Store(text);
+  save("source_model", "seven.mdl", text.str());
+  AMemFile bin;
+  static_cast<const AArray<ACompItem>&>(m).Store(bin);
+  save("source_model", "seven.bin", bin.bytes());
+}
+
+// The state names "cur.zid", which the target puts in its folder.
+void datadeskSeeds() {
+  for (int records : {0, 1}) {
+    AEditorState s;
+    s.lastFolder = "../fits/";
+    s.currentFile = "cur.zid";
+    s.editedFiles->Add(CString("cur.zid"));
+    s.editedFiles->Add(CString("gone.zid"));
+    s.sourceIndex = 0;
+    s.setupIndex = 1;
+    if (records) {
+      s.tableRecord = new AETimeSelection;
+      s.graphRecord = new AETimeSelection;
+    }
+    WriteEditorState((folder("datadesk_state") + (records ? "/records.env" : "/plain.env")).c_str(), s);
+  }
+}
+
+void skymapSeeds() {
+  AIMMPar par;
+  WriteProjectParFile((folder("skymap_project") + "/01_make.mpr").c_str(), "../obs/cur.zid", par);
+  AIVisParam vis;
+  AMemFile side;
+  const int32_t mark = 1000;
+  side.Write(&mark, 4);
+  vis.Store(side);
+  par.Store(side);
+  save("skymap_side", "qelimage.bin", side.bytes());
+}
+
+void crossSeeds() {
+  ACrossItems items(0, 0, 256);
+  for (int s = 0; s < 2; ++s) {
+    ACrossMapItem item;
+    item.x1 = -5 + s;
+    item.y1 = 1;
+    item.x2 = 3;
+    item.y2 = 4 - s;
+    for (int k = 0; k < 6; ++k) {
+      item.xs.Add(0.5 * k + 3 * s);
+      item.ys.Add(std::sin(0.7 * k) + s);
+    }
+    items.Add(item);
+  }
+  AMemFile f;
+  items.Store(f);
+  save("cross_section", "two_segments.cut", f.bytes());
+}
+
+// The image fixtures and a map written by the converter.
+void imageSeeds() {
+  for (const char* name : {"plain.fits", "cube.fits", "int_blank.fits", "no_dec.fits", "dec_first.fits", "ra_desc.fits", "obsra_only.fits"}) {
+    std::string bytes = readFile(top + "/fits/images/" + name);
+    if (!bytes.empty() && bytes.size() <= 24576) save("convkit_image", name, bytes);
+  }
+  AMapHeader h;
+  h.SetSource("3C84");
+  h.SetUnit("JY/BEAM");
+  h.epoch = 2000;
+  h.ra = 49.95;
+  h.dec = 41.51;
+  h.freq = 1.4e9;
+  h.beam.bmaj = h.beam.bmin = 2.5;
+  TMinMax r;
+  r.x = TMnMx(-10, 10);
+  r.y = TMnMx(-5, 5);
+  AMatrix<float> m(6, 5);
+  for (unsigned i = 0; i < 6; ++i)
+    for (unsigned j = 0; j < 5; ++j) m(i, j) = (float)(i * 5 + j) - 2.5f;
+  r.z = TMnMx(-2.5, 27.5);
+  const std::string p = folder("convkit_image") + "/written.fits";
+  if (MTRXtoFTS(h, r, m, p.c_str(), nullptr, nullptr) == 0)
+    std::printf("%-40s %6zu bytes\n", "convkit_image/written.fits", readFile(p).size());
 }
 
 }  // namespace
@@ -414,5 +587,12 @@ int main(int argc, char** argv) {
   save("ampfix_caltext", "refused.txt", "GAIN EF ELEV DPFU=0.0005,0.1 POLY=1\n123 10:00 50\n");
   skysimSeeds();
   delayfitSeeds();
+  cleanAreaSeeds();
+  trackerSeeds();
+  modelSeeds();
+  datadeskSeeds();
+  skymapSeeds();
+  crossSeeds();
+  imageSeeds();
   return 0;
 }

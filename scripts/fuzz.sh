@@ -6,7 +6,7 @@
 #   scripts/fuzz.sh SECONDS [TARGET...]   each target SECONDS long (all targets when none is named)
 #   scripts/fuzz.sh --total SECONDS       every target, all within SECONDS together
 #
-# An input slower than 1 s (when run again alone: a loaded machine slows every input), an
+# An input slower than 100 ms (when run again alone: a loaded machine slows every input), an
 # allocation over 1 GiB or any sanitizer report fails the run.
 # FUZZ_JOBS (default 2) targets run at once; FUZZ_NICE (default 0) is their nice level.
 set -euo pipefail
@@ -50,9 +50,48 @@ units() {
   echo "${n:-0}"
 }
 
+slow_ms=100
+limits=(-rss_limit_mb=2048 -malloc_limit_mb=1024)
+
 # 0 when the input runs within 1 s on its own: it was slow only on a loaded machine.
 fast_alone() {
-  "$bin/${1}_fuzz" -timeout=1 -rss_limit_mb=2048 -malloc_limit_mb=1024 -runs=3 "$2" >/dev/null 2>&1
+  "$bin/${1}_fuzz" -timeout=1 "${limits[@]}" -runs=3 "$2" >/dev/null 2>&1
+}
+
+# The milliseconds of the input run on its own, the fastest of three, each after an empty input (which
+# takes the target's first-run set-up).
+alone_ms() {
+  local t=$1 u=$2 empty=$3 k ms best=""
+  for k in 1 2 3; do
+    ms=$("$bin/${t}_fuzz" "${limits[@]}" "$empty" "$u" 2>&1 |
+           awk -v p="Executed $u in " 'index($0, p) == 1 { print $(NF - 1) }')
+    [ -n "$ms" ] || ms=999999
+    if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
+  done
+  echo "$best"
+}
+
+# Every input of the corpus and the seeds run once and timed (libFuzzer's own report of slow inputs
+# counts whole seconds); one slower than slow_ms is timed again alone and fails the target when it
+# is slow there too.
+check_times() {
+  local t=$1 corpus=$2 findings=$3 log=$4 empty ms u slow=0
+  empty=$(mktemp)
+  while read -r ms u; do
+    [ -n "$u" ] || continue
+    ms=$(alone_ms "$t" "$u" "$empty")
+    if [ "$ms" -gt "$slow_ms" ]; then
+      cp "$u" "${findings}slow-$(basename "$u")"
+      echo "$t: FAILED, $(basename "$u") takes $ms ms (over $slow_ms ms), see ${findings}" >&2
+      slow=1
+    else
+      echo "$t: $(basename "$u") took over $slow_ms ms only under load ($ms ms alone)" >>"$log"
+    fi
+  done < <(find "$corpus" "$top/testdata/fuzz/$t" -type f -print0 2>/dev/null |
+             xargs -0 -r -n 256 nice -n "$niceness" "$bin/${t}_fuzz" "${limits[@]}" -timeout=10 2>&1 |
+             sed -n 's/^Executed \(.*\) in \([0-9]*\) ms$/\2 \1/p' | awk -v l="$slow_ms" '$1 > l')
+  rm -f "$empty"
+  return $slow
 }
 
 # Inputs that took over 1 s are reported and kept (-report_slow_units=1) without ending the run;
@@ -82,7 +121,7 @@ run_one() {
   while left=$(( until - $(date +%s) )); [ "$left" -gt 0 ]; do
     # An input past 10 s ends the run; the guard ends one stuck in the fuzzer's own report of it.
     if timeout -s KILL $(( left + 120 )) nice -n "$niceness" "$bin/${t}_fuzz" -max_total_time="$left" \
-         -timeout=10 -report_slow_units=1 -rss_limit_mb=2048 -malloc_limit_mb=1024 -max_len=24576 \
+         -timeout=10 -report_slow_units=1 "${limits[@]}" -max_len=24576 \
          -print_final_stats=1 -artifact_prefix="$findings" "$corpus" "$top/testdata/fuzz/$t" >"$part" 2>&1; then
       cat "$part" >>"$log"
       runs=$(( runs + $(units "$part") ))
@@ -105,6 +144,7 @@ run_one() {
     return 1
   done
   check_slow "$t" "$findings" "$log" || return 1
+  check_times "$t" "$corpus" "$findings" "$log" || return 1
   local cov
   cov=$(grep -E '^#[0-9]+.*(DONE|INITED)' "$log" | tail -1 | sed 's/.*\(cov: [0-9]* ft: [0-9]*\).*/\1/' || true)
   echo "$t: $runs runs, $cov, corpus $(ls "$corpus" | wc -l) files"

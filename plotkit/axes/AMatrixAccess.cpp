@@ -1,6 +1,7 @@
 #include "axes/AMatrixAccess.h"
 
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 namespace {
@@ -146,14 +147,15 @@ void AMnMxMCTransform::GetRect(TMinMax& r, AMatrixRect& m) const {
 
 // ---- RectMinMaxTransform
 
+// Differences of pixels in 64 bits: a stored plot rectangle or tracker may lie anywhere in 32.
 double RectMinMaxTransform::GPXtoWPX(int p) const {
-  const int w = rect.right - rect.left;
-  return ratio(xDirection < 0 ? rect.right - p : p - rect.left, w);
+  const int64_t w = (int64_t)rect.right - rect.left;
+  return ratio((double)(xDirection < 0 ? (int64_t)rect.right - p : (int64_t)p - rect.left), (double)w);
 }
 
 double RectMinMaxTransform::GPYtoWPY(int p) const {
-  const int h = rect.bottom - rect.top;
-  return ratio(yDirection < 0 ? p - rect.top : rect.bottom - p, h);
+  const int64_t h = (int64_t)rect.bottom - rect.top;
+  return ratio((double)(yDirection < 0 ? (int64_t)p - rect.top : (int64_t)rect.bottom - p), (double)h);
 }
 
 double RectMinMaxTransform::RPXtoWPX(const double& x) const {

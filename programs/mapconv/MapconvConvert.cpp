@@ -238,7 +238,8 @@ bool ConvertExmToFits(const std::string& in, const std::string& out, MapconvRepo
   }
   int ncols = 0, nrows = 0;
   CExmMinMax r;
-  if (!eh.Load(f) || !f.GetSize(ncols, nrows) || ncols <= 0 || nrows <= 0 || !f.HasPixels(ncols, 1)) {
+  if (!eh.Load(f) || !f.GetSize(ncols, nrows) || ncols <= 0 || nrows <= 0 ||
+      !f.HasPixels(ncols, nrows)) {  // every row, before an image of nrows is declared
     report.ShowMessage("Can`t Load header:\r\n" + in + "\r\n");
     return false;
   }

@@ -63,14 +63,18 @@ int ACleanAreaFile::Load(const CString& path, CString* error) {
     if (error) *error = "Can`t open file: " + path;
     return 0;
   }
-  auto bad = [&] {
-    if (error) *error = "Can`t read CLEAN area file: " + path;
-    return 0;
-  };
+  if (Load(f)) return 1;
+  if (error) *error = "Can`t read CLEAN area file: " + path;
+  return 0;
+}
+
+int ACleanAreaFile::Load(ABFile& f) {
   const int64_t size = f.GetFileSize();
   double head[4];
   int32_t n = 0;
-  if (size < 36 || !f.ReadL(head, sizeof head) || !f.ReadL(&n, 4) || n < 0 || boxBytes(0) * n > size - 36) return bad();
+  if (size < 36 || !f.Seek(0) || !f.ReadL(head, sizeof head) || !f.ReadL(&n, 4) || n < 0 ||
+      boxBytes(0) * n > size - 36)
+    return 0;
   ACleanAreaFile in;
   in.xmin = head[0];
   in.xmax = head[1];
@@ -78,12 +82,15 @@ int ACleanAreaFile::Load(const CString& path, CString* error) {
   in.ymax = head[3];
   for (int32_t j = 0; j < n; ++j) {
     int32_t k = 0;
-    if (!f.ReadL(&k, 4) || k < 0 || boxBytes(k) - 4 > f.Remaining()) return bad();
+    if (!f.ReadL(&k, 4) || k < 0 || boxBytes(k) - 4 > f.Remaining()) return 0;
     Box b;
     b.x.resize(k);
     b.y.resize(k);
     for (int32_t i = 0; i < k; ++i)
-      if (!f.ReadL(&b.x[i], 8) || !f.ReadL(&b.y[i], 8)) return bad();
+      if (!f.ReadL(&b.x[i], 8) || !f.ReadL(&b.y[i], 8)) return 0;
+    // The range is that of the vertices: a vertex beyond it (or not a number) would pass the window's check.
+    for (int32_t i = 0; i < k; ++i)
+      if (!(b.x[i] >= in.xmin && b.x[i] <= in.xmax && b.y[i] >= in.ymin && b.y[i] <= in.ymax)) return 0;
     in.boxes.push_back(std::move(b));
   }
   *this = std::move(in);

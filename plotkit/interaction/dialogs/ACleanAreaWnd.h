@@ -11,6 +11,7 @@
 #include "windows/ASelRectAlt.h"
 
 class A2_3DAxis;
+class ABFile;
 class AMatrixAccess;
 
 // A CLEAN area file: the vertex range, then the boxes as vertex counts and (x, y) pairs of doubles.
@@ -25,6 +26,8 @@ struct ACleanAreaFile {
   int Save(const CString& path);
   // 0 for a file that cannot be opened, is short, or whose counts do not fit its size; nothing is kept then.
   int Load(const CString& path, CString* error = nullptr);
+  // The same from an open file read from its start.
+  int Load(ABFile& f);
 };
 
 class ACleanAreaWnd : public ASelRectAlt {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include <platcore/uihooks.h>
 #include <platgui/resources.h>
@@ -78,20 +79,29 @@ void AAreaBitFill::Fill(ABitMatrix& mask, const POINT* points, int n, int maxCro
     if (!table.lpMatrix()) return;
     table.Zero();
   }
+  // The row of the nearest earlier vertex (cyclically) off each vertex's row, found in one pass: the last
+  // vertex before the vertex's run of equal rows; its own row when every vertex lies on one row.
+  std::vector<int32_t> before((size_t)n);
+  int start = -1;
+  for (int i = 0; i < n && start < 0; ++i)
+    if (points[i].y != points[(i + n - 1) % n].y) start = i;
+  if (start < 0) {
+    for (int i = 0; i < n; ++i) before[(size_t)i] = points[i].y;
+  } else {
+    int32_t last = points[(start + n - 1) % n].y;
+    for (int k = 0; k < n; ++k) {
+      const int i = (start + k) % n, p = (i + n - 1) % n;
+      if (points[i].y != points[p].y) last = points[p].y;
+      before[(size_t)i] = last;
+    }
+  }
   for (int i = 0; i < n; ++i) {
     x1 = points[i].x;
     y1 = points[i].y;
     const POINT& e = points[i + 1 < n ? i + 1 : 0];
     x2 = e.x;
     y2 = e.y;
-    yPrev = y1;
-    for (int k = 1; k < n; ++k) {
-      const int j = (i - k + n) % n;
-      if (points[j].y != y1) {
-        yPrev = points[j].y;
-        break;
-      }
-    }
+    yPrev = before[(size_t)i];
     if (y1 == y2) {
       FillLine(mask, x1, x2, y1);
       continue;

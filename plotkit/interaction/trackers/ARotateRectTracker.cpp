@@ -17,6 +17,10 @@ int ARotateRectTracker::Load(ABFile& f) {
   if (!ABaseTracker::Load(f)) return 0;
   RotateRectTrackerRecord r;
   if (!ReadRecord(f, r)) return 0;
+  // Window pixels lie within 16 bits; the ellipse's outline takes a point for every pixel of its larger half
+  // axis, gigabytes for a rectangle of 2^31 pixels.
+  for (LONG v : {r.rect.left, r.rect.top, r.rect.right, r.rect.bottom})
+    if (v < -32767 || v > 32767) return 0;
   rect = r.rect;
   angle = r.angle;
   minSize = r.minSize;

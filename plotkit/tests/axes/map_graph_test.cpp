@@ -168,6 +168,10 @@ TEST(MatrixAccess, TransformsBetweenCellsPixelsAndCoordinates) {
   EXPECT_DOUBLE_EQ(m.GPYtoWPY(100), 1);
   EXPECT_DOUBLE_EQ(m.RPXtoWPX(75), 0.75);
   EXPECT_DOUBLE_EQ(m.RPYtoWPY(5), 0.75);
+  // A stored plot rectangle and pixels as far apart as 32 bits allow (the differences overflowed an int).
+  RectMinMaxTransform far(CRect(-2147483640, -2147483640, 49, 49), rangeOf(0, 100, -10, 10), -1, -1);
+  EXPECT_DOUBLE_EQ(far.GPXtoWPX(-2147483640), 1);
+  EXPECT_DOUBLE_EQ(far.GPYtoWPY(49), 1);
 }
 
 // An access object that counts what it is told and which cells are read; it can raise a stop flag after some

@@ -88,6 +88,18 @@ TEST(PolygonFill, VerticesOutsideTheMatrixSetOnlyItsCells) {
   }
 }
 
+// A fine outline over coarse cells gives long runs of vertices on one row (an ellipse of a large window over a
+// small map); the row before each run is found in one pass, the first vertex's run wrapping round the end.
+TEST(PolygonFill, LongRunsOfVerticesOnOneRow) {
+  std::vector<CPoint> pts;
+  const int n = 3000;  // per side
+  for (int k = 0; k < n; ++k) pts.emplace_back(2 + 3 * k / n, 2);
+  for (int k = 0; k < n; ++k) pts.emplace_back(5, 2 + 3 * k / n);
+  for (int k = 0; k < n; ++k) pts.emplace_back(5 - 3 * k / n, 5);
+  for (int k = 0; k < n; ++k) pts.emplace_back(2, 5 - 3 * k / n);
+  for (bool areaFill : {true, false}) EXPECT_EQ(polygonCells(pts, 8, 10, areaFill), block(2, 5, 2, 5)) << areaFill;
+}
+
 TEST(PolygonFill, AnOverfullRowIsReportedOncePerFill) {
   // A comb with 40 teeth: 80 crossings on its lower rows.
   std::vector<CPoint> comb;

@@ -1,6 +1,7 @@
 // The CLEAN area dialog with its ".cma" files: the bytes of a file, boxes that keep their world place through
 // zooms, files refused whole, and boxes handed back in map pixel indices.
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -113,13 +114,17 @@ TEST(CleanAreaFile, ShortAndCorruptFilesAreRefusedWhole) {
     const char* what;
     std::vector<char> bytes;
   };
-  std::vector<char> hugeCount = whole, negative = whole;
+  std::vector<char> hugeCount = whole, negative = whole, narrow = whole, nan = whole;
   int32_t big = 1 << 30, minus = -1;
   std::memcpy(hugeCount.data() + 36, &big, 4);
   std::memcpy(negative.data() + 32, &minus, 4);
+  const double xmax = 2.5, notANumber = std::nan("");
+  std::memcpy(narrow.data() + 8, &xmax, 8);
+  std::memcpy(nan.data(), &notANumber, 8);
   for (const Case& k : {Case{"cut in a vertex", std::vector<char>(whole.begin(), whole.end() - 5)},
                         Case{"cut in the header", std::vector<char>(whole.begin(), whole.begin() + 20)},
-                        Case{"vertex count beyond the file", hugeCount}, Case{"negative box count", negative}}) {
+                        Case{"vertex count beyond the file", hugeCount}, Case{"negative box count", negative},
+                        Case{"a vertex beyond the range", narrow}, Case{"a range not a number", nan}}) {
     std::ofstream(path.GetString(), std::ios::binary).write(k.bytes.data(), (std::streamsize)k.bytes.size());
     ACleanAreaFile in;
     in.boxes.push_back({{9}, {9}});

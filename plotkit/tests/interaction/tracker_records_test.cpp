@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include <foundation/AMemFile.h>
+
 #include "interaction/dialogs/AAreaArray.h"
 #include "interaction/trackers/AAreaTracker.h"
 #include "interaction/trackers/AEllipseTracker.h"
@@ -109,6 +111,20 @@ TEST(TrackerRecords, ScreenTrackersComeBackWithTheirFields) {
   ASSERT_EQ(areaBack.points.count(), 2);
   EXPECT_EQ(areaBack.points(0), CPoint(-3, 4));
   EXPECT_EQ(areaBack.points(1), CPoint(7, 8));
+}
+
+// A turned rectangle or ellipse beyond a window's 16-bit pixels is refused: the ellipse's outline takes a point for
+// every pixel of its larger half axis (2^31 pixels asked for gigabytes).
+TEST(TrackerRecords, TurnedShapesBeyondWindowPixelsAreRefused) {
+  for (int far : {32767, 32768, 2147483647}) {
+    AEllipseTracker e;
+    e.rect = CRect(-far, 0, far, 10);
+    AMemFile out;
+    ASSERT_TRUE(e.Store(out));
+    AMemFile in(out.bytes());
+    AEllipseTracker back;
+    EXPECT_EQ(back.Load(in), far <= 32767 ? 1 : 0) << far;
+  }
 }
 
 TEST(TrackerRecords, EveryTrackerClassIsCreatedByItsName) {

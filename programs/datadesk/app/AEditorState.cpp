@@ -129,6 +129,10 @@ int ReadStateLine(ABFile& f, CString& line) {
 int ReadEditorState(const CString& path, AEditorState& s) {
   AFile f;
   if (!f.Open(path, 0x8000)) return 0;
+  return ReadEditorState(f, s);
+}
+
+int ReadEditorState(ABFile& f, AEditorState& s) {
   CString line;
   if (!ReadStateLine(f, line)) return 0;
   s.lastFolder = Posix(line);

@@ -41,6 +41,8 @@ int WriteEditorState(const CString& path, const AEditorState& s);
 // Paths are read whole with either separator; listed files that no longer open as ZID are dropped; a source
 // index outside the current file's source table reads as 0.
 int ReadEditorState(const CString& path, AEditorState& s);
+// The same from an open file, from where it stands.
+int ReadEditorState(ABFile& f, AEditorState& s);
 
 // A text line of the state file: bytes up to a line feed or a zero byte (not kept); 0 when the file ends first.
 int ReadStateLine(ABFile& f, CString& line);

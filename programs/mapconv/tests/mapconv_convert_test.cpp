@@ -205,13 +205,26 @@ TEST_F(MapconvConvertTest, ExmAndFitsBothWays) {
   EXPECT_EQ(hb.codeA, -2);
   EXPECT_EQ(hb.posB, -1);
 
-  // A map whose rows end early: the conversion names the file and writes nothing.
-  std::string cut = dir.path("cut.exm");
+  // A map whose rows end early, and one of 40 KB whose header claims 2^31 - 1 rows (it was read row by row
+  // into an image of that size until a row failed, for a minute and a half): refused from the header, no
+  // row read, no output.
+  std::string cut = dir.path("cut.exm"), huge = dir.path("huge.exm");
   writeAll(cut, readAll(exm).substr(0, 168 + 4 * 8 * 5 + 7));
+  std::string claim = readAll(exm);
+  claim.resize(40 * 1024, '\0');
+  const int32_t rows = INT32_MAX;
+  std::memcpy(&claim[160], &rows, 4);
+  writeAll(huge, claim);
+  for (const std::string& in : {cut, huge}) {
+    Recorder bad;
+    EXPECT_FALSE(mapconv::ConvertExmToFits(in, dir.path("bad.fts"), bad));
+    ASSERT_EQ(bad.shown.size(), 1u) << in;
+    EXPECT_EQ(bad.shown.back(), "Can`t Load header:\r\n" + in + "\r\n");
+    EXPECT_EQ(bad.progress, 0) << in;
+    EXPECT_FALSE(std::filesystem::exists(dir.path("bad.fts"))) << in;
+  }
+  EXPECT_EQ(listFolder(dir.dir()), (std::vector<std::string>{"cut.exm", "huge.exm", "m87.exm", "m87_exm.exm", "m87_image.fts"}));
   Recorder bad;
-  EXPECT_FALSE(mapconv::ConvertExmToFits(cut, dir.path("cut.fts"), bad));
-  EXPECT_EQ(bad.shown.back(), "Can`t read map row: " + cut);
-  EXPECT_FALSE(std::filesystem::exists(dir.path("cut.fts")));
   EXPECT_FALSE(mapconv::ConvertExmToFits(dir.path("none.exm"), dir.path("cut.fts"), bad));
   EXPECT_EQ(bad.shown.back(), "Can`t Open:\r\n" + dir.path("none.exm") + "\r\n");
 

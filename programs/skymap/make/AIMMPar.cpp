@@ -96,6 +96,10 @@ int WriteProjectParFile(const CString& path, const CString& zidPath, const AIMMP
 int ReadProjectParFile(const CString& path, CString& zidPath, AIMMPar& par) {
   AFile in;
   if (!in.Open(path, 0x8000)) return 0;
+  return ReadProjectPar(in, zidPath, par);
+}
+
+int ReadProjectPar(ABFile& in, CString& zidPath, AIMMPar& par) {
   std::string line;
   for (;;) {
     char buf[4096];

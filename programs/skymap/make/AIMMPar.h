@@ -48,6 +48,8 @@ int WriteProjectParScratch(const CString& path, const CString& zidPath, const AI
 // The path is read up to its line feed, whatever its length; a file without one, or whose parameters do not
 // load, gives 0 and leaves the outputs as they were.
 int ReadProjectParFile(const CString& path, CString& zidPath, AIMMPar& par);
+// The same from an open file, from where it stands.
+int ReadProjectPar(ABFile& in, CString& zidPath, AIMMPar& par);
 
 // The channel mask as a matrix of max(1, IFs) rows and channels columns: element (IF, channel) from bit
 // IF x channels + channel; bits beyond the mask are clear.
