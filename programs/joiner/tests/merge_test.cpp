@@ -391,3 +391,27 @@ TEST(Merge, FailedWriteFailsTheRun) {
   EXPECT_FALSE(std::filesystem::exists(d.path("o.zid")));
   EXPECT_EQ(folderFiles(d).size(), 1u);
 }
+
+TEST(Merge, ForeignFilesMergeOrAreRefusedWhole) {
+  // Files converted from UV-FITS, a malformed one, one without tables or records: each alone and twice.
+  TempDir d;
+  for (const char* name : {"aips_tables.zid", "multi_tables.zid", "no_tables.zid", "no_records.zid",
+                           "fault_wide_no_stokes.zid"}) {
+    const std::string src = std::string(SUITE_TESTDATA) + "/fuzz/zid_file/" + name;
+    writeAll(d.path("in.zid"), readAll(src));
+    for (int twice = 0; twice < 2; ++twice) {
+      std::vector<std::string> ins{d.path("in.zid")};
+      if (twice) ins.push_back(d.path("in.zid"));
+      MergeLog log;
+      const bool ok = join(ins, d.path("o.zid"), log);
+      if (ok) {
+        AUVXFile f;
+        EXPECT_TRUE(f.Open(d.path("o.zid").c_str(), 0)) << name;
+        std::filesystem::remove(d.path("o.zid"));
+      } else {
+        EXPECT_FALSE(log.Entries().empty()) << name << " failed without a message";
+      }
+      EXPECT_EQ(folderFiles(d), (std::vector<std::string>{"in.zid"})) << name;
+    }
+  }
+}
