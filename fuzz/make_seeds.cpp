@@ -594,5 +594,10 @@ int main(int argc, char** argv) {
   skymapSeeds();
   crossSeeds();
   imageSeeds();
+  // The merge's seeds: the ZID seeds behind the byte of the merge's choices.
+  const std::string zids = top + "/fuzz/zid_file/";
+  save("joiner_merge", "aips_alone.zid", std::string(1, '\0') + readFile(zids + "aips_tables.zid"));
+  save("joiner_merge", "multi_twice_conjugate.zid", std::string(1, '\3') + readFile(zids + "multi_tables.zid"));
+  save("joiner_merge", "no_records_twice.zid", std::string(1, '\2') + readFile(zids + "no_records.zid"));
   return 0;
 }
