@@ -69,46 +69,6 @@ public:
   int method = 0, gainType = 0, source = 1, intervals = 0;
 };
 
-// 6 antennas, 2 IFs x 64 channels, RR/LL/RL/LR; a 1 Jy calibrator and a 0.5 Jy target at the same place,
-// observed at the same times, so that the target's spectra are flat after the bandpass is removed.
-calsim::Observation Array(bool smooth, unsigned seed) {
-  calsim::Observation o = calsim::Layout();
-  o.stations.clear();
-  for (const char* n : {"BR", "FD", "EF", "LA", "NL", "OV"})
-    for (const calsim::Station& s : calsim::RealStations())
-      if (s.name == n) o.stations.push_back(s);
-  o.setups = 1, o.IFs = 2, o.channels = 64;
-  o.correlation = false;
-  const calsim::Source cal = o.sources[0];
-  o.sources = {{1, "CAL", cal.ra, cal.dec, 1.0, 0, 0, 0, {}}, {2, "TARGET", cal.ra, cal.dec, 0.5, 0, 0, 0, {}}};
-  o.scans = {{1, 1, 0, 120}, {2, 1, 0, 120}};
-  o.Resize();
-  std::mt19937 gen(seed);
-  auto uni = [&](double lo, double hi) { return lo + (hi - lo) * ((gen() + 0.5) / 4294967296.0); };
-  for (int a = 1; a <= o.antennas(); ++a)
-    for (int p = 0; p < 2; ++p)
-      for (int i = 0; i < 2; ++i) {
-        const double r = uni(0, 0.3), k = uni(2, 6), q = uni(-kPi, kPi);
-        const double d = uni(-1.5, 1.5), e = uni(-1.1, 1.1), a2 = uni(-0.25, 0.25);
-        double c5[6];
-        for (double& c : c5) c = uni(-0.4, 0.4);
-        for (int c = 0; c < o.channels; ++c) {
-          const double x = (2.0 * c - (o.channels - 1)) / (o.channels - 1);
-          double amp, ph;
-          if (smooth) {
-            amp = 1 + a2 * x * x;
-            ph = 0;
-            for (int j = 5; j >= 0; --j) ph = ph * x + c5[j];
-          } else {
-            amp = 1 + r * std::sin(k * x + q);
-            ph = d * x + e * x * x * x;  // a delay and a cubic, up to 150 degrees at the band edges
-          }
-          o.band(a, p, 1, i, c) = std::polar(amp, ph);
-        }
-      }
-  return o;
-}
-
 struct Record {
   AUVXGroup g;
   AUVXVisibility v;
@@ -177,7 +137,7 @@ TEST(ABPass, SolvedBandpassesFlattenTheTarget) {
   } cases[] = {{false, 0}, {true, 1}};
   for (const Case& c : cases) {
     TempDir dir;
-    const calsim::Observation o = Array(c.smooth, 11);
+    const calsim::Observation o = calsim::BandpassArray(c.smooth, 11);
     const std::vector<Record> out = Solve(dir, o, c.method, 0, 0, 20);
     const std::vector<Record> in = ReadAll(dir.path("in.zid"));
     ASSERT_EQ(in.size(), out.size());
@@ -219,7 +179,7 @@ TEST(ABPass, AmplitudeOnlyAndPhaseOnlyLeaveTheOtherPart) {
   } cases[] = {{0, 1, true}, {1, 2, false}};
   for (const Case& c : cases) {
     TempDir dir;
-    const std::vector<Record> out = Solve(dir, Array(false, 3), c.method, c.gainType, 0, 20);
+    const std::vector<Record> out = Solve(dir, calsim::BandpassArray(false, 3), c.method, c.gainType, 0, 20);
     const std::vector<Record> in = ReadAll(dir.path("in.zid"));
     ASSERT_EQ(in.size(), out.size());
     double worst = 0, changed = 0;
@@ -245,7 +205,7 @@ TEST(ABPass, AmplitudeOnlyAndPhaseOnlyLeaveTheOtherPart) {
 TEST(ABPass, ALateStartLeavesEarlyRecordsOutOfTheSolutionButInTheOutput) {
   TempDir dir;
   BandpassRun run;
-  const std::vector<Record> out = Solve(dir, Array(false, 5), 0, 0, 60, 20, &run);
+  const std::vector<Record> out = Solve(dir, calsim::BandpassArray(false, 5), 0, 0, 60, 20, &run);
   const std::vector<Record> in = ReadAll(dir.path("in.zid"));
   EXPECT_EQ(run.intervals, 3);  // 60-80, 80-100, 100-120
   ASSERT_EQ(in.size(), out.size());
