@@ -594,5 +594,8 @@ int main(int argc, char** argv) {
   skymapSeeds();
   crossSeeds();
   imageSeeds();
+  // Channel ranges of the bandpass task; the first byte picks the antenna.
+  save("ampfix_bph", "ranges.bph", "3,10,20\n# a comment\n\na,b,c\n0,-1,0\n2,1,70\r\n-4,5,9 trailing\n");
+  save("ampfix_bph", "long_line.bph", std::string(200, '7') + ",1,5\n1,2,6\n");
   return 0;
 }

@@ -240,7 +240,7 @@ void ABPass::ModifyAmpl(int tlsc, AArray<float>& ampl, AArray<ABPCHRange>& range
       for (int j = 0; j < count; ++j) ampl(j) = 1.0f;
       return;
     }
-    if (q.last <= count - 1 && q.first + 1 < q.last) {
+    if (q.last <= count - 1 && (int64_t)q.first + 1 < (int64_t)q.last) {
       const double c = ampl(q.first), b = ampl(q.last);
       for (int j = q.first + 1; j < q.last; ++j)
         ampl(j) = (float)(c + (j - q.first) * (b - c) / (q.last - q.first));

@@ -4,7 +4,9 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <array>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <random>
 
@@ -197,6 +199,35 @@ TEST_F(Task14Test, AStopAtAnyPointLeavesTheOldOutputAndNoScratch) {
     }
   }
   EXPECT_GT(stopped, 0);
+}
+
+TEST(BandpassRanges, LinesOfThreeIntegers) {
+  struct Case {
+    const char* text;
+    std::vector<std::array<int, 3>> want;  // antenna, first, last
+  } cases[] = {
+      {"3,10,20\n", {{3, 10, 20}}},
+      {"# 1,2,3\n\na,b,c\n0,-1,0\r\n", {{0, -1, 0}}},
+      {" 4, 5,6 and more\n4 ,5,6\n", {{4, 5, 6}}},  // blanks before a number only, as in "%d,%d,%d"
+      {"1,2\n99999999999,1,2\n", {}},               // too few numbers; a number past int
+  };
+  for (const Case& c : cases) {
+    AArray<ABPCHRange> ranges;
+    ParseBandpassRanges(c.text, std::strlen(c.text), ranges);
+    ASSERT_EQ((size_t)ranges.count(), c.want.size()) << c.text;
+    for (int k = 0; k < ranges.count(); ++k) {
+      EXPECT_EQ(ranges(k).antenna, c.want[(size_t)k][0]);
+      EXPECT_EQ(ranges(k).first, c.want[(size_t)k][1]);
+      EXPECT_EQ(ranges(k).last, c.want[(size_t)k][2]);
+    }
+  }
+  // A line past 127 characters: its first 127 are read, the rest is skipped.
+  const std::string longLine = "1,2," + std::string(123, '3') + "4\n5,6,7\n";
+  AArray<ABPCHRange> ranges;
+  ParseBandpassRanges(longLine.data(), longLine.size(), ranges);
+  ASSERT_EQ(ranges.count(), 1);
+  EXPECT_EQ(ranges(0).antenna, 5);
+  EXPECT_EQ(BandpassRangesPath("/data/obs/x.zid").str(), "/data/obs/x.bph");
 }
 
 }  // namespace
