@@ -79,7 +79,7 @@ TEST_F(Task14Test, ThePageShowsTheFirstMinuteAndRefusesABadStartTime) {
   ASSERT_EQ(calsim::Write(in, o), 1);
   ScriptedDlg dlg;
   plat::UiScript ui;
-  Run(dlg, in, [&](HWND) {
+  Run(dlg, in, [&](HWND h) {
     HWND p = dlg.m_pages.m_page14.m_hWnd;
     EXPECT_EQ(Text(p, AmpfixPage14::IDC_START), std::string(timeToStr(3720, 0)));
     EXPECT_EQ(SendMessage(GetDlgItem(p, AmpfixPage14::IDC_METHOD), CB_GETCURSEL, 0, 0), 0);
@@ -101,7 +101,9 @@ TEST_F(Task14Test, ThePageShowsTheFirstMinuteAndRefusesABadStartTime) {
     const char* dir = std::getenv("PLAT_SHOTS");
     if (dir && *dir) {
       const bool screen = QGuiApplication::platformName() != QLatin1String("offscreen");
-      Grab(p).save(QString("%1/ampfix-page14-%2.png").arg(dir, screen ? "xvfb" : "offscreen"));
+      dlg.m_pages.ShowPage(13, 1);
+      Pump();
+      Grab(h).save(QString("%1/ampfix-page14-%2.png").arg(dir, screen ? "xvfb" : "offscreen"));
     }
   });
 }
