@@ -11,7 +11,12 @@
 #include <random>
 
 #include <foundation/Convert.h>
+#include <axes/A2DAxisMulti.h>
+#include <axes/AGraph.h>
 #include <platcore/UiScript.h>
+#include <platgui/Surface.h>
+#include <platgui/drawing.h>
+#include <platgui/qtbridge.h>
 #include <zid/AUVXTableHeader.h>
 
 #include "amplitude_sim.h"
@@ -72,6 +77,45 @@ void Flatness(const std::vector<Record>& recs, double& flat, double& phase) {
   }
 }
 
+// The target's RR amplitude and phase (degrees) against channel on baseline 1-2, IF 1, at the first time,
+// before and after, as four panels of the kit's multi-panel axis.
+void SpectrumPicture(const std::vector<Record>& before, const std::vector<Record>& after, const QString& path) {
+  A2DAxisMulti axis(1, 1, nullptr, 0);
+  const char* names[4] = {"Amplitude before, Jy", "Phase before, deg", "Amplitude after, Jy", "Phase after, deg"};
+  int panel = 0;
+  for (const std::vector<Record>* recs : {&before, &after}) {
+    const Record* r = nullptr;
+    for (const Record& x : *recs)
+      if (x.g.source == 2 && x.g.ant1 == 1 && x.g.ant2 == 2) {
+        r = &x;
+        break;
+      }
+    if (!r) return;
+    const int C = r->v.channels();
+    for (int part = 0; part < 2; ++part, ++panel) {
+      double* xs = new double[(size_t)C];
+      double* ys = new double[(size_t)C];
+      for (int c = 0; c < C; ++c) {
+        xs[c] = c;
+        ys[c] = part == 0 ? std::abs(Value(*r, c, 0, 0)) : std::arg(Value(*r, c, 0, 0)) * 180 / calsim::kPi;
+      }
+      TMinMax range;
+      range.x = TMnMx(0, C - 1);
+      range.y = part == 0 ? TMnMx(0, 1.0) : TMnMx(-180, 180);
+      new AGraphXYLine(&axis, xs, ys, C, &range, 0, 1, RGB(0, 0, 160), 0);
+      axis.item(panel)->setOYName(names[panel]);
+    }
+  }
+  plat::Surface surface(640, 640);
+  CDC dc;
+  dc.Attach(surface.CreateDC());
+  CRect rect(0, 0, 640, 640);
+  CBrush white(RGB(255, 255, 255));
+  dc.FillRect(&rect, &white);
+  axis.draw(dc, rect);
+  plat::SurfaceImage(surface).save(path);
+}
+
 TEST_F(Task14Test, ThePageShowsTheFirstMinuteAndRefusesABadStartTime) {
   const std::string in = Work("p.zid");
   calsim::Observation o = calsim::BandpassArray(false, 2);
@@ -128,6 +172,7 @@ TEST_F(Task14Test, TheTargetComesOutFlat) {
   Flatness(after, flat, phase);
   EXPECT_LT(flat, 0.01);
   EXPECT_LT(phase, 1.0);
+  if (dir && *dir) SpectrumPicture(before, after, QString("%1/ampfix-bpass-spectrum.png").arg(dir));
   AUVXFile a, b;
   ASSERT_TRUE(a.Open(in.c_str(), 0) && b.Open(out.c_str(), 0));
   EXPECT_EQ(AUVXTableHeader(a).count(), AUVXTableHeader(b).count());
