@@ -171,26 +171,29 @@ bool ABPass_Base::Calibrate(AUVXGroup& group, AUVXVisibility& vis) {
     else s1 = 1, s2 = 0;
     // Without a second parallel hand the cross hands have no gain of their own: they stay as they are.
     if (std::max(s1, s2) >= std::max(m_nPol, 1)) continue;
+    ABPassGain* a = i1 >= 0 ? m_solutions(i1) : nullptr;
+    ABPassGain* b = i2 >= 0 ? m_solutions(i2) : nullptr;
     for (int j = 0; j < ifs; ++j)
       for (int m = 0; m < chans; ++m) {
         AUVXComplex& x = vis(m, j, k);
         if (!(x.weight > 0)) continue;
-        std::complex<double> g1(1, 0), g2(1, 0);
-        ABPassGain* a = i1 >= 0 ? m_solutions(i1) : nullptr;
-        ABPassGain* b = i2 >= 0 ? m_solutions(i2) : nullptr;
+        std::complex<float> g1(1, 0), g2(1, 0);
         if (a && j < (int)a->GetDim(1) && m < (int)a->GetDim(2)) g1 = a->at(s1, j, m);
         if (b && j < (int)b->GetDim(1) && m < (int)b->GetDim(2)) g2 = b->at(s2, j, m);
-        const std::complex<double> p = g1 * std::conj(g2);
-        const double mod = std::abs(p);
-        const std::complex<double> d = mod > 0 && std::isfinite(mod) ? p / std::sqrt(mod) : std::complex<double>(0, 0);
-        if (!(std::abs(d) > 0) || !std::isfinite(d.real()) || !std::isfinite(d.imag())) {
+        // p = G1 conj(G2) = A e^{i phi}; the divisor d = p / sqrt(|p|), so x / d = x conj(p) |p|^(-3/2).
+        const double pr = (double)g1.real() * g2.real() + (double)g1.imag() * g2.imag();
+        const double pi = (double)g1.imag() * g2.real() - (double)g1.real() * g2.imag();
+        const double n = pr * pr + pi * pi;
+        if (!(n > 0) || !std::isfinite(n)) {
           x.weight = -std::fabs(x.weight);
           ++m_flaggedDivisors;
           continue;
         }
-        const std::complex<double> v = std::complex<double>(x.re, x.im) / d;
-        x.re = (float)v.real();
-        x.im = (float)v.imag();
+        const double mod = std::sqrt(n);
+        const double f = 1 / (mod * std::sqrt(mod));
+        const double re = ((double)x.re * pr + (double)x.im * pi) * f, im = ((double)x.im * pr - (double)x.re * pi) * f;
+        x.re = (float)re;
+        x.im = (float)im;
       }
   }
   return true;

@@ -69,5 +69,12 @@ bool AmpfixPg14TimeWorks::IntervalsExec_Finalize() {
     if (!WriteRecord(group, vis)) return false;
   }
   m_header.count = count;
+  CString text;
+  if (m_calibrateErrors > 1) text.Format("Calibrate error: %d records in all", m_calibrateErrors);
+  if (m_bpass->FlaggedDivisors() > 0) {
+    if (!text.IsEmpty()) text += "\n";
+    text.AppendFormat("%d values flagged: their bandpass divisor is zero or not finite", m_bpass->FlaggedDivisors());
+  }
+  if (!text.IsEmpty()) AfxMessageBox(text, MB_OK);
   return true;
 }
