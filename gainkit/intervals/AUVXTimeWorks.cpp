@@ -41,9 +41,25 @@ bool AUVXTimeWorks::WriteRecord(AUVXGroup& group, AUVXVisibility& vis) {
   if (m_writeBuf.Write(&group, (int)sizeof(AUVXGroup)) <= 0) return Fail("Error write UVG data");
   const int bytes = vis.count() * (int)sizeof(AUVXComplex);
   if (bytes > 0 && m_writeBuf.Write(vis.lpArray(), bytes) <= 0) return Fail("Error write Visibility data");
+  // The record's own ranges first, then one widening each; a NaN takes the value-by-value path, where it
+  // becomes the minimum as TMnMx makes it.
+  const AUVXComplex* v = vis.lpArray();
+  float rmin = INFINITY, rmax = -INFINITY, imin = INFINITY, imax = -INFINITY;
+  bool nan = false;
   for (int k = 0; k < vis.count(); ++k) {
-    m_header.mnmx.re().check(vis.lpArray()[k].re);
-    m_header.mnmx.im().check(vis.lpArray()[k].im);
+    const float re = v[k].re, im = v[k].im;
+    nan |= re != re || im != im;
+    rmin = re < rmin ? re : rmin, rmax = re > rmax ? re : rmax;
+    imin = im < imin ? im : imin, imax = im > imax ? im : imax;
+  }
+  if (nan) {
+    for (int k = 0; k < vis.count(); ++k) {
+      m_header.mnmx.re().check(v[k].re);
+      m_header.mnmx.im().check(v[k].im);
+    }
+  } else if (vis.count() > 0) {
+    m_header.mnmx.re().check(rmin), m_header.mnmx.re().check(rmax);
+    m_header.mnmx.im().check(imin), m_header.mnmx.im().check(imax);
   }
   return true;
 }
