@@ -599,5 +599,8 @@ int main(int argc, char** argv) {
   save("joiner_merge", "aips_alone.zid", std::string(1, '\0') + readFile(zids + "aips_tables.zid"));
   save("joiner_merge", "multi_twice_conjugate.zid", std::string(1, '\3') + readFile(zids + "multi_tables.zid"));
   save("joiner_merge", "no_records_twice.zid", std::string(1, '\2') + readFile(zids + "no_records.zid"));
+  // Channel ranges of the bandpass task; the first byte picks the antenna.
+  save("ampfix_bph", "ranges.bph", "3,10,20\n# a comment\n\na,b,c\n0,-1,0\n2,1,70\r\n-4,5,9 trailing\n");
+  save("ampfix_bph", "long_line.bph", std::string(200, '7') + ",1,5\n1,2,6\n");
   return 0;
 }

@@ -808,4 +808,46 @@ inline Observation Fixture(unsigned seed = 1) {
   return o;
 }
 
+// The bandpass layout: 6 antennas, 2 IFs x 64 channels, RR/LL/RL/LR, a 1 Jy calibrator (source 1) and a 0.5 Jy
+// target (source 2) at the same place and times, for 120 s, so that the target's spectra are flat once the
+// bandpass is removed. Per antenna, hand and IF: an amplitude ripple up to 30 % and a delay plus a cubic phase
+// up to 150 degrees at the band edges; smooth: a quadratic amplitude and a phase of degree 5.
+inline Observation BandpassArray(bool smooth, unsigned seed) {
+  Observation o = Layout();
+  o.stations.clear();
+  for (const char* n : {"BR", "FD", "EF", "LA", "NL", "OV"})
+    for (const Station& s : RealStations())
+      if (s.name == n) o.stations.push_back(s);
+  o.setups = 1, o.IFs = 2, o.channels = 64;
+  o.correlation = false;
+  const Source cal = o.sources[0];
+  o.sources = {{1, "CAL", cal.ra, cal.dec, 1.0, 0, 0, 0, {}}, {2, "TARGET", cal.ra, cal.dec, 0.5, 0, 0, 0, {}}};
+  o.scans = {{1, 1, 0, 120}, {2, 1, 0, 120}};
+  o.Resize();
+  std::mt19937 gen(seed);
+  auto uni = [&](double lo, double hi) { return lo + (hi - lo) * ((gen() + 0.5) / 4294967296.0); };
+  for (int a = 1; a <= o.antennas(); ++a)
+    for (int p = 0; p < 2; ++p)
+      for (int i = 0; i < 2; ++i) {
+        const double r = uni(0, 0.3), k = uni(2, 6), q = uni(-kPi, kPi);
+        const double d = uni(-1.5, 1.5), e = uni(-1.1, 1.1), a2 = uni(-0.25, 0.25);
+        double c5[6];
+        for (double& c : c5) c = uni(-0.4, 0.4);
+        for (int c = 0; c < o.channels; ++c) {
+          const double x = (2.0 * c - (o.channels - 1)) / (o.channels - 1);
+          double amp, ph;
+          if (smooth) {
+            amp = 1 + a2 * x * x;
+            ph = 0;
+            for (int j = 5; j >= 0; --j) ph = ph * x + c5[j];
+          } else {
+            amp = 1 + r * std::sin(k * x + q);
+            ph = d * x + e * x * x * x;  // a delay and a cubic, up to 150 degrees at the band edges
+          }
+          o.band(a, p, 1, i, c) = std::polar(amp, ph);
+        }
+      }
+  return o;
+}
+
 }  // namespace calsim

@@ -48,6 +48,28 @@ const r::DialogItemDef kPage1Items[] = {
     r::PushButton("Add task", IDC_ADD_TASK, 162, 114, 50, 14),
 };
 
+// The bandpass task's page: the calibrator, the times, the method, the gain type and the channel ranges.
+const r::DialogItemDef kPage14Items[] = {
+    r::LText("Calibration source: ", kStatic, 4, 6, 80, 8),
+    r::ComboBox(1025, 86, 4, 124, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+    r::LText("Start time [hh:mm:ss]: ", kStatic, 4, 24, 80, 8),
+    r::EditText(1000, 86, 22, 124, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+    r::LText("Solution interval [s]: ", kStatic, 4, 40, 80, 8),
+    r::EditText(1003, 86, 38, 124, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+    r::LText("BPass metod: ", kStatic, 4, 58, 80, 8),
+    r::ComboBox(1026, 86, 56, 124, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+    r::LText("Gain type: ", kStatic, 4, 76, 80, 8),
+    r::ComboBox(1027, 86, 74, 124, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+    r::CheckBox("Check2", 1006, 4, 94, 100, 10, WS_TABSTOP),
+    r::PushButton("Add task", IDC_ADD_TASK, 162, 114, 50, 14),
+};
+
+// The bandpass task's work dialog: the progress bar and "Cancel".
+const r::DialogItemDef kBPassRunItems[] = {
+    r::Control("", IDC_RUN_PROGRESS, "msctls_progress32", PBS_SMOOTH, 7, 7, 226, 12),
+    r::PushButton("Cancel", IDCANCEL, 95, 25, 50, 14),
+};
+
 // The calibration text editor: the placeholder of the edit, "Save" and "Cancel".
 const r::DialogItemDef kTxtEditItems[] = {
     r::Control("", 1001, "STATIC", kPlaceholder, 7, 7, 386, 222),
@@ -109,11 +131,13 @@ const r::DialogDef kDialogs[] = {
     AMPFIX_PAGE(IDD_PAGE11),
     AMPFIX_PAGE(IDD_PAGE12),
     AMPFIX_PAGE(IDD_PAGE13),
-    AMPFIX_PAGE(IDD_PAGE14),
+    {IDD_PAGE14, "", 0, 0, 214, 131, kPageStyle, kPage14Items},
     {IDD_NOPAGE, "", 0, 0, 214, 131, kPageStyle, {}},
     {IDD_TXT_EDIT, "", 0, 0, 400, 256, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
      kTxtEditItems},
     {IDD_TXT_RUN, "", 0, 0, 240, 63, DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION, kRunItems},
+    {IDD_BPASS_RUN, "Amplitude calibration...", 0, 0, 240, 46, DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION,
+     kBPassRunItems},
     {IDD_TBL_RUN, "Calibration process", 0, 0, 240, 63, DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION, kRunItems},
     {IDD_TIME_INTERVAL, "Set time parameters", 0, 0, 236, 122, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
      kTimeItems},

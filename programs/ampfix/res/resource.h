@@ -27,6 +27,7 @@
 #define IDD_PAGE11 149
 #define IDD_PAGE12 150
 #define IDD_PAGE13 151
+#define IDD_BPASS_RUN 152
 #define IDD_PAGE14 153
 
 // Controls of the main dialog.

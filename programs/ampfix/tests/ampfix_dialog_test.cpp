@@ -62,10 +62,11 @@ TEST_F(DialogTest, StartedOnAPathTheDialogShowsItAndTheOutputBesideIt) {
     EXPECT_EQ(dlg.m_sources.count(), 3);
     EXPECT_GT(dlg.m_file.count(), 0) << "the input stays open while the dialog is idle";
     EXPECT_EQ(dlg.m_pages.m_page5.gainPath.str(), Work("x.gnd"));
-    // Right after start the first kind's page is shown; the two amplitude calibrations accept the input.
+    // Right after start the first kind's page is shown; the two amplitude calibrations and the bandpass accept
+    // the input.
     EXPECT_EQ(dlg.m_pages.m_current, &dlg.m_pages.m_page1);
     EXPECT_TRUE(IsWindowVisible(dlg.m_pages.m_page1.m_hWnd));
-    for (int k = 1; k <= kTaskKinds; ++k) EXPECT_EQ(dlg.m_kinds.Kind(k).available, k <= 2 ? 1 : 0) << k;
+    for (int k = 1; k <= kTaskKinds; ++k) EXPECT_EQ(dlg.m_kinds.Kind(k).available, k <= 2 || k == 14 ? 1 : 0) << k;
     SetFocus(GetDlgItem(h, IDC_OUTPUT));
     Key(GetDlgItem(h, IDC_OUTPUT), VK_RETURN);
     EXPECT_TRUE(plat::IsInModalLoop(h)) << "Enter does not close the program";

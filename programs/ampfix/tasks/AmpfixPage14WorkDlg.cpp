@@ -1,0 +1,38 @@
+#include "tasks/AmpfixPage14WorkDlg.h"
+
+#include <colour/HLS.h>
+#include <platcore/uihooks.h>
+#include <platgui/gdi.h>
+
+#include "res/resource.h"
+
+AmpfixPage14WorkDlg::AmpfixPage14WorkDlg(CWnd* parent) : AThreadDialog(IDD_BPASS_RUN, parent) {
+  m_progress.bkColour = HLS_TRANSFORM(GetSysColor(COLOR_BTNFACE), 30, 0);
+  m_progress.inset = 1;
+}
+
+void AmpfixPage14WorkDlg::DoDataExchange(CDataExchange* pDX) {
+  AThreadDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_RUN_PROGRESS, m_progress);
+}
+
+BOOL AmpfixPage14WorkDlg::OnInitDialog() {
+  AThreadDialog::OnInitDialog();
+  m_progress.SetBorderAround(0);
+  m_progress.SetRange(0, 100);
+  SetWindowText("BPass progress...");
+  m_works.m_progress = &m_progress;
+  return TRUE;
+}
+
+int AmpfixPage14WorkDlg::Working() {
+  if (stopFlag || !m_in || !m_bpass) return 0;
+  m_works.m_bpass = m_bpass;
+  m_works.m_method = m_method;
+  m_works.m_gainType = m_gainType;
+  m_works.m_sourceId = m_sourceId;
+  m_progress.SetWindowText("%d%%  calculate gains...");
+  if (m_works.IntervalsExec(m_in, m_out, m_tStart, m_tInterval, &stopFlag)) return 1;
+  if (!stopFlag && !m_works.m_errMsg.IsEmpty()) AfxMessageBox(m_works.m_errMsg, MB_OK);
+  return 0;
+}
