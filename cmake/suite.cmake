@@ -80,10 +80,11 @@ function(suite_tests name)
     endif()
     target_link_libraries(${name} PRIVATE suite_sanitizer_options)
   endif()
-  # Tests that include the FITS library's header get none: it declares names of the platform's types.
+  # Tests that include the FITS library's header get none: it declares names of the platform's types; nor
+  # do those that include TBB's, whose members are named as Qt's keyword macros.
   set(fits "")
   foreach(src ${srcs})
-    file(STRINGS ${src} hit REGEX "#include <fitsio.h>")
+    file(STRINGS ${src} hit REGEX "#include <(fitsio\\.h|tbb/|oneapi/)")
     if(hit)
       set(fits 1)
     endif()
