@@ -602,5 +602,8 @@ int main(int argc, char** argv) {
   // Channel ranges of the bandpass task; the first byte picks the antenna.
   save("ampfix_bph", "ranges.bph", "3,10,20\n# a comment\n\na,b,c\n0,-1,0\n2,1,70\r\n-4,5,9 trailing\n");
   save("ampfix_bph", "long_line.bph", std::string(200, '7') + ",1,5\n1,2,6\n");
+  // The averaging and the channel cut read the ZID files the generic target starts from.
+  for (const char* n : {"aips_tables.zid", "multi_tables.zid"})
+    save("zid_rebin_cut", n, readFile(zids + n));
   return 0;
 }

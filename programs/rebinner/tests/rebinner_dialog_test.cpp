@@ -1,0 +1,162 @@
+// The main dialog over a two-source, two-setup file: what it shows, the scripted interval edits and their
+// refusals, the run through the progress dialog, and its picture.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+
+#include <cstdlib>
+#include <functional>
+
+#include <platgui/modal.h>
+#include <platgui/winapi.h>
+#include <plattest/GuiTest.h>
+
+#include "RebinnerDlg.h"
+#include "rebinner_test_util.h"
+#include "res/resource.h"
+
+namespace {
+
+using namespace rebintest;
+
+class RebinnerDialogTest : public plat::test::GuiTest {
+protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    ModalGuardMs = 60000;
+  }
+
+  std::string WriteInput(const char* name = "obs.zid") {
+    Fixture fx = makeFixture([](int src, int, int, double t, int k) { return AUVXComplex(src + k, 0.01 * t, 1); });
+    const std::string path = TempPath(name).str();
+    auto nx = indexOf(fx.recs, 2451545.25);
+    auto su = sourceTable({1, 2});
+    auto fq = freqTable(1, 2, 2);
+    EXPECT_TRUE(writeRecords(
+        path, fx.shape, fx.recs,
+        [&](int n, AUVXVisibility& vis) {
+          for (int k = 0; k < vis.count(); ++k) vis.lpArray()[k] = fx.vals[n][k];
+        },
+        {su.get(), nx.get(), fq.get()}, [](AUVXHeader& h) { h.minTimeStep = 10.0; }));
+    return path;
+  }
+
+  // Runs the dialog with fn inside it; returns whether it was still open afterwards (then it is closed).
+  bool Run(RebinnerDlg& dlg, const std::function<void(HWND)>& fn) {
+    bool open = false, ran = false;
+    OnNextDialog(IDD_REBINNER_DIALOG, [&](HWND h) {
+      ran = true;
+      Pump();
+      fn(h);
+      Pump();
+      open = IsWindow(h) && plat::IsInModalLoop(h);
+      if (open) plat::EndModalLoop(h, IDCANCEL);
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(ran);
+    return open;
+  }
+
+  static std::string Text(HWND h, int id) {
+    char buf[1024] = {0};
+    GetDlgItemText(h, id, buf, sizeof buf);
+    return buf;
+  }
+  static void SetText(HWND h, int id, const char* s) { SetDlgItemText(h, id, s); }
+  static void Click(HWND h, int id) { SendMessage(h, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(h, id)); }
+  static void PickSetup(HWND h, int k) {
+    SendDlgItemMessage(h, IDC_FREQ_IDS, LB_SETCURSEL, k, 0);
+    SendMessage(h, WM_COMMAND, MAKEWPARAM(IDC_FREQ_IDS, LBN_SELCHANGE), (LPARAM)GetDlgItem(h, IDC_FREQ_IDS));
+  }
+};
+
+TEST_F(RebinnerDialogTest, ShowsSourcesSetupsAndDefaultIntervals) {
+  RebinnerDlg dlg(WriteInput().c_str());
+  dlg.showAsHMS = 0;
+  EXPECT_TRUE(Run(dlg, [&](HWND h) {
+    char caption[64] = {0};
+    GetWindowText(h, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Rebinner");
+    EXPECT_EQ(Text(h, IDC_OUTPUT), TempPath("obs_tav.zid").str());
+    EXPECT_EQ(dlg.m_sources.count(), 2);
+    EXPECT_EQ(SendDlgItemMessage(h, IDC_FREQ_IDS, LB_GETCOUNT, 0, 0), 2);
+    char line[32] = {0};
+    SendDlgItemMessage(h, IDC_FREQ_IDS, LB_GETTEXT, 1, (LPARAM)line);
+    EXPECT_STREQ(line, "  2");
+    EXPECT_EQ(std::stod(Text(h, ATimeIntervalPresent::IDC_TD)), 50);
+    EXPECT_TRUE(IsDlgButtonChecked(h, IDC_VECTOR));
+    for (int id : {(int)ATimeIntervalPresent::IDC_EVERY_POINT, (int)ATimeIntervalPresent::IDC_DEFAULT, IDC_FOR_ALL})
+      EXPECT_FALSE(IsWindowVisible(GetDlgItem(h, id))) << id;
+  }));
+}
+
+// Scripted edits: a good step is kept with its setup, a zero step is refused with both messages and the
+// selection stays; source changes save the same way.
+TEST_F(RebinnerDialogTest, IntervalEditsAreSavedPerSetupOrRefused) {
+  RebinnerDlg dlg(WriteInput().c_str());
+  dlg.showAsHMS = 0;
+  ExpectBox(IDOK, "Time interval can not be equevalence 0.");
+  ExpectBox(IDOK, "Invalid time.");
+  EXPECT_TRUE(Run(dlg, [&](HWND h) {
+    SetText(h, ATimeIntervalPresent::IDC_TD, "20");
+    PickSetup(h, 1);
+    EXPECT_EQ(dlg.m_setup, 1);
+    EXPECT_DOUBLE_EQ(dlg.m_sources(0).items(0).ti.TD, 20);
+    EXPECT_DOUBLE_EQ(dlg.m_sources(0).items(1).ti.TD, 50);
+    SetText(h, ATimeIntervalPresent::IDC_TD, "0");
+    PickSetup(h, 0);
+    EXPECT_EQ(dlg.m_setup, 1);
+    EXPECT_EQ(SendDlgItemMessage(h, IDC_FREQ_IDS, LB_GETCURSEL, 0, 0), 1);
+    SetText(h, ATimeIntervalPresent::IDC_TD, "30");
+    EXPECT_TRUE(dlg.SaveCurrent());
+    dlg.ShowSource(1);
+    EXPECT_EQ(dlg.m_source, 1);
+    EXPECT_DOUBLE_EQ(dlg.m_sources(0).items(1).ti.TD, 30);
+  }));
+  EXPECT_EQ(Boxes().size(), 2u);
+}
+
+TEST_F(RebinnerDialogTest, OkWithoutTickedSourcesStaysThenRunsIntoTheOutput) {
+  RebinnerDlg dlg(WriteInput().c_str());
+  ExpectBox(IDOK, "Can`t find selected sources.");
+  EXPECT_FALSE(Run(dlg, [&](HWND h) {
+    for (int i = 0; i < 2; ++i) dlg.m_table.SetCheck(i, 0);
+    Click(h, IDOK);
+    Pump();
+    EXPECT_TRUE(plat::IsInModalLoop(h));
+    dlg.m_table.SetCheck(1, 1);
+    Click(h, IDOK);  // the progress dialog runs and closes by itself
+  }));
+  auto recs = readRecords(TempPath("obs_tav.zid").str());
+  EXPECT_EQ(recs.size(), 8u);
+  for (auto& r : recs) EXPECT_EQ(r.g.source, 2);
+}
+
+// With PLAT_SHOTS naming a folder the pictures are kept there (and under a display the screen too).
+TEST_F(RebinnerDialogTest, Pictures) {
+  RebinnerDlg dlg(WriteInput().c_str());
+  const char* dir = std::getenv("PLAT_SHOTS");
+  Run(dlg, [&](HWND h) {
+    RECT client;
+    GetClientRect(h, &client);
+    for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      if (!IsWindowVisible(c)) continue;
+      RECT r;
+      GetWindowRect(c, &r);
+      MapWindowPoints(nullptr, h, (POINT*)&r, 2);
+      EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom)
+          << "control " << GetDlgCtrlID(c) << " lies outside the dialog";
+    }
+    const QImage grab = Grab(h);
+    EXPECT_EQ(grab.width(), client.right);
+    if (dir && *dir) {
+      const bool screen = QGuiApplication::platformName() != QLatin1String("offscreen");
+      grab.save(QString("%1/rebinner-main-%2.png").arg(dir, screen ? "xvfb-grab" : "offscreen"));
+      if (screen) QProcess::execute("import", {"-window", "root", QString("%1/rebinner-main-screen.png").arg(dir)});
+    }
+  });
+}
+
+}  // namespace
