@@ -10,6 +10,7 @@
 #include <platgui/CCJMDIFrameWnd.h>
 #include <windows/AComboBox.h>
 
+#include "frmap/CorrscopeFRMap.h"
 #include "workspace/CorrscopeWorkspace.h"
 
 class AUVXAntenns;
@@ -38,6 +39,10 @@ public:
   void CheckCurrentFileChanged();
   void AddFirstWnd() override;
   void DeleteLastWnd() override;
+  // The delay and fringe-rate dialog in its loop; the number of map children it opened.
+  int RunDelayFR();
+  int OpenMapChild(const CString& path, int xType, int yType, int mapType, const CString& title);
+  ABaseLineItem SearchedBaseline();
 
   corrscope::CorrscopeWorkspace& Workspace() { return work_; }
   AComboBox& FileCombo() { return m_cbFile; }
@@ -64,6 +69,7 @@ protected:
   afx_msg void OnNewChild();
   afx_msg void OnAppAbout();
   afx_msg void OnResultsDrop();
+  afx_msg void OnDelayRate();
   afx_msg BOOL OnLaterCommand(UINT id);
   afx_msg void OnUpdateLaterCommand(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
@@ -81,6 +87,7 @@ private:
   CCJControlBar m_wndWorkspace;
   ZorWVBLTbl m_wndBL;
   bool asking_ = false;
+  corrscope::FRMapParams frParams_;  // the map-search block handed to the dialog
 };
 
 // A plain child frame (Ctrl+N) with a view that paints nothing.
