@@ -2,6 +2,7 @@
 // accepted run.
 #include <zid/AUVXFile.h>
 #include <zid/AUVXHeader.h>
+#include <zid/AUVXStokes.h>
 
 #include "CMainFrame.h"
 #include "frmap/CorrscopeMapWnd.h"
@@ -48,6 +49,10 @@ int CMainFrame::RunDelayFR() {
   dlg.in.sourceName = src.Name();
   dlg.in.unit = CString(header.info.bunit, (int)strnlen(header.info.bunit, sizeof header.info.bunit));
   dlg.in.unit.TrimRight();
+  // the first product of the file until the workspace frame picks one
+  AUVXStokes stokes(file);
+  dlg.in.stokesIndex = 0;
+  dlg.in.stokesCode = stokes.count() > 0 ? stokes(0) : 0;
   dlg.baseline = SearchedBaseline();
   dlg.baselines = &work_.Baselines();
   dlg.antennas = &work_.Antennas();
