@@ -87,6 +87,22 @@ TEST_F(CorrscopeFrameTest, BarsAndCombos) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+// A first start (no placement in the profile) puts the whole frame on the work area at a useful size.
+TEST_F(CorrscopeFrameTest, FirstStartPlacesTheFrameOnTheScreen) {
+  RECT work{};
+  ASSERT_TRUE(::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
+  CMainFrame* f = Start();
+  ASSERT_TRUE(f);
+  CRect r;
+  f->GetWindowRect(&r);
+  EXPECT_GE(r.left, work.left);
+  EXPECT_GE(r.top, work.top);
+  EXPECT_LE(r.right, work.right);
+  EXPECT_LE(r.bottom, work.bottom);
+  EXPECT_GE(r.Width(), (work.right - work.left) * 8 / 10);
+  EXPECT_GE(r.Height(), (work.bottom - work.top) * 8 / 10);
+}
+
 TEST_F(CorrscopeFrameTest, WorkspaceComesBackAfterARestart) {
   const std::string a = Fixture("a.zid"), b = Fixture("b.zid"), c = Fixture("c.zid");
   CMainFrame* f = Start();
