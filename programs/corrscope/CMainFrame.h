@@ -62,6 +62,7 @@ protected:
   afx_msg void OnActivateApp(BOOL active, DWORD threadId);
   afx_msg void OnFileOpen();
   afx_msg void OnReread();
+  afx_msg void OnZidInfo();
   afx_msg void OnSelChangeFile();
   afx_msg void OnSelChangeSource();
   afx_msg void OnPrintWindows();

@@ -163,6 +163,22 @@ TEST_F(CorrscopeFrameTest, PrintAndIntersectFollowTheChildren) {
   EXPECT_FALSE(bar.IsButtonEnabled(ID_INTERSECT));
 }
 
+// 32776 shows the viewer of the current file.
+TEST_F(CorrscopeFrameTest, InfoShowsTheViewerOfTheCurrentFile) {
+  const std::string a = Fixture("info.zid");
+  CMainFrame* f = Start();
+  ASSERT_TRUE(f);
+  bool seen = false;
+  ASSERT_TRUE(f->OpenZidFile(a.c_str()));
+  OnNextDialog(("PEEKFILE (" + a + ")").c_str(), [&](HWND sheet) {
+    seen = true;
+    ::SendMessage(sheet, WM_COMMAND, IDCANCEL, 0);
+  });
+  f->SendMessage(WM_COMMAND, ID_ZID_INFO);
+  Pump();
+  EXPECT_TRUE(seen);
+}
+
 // 32792 in its loop: "Return to dialog after drawing" shows the dialog again, each run opens a map child on
 // its own scratch map in the temporary folder, the frame keeps the run's kinds, and a closed child takes
 // its map away.
