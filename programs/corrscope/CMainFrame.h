@@ -13,6 +13,7 @@
 #include "frmap/CorrscopeFRMap.h"
 #include "workspace/CorrscopeWorkspace.h"
 
+class ABAxis;
 class AUVXAntenns;
 
 // The baseline table: each row "a1-a2 (name1-name2)".
@@ -43,6 +44,10 @@ public:
   int RunDelayFR();
   int OpenMapChild(const CString& path, int xType, int yType, int mapType, const CString& title);
   ABaseLineItem SearchedBaseline();
+  // Child windows the map windows ask for; 1 when made. The projection takes over the axis.
+  int OpenCrossSectionWindow(const CString& file, const CString& xName, const CString& yName, const CString& suffix,
+                             const CString& header, int kind);
+  int OpenProjectionWindow(ABAxis* axis, const CString& suffix);
 
   corrscope::CorrscopeWorkspace& Workspace() { return work_; }
   AComboBox& FileCombo() { return m_cbFile; }

@@ -1,5 +1,8 @@
-// The delay and fringe-rate search of the main frame: the dialog shown in a loop, a map child after each
-// accepted run.
+// The map children of the main frame: the delay and fringe-rate search shown in a loop with a map child after
+// each accepted run, and the cross-section and projection windows the map windows ask for.
+#include <axes/ABAxis.h>
+#include <maps/Framekit_CrossSecWnd.h>
+#include <maps/Framekit_PrjMapWnd.h>
 #include <zid/AUVXFile.h>
 #include <zid/AUVXHeader.h>
 #include <zid/AUVXStokes.h>
@@ -83,3 +86,27 @@ int CMainFrame::RunDelayFR() {
 }
 
 void CMainFrame::OnDelayRate() { RunDelayFR(); }
+
+int CMainFrame::OpenCrossSectionWindow(const CString& file, const CString& xName, const CString& yName,
+                                       const CString& suffix, const CString& header, int kind) {
+  auto* w = new Framekit_CrossSecWnd;
+  w->SetParameters(file, header, kind);
+  w->GetAxis()->setNameOX(xName);
+  w->GetAxis()->setNameOY(yName);
+  auto* f = new AMDIChildFrame;
+  f->SetChild(w);
+  if (!f->Create(nullptr, "CrossSecton, " + suffix, GetNewChildStyle(), CFrameWnd::rectDefault, this)) return 0;
+  f->ShowWindow(SW_SHOW);
+  return 1;
+}
+
+int CMainFrame::OpenProjectionWindow(ABAxis* axis, const CString& suffix) {
+  auto* w = new Framekit_PrjMapWnd;
+  w->SetAxis(axis);
+  w->text = suffix;
+  auto* f = new AMDIChildFrame;
+  f->SetChild(w);
+  if (!f->Create(nullptr, "Projection, " + suffix, GetNewChildStyle(), CFrameWnd::rectDefault, this)) return 0;
+  f->ShowWindow(SW_SHOW);
+  return 1;
+}

@@ -5,7 +5,9 @@
 #include <axes/A2_3DAxis.h>
 #include <maps/AMapAccess.h>
 #include <maps/AMapGraph.h>
+#include <platcore/CWinApp.h>
 
+#include "CMainFrame.h"
 #include "frmap/CorrscopeFRMap.h"
 
 CorrscopeMapWnd::CorrscopeMapWnd(const CString& path, int xType, int yType, int mapType) : path_(path) {
@@ -20,4 +22,15 @@ CorrscopeMapWnd::CorrscopeMapWnd(const CString& path, int xType, int yType, int 
 
 CorrscopeMapWnd::~CorrscopeMapWnd() {
   if (!path_.IsEmpty()) std::remove(path_.GetString());
+}
+
+int CorrscopeMapWnd::CreateCrossWindow(const CString& file, const CString& xName, const CString& yName,
+                                       const CString& title, const CString& header, int order) {
+  auto* main = dynamic_cast<CMainFrame*>(AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr);
+  return main ? main->OpenCrossSectionWindow(file, xName, yName, title, header, order) : 0;
+}
+
+int CorrscopeMapWnd::CreateProjectiveWnd(ABAxis* axis, const CString& title) {
+  auto* main = dynamic_cast<CMainFrame*>(AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr);
+  return main ? main->OpenProjectionWindow(axis, title) : 0;
 }

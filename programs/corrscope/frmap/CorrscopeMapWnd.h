@@ -9,6 +9,9 @@ public:
   CorrscopeMapWnd(const CString& path, int xType, int yType, int mapType);
   ~CorrscopeMapWnd() override;
   const CString& MapPath() const { return path_; }
+  int CreateCrossWindow(const CString& file, const CString& xName, const CString& yName, const CString& title,
+                        const CString& header, int order) override;
+  int CreateProjectiveWnd(ABAxis* axis, const CString& title) override;
 
 private:
   CString path_;

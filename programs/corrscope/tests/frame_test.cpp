@@ -12,6 +12,8 @@
 #include <platgui/winapi.h>
 
 #include "CCorrscopeApp.h"
+#include <axes/A2_3DAxis.h>
+
 #include "CMainFrame.h"
 #include "frmap/CorrscopeMapWnd.h"
 #include "fringe_sim.h"
@@ -230,6 +232,23 @@ TEST_F(CorrscopeFrameTest, DelayRateLoopOpensMapChildren) {
   for (int k = 1; k >= 0; --k) list(k)->SendMessage(WM_CLOSE);
   Pump();
   for (const std::string& m : maps) EXPECT_FALSE(std::filesystem::exists(m)) << m;
+}
+
+// The windows the map windows ask for: a child frame each, titled by its kind and the suffix.
+TEST_F(CorrscopeFrameTest, CrossSectionAndProjectionWindows) {
+  CMainFrame* f = Start();
+  ASSERT_TRUE(f);
+  ASSERT_TRUE(f->OpenCrossSectionWindow(TempPath("cut.dat"), "Delay [%ss]", "Amplitude", "3C 84", "head", 1));
+  ASSERT_TRUE(f->OpenProjectionWindow(new A2_3DAxis(1, 1, nullptr, ABAxis::afDIB), "3C 84"));
+  Pump();
+  AChildWndList& list = f->GetChildList();
+  ASSERT_EQ(list.count(), 2);
+  const char* titles[] = {"CrossSecton, 3C 84", "Projection, 3C 84"};
+  for (int k = 0; k < 2; ++k) {
+    CString t;
+    list(k)->GetWindowText(t);
+    EXPECT_EQ(t.str().rfind(titles[k], 0), 0u) << t.str();
+  }
 }
 
 // The frame with a file and its second source; saved when CORRSCOPE_SHOTS_DIR names a folder.
