@@ -7,6 +7,7 @@
 
 #include <colour/APalette.h>
 #include <foundation/FilePath.h>
+#include <frames/FramePlacement.h>
 #include <platcore/paths.h>
 #include <platgui/CMenu.h>
 #include <platsig/dft.h>
@@ -31,7 +32,10 @@ CMainFrame* CCorrscopeApp::CreateMainFrame(int cmdShow) {
     if (app && app->m_pMainWnd == frame) app->m_pMainWnd = nullptr;
     return nullptr;
   }
-  if (!frame->LoadWndPos(corrscope::CorrscopeWorkspace::SectionPrefix())) frame->ShowWindow(cmdShow);
+  if (!frame->LoadWndPos(corrscope::CorrscopeWorkspace::SectionPrefix())) {
+    PlaceOnWorkArea(*frame, 90);  // first time: the whole frame on the screen
+    frame->ShowWindow(cmdShow);
+  }
   frame->UpdateWindow();
   return frame;
 }

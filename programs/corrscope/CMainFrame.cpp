@@ -13,6 +13,7 @@
 #include <platgui/winapi.h>
 #include <print/AMDIPrintOut.h>
 #include <print/APrinter.h>
+#include <viewer/ViewerEntries.h>
 #include <zid/AUVXAntenns.h>
 
 #include "res/resource.h"
@@ -77,10 +78,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, AMDIFrameWnd)
   ON_CBN_SELCHANGE(IDC_FILE_COMBO, OnSelChangeFile)
   ON_CBN_SELCHANGE(IDC_SOURCE_COMBO, OnSelChangeSource)
   // commands whose dialogs come later: routed here, they do nothing yet
-  ON_COMMAND_EX(ID_ZID_INFO, OnLaterCommand)
+  ON_COMMAND(ID_ZID_INFO, OnZidInfo)
   ON_COMMAND_EX(ID_CROSS_SPECTRUM, OnLaterCommand)
   ON_COMMAND_EX(ID_CORRELATION, OnLaterCommand)
-  ON_COMMAND_EX(ID_DELAY_RATE, OnLaterCommand)
+  ON_COMMAND(ID_DELAY_RATE, OnDelayRate)
   ON_COMMAND_EX(ID_SHOW_BAND, OnLaterCommand)
   ON_COMMAND_EX(ID_RRLL, OnLaterCommand)
   ON_COMMAND_EX(ID_DROP_WEAK, OnLaterCommand)
@@ -263,6 +264,10 @@ void CMainFrame::OnFileOpen() {
   CFileDialog dlg(TRUE, "zid", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
                   "ZID files (*.zid)|*.zid|All files (*.*)|*.*||", this);
   if (dlg.DoModal() == IDOK) OpenZidFile(dlg.GetPathName());
+}
+
+void CMainFrame::OnZidInfo() {
+  if (!work_.CurrentFile().IsEmpty()) Peekfile(work_.CurrentFile());
 }
 
 void CMainFrame::OnReread() {

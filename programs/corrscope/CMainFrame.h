@@ -10,8 +10,10 @@
 #include <platgui/CCJMDIFrameWnd.h>
 #include <windows/AComboBox.h>
 
+#include "frmap/CorrscopeFRMap.h"
 #include "workspace/CorrscopeWorkspace.h"
 
+class ABAxis;
 class AUVXAntenns;
 
 // The baseline table: each row "a1-a2 (name1-name2)".
@@ -38,6 +40,14 @@ public:
   void CheckCurrentFileChanged();
   void AddFirstWnd() override;
   void DeleteLastWnd() override;
+  // The delay and fringe-rate dialog in its loop; the number of map children it opened.
+  int RunDelayFR();
+  int OpenMapChild(const CString& path, int xType, int yType, int mapType, const CString& title);
+  ABaseLineItem SearchedBaseline();
+  // Child windows the map windows ask for; 1 when made. The projection takes over the axis.
+  int OpenCrossSectionWindow(const CString& file, const CString& xName, const CString& yName, const CString& suffix,
+                             const CString& header, int kind);
+  int OpenProjectionWindow(ABAxis* axis, const CString& suffix);
 
   corrscope::CorrscopeWorkspace& Workspace() { return work_; }
   AComboBox& FileCombo() { return m_cbFile; }
@@ -57,6 +67,7 @@ protected:
   afx_msg void OnActivateApp(BOOL active, DWORD threadId);
   afx_msg void OnFileOpen();
   afx_msg void OnReread();
+  afx_msg void OnZidInfo();
   afx_msg void OnSelChangeFile();
   afx_msg void OnSelChangeSource();
   afx_msg void OnPrintWindows();
@@ -64,6 +75,7 @@ protected:
   afx_msg void OnNewChild();
   afx_msg void OnAppAbout();
   afx_msg void OnResultsDrop();
+  afx_msg void OnDelayRate();
   afx_msg BOOL OnLaterCommand(UINT id);
   afx_msg void OnUpdateLaterCommand(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
@@ -81,6 +93,7 @@ private:
   CCJControlBar m_wndWorkspace;
   ZorWVBLTbl m_wndBL;
   bool asking_ = false;
+  corrscope::FRMapParams frParams_;  // the map-search block handed to the dialog
 };
 
 // A plain child frame (Ctrl+N) with a view that paints nothing.

@@ -5,6 +5,7 @@
 #include <colour/APalette.h>
 #include <foundation/FileDialog.h>
 #include <foundation/FilePath.h>
+#include <frames/FramePlacement.h>
 #include <frames/FramesRes.h>
 #include <platcore/CWinApp.h>
 #include <platcore/files.h>
@@ -120,13 +121,7 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   return AMDIFrameWnd::PreCreateWindow(cs);
 }
 
-void CMainFrame::PlaceFirstTime() {
-  RECT work{};
-  if (!::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0) || work.right <= work.left || work.bottom <= work.top) return;
-  const int w = (work.right - work.left) * 9 / 10, h = (work.bottom - work.top) * 9 / 10;
-  SetWindowPos(nullptr, work.left + (work.right - work.left - w) / 2, work.top + (work.bottom - work.top - h) / 2, w, h,
-               SWP_NOZORDER | SWP_NOACTIVATE);
-}
+void CMainFrame::PlaceFirstTime() { PlaceOnWorkArea(*this, 90); }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   if (AMDIFrameWnd::OnCreate(cs) == -1) return -1;

@@ -118,9 +118,57 @@ const r::DialogItemDef kAboutItems[] = {
              40, 24, 170, 24),
     r::DefPushButton("OK", IDOK, 160, 56, 50, 14, WS_GROUP),
 };
+
+constexpr DWORD kList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+const r::DialogItemDef kDelayFRItems[] = {
+    r::LText("Interval: ", 0xFFFF, 7, 7, 36, 8),
+    r::LText("", IDC_FR_INTERVAL, 44, 7, 240, 8),
+    r::LText("Baselines: ", 0xFFFF, 7, 22, 40, 8),
+    r::ComboBox(IDC_FR_BASELINES, 50, 20, 110, 120, kList),
+    r::LText("Scans: ", 0xFFFF, 168, 22, 28, 8),
+    r::ComboBox(IDC_FR_SCANS, 196, 20, 104, 120, kList),
+    r::GroupBox("X axis", 0xFFFF, 7, 38, 145, 64),
+    r::LText("Type: ", 0xFFFF, 14, 52, 36, 8),
+    r::ComboBox(IDC_FR_XTYPE, 56, 50, 88, 60, kList),
+    r::LText("Map size: ", 0xFFFF, 14, 68, 40, 8),
+    r::EditText(IDC_FR_NX, 56, 66, 50, 12),
+    r::PushButton("Auto", IDC_FR_AUTO_X, 110, 66, 34, 12),
+    r::LText("Oversampling: ", 0xFFFF, 14, 85, 50, 8),
+    r::ComboBox(IDC_FR_XOVER, 70, 83, 40, 100, kList),
+    r::GroupBox("Y axis", 0xFFFF, 158, 38, 145, 64),
+    r::LText("Type: ", 0xFFFF, 165, 52, 36, 8),
+    r::ComboBox(IDC_FR_YTYPE, 207, 50, 88, 60, kList),
+    r::LText("Map size: ", 0xFFFF, 165, 68, 40, 8),
+    r::EditText(IDC_FR_NY, 207, 66, 50, 12),
+    r::PushButton("Auto", IDC_FR_AUTO_Y, 261, 66, 34, 12),
+    r::LText("Oversampling: ", 0xFFFF, 165, 85, 50, 8),
+    r::ComboBox(IDC_FR_YOVER, 221, 83, 40, 100, kList),
+    r::GroupBox("Time", 0xFFFF, 7, 106, 145, 64),
+    r::LText("Start time: ", 0xFFFF, 14, 120, 60, 8),
+    r::EditText(IDC_FR_START, 78, 118, 66, 12),
+    r::RadioButton("Stop time: ", IDC_FR_STOP_MODE, 14, 136, 60, 10, WS_GROUP | WS_TABSTOP),
+    r::EditText(IDC_FR_STOP, 78, 135, 66, 12),
+    r::RadioButton("Step time: ", IDC_FR_STEP_MODE, 14, 153, 60, 10),
+    r::EditText(IDC_FR_STEP, 78, 152, 66, 12),
+    r::GroupBox("Map", 0xFFFF, 158, 106, 145, 64),
+    r::LText("Visibility as: ", 0xFFFF, 165, 120, 50, 8),
+    r::ComboBox(IDC_FR_VISAS, 221, 118, 74, 80, kList),
+    r::LText("Gridding as: ", 0xFFFF, 165, 136, 50, 8),
+    r::ComboBox(IDC_FR_GRIDAS, 221, 134, 74, 60, kList),
+    r::LText("Gridding type: ", 0xFFFF, 165, 152, 54, 8),
+    r::ComboBox(IDC_FR_GRIDTYPE, 221, 150, 74, 60, kList),
+    r::LText("Map type: ", 0xFFFF, 14, 178, 40, 8),
+    r::ComboBox(IDC_FR_MAPTYPE, 56, 176, 70, 60, kList),
+    r::CheckBox("Return to dialog after drawing", IDC_FR_RETURN, 140, 176, 130, 10, WS_TABSTOP),
+    r::CheckBox("Store result in file", IDC_FR_STORE, 140, 190, 130, 10, WS_TABSTOP),
+    r::Control("", IDC_FR_PROGRESS, "msctls_progress32", PBS_SMOOTH | WS_BORDER, 7, 206, 296, 8),
+    r::DefPushButton("OK", IDOK, 196, 220, 50, 14, WS_GROUP | WS_TABSTOP),
+    r::PushButton("Cancel", IDCANCEL, 253, 220, 50, 14, WS_TABSTOP),
+};
 constexpr DWORD kDialogStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 const r::DialogDef kDialogs[] = {
     {IDD_ABOUTBOX, "About Corrscope", 0, 0, 220, 78, kDialogStyle, kAboutItems, "MS Shell Dlg", 8},
+    {IDD_DELAY_FR, "Delay and fringe rate", 0, 0, 310, 241, kDialogStyle, kDelayFRItems, "MS Shell Dlg", 8},
 };
 
 const r::StringDef kStrings[] = {

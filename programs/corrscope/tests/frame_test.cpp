@@ -8,10 +8,14 @@
 #include <plattest/GuiTest.h>
 
 #include <platcore/CWinApp.h>
+#include <platgui/CDialog.h>
 #include <platgui/winapi.h>
 
 #include "CCorrscopeApp.h"
+#include <axes/A2_3DAxis.h>
+
 #include "CMainFrame.h"
+#include "frmap/CorrscopeMapWnd.h"
 #include "fringe_sim.h"
 #include "res/resource.h"
 
@@ -78,11 +82,27 @@ TEST_F(CorrscopeFrameTest, BarsAndCombos) {
   CControlBar* ws = f->GetControlBar(ID_VIEW_WORKSPACE);
   ASSERT_NE(ws, nullptr);
   EXPECT_TRUE(ws->IsVisible());
-  // Commands of later dialogs do nothing yet, with or without a file.
+  // Commands of later dialogs, and the map search without a file, do nothing.
   for (UINT id : {(UINT)ID_SHOW_BAND, (UINT)ID_RRLL, (UINT)ID_DELAY_RATE, (UINT)ID_CROSS_SPECTRUM, 1004u})
     f->SendMessage(WM_COMMAND, id);
   Pump();
   EXPECT_TRUE(Boxes().empty());
+}
+
+// A first start (no placement in the profile) puts the whole frame on the work area at a useful size.
+TEST_F(CorrscopeFrameTest, FirstStartPlacesTheFrameOnTheScreen) {
+  RECT work{};
+  ASSERT_TRUE(::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
+  CMainFrame* f = Start();
+  ASSERT_TRUE(f);
+  CRect r;
+  f->GetWindowRect(&r);
+  EXPECT_GE(r.left, work.left);
+  EXPECT_GE(r.top, work.top);
+  EXPECT_LE(r.right, work.right);
+  EXPECT_LE(r.bottom, work.bottom);
+  EXPECT_GE(r.Width(), (work.right - work.left) * 8 / 10);
+  EXPECT_GE(r.Height(), (work.bottom - work.top) * 8 / 10);
 }
 
 TEST_F(CorrscopeFrameTest, WorkspaceComesBackAfterARestart) {
@@ -143,6 +163,92 @@ TEST_F(CorrscopeFrameTest, PrintAndIntersectFollowTheChildren) {
   Pump();
   EXPECT_FALSE(bar.IsButtonEnabled(ID_PRINT_WINDOWS));
   EXPECT_FALSE(bar.IsButtonEnabled(ID_INTERSECT));
+}
+
+// 32776 shows the viewer of the current file.
+TEST_F(CorrscopeFrameTest, InfoShowsTheViewerOfTheCurrentFile) {
+  const std::string a = Fixture("info.zid");
+  CMainFrame* f = Start();
+  ASSERT_TRUE(f);
+  bool seen = false;
+  ASSERT_TRUE(f->OpenZidFile(a.c_str()));
+  OnNextDialog(("PEEKFILE (" + a + ")").c_str(), [&](HWND sheet) {
+    seen = true;
+    ::SendMessage(sheet, WM_COMMAND, IDCANCEL, 0);
+  });
+  f->SendMessage(WM_COMMAND, ID_ZID_INFO);
+  Pump();
+  EXPECT_TRUE(seen);
+}
+
+// 32792 in its loop: "Return to dialog after drawing" shows the dialog again, each run opens a map child on
+// its own scratch map in the temporary folder, the frame keeps the run's kinds, and a closed child takes
+// its map away.
+TEST_F(CorrscopeFrameTest, DelayRateLoopOpensMapChildren) {
+  const std::string a = Fixture("fringe.zid");
+  CMainFrame* f = Start();
+  ASSERT_TRUE(f);
+  ASSERT_TRUE(f->OpenZidFile(a.c_str()));
+  auto set = [](HWND h, int xType, int yType, bool again) {
+    ::SendDlgItemMessage(h, IDC_FR_XTYPE, CB_SETCURSEL, xType, 0);
+    ::SendDlgItemMessage(h, IDC_FR_YTYPE, CB_SETCURSEL, yType, 0);
+    ::CheckDlgButton(h, IDC_FR_RETURN, again ? BST_CHECKED : BST_UNCHECKED);
+    ::SendMessage(h, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  };
+  int shown = 0;
+  OnNextDialog(IDD_DELAY_FR, [&](HWND h) {
+    ++shown;
+    OnNextDialog(IDD_DELAY_FR, [&](HWND h2) {
+      ++shown;
+      set(h2, 1, 1, false);
+    });
+    set(h, 0, 0, true);
+  });
+  EXPECT_EQ(f->RunDelayFR(), 2);
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(f->Workspace().kinds.xType, 1);
+  EXPECT_EQ(f->Workspace().kinds.yType, 1);
+  Pump();
+  std::vector<std::string> maps;
+  AChildWndList& list = f->GetChildList();
+  ASSERT_EQ(list.count(), 2);
+  for (int k = 0; k < 2; ++k) {
+    AMDIChildFrame* child = list(k);
+    ASSERT_NE(child, nullptr);
+    auto* w = dynamic_cast<CorrscopeMapWnd*>(child->GetChild());
+    ASSERT_NE(w, nullptr);
+    maps.push_back(w->MapPath().str());
+    EXPECT_TRUE(std::filesystem::exists(maps.back()));
+    EXPECT_EQ(std::filesystem::path(maps.back()).parent_path(),
+              std::filesystem::path(corrscope::ScratchFolder().str()).parent_path());
+  }
+  EXPECT_NE(maps[0], maps[1]);
+  if (const char* d = getenv("CORRSCOPE_SHOTS_DIR"); d && *d) {
+    f->SetWindowPos(nullptr, 0, 0, 1180, 760, SWP_NOZORDER);
+    f->MDITile(MDITILE_VERTICAL);
+    Pump();
+    Grab(f->m_hWnd).save(QString::fromStdString(std::string(d) + "/corrscope-map-child.png"));
+  }
+  for (int k = 1; k >= 0; --k) list(k)->SendMessage(WM_CLOSE);
+  Pump();
+  for (const std::string& m : maps) EXPECT_FALSE(std::filesystem::exists(m)) << m;
+}
+
+// The windows the map windows ask for: a child frame each, titled by its kind and the suffix.
+TEST_F(CorrscopeFrameTest, CrossSectionAndProjectionWindows) {
+  CMainFrame* f = Start();
+  ASSERT_TRUE(f);
+  ASSERT_TRUE(f->OpenCrossSectionWindow(TempPath("cut.dat"), "Delay [%ss]", "Amplitude", "3C 84", "head", 1));
+  ASSERT_TRUE(f->OpenProjectionWindow(new A2_3DAxis(1, 1, nullptr, ABAxis::afDIB), "3C 84"));
+  Pump();
+  AChildWndList& list = f->GetChildList();
+  ASSERT_EQ(list.count(), 2);
+  const char* titles[] = {"CrossSecton, 3C 84", "Projection, 3C 84"};
+  for (int k = 0; k < 2; ++k) {
+    CString t;
+    list(k)->GetWindowText(t);
+    EXPECT_EQ(t.str().rfind(titles[k], 0), 0u) << t.str();
+  }
 }
 
 // The frame with a file and its second source; saved when CORRSCOPE_SHOTS_DIR names a folder.
