@@ -8,6 +8,7 @@
 #include "foundation/ABitArray.h"
 #include "maps/AMapFile.h"
 #include "model/AMapComps.h"
+#include "vlbi_scene.h"
 #include "zid_sim.h"
 
 namespace {
@@ -156,6 +157,47 @@ TEST(MapComps, LoadMapReadsTheFile) {
   EXPECT_FLOAT_EQ(comps(1).y, (float)(0.001 * kArcsec * kTwoPi));
   EXPECT_EQ(comps.LoadMap(dir.path("none.exm").c_str()), -1);
   EXPECT_EQ(comps.count(), 0);
+}
+
+// The imaging engine and the model agree on signs and axes: CLEAN components of the dirty map of a
+// point east and north of the centre give back its visibilities. A short CLEAN, so that the
+// gridding's faint artefacts stay out of the components.
+TEST(MapComps, CleanedPointGivesItsVisibilities) {
+  AComponents model;
+  ACompItem p;
+  p.type = ACompItem::kPoint;
+  p.PeakFlux() = 0.5;
+  p.Distance() = 5e-3;  // 4 mas east, 3 mas north
+  p.Angle() = std::atan2(4.0, 3.0) * 180 / 3.14159265358979323846;
+  model.Add(p);
+  vlbiscene::Scene scene;
+  ASSERT_TRUE(scene.Make(model)) << scene.error;
+  AMatrix<float> components;
+  vlbiscene::RunClean(scene.beam, scene.dirty, scene.kernel, false, 0, {}, 80, 1, &components);
+  AMapComps comps;
+  ASSERT_GT(comps.SetMap(&components, &scene.range), 0);
+
+  AUVXFile sample;
+  const std::string path = std::string(SUITE_TESTDATA) + "/sample/sample.zid";
+  ASSERT_TRUE(sample.Open(path.c_str(), 0));
+  AUVXRead reader(&sample, 1, nullptr);
+  AUVXGroup g;
+  AUVXVisibility vis(sample);
+  int record = 0, n = 0;
+  double worstAmp = 0, worstPhase = 0;
+  while (reader.GetUVGVis(g, vis, record)) {
+    for (double f : {8.4e9, 8.428e9}) {
+      const double u = g.u() * f, v = g.v() * f;
+      const std::complex<double> want = model.VfromUV(u, v);
+      const std::complex<double> got(comps.GetVis(u, v));
+      worstAmp = std::max(worstAmp, std::fabs(std::abs(got) / std::abs(want) - 1));
+      worstPhase = std::max(worstPhase, std::fabs(std::arg(got / want)));
+      ++n;
+    }
+  }
+  ASSERT_GT(n, 100);
+  EXPECT_LT(worstAmp, 0.02) << "phase " << worstPhase;
+  EXPECT_LT(worstPhase, 0.02) << "amplitude " << worstAmp;
 }
 
 }  // namespace
