@@ -15,7 +15,6 @@
 #include <interaction/dialogs/AComponents.h>
 #include <model/AMapComps.h>
 #include <platcore/uihooks.h>
-#include <windows/AInfoTextWnd.h>
 #include <zid/ABaseLine.h>
 #include <zid/AUVXBaseLines.h>
 #include <zid/AUVXFile.h>
@@ -40,8 +39,8 @@ namespace {
 
 std::atomic<int> forcedBlock{0};
 
-void show(AInfoTextWnd* w, const CString& text) {
-  if (w) w->SetInfoStr(text, 1);
+void show(const ZorFFModelUI& ui, int line, const CString& text) {
+  if (ui.line) ui.line(line, text);
 }
 
 bool stopped(int* stop) { return zid::FlagSet(stop) != 0; }
@@ -78,7 +77,6 @@ int ModelToZID(const CString& path, int source, int freqId, const AObjArray<ZorF
   const int sel = fq.GetFreqSelNum(freqId);
   if (sel < 0) return 0;
   AUVXStokes stokesBlock(file);
-  const int S = std::max(1, file.stokes());
   const int forced = forcedBlock.load();
   const int block = forced > 0 ? forced : ModelBlockRecords(freeMemory(), file.recSize());
   const float sign = add ? 1.0f : -1.0f;
@@ -103,7 +101,7 @@ int ModelToZID(const CString& path, int source, int freqId, const AObjArray<ZorF
   bool more = true;
   std::atomic<int> undefinedReported{0};
   while (more) {
-    show(ui.status, "Reading visibility...");
+    show(ui, ZorFFModelUI::kStatus, "Reading visibility...");
     buffer.clear();
     while ((int)buffer.size() < block) {
       if (!reader.GetUVGVis(g, vis, record)) {
@@ -121,14 +119,14 @@ int ModelToZID(const CString& path, int source, int freqId, const AObjArray<ZorF
     }
     if (reader.Failed()) return 0;
     if (buffer.empty()) break;
-    show(ui.status, "Deconvolution...");
+    show(ui, ZorFFModelUI::kStatus, "Deconvolution...");
     const int n = (int)buffer.size();
     for (int i = 0; i < nItems; ++i) {
       const ZorFFMapNameItem& it = (*items)(i);
-      show(ui.stokes, it.mix.asShortString());
+      show(ui, ZorFFModelUI::kStokes, it.mix.asShortString());
       CString gs;
       gs.Format("%d", it.group);
-      show(ui.group, gs);
+      show(ui, ZorFFModelUI::kGroup, gs);
       const int s = slots[(size_t)i];
       auto apply = [&](ZorFFUVPVisItem& r, auto&& model) {
         for (int k = it.firstFreq; k <= it.lastFreq; ++k) {
@@ -195,7 +193,7 @@ int ModelToZID(const CString& path, int source, int freqId, const AObjArray<ZorF
       }
       if (halted || stopped(ui.stop)) return 0;
     }
-    show(ui.status, "Save visibility model data...");
+    show(ui, ZorFFModelUI::kStatus, "Save visibility model data...");
     const int64_t resume = file.GetPos();
     for (ZorFFUVPVisItem& r : buffer) {
       if (stopped(ui.stop)) return 0;
@@ -205,6 +203,6 @@ int ModelToZID(const CString& path, int source, int freqId, const AObjArray<ZorF
     if (!file.Seek(resume)) return 0;
   }
   if (!file.Write(header) || !file.Close()) return 0;
-  show(ui.status, CString());
+  show(ui, ZorFFModelUI::kStatus, CString());
   return 1;
 }

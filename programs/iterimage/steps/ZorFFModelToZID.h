@@ -2,6 +2,7 @@
 // records of one source and FQ ID of a ZID file in place.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include <foundation/AArray.h>
 #include <platcore/CString.h>
@@ -9,19 +10,18 @@
 #include "project/ZorFFMapNameItem.h"
 
 class ABaseLine;
-class AInfoTextWnd;
 class CProgressCtrl;
 
 // One buffered record: its number, its (u, v) in seconds and a copy of its values.
 struct ZorFFUVPVisItem;
 
-// What the model pass reports to and polls; every member may be null.
+// What the model pass reports to and polls; every member may be empty. The texts go through `line` (the
+// status, Stokes and group lines), which the caller routes to its windows on their own thread.
 struct ZorFFModelUI {
+  enum Line { kStatus, kStokes, kGroup };
   int* stop = nullptr;
   CProgressCtrl* progress = nullptr;
-  AInfoTextWnd* status = nullptr;
-  AInfoTextWnd* stokes = nullptr;
-  AInfoTextWnd* group = nullptr;
+  std::function<void(int line, const CString& text)> line;
 };
 
 // Records per block: the largest power of two whose records (plus four bytes each) fit in 70 % of the

@@ -239,6 +239,16 @@ TEST(ModelToZID, RefusalsLeaveTheFile) {
   }
 }
 
+TEST(ModelToZID, BlockIsAPowerOfTwoOfTheMemory) {
+  struct Case { int64_t memory; int recordSize; int records; } cases[] = {
+      {(int64_t)1 << 30, 100, 1 << 22},  // 7227142 records fit
+      {102400, 66, 1024},                // exactly 1024 fit
+      {1000, 96, 4},                     // 7 fit
+      {100, 1000, 1},                    // none fits: one record at a time
+  };
+  for (const Case& c : cases) EXPECT_EQ(ModelBlockRecords(c.memory, c.recordSize), c.records) << c.memory;
+}
+
 // A stop raised from another thread at a random moment: result 0, and the header stays as it was.
 TEST(ModelToZID, StopAtRandomPoints) {
   std::mt19937 rng(58);
