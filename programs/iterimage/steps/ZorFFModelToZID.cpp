@@ -13,6 +13,7 @@
 #include <tbb/task_arena.h>
 
 #include <interaction/dialogs/AComponents.h>
+#include <maps/AMapFile.h>
 #include <model/AMapComps.h>
 #include <platcore/uihooks.h>
 #include <zid/ABaseLine.h>
@@ -91,6 +92,15 @@ int ModelToZID(const CString& path, int source, int freqId, const AObjArray<ZorF
       AfxMessageBox(CString("AddMapToZID: Stokes ") + it.mix.asShortString() + " is not in " + path);
       return 0;
     }
+    CString upper = it.mapName;
+    upper.MakeUpper();
+    if (it.mapName.IsEmpty() || upper.Right(4) == ".MDL") continue;
+    AMapFile map;
+    int rows = 0, cols = 0;
+    if (map.AFile::Open(it.mapName, 0x8000) && map.GetDims(rows, cols) && (rows < 2 || cols < 2)) {
+      AfxMessageBox(CString("AddMapToZID: map too small: ") + it.mapName);
+      return 0;
+    }
   }
 
   AUVXRead_FqS reader(&file, source, freqId, ui.progress);
@@ -99,7 +109,7 @@ int ModelToZID(const CString& path, int source, int freqId, const AObjArray<ZorF
   AUVXVisibility vis(file);
   int record = 0;
   bool more = true;
-  std::atomic<int> undefinedReported{0};
+  bool undefinedReported = false;
   while (more) {
     show(ui, ZorFFModelUI::kStatus, "Reading visibility...");
     buffer.clear();
@@ -171,7 +181,8 @@ int ModelToZID(const CString& path, int source, int freqId, const AObjArray<ZorF
           AfxMessageBox(CString("AddMapToZID__can`t open map file: ") + name);
           return 0;
         }
-        if (undefined > 0 && undefinedReported.exchange(1) == 0) {
+        if (undefined > 0 && !undefinedReported) {
+          undefinedReported = true;
           CString t;
           t.Format("%d undefined pixels of the map were left out of the model", undefined);
           AfxMessageBox(t);

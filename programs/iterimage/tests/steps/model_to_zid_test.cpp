@@ -27,11 +27,12 @@ constexpr double kTwoPi = 6.283185307179586;
 // LL is position 1 of threeSources' block.
 AStokesMix LL() { return AStokesMix(0, AStokesItem(1, -2), AStokesItem(-1, 0)); }
 
-// A 3 x 3 map over +-2 mas with the given pixels (row, column, flux).
-void writeMap(const std::string& path, std::vector<std::tuple<int, int, float>> pixels) {
+// A map over +-2 mas, 3 x 3 unless given, with the given pixels (row, column, flux).
+void writeMap(const std::string& path, std::vector<std::tuple<int, int, float>> pixels, unsigned rows = 3,
+              unsigned cols = 3) {
   AMapFile f;
   ASSERT_TRUE(f.Open(path.c_str(), 1));
-  AMatrix<float> m(3, 3);
+  AMatrix<float> m(rows, cols);
   m.Zero();
   for (auto [r, c, v] : pixels) m((unsigned)r, (unsigned)c) = v;
   TMinMax range;
@@ -206,6 +207,7 @@ TEST(ModelToZID, RefusalsLeaveTheFile) {
     bool missing;
     int result;
     const char* box;
+    unsigned rows = 3, cols = 3;
   } cases[] = {
       {"all zero", {}, LL(), false, 0, "(AddMapToZID)\nNo positive CLEAN components. Self-calibration is over"},
       {"only negative", {{1, 1, -0.5f}}, LL(), false, 1, nullptr},
@@ -214,10 +216,12 @@ TEST(ModelToZID, RefusalsLeaveTheFile) {
        "AddMapToZID: Stokes "},
       {"one undefined pixel", {{1, 1, 1.f}, {0, 0, nan}}, LL(), false, 1,
        "1 undefined pixels of the map were left out of the model"},
+      {"one row", {{0, 1, 1.f}}, LL(), false, 0, "AddMapToZID: map too small: ", 1, 3},
+      {"one column", {{1, 0, 1.f}}, LL(), false, 0, "AddMapToZID: map too small: ", 3, 1},
   };
   for (const Case& c : cases) {
     Fixture f;
-    writeMap(f.map, c.pixels);
+    writeMap(f.map, c.pixels, c.rows, c.cols);
     AObjArray<ZorFFMapNameItem> items;
     items.Add(item(c.missing ? f.dir.path("none.exm") : f.map, 0, 5, c.mix));
     const std::string bytes = bytesOf(f.zid);
