@@ -27,6 +27,7 @@ struct Scene {
   double pixel = 0;         // arcseconds
   double bmaj = 0, bmin = 0, bpa = 0;  // estimated beam: FWHM in arcseconds, angle in degrees
   AMatrix<float> beam, dirty, kernel;  // beam 2n x 2n, dirty n x n; kernel: restoring Gaussian, peak 1
+  TMinMax range;                       // the axis ranges of `dirty`, arcseconds
   std::string error;
 
   // The model's scene on n x n pixels of pixelMas milliarcseconds; false (and error) on failure.
@@ -93,6 +94,15 @@ struct Scene {
     AMapHeader h;
     AMatrix<float> whole;
     if (!read(dir.path("bm.amap"), beam, &h) || !read(dir.path("dm.amap"), whole, nullptr)) return fail("no maps");
+    {
+      AMapFile f;
+      if (!f.Open(dir.path("dm.amap").c_str(), 0)) return fail("no dirty map");
+      const TMinMax all = f.GetMinMax();
+      range = all;
+      const double sx = (all.x.max - all.x.min) / (2 * n - 1), sy = (all.y.max - all.y.min) / (2 * n - 1);
+      range.x = TMnMx(all.x.min + (n / 2) * sx, all.x.min + (n / 2 + n - 1) * sx);
+      range.y = TMnMx(all.y.min + (n / 2) * sy, all.y.min + (n / 2 + n - 1) * sy);
+    }
     dirty.reSize((unsigned)n, (unsigned)n);
     for (int r = 0; r < n; ++r)
       for (int c = 0; c < n; ++c) dirty((unsigned)r, (unsigned)c) = whole((unsigned)(r + n / 2), (unsigned)(c + n / 2));
@@ -172,7 +182,7 @@ struct CleanRun {
 // option bits, scales, beta 0.6 and `threads` pool workers; gain 0.1, no threshold.
 inline CleanRun RunClean(const AMatrix<float>& beam, const AMatrix<float>& dirty, const AMatrix<float>& kernel,
                          bool multiScale, int flags, const std::vector<double>& scales, int iterations,
-                         int threads = 10) {
+                         int threads = 10, AMatrix<float>* componentsOut = nullptr) {
   AMatrix<float> residual = dirty, components(dirty.rows(), dirty.columns()), k = kernel, b = beam;
   components.Zero();
   CleanRun out;
@@ -206,6 +216,7 @@ inline CleanRun RunClean(const AMatrix<float>& beam, const AMatrix<float>& dirty
   double q = 0;
   for (uint64_t i = 0; i < residual.size(); ++i) q += (double)residual.lpMatrix()[i] * residual.lpMatrix()[i];
   out.rms = std::sqrt(q / (double)residual.size());
+  if (componentsOut) *componentsOut = components;
   return out;
 }
 

@@ -17,6 +17,7 @@
 #include "project/ZorFFParFile.h"
 #include "project/ZorFFUVXTimes.h"
 #include "res/resource.h"
+#include "steps/ZorFFModelToZID.h"
 
 BEGIN_MESSAGE_MAP(ZorFFMainDlg, CDialog)
   ON_COMMAND(ID_FILE_NEW, OnFileNew)
@@ -296,6 +297,18 @@ int ZorFFMainDlg::CreateInitialFiles() {
                  f.WriteTimes(times);
   MarkBlocks({{kInitFile, 0}});
   return ok;
+}
+
+int ZorFFMainDlg::AddMapToZID(const ZorFFWorkItem& w, const AObjArray<ZorFFMapNameItem>& maps, int zeroFirst,
+                              int add) {
+  ZorFFModelUI ui;
+  ui.stop = (int*)&stop;
+  ui.progress = &m_passBar;
+  ui.line = [this](int line, const CString& text) {
+    SetLine(line == ZorFFModelUI::kStokes ? kStokes : line == ZorFFModelUI::kGroup ? kGroup : kStatus, text);
+  };
+  return ModelToZID(project.ModelZIDName(), project.params(w.source).Number(), w.fqId, &maps, 0.0, zeroFirst,
+                    &project.params(w.source).baselines, add, ui);
 }
 
 UINT ZorFFMainDlg::ProcessThread(LPVOID param) {

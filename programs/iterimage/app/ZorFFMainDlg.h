@@ -79,6 +79,7 @@ protected:
   CProgressCtrl* PassBar() override { return &m_passBar; }
   void RefreshSelection() override;
   int CreateInitialFiles() override;
+  int AddMapToZID(const ZorFFWorkItem& w, const AObjArray<ZorFFMapNameItem>& maps, int zeroFirst, int add) override;
 
   // A parameter or view command of the menu (and of a double-click on a block).
   virtual void ParameterCommand(UINT id);

@@ -1,0 +1,33 @@
+// Point components from the pixels of a CLEAN-component map, and their Fourier sum.
+#pragma once
+#include <complex>
+
+#include "foundation/AArray.h"
+#include "foundation/AMatrix.h"
+#include "zid/TMnMx.h"
+
+class ABitMatrix;
+
+// One point component: x and y are 2 pi times the offsets in radians.
+struct AMapCompsItem {
+  float flux;
+  float x;
+  float y;
+};
+
+class AMapComps : public AArray<AMapCompsItem> {
+public:
+  AMapComps() : AArray<AMapCompsItem>(0, 0, 256) {}
+
+  // Rebuilds the list from the non-zero pixels inside the mask (null: all). NaN and infinite
+  // pixels make no component; their number goes to *undefined when given. A map of one row
+  // or one column places its pixels at the range's minimum on that axis. Returns the count.
+  int SetMap(AMatrix<float>* map, TMinMax* range, ABitMatrix* mask = nullptr, int* undefined = nullptr);
+  // Reads an EXM map read-only; -1 when it does not open or its pixels cannot be read.
+  int LoadMap(const char* path, int* undefined = nullptr);
+  // V(u, v) = sum flux e^(+i (x u + y v)), u and v in wavelengths. Serial below 50
+  // components, a parallel reduction from 50 on.
+  std::complex<float> GetVis(double u, double v) const;
+
+  static constexpr int kParallelFrom = 50;
+};
