@@ -500,12 +500,11 @@ int64_t sse2Bytes(const uint8_t* p, int64_t n, float* const* out, int64_t o) {
   return done;
 }
 
-// 2-bit codes packed four channels a byte, one byte or four bytes an instant (four or sixteen
-// channels): the bits of sixteen bytes are moved so that each byte holds four instants of one
-// channel, the earliest lowest, whose levels come from one channel's table as they are.
+// 2-bit codes of four channels, an instant a byte: the bits of sixteen bytes are moved so that
+// each byte holds four instants of one channel, the earliest lowest, whose levels come from one
+// channel's table as they are.
 constexpr bool fourInstantsAByte(const ByteLayout& L) {
-  if (L.nbit != 2 || L.q != 1 || !(L.read == 1 || L.read == 4) || L.stride != L.read || L.nout != 4 * L.read)
-    return false;
+  if (L.nbit != 2 || L.q != 1 || L.read != 1 || L.stride != 1 || L.nout != 4) return false;
   for (int c = 0; c < L.nout; ++c)
     if (L.pos[c] != 2 * c) return false;
   return true;
@@ -520,28 +519,17 @@ __attribute__((always_inline)) inline __m128i swapBits(__m128i x, __m128i m) {
 
 template <ByteLayout L, const LevelTable& T>
 int64_t sse2FourInstants(const uint8_t* p, int64_t n, float* const* out, int64_t o) {
-  constexpr int per = 16 / L.read;  // steps in sixteen bytes
   constexpr const auto& levels = kByteTables<packedLayout(2, 1, Blank::None), T>.v[0];
   const __m128i pairs = _mm_set1_epi32(0x00CC00CC), quads = _mm_set1_epi32(0x0000F0F0);
   float* oc[L.nout];
   for (int c = 0; c < L.nout; ++c) oc[c] = out[c];
   int64_t done = 0;
-  for (; done + per <= n; done += per, p += 16, o += per) {
-    __m128i v = _mm_loadu_si128((const __m128i*)p);
-    if constexpr (L.read == 4) {
-      // Byte k of the four instants together: word k holds channels 4k to 4k + 3 an instant a byte.
-      v = _mm_unpacklo_epi8(v, _mm_srli_si128(v, 8));
-      v = _mm_unpacklo_epi8(v, _mm_srli_si128(v, 8));
-    }
+  for (; done + 16 <= n; done += 16, p += 16, o += 16) {
     // Each word is four instants of four channels; transposed, byte c holds channel c.
-    v = swapBits<12>(swapBits<6>(v, pairs), quads);
+    const __m128i v = swapBits<12>(swapBits<6>(_mm_loadu_si128((const __m128i*)p), pairs), quads);
     const uint64_t half[2] = {(uint64_t)_mm_cvtsi128_si64(v), (uint64_t)_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v))};
     for (int k = 0; k < 16; ++k) {
-      const __m128 e = _mm_loadu_ps(levels[(half[k / 8] >> (8 * (k % 8))) & 255]);
-      if constexpr (L.read == 1)
-        _mm_storeu_ps(oc[k % 4] + o + k / 4 * 4, e);
-      else
-        _mm_storeu_ps(oc[k] + o, e);
+      _mm_storeu_ps(oc[k % 4] + o + k / 4 * 4, _mm_loadu_ps(levels[(half[k / 8] >> (8 * (k % 8))) & 255]));
     }
   }
   return done;
