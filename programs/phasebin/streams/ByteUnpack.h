@@ -420,8 +420,57 @@ __attribute__((always_inline)) inline void storeLevels(float* to, __m128i codes,
   _mm_storeu_ps(to, _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(codes), step), first));
 }
 
+// Whether the level of byte b is (2b - 255) / 256: the float of bit pattern 0x47000000 | (2b + 1)
+// is 32768 + (2b + 1) / 256, and taking 32769 from it leaves the level exactly.
+template <const LevelTable& T>
+constexpr bool halfStepLevels() {
+  for (int b = 0; b < 256; ++b)
+    if (T.v[b] != (float)((2.0 * b - 255.0) / 256.0)) return false;
+  return true;
+}
+
+// Levels of the 16-bit lanes 2b + 1, low half and high half of the vector.
+__attribute__((always_inline)) inline void storeHalfSteps(float* to, __m128i odd16) {
+  const __m128i exponent = _mm_set1_epi16(0x4700);
+  const __m128 bias = _mm_set1_ps(32769.0f);
+  _mm_storeu_ps(to, _mm_sub_ps(_mm_castsi128_ps(_mm_unpacklo_epi16(odd16, exponent)), bias));
+  _mm_storeu_ps(to + 4, _mm_sub_ps(_mm_castsi128_ps(_mm_unpackhi_epi16(odd16, exponent)), bias));
+}
+
+// The same for 32-bit lanes of 2b + 1.
+__attribute__((always_inline)) inline void storeHalfSteps32(float* to, __m128i odd32) {
+  const __m128i pattern = _mm_or_si128(odd32, _mm_set1_epi32(0x47000001));
+  _mm_storeu_ps(to, _mm_sub_ps(_mm_castsi128_ps(pattern), _mm_set1_ps(32769.0f)));
+}
+
+template <ByteLayout L>
+int64_t sse2HalfSteps(const uint8_t* p, int64_t n, float* const* out, int64_t o) {
+  constexpr int per = 16 / L.nout;  // steps in sixteen bytes
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), low9 = _mm_set1_epi16(0x1FF);
+  int64_t done = 0;
+  for (; done + per <= n; done += per, p += 16, o += per) {
+    const __m128i v = _mm_loadu_si128((const __m128i*)p);
+    if constexpr (L.nout == 1) {
+      const __m128i lo = _mm_unpacklo_epi8(v, zero), hi = _mm_unpackhi_epi8(v, zero);
+      storeHalfSteps(out[0] + o, _mm_or_si128(_mm_add_epi16(lo, lo), one));
+      storeHalfSteps(out[0] + o + 8, _mm_or_si128(_mm_add_epi16(hi, hi), one));
+    } else if constexpr (L.nout == 2) {
+      storeHalfSteps(out[0] + o, _mm_and_si128(_mm_or_si128(_mm_slli_epi16(v, 1), one), low9));
+      storeHalfSteps(out[1] + o, _mm_or_si128(_mm_srli_epi16(v, 7), one));
+    } else {
+      const __m128i mask = _mm_set1_epi32(0x1FE);
+      storeHalfSteps32(out[0] + o, _mm_and_si128(_mm_slli_epi32(v, 1), mask));
+      storeHalfSteps32(out[1] + o, _mm_and_si128(_mm_srli_epi32(v, 7), mask));
+      storeHalfSteps32(out[2] + o, _mm_and_si128(_mm_srli_epi32(v, 15), mask));
+      storeHalfSteps32(out[3] + o, _mm_and_si128(_mm_srli_epi32(v, 23), mask));
+    }
+  }
+  return done;
+}
+
 template <ByteLayout L, const LevelTable& T>
 int64_t sse2Bytes(const uint8_t* p, int64_t n, float* const* out, int64_t o) {
+  if constexpr (halfStepLevels<T>()) return sse2HalfSteps<L>(p, n, out, o);
   constexpr int per = 16 / L.nout;  // steps in sixteen bytes
   const __m128 step = _mm_set1_ps(T.v[1] - T.v[0]), first = _mm_set1_ps(T.v[0]);
   const __m128i zero = _mm_setzero_si128();
@@ -451,11 +500,48 @@ int64_t sse2Bytes(const uint8_t* p, int64_t n, float* const* out, int64_t o) {
   return done;
 }
 
+// 2-bit codes of four channels, an instant a byte: the bits of sixteen bytes are moved so that
+// each byte holds four instants of one channel, the earliest lowest, whose levels come from one
+// channel's table as they are.
+constexpr bool fourInstantsAByte(const ByteLayout& L) {
+  if (L.nbit != 2 || L.q != 1 || L.read != 1 || L.stride != 1 || L.nout != 4) return false;
+  for (int c = 0; c < L.nout; ++c)
+    if (L.pos[c] != 2 * c) return false;
+  return true;
+}
+
+// Swaps the bits under m with those D bits above them, in each 64-bit lane.
+template <int D>
+__attribute__((always_inline)) inline __m128i swapBits(__m128i x, __m128i m) {
+  const __m128i t = _mm_and_si128(_mm_xor_si128(_mm_srli_epi64(x, D), x), m);
+  return _mm_xor_si128(_mm_xor_si128(x, t), _mm_slli_epi64(t, D));
+}
+
+template <ByteLayout L, const LevelTable& T>
+int64_t sse2FourInstants(const uint8_t* p, int64_t n, float* const* out, int64_t o) {
+  constexpr const auto& levels = kByteTables<packedLayout(2, 1, Blank::None), T>.v[0];
+  const __m128i pairs = _mm_set1_epi32(0x00CC00CC), quads = _mm_set1_epi32(0x0000F0F0);
+  float* oc[L.nout];
+  for (int c = 0; c < L.nout; ++c) oc[c] = out[c];
+  int64_t done = 0;
+  for (; done + 16 <= n; done += 16, p += 16, o += 16) {
+    // Each word is four instants of four channels; transposed, byte c holds channel c.
+    const __m128i v = swapBits<12>(swapBits<6>(_mm_loadu_si128((const __m128i*)p), pairs), quads);
+    const uint64_t half[2] = {(uint64_t)_mm_cvtsi128_si64(v), (uint64_t)_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v))};
+    for (int k = 0; k < 16; ++k) {
+      _mm_storeu_ps(oc[k % 4] + o + k / 4 * 4, _mm_loadu_ps(levels[(half[k / 8] >> (8 * (k % 8))) & 255]));
+    }
+  }
+  return done;
+}
+
 // SSE2 path: whole blocks of the n steps; the steps done.
 template <ByteLayout L, const LevelTable& T>
 int64_t sse2Steps(const uint8_t* p, int32_t stride, int64_t n, float* const* out, int64_t o) {
   if constexpr (bytesByArithmetic<L, T>()) {
     return stride == L.read ? sse2Bytes<L, T>(p, n, out, o) : 0;
+  } else if constexpr (fourInstantsAByte(L)) {
+    return stride == L.read ? sse2FourInstants<L, T>(p, n, out, o) : 0;
   } else if constexpr (!entriesHoldWholeChannels(L)) {
     return 0;
   } else {
