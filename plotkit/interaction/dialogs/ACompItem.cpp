@@ -209,7 +209,7 @@ void ACompItem::ToMap(AMatrix<float>& map, TMinMax& range) const {
   int n = (int)std::clamp(std::ceil(perAxis / minorPixels), (double)lowest, 128.0);
   // A shape far larger than the map: the sum over its box would cost more than it corrects.
   const double boxPixels = (2 * hx + 1) * (2 * hy + 1);
-  const bool whole = boxPixels * n * n <= 6.4e7;
+  const bool whole = boxPixels * n * n <= 2e6;
   if (!whole) n = 1;
 
   const double inc = inclination * kDeg, ci = std::cos(inc), si = std::sin(inc);

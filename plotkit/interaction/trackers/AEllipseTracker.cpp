@@ -10,8 +10,16 @@
 
 IMPLEMENT_SERIAL(AEllipseTracker, ARotateRectTracker, 1)
 
+namespace {
+// The turn in tenths of a degree, the angle taken modulo a whole turn (any angle a stored array holds).
+int32_t TenthsOfDegree(double angle) {
+  const double deg = std::remainder(angle, 2 * M_PI) * 180.0 / M_PI;
+  return std::isfinite(deg) ? (int32_t)std::trunc(deg * 10.0 + 0.5) : 0;
+}
+}  // namespace
+
 ATrackerEllipse::ATrackerEllipse(const CRect& r, double angle, AArray<CPoint>* out)
-    : turn(-(int32_t)std::trunc(angle * 180.0 / M_PI * 10.0 + 0.5)),
+    : turn(-TenthsOfDegree(angle)),
       a((r.right - r.left) / 2),
       b((r.bottom - r.top) / 2),
       centre((r.left + r.right) / 2, (r.top + r.bottom) / 2),

@@ -329,3 +329,27 @@ TEST(AreaFiles, PolygonListsRoundTripAndBadCountsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// An ellipse's turn from any angle a stored array holds: whole turns drop out, and an angle beyond every
+// integer still gives a finite turn and the outline of its remainder.
+TEST(TrackerRecords, EllipseTurnTakesAnyAngle) {
+  const CRect r(0, 0, 40, 20);
+  const double quarter = M_PI / 2;
+  for (double angle : {quarter + 2 * M_PI * 3, quarter - 2 * M_PI * 1e6, 3.1e306, -1e300}) {
+    AArray<CPoint> got, want;
+    ATrackerEllipse e(r, angle, &got);
+    const double rest = std::remainder(angle, 2 * M_PI);
+    ATrackerEllipse f(r, rest, &want);
+    EXPECT_GE(e.turn, -1800) << angle;
+    EXPECT_LE(e.turn, 1800) << angle;
+    EXPECT_EQ(e.turn, f.turn) << angle;
+    e.Draw();
+    f.Draw();
+    ASSERT_EQ(got.count(), want.count());
+    for (int k = 0; k < got.count(); ++k) EXPECT_EQ(got(k), want(k)) << angle << " " << k;
+  }
+}
+
+}  // namespace
