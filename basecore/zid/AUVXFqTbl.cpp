@@ -163,7 +163,7 @@ int AUVXFqTbl::Load(ABFile& file) {
   int32_t head[2];
   if (!file.ReadL(head, sizeof(head))) return 0;
   int64_t n = (int64_t)head[0] * head[1];
-  if (head[0] < 0 || head[1] < 0 || n * (int64_t)sizeof(AUVXFqTblItem) > file.Remaining()) return 0;
+  if (head[0] < 0 || head[1] < 0 || n > file.Remaining() / (int64_t)sizeof(AUVXFqTblItem)) return 0;
   AMatrix<AUVXFqTblItem> items;
   if (n > 0 && (!items.reSize((unsigned)head[0], (unsigned)head[1]) ||
                 !file.ReadL(items.lpMatrix(), n * (int64_t)sizeof(AUVXFqTblItem))))

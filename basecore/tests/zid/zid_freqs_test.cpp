@@ -296,4 +296,12 @@ TEST(AUVXFqTbl, StoredForm) {
   AFile b;
   ASSERT_EQ(b.Open(dir.path("bad.bin").c_str(), 0x8000), 1);
   EXPECT_EQ(back.Load(b), 0) << "negative setup count";
+  // A shape whose byte count passes every integer is refused, not multiplied out.
+  std::string vast = bytes;
+  put<int32_t>(vast, 0, 0x7fffffff);
+  put<int32_t>(vast, 4, 0x7fffffff);
+  writeAll(dir.path("vast.bin"), vast);
+  AFile v;
+  ASSERT_EQ(v.Open(dir.path("vast.bin").c_str(), 0x8000), 1);
+  EXPECT_EQ(back.Load(v), 0) << "vast shape";
 }
