@@ -4,11 +4,7 @@
 #include <random>
 #include <vector>
 
-// The precompiled Qt headers define emit, a name TBB's headers use.
-#pragma push_macro("emit")
-#undef emit
 #include <tbb/task_arena.h>
-#pragma pop_macro("emit")
 
 #include "imaging/ABMakeParameters.h"
 #include "imaging/AGridKernel.h"
