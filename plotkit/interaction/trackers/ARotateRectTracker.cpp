@@ -53,6 +53,7 @@ CPoint ARotateRectTracker::GetRectPoint(int i, CRect& r) {
 }
 
 CPoint ARotateRectTracker::PointTransform(CPoint& p, CPoint& c, double a) {
+  if (!std::isfinite(a)) a = 0;  // a stored angle that is no angle turns nothing
   const double dx = p.x - c.x, dy = p.y - c.y, ca = std::cos(a), sa = std::sin(a);
   return CPoint(c.x + (int)std::trunc(dx * ca - dy * sa), c.y + (int)std::trunc(dx * sa + dy * ca));
 }
