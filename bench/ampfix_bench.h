@@ -2,6 +2,10 @@
 // files) as their baseline, and a timed run.
 #pragma once
 #include <chrono>
+#include <cstdlib>
+
+#include <platcore/CWinApp.h>
+#include <platgui/application.h>
 
 #include <zid/AUVXFile.h>
 #include <zid/AWork2ZID.h>
@@ -25,6 +29,16 @@ double Timed(Run&& run) {
   auto t0 = std::chrono::steady_clock::now();
   bool ok = run();
   return ok ? std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() : -1.0;
+}
+
+// The program's application object and the offscreen GUI, once.
+inline void StartGui(const char* name) {
+  static bool started = [name] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    new CWinApp(name);
+    return plat::StartGui();
+  }();
+  (void)started;
 }
 
 }  // namespace ampfixbench

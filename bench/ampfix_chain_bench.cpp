@@ -90,14 +90,6 @@ std::map<std::string, std::vector<double>>& seconds() {
   return s;
 }
 
-void startGui() {
-  static bool started = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    new CWinApp("ampfix_chain_bench");
-    return plat::StartGui();
-  }();
-  (void)started;
-}
 
 
 // Each iteration times the three plain copies and the chain, so that both see the same load.
@@ -107,7 +99,7 @@ void BM_ChainBesidePlainCopies(benchmark::State& state) {
     state.SkipWithError("no input");
     return;
   }
-  startGui();
+  ampfixbench::StartGui("ampfix_chain_bench");
   benchfiles::WarmCache(f.in);
   int iteration = 0;
   for (auto _ : state) {

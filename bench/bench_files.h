@@ -11,6 +11,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "zid/AUVXAntenns.h"
 #include "zid/AUVXBaseLines.h"
 #include "zid/AUVXFastRead.h"
 #include "zid/AUVXFile.h"
@@ -38,6 +43,21 @@ inline int64_t FreeBytes(const char* dir) {
   struct statvfs s;
   if (statvfs(dir, &s) != 0) return 0;
   return (int64_t)s.f_bavail * (int64_t)s.f_frsize;
+}
+
+// The first of /dev/shm and /tmp with more than `bytes` free, or "" when neither has.
+inline std::string RoomyFolder(int64_t bytes) {
+  for (const char* d : {"/dev/shm", "/tmp"})
+    if (FreeBytes(d) > bytes) return d;
+  return "";
+}
+
+// The seconds run() takes, or -1 when it returns false.
+template <class Run>
+double TimedSeconds(Run&& run) {
+  auto t0 = std::chrono::steady_clock::now();
+  bool ok = run();
+  return ok ? std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() : -1.0;
 }
 
 inline double Median(std::vector<double> v) {
@@ -145,6 +165,48 @@ bool WriteZIDRecords(const std::string& path, AUVXHeader& h, Fill fill) {
   return !f.Failed() && f.Close();
 }
 
+// A pulsar ON (pattern false) or OFF file of about `bytes` for phasebin's benchmarks: 8 antennas, every pair
+// a <= b a time stamp every 2 s, RR and LL of 4 IFs of 16 channels (1562-byte records), with an antenna table;
+// the pattern's stamps lie halfway between the input's.
+inline bool WriteOnOffFile(const std::string& path, int64_t bytes, bool pattern) {
+  constexpr int kIFs = 4, kChannels = 16, kAntennas = 8;
+  constexpr double kStep = 2.0;
+  const int recSize = 26 + 12 * AUVXVisibility(kIFs, kChannels, 2).count();
+  AUVXHeader h = DualPolarHeader(2460100.5, kIFs, kChannels, 1.4e9);
+  h.minTimeStep = kStep;
+  h.count = (int)(bytes / recSize);
+  const int pairs = kAntennas * (kAntennas + 1) / 2;
+  if (!WriteZIDRecords(path, h, [&](int n, AUVXGroup& g, AUVXVisibility& vis) {
+        int k = n % pairs, a = 1;
+        while (k >= kAntennas - a + 1) k -= kAntennas - a++ + 1;
+        g.fqSel = 1;
+        g.source = 1;
+        g.time = kStep * (n / pairs) + (pattern ? kStep / 2 : 0);
+        g.ant1 = (int8_t)a;
+        g.ant2 = (int8_t)(a + k);
+        g.U = (float)(1e-4 * n);
+        for (int v = 0; v < vis.count(); ++v) {
+          const double b = 1 + 0.3 * std::sin((v / 2) / 5.0) + 0.1 * a;
+          vis.lpArray()[v] = g.ant1 == g.ant2 ? AUVXComplex(b, 0, 1) : AUVXComplex(0.5 * b, 1e-3 * (n % 97), 1.0);
+        }
+      }))
+    return false;
+  AUVXFile f;
+  if (!f.Open(path.c_str(), 0)) return false;
+  AUVXAntenns an;
+  for (int a = 1; a <= kAntennas; ++a) {
+    AUVXTlscItem it;
+    std::memset((void*)&it, 0, sizeof(it));
+    std::snprintf(it.name, sizeof(it.name), "ST%d", a);
+    it.number = a;
+    an.Add(it);
+  }
+  std::unique_ptr<AUVXTable> t(an.ToZIDTable());
+  f.AddTable(*t);
+  f.Close();
+  return true;
+}
+
 // A simulated file in a folder of its own (removed with it), open for reading; the program ends when it cannot
 // be made.
 struct SimZID {
@@ -156,6 +218,23 @@ struct SimZID {
     if (!zidsim::writeZID(path, obs) || !file.Open(path.c_str(), 0)) std::abort();
   }
 };
+
+// One AUVXFastRead pass over a file with every record positioned with SeekUVGroup and written by itself to a new
+// file, as record-by-record writers do, through a buffered file or through a plain descriptor.
+inline bool CopyRecordByRecord(const std::string& from, const std::string& to, bool buffered) {
+  AUVXFile in, out;
+  if (!in.Open(from.c_str(), 0)) return false;
+  if (!(buffered ? out.OpenBuff(to.c_str(), 1, 4 * 1024 * 1024) : out.Open(to.c_str(), 1))) return false;
+  AUVXHeader h(in);
+  if (!out.Write(h)) return false;
+  AUVXFastRead reader(&in, nullptr);
+  AUVXVisibility vis(in);
+  AUVXGroup g;
+  int n = 0;
+  while (reader.GetUVGVis(g, vis, n))
+    if (!out.SeekUVGroup(n) || !g.store(out) || !vis.store(out)) return false;
+  return !reader.Failed() && out.Close();
+}
 
 // One AUVXFastRead pass over every record of the file: the sum of term(group, values).
 template <class Term>

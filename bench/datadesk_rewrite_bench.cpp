@@ -27,12 +27,7 @@ struct Input {
   bool ok = false;
 
   Input() {
-    for (const char* d : {"/dev/shm", "/tmp"}) {
-      if (benchfiles::FreeBytes(d) > 3 * kBytes + (256LL << 20)) {
-        folder = d;
-        break;
-      }
-    }
+    folder = benchfiles::RoomyFolder(3 * kBytes + (256LL << 20));
     if (folder.empty()) {
       std::fprintf(stderr, "no room for three files of 1 GiB in /dev/shm or /tmp\n");
       return;
@@ -89,18 +84,13 @@ void BM_DeleteHalfBesideCp(benchmark::State& state) {
     state.SkipWithError("no input");
     return;
   }
-  auto timed = [](auto&& run) {
-    auto t0 = std::chrono::steady_clock::now();
-    bool ok = run();
-    return ok ? std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() : -1.0;
-  };
   for (auto _ : state) {
     state.PauseTiming();
     std::remove(f.copy.c_str());
     bool fresh = Spawn({"cp", f.in, f.work});
     state.ResumeTiming();
-    double cp = timed([&] { return Spawn({"cp", f.in, f.copy}); });
-    double del = timed([&] {
+    double cp = benchfiles::TimedSeconds([&] { return Spawn({"cp", f.in, f.copy}); });
+    double del = benchfiles::TimedSeconds([&] {
       AETimeItems kept;
       kept.Add(AETimeItem{0, f.LastTime() / 2});
       return fresh && RewriteKeptIntervals(f.work.c_str(), kept, nullptr, nullptr) == 1;

@@ -109,7 +109,7 @@ void BM_PlainTransforms(benchmark::State& st) {
   }
 }
 
-// One stamp of every baseline of 20 antennas, 32 values each.
+// One stamp of every baseline of 20 antennas, 32 cross-hand values and 32 parallel-hand values each.
 struct Stamp {
   DelayfitStamps stamps;
   Stamp() {
@@ -121,12 +121,17 @@ struct Stamp {
         DelayfitBLVisItem it;
         it.baseline = ABaseLineItem(a, b, false);
         it.values.GrowBy(1, 16, 2);
-        for (int k = 0; k < it.values.count(); ++k) {
-          const float ph = u(g);
-          it.values.lpArray()[k] = AUVXComplex(std::cos(ph), std::sin(ph), 1);
-        }
+        it.hands.GrowBy(1, 16, 2);
+        for (AUVXVisibility* v : {&it.values, &it.hands})
+          for (int k = 0; k < v->count(); ++k) {
+            const float ph = u(g);
+            v->lpArray()[k] = AUVXComplex(std::cos(ph), std::sin(ph), 1);
+          }
         s->Insert(it);
       }
+    // RL and LR: closure paths through the parallel hands.
+    s->hand1 = {0, 1};
+    s->hand2 = {1, 0};
     stamps.Add(s);
   }
 };
@@ -161,8 +166,10 @@ void BM_CombineSerial(benchmark::State& st) {
   Paths p;
   const int n = p.out.values.count();
   for (auto _ : st) {
+    DelayfitCombinePlan plan;
+    plan.Build(p.search.GetClosed(), *p.s.stamps(0), n);
     for (int v = 0; v < n; ++v) {
-      const std::complex<double> c = DelayfitCombineValue(p.search.GetClosed(), *p.s.stamps(0), v);
+      const std::complex<double> c = DelayfitCombineValue(plan, *p.s.stamps(0), v);
       p.out.values.lpArray()[v].re = (float)c.real();
       p.out.values.lpArray()[v].im = (float)c.imag();
     }

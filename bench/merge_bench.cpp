@@ -68,12 +68,7 @@ struct Inputs {
   bool ok = false;
 
   Inputs() {
-    std::string folder;
-    for (const char* d : {"/dev/shm", "/tmp"})
-      if (benchfiles::FreeBytes(d) > 6 * kBytes + (256LL << 20)) {
-        folder = d;
-        break;
-      }
+    const std::string folder = benchfiles::RoomyFolder(6 * kBytes + (256LL << 20));
     if (folder.empty()) {
       std::fprintf(stderr, "no room for the files in /dev/shm or /tmp\n");
       return;
@@ -156,14 +151,9 @@ void BM_MergeBesideReadAndWrite(benchmark::State& state) {
     state.SkipWithError("no inputs");
     return;
   }
-  auto timed = [](auto&& run) {
-    auto t0 = std::chrono::steady_clock::now();
-    bool ok = run();
-    return ok ? std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() : -1.0;
-  };
   for (auto _ : state) {
-    double copy = timed([&] { return readAndWrite(f); });
-    double merge = timed([&] {
+    double copy = benchfiles::TimedSeconds([&] { return readAndWrite(f); });
+    double merge = benchfiles::TimedSeconds([&] {
       MergeLog log;
       JoinRun run({f.a.c_str(), f.b.c_str()}, f.out.c_str(), false);
       return run.Open(log) && run.Run(nullptr, nullptr, log);

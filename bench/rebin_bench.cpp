@@ -1,5 +1,6 @@
-// Time averaging of a 200 MB file to five times its step (copy, in-place means, squeeze) against three
-// sequential AUVXFastRead passes over the same file in the same run; the target is 1.5x those passes.
+// Time averaging of a 200 MB file to five times its step (one read of the input for the means and the write
+// through a scratch file, which is synced before it replaces the output) against three sequential AUVXFastRead
+// passes over the same file in the same run; the target is 1.5x those passes. CPU times are the process's.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -73,5 +74,5 @@ void BM_ThreeFastReadPasses(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ThreeFastReadPasses)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Rebin5x)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ThreeFastReadPasses)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_Rebin5x)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();

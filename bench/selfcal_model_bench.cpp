@@ -167,6 +167,16 @@ void BM_GetVisSerial(benchmark::State& state) {
   }
 }
 
+// The sum that the record loops run on one core.
+void BM_SumMapComps(benchmark::State& state) {
+  const AMapComps c = manyComponents(10000);
+  double u = 1e7;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(SumMapComps(c.lpArray(), 0, (size_t)c.count(), u, -0.5 * u));
+    u += 1;
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_ModelPass)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -174,3 +184,4 @@ BENCHMARK(BM_SerialSums)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReadWrite)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_GetVisParallel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetVisSerial)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SumMapComps)->Unit(benchmark::kMicrosecond);

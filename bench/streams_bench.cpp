@@ -1,6 +1,7 @@
 // Unpacking rate of the raw stream decoders over recordings of 1 GiB and more in memory (samples
 // of all channels per second, one thread), beside two baselines measured in the same run over the
 // same bytes: a plain unpacker of 4 samples a byte through a 256-entry table, and memcpy.
+// vs_table is the median over the runs of a decoder's rate against a table run just before it.
 // Every decoder runs as in use: a memory source, frames found and validated one by one, on each
 // unpacking path: AVX2 ("vector"), SSE2 (the vector path off, what every x86-64 processor has) and
 // the table path alone.
@@ -192,7 +193,7 @@ struct Clock {
   }
 };
 
-// The baselines over the first GiB of the noise, measured once and kept for the ratios.
+// The baselines over the first GiB of the noise.
 constexpr float kHigh = 3.3359f;
 double tableRun() {
   static float lut[256][4];
@@ -220,19 +221,21 @@ double memcpyRun() {
   }
   return kGiB / clock.seconds();  // bytes a second
 }
-double& tableRate() {
-  static double r = tableRun();
-  return r;
-}
 double& memcpyRate() {
   static double r = memcpyRun();
   return r;
 }
 
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t h = v.size() / 2;
+  return v.size() % 2 ? v[h] : (v[h - 1] + v[h]) / 2;
+}
+
 void BM_TableUnpacker(benchmark::State& st) {
   double best = 0;
   for (auto _ : st) best = std::max(best, tableRun());
-  tableRate() = std::max(tableRate(), best);
   st.counters["Gsamples_s"] = best / 1e9;
 }
 void BM_Memcpy(benchmark::State& st) {
@@ -259,7 +262,10 @@ void BM_Decode(benchmark::State& st, const Case* c, int path) {
   double best = 0;
   int64_t samples = 0, bad = 0;
   int nchan = 1;
+  // Each run beside a run of the table unpacker, so that the ratio sees the machine as it was.
+  std::vector<double> ratios, tables;
   for (auto _ : st) {
+    const double table = tableRun();
     mark5_stream* ms = new_mark5_stream(&src, new_mark5_format_from_name(c->name));
     if (!ms) {
       st.SkipWithError("the format did not set itself up over its recording");
@@ -275,6 +281,8 @@ void BM_Decode(benchmark::State& st, const Case* c, int path) {
     while (ms->decode(ms, chunk, out.data()) >= 0) n += chunk;
     double rate = (double)n * nchan / clock.seconds();
     best = std::max(best, rate);
+    ratios.push_back(rate / table);
+    tables.push_back(table);
     samples = n * nchan;
     bad = ms->badframes + ms->lostframes;
     free_mark5_stream(ms);
@@ -282,7 +290,8 @@ void BM_Decode(benchmark::State& st, const Case* c, int path) {
   mark5_set_unpack_path(MK5_UNPACK_AVX2);
   const double bits = 8.0 * size / (double)std::max<int64_t>(samples, 1);  // recorded bits a sample
   st.counters["Gsamples_s"] = best / 1e9;
-  st.counters["vs_table"] = best / tableRate();
+  st.counters["vs_table"] = median(ratios);
+  st.counters["table_Gsamples_s"] = median(tables) / 1e9;
   st.counters["vs_memcpy"] = best * bits / 8 / memcpyRate();  // bytes read a second against memcpy's
   st.counters["GiB_read"] = (double)size / kGiB;
   st.counters["bad_frames"] = (double)bad;

@@ -143,20 +143,7 @@ bool runFastView(BigFile& f) {
 
 // Every record positioned with SeekUVGroup and written by itself, as record-by-record writers
 // do, through a buffered file and through a plain descriptor.
-bool writeEachRecord(BigFile& f, bool buffered) {
-  AUVXFile in, out;
-  if (!in.Open(f.in.c_str(), 0)) return false;
-  if (!(buffered ? out.OpenBuff(f.out.c_str(), 1, 4 * 1024 * 1024) : out.Open(f.out.c_str(), 1))) return false;
-  AUVXHeader h(in);
-  if (!out.Write(h)) return false;
-  AUVXFastRead reader(&in, nullptr);
-  AUVXVisibility vis(in);
-  AUVXGroup g;
-  int n = 0;
-  while (reader.GetUVGVis(g, vis, n))
-    if (!out.SeekUVGroup(n) || !g.store(out) || !vis.store(out)) return false;
-  return !reader.Failed() && out.Close();
-}
+bool writeEachRecord(BigFile& f, bool buffered) { return benchfiles::CopyRecordByRecord(f.in, f.out, buffered); }
 
 bool runBufferedWrites(BigFile& f) { return writeEachRecord(f, true); }
 bool runPlainWrites(BigFile& f) { return writeEachRecord(f, false); }

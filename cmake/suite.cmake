@@ -51,6 +51,13 @@ function(suite_test_headers kind base)
   target_precompile_headers(${carrier} PRIVATE ${headers})
 endfunction()
 
+# Whether SRC includes the FITS library's header (it declares names of the platform's types) or TBB's (its
+# members are named as Qt's keyword macros): such a source takes no precompiled Qt headers and no batch.
+function(suite_includes_fits_or_tbb src out)
+  file(STRINGS ${src} hit REGEX "#include <(fitsio\\.h|tbb/|oneapi/)")
+  set(${out} "${hit}" PARENT_SCOPE)
+endfunction()
+
 # suite_tests(<name> DIR <dir> LINKS <libs...>)
 # One test program from every .cpp in DIR and its subfolders, each test suite run by CTest in a process of its own.
 # Tests in subfolders include the shared helpers at the top of DIR by their bare names.
@@ -84,7 +91,7 @@ function(suite_tests name)
   # do those that include TBB's, whose members are named as Qt's keyword macros.
   set(fits "")
   foreach(src ${srcs})
-    file(STRINGS ${src} hit REGEX "#include <(fitsio\\.h|tbb/|oneapi/)")
+    suite_includes_fits_or_tbb(${src} hit)
     if(hit)
       set(fits 1)
     endif()
@@ -105,4 +112,43 @@ function(suite_tests name)
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake
     "if(EXISTS \"${list}\")\n  include(\"${list}\")\nelse()\n  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+endfunction()
+
+# In a batched build (CMAKE_UNITY_BUILD) these sources are compiled on their own: resource tables, and
+# those that include the FITS library's header (it declares names of the platform's types) or TBB's (its
+# members are named as Qt's keyword macros). Every target below DIR is looked at.
+function(suite_unity_guard dir)
+  if(NOT CMAKE_UNITY_BUILD)
+    return()
+  endif()
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(srcs ${t} SOURCES)
+    get_target_property(base ${t} SOURCE_DIR)
+    foreach(src ${srcs})
+      if(NOT src MATCHES "\\.(cpp|cc|cxx)$")
+        continue()
+      endif()
+      if(NOT IS_ABSOLUTE ${src})
+        set(src ${base}/${src})
+      endif()
+      if(src MATCHES "(/res/[^/]*|_res)\\.cpp$")
+        # Resource tables: every module names its own kDialogs, kStrings, kIcons.
+        set_source_files_properties(${src} DIRECTORY ${base} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      elseif(EXISTS ${src})
+        suite_includes_fits_or_tbb(${src} hit)
+        if(hit)
+          set_source_files_properties(${src} DIRECTORY ${base} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(d ${subdirs})
+    suite_unity_guard(${d})
+  endforeach()
 endfunction()

@@ -20,7 +20,8 @@
 
 namespace {
 
-void stamps(AUVXFile& f, const AArray<AStokesMix>& mixes, const DelayfitSrcParArray& sources) {
+void stamps(AUVXFile& f, const AArray<AStokesMix>& mixes, const AArray<AStokesMix>& hands,
+            const DelayfitSrcParArray& sources) {
   AUVXAntenns an;
   if (std::unique_ptr<AUVXTable> t(f.GetTable("AN")); t) an.Init(*t);
   const int excluded = DelayfitExcludedAntenna(an);
@@ -28,7 +29,7 @@ void stamps(AUVXFile& f, const AArray<AStokesMix>& mixes, const DelayfitSrcParAr
     const DelayfitSrcParItem& src = sources(s);
     for (int k = 0; k < src.fq.GetFreqSels() && k < 4; ++k) {
       AUVXRead_FqS reader(&f, src.sourceId, src.fq.GetFreqSelID(k), nullptr);
-      DelayfitTIRead ti(&reader, mixes);
+      DelayfitTIRead ti(&reader, mixes, &hands);
       DelayfitStamps list;
       for (int n = 0; n < 64 && ti.GetTimeInterval(); ++n) list.Add(ti.TakeArray());
       Sink(DelayfitReferenceWhileReading(list, excluded, 1, an.count()));
@@ -68,13 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   AUVXFile f;
   if (!f.Attach(&mem, 0, 0)) return 0;
   AUVXStokes st(f);
-  AArray<AStokesMix> mixes(0, 0, 8);
+  AArray<AStokesMix> mixes(0, 0, 8), hands(0, 0, 8);
   toListMixRL_LR(st, mixes);
+  toListMixRL(st, hands);
   DelayfitSrcParArray sources;
   if (!sources.Init(f, mixes) || mixes.count() < 1) return 0;
   DelayfitTlscMapArray stats;
   stats.CountRecord(1, 1, 1, 2);
   Sink(stats.BestAntenna(1, 1));
-  stamps(f, mixes, sources);
+  stamps(f, mixes, hands, sources);
   return 0;
 }

@@ -22,6 +22,7 @@
 #include <gains/AGainArray.h>
 #include <gains/AGainFileHdr.h>
 #include <gains/AGainItem.h>
+#include <gains/ZorFFYTNFile.h>
 #include <imaging/ABMakeParameters.h>
 #include <maps/ACMapFile.h>
 #include <maps/AMapHeader.h>
@@ -29,6 +30,10 @@
 #include <project/ZorFFParFile.h>
 #include <project/ZorFFProject.h>
 #include <project/ZorFFUVXTimes.h>
+#include <results/Corrscope_CRValPosItem.h>
+#include <steps/ZorFFGainInitParFile.h>
+#include <steps/ZorFFGainStep.h>
+#include <zid/AUVXAntenns.h>
 #include <zid/AUVXFile.h>
 #include <zid/AUVXGroup.h>
 #include <zid/AUVXHeader.h>
@@ -51,6 +56,8 @@
 #include <kit/ConvKit.h>
 
 #include "app/AEditorState.h"
+#include "engine/MultibandSettings.h"
+#include "EntromapSettings.h"
 #include "make/AIMMPar.h"
 #include "maps/ACrossMapItem.h"
 #include "model/AMObsPar.h"
@@ -122,6 +129,73 @@ void zidFromFits(const char* fixture, const char* name, int records, bool tables
   }
   if (!f.Close()) return;
   save("zid_file", name, mem.bytes());
+}
+
+// A small pulsar ON/OFF file: three antennas, every pair with its autocorrelations at four time
+// stamps, RR LL RL LR of one IF of four channels, with antenna, source and index tables; behind the
+// byte of the engine's choices (calibrate type, intervals).
+void phasebinSeeds() {
+  AUVXHeader h;
+  h.info.obsDate = 2460000.5;
+  h.stokes.nStokes = 4;
+  const int16_t codes[4] = {-1, -2, -3, -4};
+  for (int j = 0; j < 4; ++j) h.stokes.codes[j] = codes[j];
+  h.IFs = 1;
+  h.channels = 4;
+  h.freq0 = 1.6e9;
+  h.mnmx.init();
+  std::vector<AUVXGroup> groups;
+  std::vector<AUVXVisibility> values;
+  for (int t = 0; t < 4; ++t)
+    for (int a = 1; a <= 3; ++a)
+      for (int b = a; b <= 3; ++b) {
+        AUVXGroup g;
+        g.source = 1;
+        g.fqSel = 1;
+        g.time = 20.0 * t;
+        g.ant1 = (int8_t)a;
+        g.ant2 = (int8_t)b;
+        AUVXVisibility v(1, 4, 4);
+        for (int c = 0; c < 4; ++c)
+          for (int j = 0; j < 4; ++j)
+            v(c, 0, j) = a == b ? AUVXComplex(j < 2 ? 1.0 + 0.1 * a + 0.05 * c : 0.01, 0, 1)
+                                : AUVXComplex(0.3 * a - 0.1 * c, 0.2 * b + 0.01 * t, 1);
+        groups.push_back(g);
+        values.push_back(v);
+      }
+  h.count = (int)groups.size();
+  AUVXPosition index;
+  for (size_t k = 0; k < groups.size(); ++k) {
+    groups[k].check(h.mnmx);
+    values[k].check(h.mnmx);
+    index.CheckUVGroup(groups[k], (int)k);
+  }
+  AUVXAntenns an;
+  for (int a = 1; a <= 3; ++a) {
+    AUVXTlscItem it;
+    std::memset((void*)&it, 0, sizeof(it));
+    std::snprintf(it.name, sizeof(it.name), "ANT%d", a);
+    it.number = a;
+    an.Add(it);
+  }
+  AMemFile mem;
+  AUVXFile f;
+  if (!f.Attach(&mem, 1, 0) || !f.Write(h)) return;
+  for (size_t k = 0; k < groups.size(); ++k)
+    if (!f.SeekUVGroup((int)k) || !groups[k].store(f) || !values[k].store(f)) return;
+  std::unique_ptr<AUVXTable> anT(an.ToZIDTable()), nx(index.ToZIDTable());
+  if (anT) f.AddTable(*anT);
+  if (nx) f.AddTable(*nx);
+  if (!f.Close()) return;
+  const std::string file = mem.bytes();
+  save("phasebin_engine", "type0_one_interval.zid", std::string(1, '\0') + file);
+  save("phasebin_engine", "type1_two_intervals.zid", std::string(1, '\5') + file);
+  save("phasebin_engine", "type2_one_interval.zid", std::string(1, '\2') + file);
+  save("phasebin_engine", "type2_two_intervals_cut.zid", std::string(1, '\6') + file.substr(0, file.size() - 100));
+  save("phasebin_intervals", "input_step_601.zid", std::string(1, '\2') + file);
+  save("phasebin_intervals", "scans_two_days.zfx",
+       std::string(1, '\3') + "[$SKAN]\nSTART = 24.02.2023 23:50:10.5, 1200\n[$END]\n"
+                               "[$SKAN]\nSTART = 25.02.2023 00:20:00, 900\n[$END]\n");
 }
 
 // The FITS fixtures cut to their first kilobytes, and each extension behind its primary header.
@@ -324,7 +398,56 @@ void paramFileSeeds() {
   std::remove(sfp.c_str());
 }
 
-// Observation files of the simulator, its catalogues and an ephemeris cut to its first kilobytes.
+// A gain start file of three work items and a sub-gain file of two items, one of them a failed interval.
+void gainFileSeeds() {
+  folder("iterimage_gains");
+  const std::string dir = top + "/fuzz/iterimage_gains/";
+  ZorFFGainInitParFile init;
+  if (!init.Create((dir + "start.$$$").c_str(), 3)) return;
+  init.Close();
+  save("iterimage_gains", "start.log", readFile(dir + "start.$$$"));
+  std::remove((dir + "start.$$$").c_str());
+  AMemFile sub;
+  int32_t n = 2;
+  sub.WriteL(&n, 4);
+  for (int k = 0; k < 2; ++k) {
+    AGainItem it;
+    it.time = 100;
+    it.length = 300;
+    it.source = 1;
+    it.freqSel = 1;
+    it.antenna = 2 + k;
+    it.refAnt = 2;
+    it.stokes = k;
+    const std::complex<float> c[6] = {{0.8f, 0.6f}, {0.01f, 0}, 0, 0, 0, 0};
+    for (int i = 0; i < 2; ++i) {
+      AGainParItem p;
+      ZorFFGainParRecord(p, 100, 8.4e9, c, k == 0 || i == 1);
+      it.pars.Add(p);
+    }
+    it.K = 2;
+    it.Store(sub);
+  }
+  save("iterimage_gains", "sub_gains.gdt", sub.bytes());
+  // A gain table of two antennas and one record of zeros.
+  {
+    ZorFFYTNFile table((dir + "ynt.$$$").c_str(), 1);
+    ZorFFYTNHeader h{};
+    h.count = 2;
+    for (int a = 0; a < 2; ++a) {
+      h.numbers[a] = (int8_t)(a + 1);
+      std::snprintf(h.names[a], sizeof h.names[a], "ANT%d", a + 1);
+    }
+    h.records = 1;
+    h.mask = 1;
+    const std::vector<char> record((size_t)ZorFFYTNFile::RecordSize(2), 0);
+    if (!table.IsGood() || !table.WriteHeader(h) || !table.WriteL(record.data(), (int64_t)record.size())) return;
+  }
+  save("iterimage_gains", "ynt.dat", readFile(dir + "ynt.$$$"));
+  std::remove((dir + "ynt.$$$").c_str());
+}
+
+// Observation files of the simulator, its catalogues and an ephemeris cut to its first kilobytes, and a ZID file.
 void skysimSeeds() {
   AMObsPar o;
   o.day = 14;
@@ -355,6 +478,8 @@ void skysimSeeds() {
   save("skysim_files", "two_telescopes.obs", full.bytes());
   for (const char* name : {"Telescopes.dat", "Sources.dat", "orbit.org"})
     save("skysim_files", name, readFile(top + "/skysim/" + name).substr(0, 2048));
+  // A ZID file with setups for the frequency dialog's loading.
+  save("skysim_files", "multi_tables.zid", readFile(top + "/fuzz/zid_file/multi_tables.zid"));
 }
 
 // delayfit's temporary visibility file: the record length, then three records of two combinations and
@@ -373,6 +498,12 @@ void delayfitSeeds() {
   save("delayfit_input", "vis_3records.tmp", b);
   const int32_t bad = 13;
   save("delayfit_input", "vis_bad_length.tmp", std::string((const char*)&bad, 4) + std::string(20, '\1'));
+  // The model target: a ZID file with tables as a model file, and the EXM seed as a component map.
+  save("delayfit_model", "multi_tables.zid", readFile(top + "/fuzz/zid_file/multi_tables.zid"));
+  save("delayfit_model", "fringe_3ant.zid", readFile(top + "/fuzz/delayfit_input/fringe_3ant.zid"));
+  save("delayfit_model", "real4x3.exm", readFile(top + "/fuzz/exm_map/real4x3.exm"));
+}
+
 void cleanAreaSeeds() {
   ACleanAreaFile none;
   none.Save((folder("clean_area") + "/none.cma").c_str());
@@ -528,6 +659,21 @@ void imageSeeds() {
     std::printf("%-40s %6zu bytes\n", "convkit_image/written.fits", readFile(p).size());
 }
 
+// Correlator configurations: the sample job and small files of the rules a reader gets wrong.
+void zfxSeeds() {
+  save("zfx_config", "sample.zfx", readFile(top + "/zfx/sample.zfx"));
+  save("zfx_config", "station_errors.zfx",
+       "[$tlsc]\nIAM_NAME = ef\nFILE3 = a\nDATA_FILES = 2\nFORMAT5 = VDIF_8000-512-4-2\nFORMAT** = ZPW_32000000-4-2-0\n"
+       "FILE0 = %P:a, 1.1.2000 12:00:00\n%P = /d\nFILE1 = %P:b\nTIMEOFS9 = 1\nTIMEOFS1 = 1, 2\nIF = N\nIF = 1, U\n"
+       "CLK_OFS = 1\n/* c */\nNAME = x\n*/ NAME = y\n[$END]\n[$CLOCK]\nCLOCK = EF, 1.1.2000 0:0:1, 1, 2, 3, 4, 5\n"
+       "CLOCK = EF, 2.1.2000\n[$END]\n[$SKAN]\nSTART = 1.1.2000 10:00:00, 60\nTELESCOPES = EF, ZZ\n[$END]\n");
+  save("zfx_config", "outpar.zfx",
+       "  [$OUTPAR] # header\nCHANNELS = 0\nFFTSIZE = 4096\nSTOKES = rr, LR, XX\nOUT FILE = %w:a[$b, c # d\n%W = /w\n"
+       "[$end]\nPULSAR BINNING = Yes\nFQRANGE = 1\nOBSERVER = Jos\xe9\n[$END]\n[$PULSAR BIN]\nNUM PULSAR BINS = 2\n"
+       "BIN PHASE END2 = 1\nBIN WEIGHT-1 = 1\nNUM POLY FILES = 1\nPOLY FILE0 = p\nREF_ANT = EF\nODD = 1\n[$END]\n");
+  save("zfx_config", "long_line.zfx", "[$SOURCE]\nNAME = " + std::string(1500, 'N') + "\nRA = 1\n[$END]\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -540,6 +686,7 @@ int main(int argc, char** argv) {
   zidFromFits("uvfits_multi.fits", "multi_tables.zid", 8, true);
   zidFromFits("uvfits_aips.fits", "no_tables.zid", 3, false);
   zidFromFits("uvfits_aips.fits", "no_records.zid", 0, true);
+  phasebinSeeds();
 
   fitsSeeds("uvfits_aips.fits", "uvfits_aips");
   fitsSeeds("uvfits_multi.fits", "uvfits_multi");
@@ -573,6 +720,7 @@ int main(int argc, char** argv) {
   }
   pictureSeeds();
   paramFileSeeds();
+  gainFileSeeds();
 
   // Calibration texts of the amplitude calibration; the first byte picks the file's IFs and Stokes products.
   save("ampfix_caltext", "two_antennas.txt",
@@ -586,6 +734,7 @@ int main(int argc, char** argv) {
        "BIF=1,EIF=1,POLNO=2\nBDEFAULT=0.5\nTSYS EF\n1 0:00 30\nTSYS WB\n366 23:59 31\nTSYS ON\n2 1:00 32\n");
   save("ampfix_caltext", "refused.txt", "GAIN EF ELEV DPFU=0.0005,0.1 POLY=1\n123 10:00 50\n");
   skysimSeeds();
+  zfxSeeds();
   delayfitSeeds();
   cleanAreaSeeds();
   trackerSeeds();
@@ -599,9 +748,167 @@ int main(int argc, char** argv) {
   save("joiner_merge", "aips_alone.zid", std::string(1, '\0') + readFile(zids + "aips_tables.zid"));
   save("joiner_merge", "multi_twice_conjugate.zid", std::string(1, '\3') + readFile(zids + "multi_tables.zid"));
   save("joiner_merge", "no_records_twice.zid", std::string(1, '\2') + readFile(zids + "no_records.zid"));
+  // multiband's seeds: ZID seeds imaged with one and two terms, an EXM seed read as every map.
+  save("multiband_inputs", "aips_one_term.zid", std::string(1, '\0') + readFile(zids + "aips_tables.zid"));
+  save("multiband_inputs", "multi_two_terms.zid", std::string(1, '\2') + readFile(zids + "multi_tables.zid"));
+  save("multiband_inputs", "real4x3_maps.exm", std::string(1, '\1') + readFile(top + "/fuzz/exm_map/real4x3.exm"));
+  save("multiband_areaflux", "real4x3.exm", readFile(top + "/fuzz/exm_map/real4x3.exm"));
+  // multiband's settings file: two files' marks and the parameters, and the same cut short in a mark.
+  {
+    AObjArray<ABitArray> marks;
+    ABitArray a(3), b(12);
+    a(0, 1);
+    a(2, 1);
+    b(11, 1);
+    marks.Add(a);
+    marks.Add(b);
+    ABMakeParameters par;
+    par.mapNX = par.mapNY = 64;
+    AMemFile bin;
+    StoreMultibandSettings(bin, marks, par);
+    save("multiband_settings", "two_files.bin", bin.bytes());
+    save("multiband_settings", "short_mark.bin", bin.bytes().substr(0, 14));
+  }
+  // entromap's settings: a whole file and one cut inside the numbers.
+  {
+    EntromapSettings s = EntromapSettings::Defaults();
+    s.zidPath = "two.zid";
+    s.mapFolder = "work/";
+    s.logPath = "work/MME.log";
+    AMemFile env;
+    s.Store(env);
+    save("entromap_settings", "whole.env", env.bytes());
+    save("entromap_settings", "cut_numbers.env", env.bytes().substr(0, 790));
+  }
   // Channel ranges of the bandpass task; the first byte picks the antenna.
   save("ampfix_bph", "ranges.bph", "3,10,20\n# a comment\n\na,b,c\n0,-1,0\n2,1,70\r\n-4,5,9 trailing\n");
   save("ampfix_bph", "long_line.bph", std::string(200, '7') + ",1,5\n1,2,6\n");
+  // The bandpass task's "BP" table: two antennas' rows over 2 IFs x 4 channels, one refused for WEIGHT 1 = 0,
+  // its columns unaligned.
+  {
+    AUVXTable t;
+    t.SetID(AUVXTable::toHash("BP", 0));
+    t.AddColumn("TIME", "DAYS", "1D");
+    t.AddColumn("INTERVAL", "DAYS", "1E");
+    t.AddColumn("SOURCE ID", "", "1J");
+    t.AddColumn("ANTENNA", "", "1I");
+    t.AddColumn("CHN_SHIFT", "", "2D");
+    t.AddColumn("FREQ ID", "", "1J");
+    for (const char* n : {"WEIGHT 1", "REAL 1", "IMAG 1", "WEIGHT 2", "REAL 2", "IMAG 2"}) t.AddColumn(n, "", "8E");
+    t.SetRows(3);
+    for (int r = 0; r < 3; ++r) {
+      t.SetNumber(r, 0, 0, 0.01 * r);
+      t.SetNumber(r, 1, 0, 0.02);
+      t.SetNumber(r, 2, 0, 1);
+      t.SetNumber(r, 3, 0, 1 + r % 2);
+      t.SetNumber(r, 5, 0, 1);
+      for (int p = 0; p < 8; ++p)
+        for (int c = 6; c < 12; ++c) t.SetNumber(r, c, p, c == 6 && r == 2 ? 0 : 1 + 0.1 * p);
+    }
+    AMemFile m;
+    t.store(m);
+    save("ampfix_bptable", "two_antennas.tbl", m.bytes());
+  }
+  // ANTAB: both antennas with curves and Tsys, keywords in another order and in lower case, a hole in the
+  // columns, and a block out of time order.
+  save("gainkit_antab", "two_antennas.antab",
+       "! two\nGAIN EF ELEV DPFU=0.1,0.12 FREQ=4000,9000 POLY=1.0,-2.0E-4 /\nTSYS EF FT=1.2 TIMEOFF=0 "
+       "INDEX='R1:2','L1:2' /\n55 00:00.0 40 45\n55 10:10.5 50 55\n/\nGAIN ON ALTAZ DPFU=1.5 POLY=1.1,0.001,-1E-5 /\n"
+       "TSYS ON INDEX='R1','L1','R2','L2' INDEX2='X','X','R1' /\n55 12:00 60 61 62 63\n55 01:00 70 71 72 73\n/\n");
+  save("gainkit_antab", "equat_hole.antab",
+       "bif=1, eif=2\ngain ef equat dpfu=0.2 poly=1,0.01 /\ntsys ef timeoff=0 ft=1 index='R1','L1:2' /\n"
+       "56 23:59.99 30 31\n");
+  {
+    AUVXTable t;
+    t.SetID(AUVXTable::toHash("AI", 0));
+    t.AddColumn("TIME", "DAYS", "1D");
+    t.AddColumn("TIME_INTERVAL", "DAYS", "1E");
+    t.AddColumn("ANTENNA_NO", "", "1J");
+    t.AddColumn("FREQID", "", "1I");
+    t.AddColumn("NO_LEVELS", "", "1E");
+    t.SetRows(4);
+    const double levels[4] = {4, 2, 16, 3};
+    for (int r = 0; r < 4; ++r) {
+      t.SetNumber(r, 0, 0, 0.01 + 0.02 * r);
+      t.SetNumber(r, 1, 0, 0.02);
+      t.SetNumber(r, 2, 0, 1 + r % 3);
+      t.SetNumber(r, 3, 0, 1 + r / 2);
+      t.SetNumber(r, 4, 0, levels[r]);
+    }
+    AMemFile m;
+    t.store(m);
+    save("gainkit_aitable", "levels.tbl", m.bytes());
+  }
+  // Flux calibrators: whole entries, one cut short, a name too long, a field that is no number.
+  save("ampfix_vlasrc", "entries.dat", "1.0 0 0 0 FLUXCAL\n 1.2 -0.3\t0.05 -0.01  3C286\r\n0.5 0 0 0 ABCDEFGHIJKLMNOPQ\n");
+  save("ampfix_vlasrc", "broken.dat", "1 0 0 0 A 1e400 0 0 0 B 2 0 0 x C 3 0");
+  // The delay and rate search reads the ZID seeds; its tables: a whole one, one with lines that do not parse.
+  for (const char* n : {"aips_tables.zid", "multi_tables.zid", "no_records.zid"})
+    save("ratehunt_input", n, readFile(zids + n));
+  // corrscope's RR/LL, pulse and correlation readers read the same ZID seeds and delayfit's three antennas.
+  for (const char* n : {"aips_tables.zid", "multi_tables.zid", "no_records.zid"})
+    save("corrscope_views", n, readFile(zids + n));
+  save("corrscope_views", "fringe_3ant.zid", readFile(top + "/fuzz/delayfit_input/fringe_3ant.zid"));
+  save("ratehunt_table", "snr.txt",
+       "/data/obs 1.zid\n  1.190000000000000e+02\t  2.468135711002350e+01\t\n"
+       "  3.590000000000000e+02\t  2.468135711002350e+01\t\n  5.990000000000000e+02\t  2.511950378990172e+01\t\n");
+  save("ratehunt_table", "broken.txt", "/d/x.zid\n1\n\nnan 2\n1e400 1\n  -5 x\n3\t-4e-9\r\n7 8");
+  // Correlation values: two blocks behind the head, one of them empty; the same with a block past the end.
+  {
+    Corrscope_CRHead head{};
+    head.source = 1, head.stokes = -1, head.fqId = 1, head.IFs = 2;
+    std::snprintf(head.zid, sizeof head.zid, "%s", "/data/exp.zid");
+    head.dir[0] = {0, 3, (int64_t)sizeof head};
+    head.dir[1] = {1, 0, (int64_t)(sizeof head + 3 * sizeof(Corrscope_CRValPosItem))};
+    std::string bytes((const char*)&head, sizeof head);
+    for (int k = 0; k < 3; ++k) {
+      Corrscope_CRValPosItem it{{0.5f * k, -0.25f}, 1.25e-7f, 0, 4.0 * k};
+      bytes.append((const char*)&it, sizeof it);
+    }
+    save("corrscope_crvalues", "two_blocks.crv", bytes);
+    head.dir[1] = {1, 5, (int64_t)sizeof head};
+    std::memcpy(bytes.data(), &head, sizeof head);
+    save("corrscope_crvalues", "past_the_end.crv", bytes);
+  }
+  // gapfill fills the ZID seeds: the step from the file; Extra with amplitude and phase over two passes at 10 s.
+  save("gapfill_input", "aips_file_step.zid", std::string(1, '\0') + readFile(zids + "aips_tables.zid"));
+  save("gapfill_input", "multi_extra_phase.zid", std::string(1, '\x17') + readFile(zids + "multi_tables.zid"));
+  // Its settings: two paths, and fields without terminators.
+  {
+    std::string bin(512, '\0');
+    bin.replace(0, 14, "/data/obs1.zid");
+    bin.replace(256, 18, "/data/obs1_apx.zid");
+    save("gapfill_settings", "two_paths.bin", bin);
+    save("gapfill_settings", "no_terminators.bin", std::string(512, 'p'));
+  }
+  // Phase solutions of three antennas against antenna 1 for two sources, RR and LL, with delays.
+  {
+    AGainArray atm(2, 2);
+    for (int s = 1; s <= 2; ++s)
+      for (int t = 0; t < 3; ++t)
+        for (int a = 1; a <= 3; ++a) {
+          AGainArrayItem item;
+          item.time = 3600.0 * t + 600 * s, item.length = 120;
+          item.source = (int16_t)s, item.freqSel = -1, item.antenna = (int16_t)a, item.model = 1, item.refAnt = 1;
+          for (int p = 0; p < 4; ++p) {
+            AGainParItem par;
+            par.t0 = item.time + 60, par.f0 = 8.4e9;
+            if (a != 1) par.c[0] = 0.3f * (float)a, par.c[4] = 2e-8f * (float)(a + t + s);
+            item.pars.Add(par);
+          }
+          atm.Add(item);
+        }
+    AGainFileHdr hdr;
+    hdr.stokes.nStokes = 2;
+    hdr.stokes.codes[0] = -1;
+    hdr.stokes.codes[1] = -2;
+    hdr.date = 2460000.5;
+    hdr.SetSrcs(atm);
+    AMemFile m;
+    hdr.Store(m);
+    atm.Store(m);
+    save("ampfix_atmosphere", "two_sources.gnd", m.bytes());
+  }
   // The averaging and the channel cut read the ZID files the generic target starts from.
   for (const char* n : {"aips_tables.zid", "multi_tables.zid"})
     save("zid_rebin_cut", n, readFile(zids + n));

@@ -1,9 +1,16 @@
 // The simulator's outside files, each input through every reader: the observation file (read, written and
 // read again), the telescope and source catalogues (read, a line written for each entry and read again)
-// and an orbit ephemeris (read and interpolated along its points).
+// an orbit ephemeris (read and interpolated along its points), and a ZID file's frequency setup (as the frequency
+// dialog loads it, then its FQ table and its stored form read back).
 #include <foundation/AMemFile.h>
 
+#include <memory>
+
+#include <zid/AUVXFile.h>
+#include <zid/AUVXTable.h>
+
 #include "fuzz_util.h"
+#include "model/AMFreqSetup.h"
 #include "model/AMObsPar.h"
 #include "model/Catalogues.h"
 #include "uv/AMOrbTXYZArray.h"
@@ -46,6 +53,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int k = 0; k < a.count() && k < 64; ++k) {
       a.Interpolate((double)a(k).t, x, y, z);
       Sink(x);
+    }
+  }
+  {
+    // A ZID file's frequency setup as the frequency dialog loads it, then its FQ table and stored form.
+    AMemFile mem(data, size);
+    AUVXFile z;
+    AMFreqSetup s;
+    if (z.Attach(&mem, 0, 0) && AMFreqSetup::FromZID(z, s)) {
+      std::unique_ptr<AUVXTable> fq(s.MakeFQTable());
+      if (!fq || fq->rowSize() != 4 + 20 * s.IFs) __builtin_trap();
+      AMemFile out;
+      if (!s.Store(out)) __builtin_trap();
+      AMemFile again(out.bytes());
+      AMFreqSetup back;
+      if (!back.Load(again) || !(back == s)) __builtin_trap();
+      Sink(back);
     }
   }
   return 0;

@@ -1,6 +1,6 @@
 // ZID files through the time averaging and the channel cut: the source list with its intervals,
-// the three averaging passes (short and negative steps, both modes) and the cut of a window of
-// every IF with the frequency table rewrite.
+// the averaging (short and negative steps, both modes, records held for the write or read again)
+// and the cut of a window of every IF with the frequency table rewrite.
 #include <string>
 
 #include "ChansliceCut.h"
@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
     int stop = 0;
-    RunRebinner(in.c_str(), out.c_str(), sources, mode & 1, &stop, {});
+    if (mode == 2) RunRebinner(in.c_str(), out.c_str(), sources, 0, &stop, {}, 4096);
+    else RunRebinner(in.c_str(), out.c_str(), sources, mode & 1, &stop, {});
     folder.Remove("out.zid");
   }
 

@@ -54,8 +54,13 @@ slow_ms=100
 limits=(-rss_limit_mb=2048 -malloc_limit_mb=1024)
 
 # 0 when the input runs within 1 s on its own: it was slow only on a loaded machine.
+# Its own artifacts (a timeout unit) go to a scratch folder, not the current one.
 fast_alone() {
-  "$bin/${1}_fuzz" -timeout=1 "${limits[@]}" -runs=3 "$2" >/dev/null 2>&1
+  local scratch rc=0
+  scratch=$(mktemp -d)
+  "$bin/${1}_fuzz" -timeout=1 "${limits[@]}" -runs=3 -artifact_prefix="$scratch/" "$2" >/dev/null 2>&1 || rc=$?
+  rm -rf "$scratch"
+  return $rc
 }
 
 # The milliseconds of the input run on its own, the fastest of three, each after an empty input (which

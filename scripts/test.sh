@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the sanitizer build and runs every test, then builds the fuzz targets and
-# runs each from its seeds (about 3 minutes of fuzzing in all). At the end, failed or not, it prints each
-# stage's wall time and the CPU time (user + system) of its processes.
+# Installs what is missing, builds the sanitizer build (its sources in batches, build/ci) and runs every test,
+# then builds the fuzz targets and runs each from its seeds (about 3 minutes of fuzzing in all). At the end,
+# failed or not, it prints each stage's wall time and the CPU time (user + system) of its processes.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -60,11 +60,11 @@ stage() {
 
 run_tests() {
   # Debian's Python modules (astropy) live under /usr/bin/python3.
-  (cd "$top/build/test" && PATH="/usr/bin:$PATH" ctest --output-on-failure -j "$jobs" --timeout 600)
+  (cd "$top/build/ci" && PATH="/usr/bin:$PATH" ctest --output-on-failure -j "$jobs" --timeout 600)
 }
 
 stage dependencies "$top/scripts/install-deps.sh"
-stage build "$top/scripts/build.sh" test
+stage build "$top/scripts/build.sh" ci
 stage tests run_tests
 stage "fuzz build" "$top/scripts/build.sh" fuzz
 stage fuzzing "$top/scripts/fuzz.sh" --total "${FUZZ_SECONDS:-180}"

@@ -1,6 +1,9 @@
 #include "gains/AGainArray.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 #include "foundation/AFile.h"
 #include "foundation/ASort.h"
@@ -54,15 +57,20 @@ AGainArray::AGainArray(const AGainArray& o) : AObjArray<AGainArrayItem>(o), IFs_
 
 AGainArray& AGainArray::operator=(const AGainArray& o) {
   if (this == &o) return *this;
+  DropIndex();
   AObjArray<AGainArrayItem>::operator=(o);
   IFs_ = o.IFs_;
   S_ = o.S_;
   return *this;
 }
 
-int AGainArray::Add(const AGainArrayItem& item) { return AObjArray<AGainArrayItem>::Add(item); }
+int AGainArray::Add(const AGainArrayItem& item) {
+  DropIndex();
+  return AObjArray<AGainArrayItem>::Add(item);
+}
 
 int AGainArray::Add(const AGainItem& sol) {
+  DropIndex();
   if (sol.stokes < 0 || sol.stokes >= S_) return -1;
   int at = count_;
   for (int k = 0; k < count_; ++k) {
@@ -97,10 +105,12 @@ int AGainArray::Add(const AGainItem& sol) {
 }
 
 void AGainArray::SortByTime() {
+  DropIndex();
   if (count_ > 1) QuickSort(&data_, 0, count_ - 1, byTime);
 }
 
 void AGainArray::SortByTlsc() {
+  DropIndex();
   if (count_ > 1) QuickSort(&data_, 0, count_ - 1, byTlsc);
 }
 
@@ -131,6 +141,7 @@ int AGainArray::Load(ABFile& file) {
     return 0;
   IFs_ = dims[0];
   S_ = dims[1];
+  DropIndex();
   Free();
   int32_t n = 0;
   if (!file.ReadL(&n, sizeof(n)) || n < 0 || (int64_t)n > file.Remaining() / kItemMinBytes) return 0;
@@ -146,11 +157,56 @@ int AGainArray::Load(ABFile& file) {
   return 1;
 }
 
+// The items of each (source, antenna) in array order, with their ends; bisection needs the ends ascending.
+struct AGainArray::TlscIndex {
+  struct List {
+    std::vector<int> items;
+    std::vector<double> ends;
+    bool ascending = true;
+  };
+  const AGainArrayItem* data = nullptr;
+  int count = 0;
+  std::unordered_map<int64_t, List> lists;
+  static int64_t Key(int source, int antenna) { return (int64_t)source << 32 | (uint32_t)antenna; }
+};
+
+void AGainArray::BuildIndex() {
+  auto index = std::make_shared<TlscIndex>();
+  index->data = data_, index->count = count_;
+  for (int k = 0; k < count_; ++k) {
+    TlscIndex::List& l = index->lists[TlscIndex::Key(data_[k].source, data_[k].antenna)];
+    const double end = data_[k].time + data_[k].length;
+    if (!l.ends.empty() && !(end >= l.ends.back())) l.ascending = false;
+    l.items.push_back(k);
+    l.ends.push_back(end);
+  }
+  index_ = std::move(index);
+}
+
 int AGainArray::SearchForTlsc(AUVXGroup& group, int antenna, int, int source) {
   if (source < 0) source = group.source;
   double t = group.time;
   int fq = group.fqSel;
   int found = 0;
+  auto matches = [&](const AGainArrayItem& it) { return it.freqSel < 0 || it.freqSel == fq; };
+  if (index_ && index_->data == data_ && index_->count == count_) {
+    const auto at = index_->lists.find(TlscIndex::Key(source, antenna));
+    if (at == index_->lists.end()) return 0;
+    const TlscIndex::List& l = at->second;
+    size_t from = 0;
+    if (l.ascending && std::isfinite(t)) {
+      // Items ending well before t cannot hold it; the test itself is the one of the pass over all.
+      const double margin = 1e-9 * (std::fabs(t) + 1);
+      from = (size_t)(std::lower_bound(l.ends.begin(), l.ends.end(), t - margin) - l.ends.begin());
+    }
+    for (size_t j = from; j < l.items.size(); ++j) {
+      const AGainArrayItem& it = data_[l.items[j]];
+      if (matches(it) && t - it.time < it.length) return l.items[j] + 1;
+    }
+    for (size_t j = l.items.size(); j-- > 0;)
+      if (matches(data_[l.items[j]])) return ~l.items[j];
+    return 0;
+  }
   for (int k = 0; k < count_; ++k) {
     const AGainArrayItem& it = data_[k];
     if (it.source != source || (it.freqSel >= 0 && it.freqSel != fq) || it.antenna != antenna) continue;
@@ -160,10 +216,84 @@ int AGainArray::SearchForTlsc(AUVXGroup& group, int antenna, int, int source) {
   return found;
 }
 
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+// The difference b - a of two phases along the shorter arc.
+double shorterArc(double a, double b) {
+  double d = std::remainder(b - a, kTwoPi);
+  return std::isfinite(d) ? d : 0.0;
+}
+
+// One parameter record at a time t: its terms in the time offset folded into the constant and frequency terms,
+// c[0..1] the constant, c[2..3] the df term and c[4..5] the df^2 term (pairs for model 0, first of each for model 1).
+void atTime(const AGainParItem& p, double t, double out[6]) {
+  const double dt = t - p.t0;
+  for (int h = 0; h < 2; ++h) {
+    out[h] = p.c[h] + p.c[2 + h] * dt + p.c[8 + h] * dt * dt;
+    out[2 + h] = p.c[4 + h] + p.c[6 + h] * dt;
+    out[4 + h] = p.c[10 + h];
+  }
+}
+
+// The gain between the end of a and the start of b at t: amplitude and phase linear in time, the phase along the
+// shorter arc, the frequency terms blended alike; the result is referred to t. Items of different models give
+// the nearer one.
+AGainArrayItem* between(const AGainArrayItem& a, const AGainArrayItem& b, double t) {
+  const double t1 = a.end(), t2 = b.time;
+  const double q = t2 > t1 ? (t - t1) / (t2 - t1) : 0.0;
+  if (a.model != b.model) return new AGainArrayItem(q < 0.5 ? a : b);
+  AGainArrayItem* g = new AGainArrayItem(a);
+  g->time = t1;
+  g->length = t2 - t1;
+  const int n = a.pars.count() < b.pars.count() ? a.pars.count() : b.pars.count();
+  for (int k = 0; k < n; ++k) {
+    const AGainParItem &pa = a.pars(k), &pb = b.pars(k);
+    AGainParItem& out = g->pars(k);
+    out = AGainParItem();
+    out.t0 = t;
+    out.f0 = pa.f0 + (pb.f0 - pa.f0) * q;
+    if (a.model != 0 && a.model != 1) {  // dispersive (c0), or a leakage pair (c0, c1): blended linearly
+      for (int j = 0; j < 2; ++j) out.c[j] = (float)(pa.c[j] + (pb.c[j] - pa.c[j]) * q);
+      continue;
+    }
+    double A[6], B[6];
+    atTime(pa, t1, A);
+    atTime(pb, t2, B);
+    for (int j = 2; j < 6; ++j) out.c[j == 2 || j == 3 ? j + 2 : j + 6] = (float)(A[j] + (B[j] - A[j]) * q);
+    if (a.model == 1) {
+      out.c[0] = (float)(A[0] + shorterArc(A[0], B[0]) * q);
+      continue;
+    }
+    const std::complex<double> ga(A[0], A[1]), gb(B[0], B[1]);
+    const double amp = std::abs(ga) + (std::abs(gb) - std::abs(ga)) * q;
+    const double ph = std::arg(ga) + shorterArc(std::arg(ga), std::arg(gb)) * q;
+    out.c[0] = (float)(amp * std::cos(ph));
+    out.c[1] = (float)(amp * std::sin(ph));
+  }
+  return g;
+}
+
+}  // namespace
+
 AGainArrayItem* AGainArray::GetGainForTlscLinear(AUVXGroup& group, int antenna, int source) {
   int r = SearchForTlsc(group, antenna, 0, source);
   if (r == 0) return nullptr;
-  if (r > 0) return new AGainArrayItem(data_[r - 1]);
+  if (r > 0) {
+    const AGainArrayItem& next = data_[r - 1];
+    const double t = group.time;
+    if (t < next.time) {
+      // In a gap: the latest earlier solution of the antenna that ended by t, if any.
+      const int src = source < 0 ? group.source : source;
+      for (int k = r - 2; k >= 0; --k) {
+        const AGainArrayItem& it = data_[k];
+        if (it.source != src || (it.freqSel >= 0 && it.freqSel != group.fqSel) || it.antenna != antenna) continue;
+        if (it.end() <= t) return between(it, next, t);
+      }
+    }
+    return new AGainArrayItem(next);
+  }
   AGainArrayItem* g = new AGainArrayItem(data_[~r]);
   double t = group.time;
   if (t == g->end()) return g;

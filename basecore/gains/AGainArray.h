@@ -3,6 +3,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "foundation/AArray.h"
 #include "gains/AGainArrayItem.h"
@@ -58,6 +59,12 @@ public:
   // a product without such a mapping are left as they are and counted for ReportLinearErrors.
   int Linear(AUVXGroup& group, AUVXVisibility& vis, AUVXFqTbl& fq, int source, int ampl, int phase,
              AUVXStokes& dataStokes, AUVXStokes& gainStokes);
+  // For a run that applies the array while nothing changes it: the items listed by source and antenna, so that
+  // a record's solution is found among its antenna's items by bisection instead of a pass over all. Add, Load,
+  // the sorts and assignment drop the lists, and so does any change of the items' storage; an item changed in
+  // place afterwards needs another call.
+  void BuildIndex();
+  void DropIndex() { index_.reset(); }
   // Values left unchanged for want of a Stokes mapping since the last report.
   int LinearErrors() const { return linErrs_.load(); }
   // At the end of a run: one message with the first such product code and the count, when
@@ -68,7 +75,11 @@ protected:
   // index + 1 of the solution of the antenna that ends after the record time; else the
   // complement of the last one that ended before it, or 0 when there is none.
   int SearchForTlsc(AUVXGroup& group, int antenna, int unused, int source);
-  // The solution for a record as a new item (the caller deletes it), or null.
+  // The solution for a record as a new item (the caller deletes it), or null: the item that covers the record's
+  // time; in a gap between two items of the antenna, the gain interpolated linearly in time from the earlier at
+  // its end to the later at its start (amplitude and phase apart, the phase along the shorter arc; items of any
+  // other model have their first two coefficients blended linearly); before the
+  // first item that one, after the last that one on its own interval grid.
   AGainArrayItem* GetGainForTlscLinear(AUVXGroup& group, int antenna, int source);
 
   int applyGains(AUVXGroup& group, AUVXVisibility& vis, const AUVXFqTbl& fq, int source, int ampl, int phase,
@@ -76,6 +87,8 @@ protected:
 
   int IFs_;
   int S_;
+  struct TlscIndex;
+  std::shared_ptr<const TlscIndex> index_;
   // Safe to count from several threads applying the same array.
   std::atomic<int> linErrs_{0};
   std::atomic<int> linCode_{0};

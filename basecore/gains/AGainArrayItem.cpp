@@ -24,6 +24,26 @@ int AGainArrayItem::Load(ABFile& file) {
   return pars.Load(file);
 }
 
+void AGainArrayItem::Gains(int index, double t, double f0, double step, int n, std::complex<double>* out) const {
+  if (model != 1 || index < 0 || index >= pars.count() || n < 3) {
+    for (int c = 0; c < n; ++c) out[c] = Gain(index, t, f0 + c * step);
+    return;
+  }
+  // phi(c) = a0 + a1 c + a2 c^2 over the channels: z(c + 1) = z(c) w(c), w(c + 1) = w(c) e^{2 i a2}.
+  const AGainParItem& p = pars(index);
+  const float* k = p.c;
+  const double dt = t - p.t0, d0 = f0 - p.f0;
+  const double P0 = (double)k[0] + k[2] * dt + k[8] * dt * dt, P1 = k[4] + (double)k[6] * dt, P2 = k[10];
+  const double a0 = P0 + P1 * d0 + P2 * d0 * d0, a1 = step * (P1 + 2 * P2 * d0), a2 = P2 * step * step;
+  std::complex<double> z = std::polar(1.0, a0), w = std::polar(1.0, a1 + a2);
+  const std::complex<double> r = std::polar(1.0, 2 * a2);
+  for (int c = 0; c < n; ++c) {
+    out[c] = z;
+    z *= w;
+    w *= r;
+  }
+}
+
 std::complex<double> AGainArrayItem::Gain(int index, double t, double f) const {
   if (index < 0 || index >= pars.count()) return {1.0, 0.0};
   const AGainParItem& p = pars(index);

@@ -23,6 +23,10 @@ public:
   // outside the list.
   std::complex<double> Gain(int index, double t, double f) const;
 
+  // Gain(index, t, f0 + c step) for the channels c = 0 .. n - 1 into out; the phase polynomial of model 1 is stepped
+  // from channel to channel by phasor products instead of a sine and cosine each.
+  void Gains(int index, double t, double f0, double step, int n, std::complex<double>* out) const;
+
   double end() const { return time + length; }
 
   double time;       // start of the interval

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <complex>
 #include <memory>
+#include <vector>
 
 #include "gains/AGainArray.h"
 #include "zid/AUVXFqTbl.h"
@@ -56,6 +57,19 @@ int AGainArray::applyGains(AUVXGroup& group, AUVXVisibility& vis, const AUVXFqTb
   int nIF = vis.IFs() > 1 ? vis.IFs() : 1;
   if (nIF > IFs_) nIF = IFs_;
   int nC = vis.channels();
+  // Each antenna's gains over the channels of an IF and gain product, worked out once per record.
+  thread_local std::vector<std::complex<double>> rows[2];
+  thread_local std::vector<char> have[2];
+  const AGainArrayItem* items[2] = {g1.get(), g2.get()};
+  for (int a = 0; a < 2; ++a) {
+    rows[a].resize((size_t)items[a]->pars.count() * (size_t)nC);
+    have[a].assign((size_t)items[a]->pars.count(), 0);
+  }
+  auto row = [&](int a, int p, double f0, double step) {
+    std::complex<double>* r = rows[a].data() + (size_t)p * (size_t)nC;
+    if (!have[a][(size_t)p]) items[a]->Gains(p, t, f0, step, nC, r), have[a][(size_t)p] = 1;
+    return r;
+  };
 
   for (int s = 0; s < nS; ++s) {
     int q1 = s, q2 = s;
@@ -68,29 +82,35 @@ int AGainArray::applyGains(AUVXGroup& group, AUVXVisibility& vis, const AUVXFqTb
         continue;
       }
     }
-    for (int i = 0; i < nIF; ++i)
+    for (int i = 0; i < nIF; ++i) {
+      if (unmapped) {
+        for (int c = 0; c < nC; ++c)
+          if (vis(c, i, s).weight > 0 && linErrs_.fetch_add(1) == 0) linCode_.store(unmapped);
+        continue;
+      }
+      int p1 = Index(i, q1), p2 = Index(i, q2);
+      if (p1 >= g1->pars.count() || p2 >= g2->pars.count()) continue;
+      // Per value u = conj(g1) g2: the phase moves by arg g2 - arg g1 = arg u and the amplitude divides by
+      // |g1| |g2| = |u|; both at once multiply by u / |u|^2.
+      const double f0 = fq.GetFreq(0, i, fs), step = nC > 1 ? fq.GetFreq(1, i, fs) - f0 : 0.0;
+      const std::complex<double>* r1 = row(0, p1, f0, step);
+      const std::complex<double>* r2 = row(1, p2, f0, step);
       for (int c = 0; c < nC; ++c) {
         AUVXComplex& v = vis(c, i, s);
         if (!(v.weight > 0)) continue;
-        if (unmapped) {
-          if (linErrs_.fetch_add(1) == 0) linCode_.store(unmapped);
-          continue;
+        const std::complex<double> u = std::conj(r1[c]) * r2[c];
+        const double n = std::norm(u);
+        std::complex<double> z(v.re, v.im);
+        if (ampl || phase) {
+          if (!(n > 0) || !std::isfinite(n)) continue;  // no amplitude or phase to take
+          if (ampl && phase) z *= u * (1 / n);
+          else if (ampl) z *= 1 / std::sqrt(n);
+          else z *= u * (1 / std::sqrt(n));
         }
-        int p1 = Index(i, q1), p2 = Index(i, q2);
-        if (p1 >= g1->pars.count() || p2 >= g2->pars.count()) continue;
-        double f = fq.GetFreq(c, i, fs);
-        std::complex<double> G1 = g1->Gain(p1, t, f), G2 = g2->Gain(p2, t, f);
-        float A = std::sqrt(v.re * v.re + v.im * v.im);
-        float phi = std::atan2(v.im, v.re);
-        if (ampl) {
-          double d = std::abs(G1) * std::abs(G2);
-          if (!(d > 0) || !std::isfinite(d)) continue;  // no amplitude to divide by
-          A = (float)(A / d);
-        }
-        if (phase) phi = (float)(phi - (std::arg(G1) - std::arg(G2)));
-        v.re = A * std::cos(phi);
-        v.im = A * std::sin(phi);
+        v.re = (float)z.real();
+        v.im = (float)z.imag();
       }
+    }
   }
   return 1;
 }

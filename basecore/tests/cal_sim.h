@@ -19,6 +19,7 @@
 // Q = (RL + LR) / 2, U = (RL - LR) / 2i, V = (RR - LL) / 2. (u, v, w) are those of station a minus
 // station b; the local hour angle is GMST + east longitude - RA, the latitude geocentric.
 #pragma once
+#include <array>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -108,6 +109,7 @@ struct Observation {
   double freq0 = 4.8e9, ifStep = 16e6, chanStep = 2e6, setupStep = 3.6e9;  // Hz
   std::vector<int> stokes = {-1, -2, -3, -4};  // RR, LL, RL, LR; or any of I 1, Q 2, U 3, V 4
   bool autos = true;
+  bool feedRotation = true;     // false: feeds that do not turn with the parallactic angle
   double timeStep = 10;         // s
   double obsDate = 2460000.5;   // Julian date of time 0, at 0h UT
   bool correlation = true;      // correlation coefficients; false: Jy
@@ -118,6 +120,8 @@ struct Observation {
   // Optional tables.
   bool withSL = false, withAI = false, withGC = false, withTY = false, withBP = false;
   int bpSource = 0;             // source id of the "BP" rows; 0: the first source
+  double bpWeight2 = 1;         // WEIGHT 2 of every "BP" point (WEIGHT 1 is 1)
+  bool bpZeroRows = false;      // beside every "BP" row one at time 0 with WEIGHT 1 = 0 and a wrong bandpass
 
   // Injected, sized by Resize: a = antenna - 1, p = 0 R / 1 L, s = setup - 1, i = IF, c = channel.
   std::vector<Gain> gains;                 // (a, p, s, i)
@@ -128,6 +132,14 @@ struct Observation {
   std::vector<double> dpfu;                // (a, p), K/Jy
   std::vector<GainCurve> gainCurves;       // (a)
   std::vector<int> levels;                 // (a): quantisation levels; 0 none
+  // (a, p): delay terms x0..x4 of tau(t, m) = (x0 t^2 + x1 t + x2) m + x3 t + x4 (seconds; t the record time, m the
+  // air mass of the source at the antenna); empty: none.
+  std::vector<std::array<double, 5>> atmosphere;
+  double Atmosphere(int ant, int p, double t, double m) const {
+    if (atmosphere.empty()) return 0;
+    const std::array<double, 5>& x = atmosphere[(size_t)(ant - 1) * 2 + p];
+    return (x[0] * t * t + x[1] * t + x[2]) * m + x[3] * t + x[4];
+  }
 
   int antennas() const { return (int)stations.size(); }
   int ifCount() const { return IFs > 0 ? IFs : 1; }
@@ -184,6 +196,11 @@ inline Pointing Look(const Observation& o, const Station& st, const Source& src,
   const double se = std::sin(lat) * std::sin(d) + std::cos(lat) * std::cos(d) * std::cos(H);
   const double chi = std::atan2(std::cos(lat) * std::sin(H), std::sin(lat) * std::cos(d) - std::cos(lat) * std::sin(d) * std::cos(H));
   return {H, std::asin(std::max(-1.0, std::min(1.0, se))), chi};
+}
+
+// 1 / sin(elevation) of a source at an antenna.
+inline double AirMassAt(const Observation& o, int ant, const Source& src, double t) {
+  return 1 / std::sin(Look(o, o.stations[(size_t)ant - 1], src, t).elevation);
 }
 
 // (u, v, w) in seconds of station a minus station b.
@@ -256,7 +273,8 @@ inline void MakeRecord(const Observation& o, const Scan& sc, double t, int a, in
   g.time = t;
   g.ant1 = (int8_t)a, g.ant2 = (int8_t)b;
   const bool cross = a != b;
-  const double chiA = Look(o, sa, src, t).parallactic, chiB = Look(o, sb, src, t).parallactic;
+  const double chiA = o.feedRotation ? Look(o, sa, src, t).parallactic : 0;
+  const double chiB = o.feedRotation ? Look(o, sb, src, t).parallactic : 0;
   const cplx i1(0, 1);
   const double eff = cross ? std::sqrt(Efficiency(o.levels[(size_t)a - 1]) * Efficiency(o.levels[(size_t)b - 1])) : 1;
   for (int i = 0; i < o.ifCount(); ++i) {
@@ -291,7 +309,9 @@ inline void MakeRecord(const Observation& o, const Scan& sc, double t, int a, in
         const int ant = e ? b : a;
         for (int p = 0; p < 2; ++p) {
           const Gain& gn = o.gain(ant, p, sc.setup, i);
-          const double ph = gn.phase + 2 * kPi * (gn.rate * t - gn.delay * (f - o.refFreq())) - o.dispersive[(size_t)ant - 1] / f;
+          double ph = gn.phase + 2 * kPi * (gn.rate * t - gn.delay * (f - o.refFreq())) - o.dispersive[(size_t)ant - 1] / f;
+          if (!o.atmosphere.empty())
+            ph -= 2 * kPi * o.Atmosphere(ant, p, t, AirMassAt(o, ant, src, t)) * (f - o.refFreq());
           z[e][p] = std::polar(gn.amp, ph) * o.band(ant, p, sc.setup, i, c);
         }
       }
@@ -523,26 +543,28 @@ inline AUVXTable* BPTable(const Observation& o) {
     t->AddColumn(("REAL " + n).c_str(), "", Fmt(P, "E").c_str());
     t->AddColumn(("IMAG " + n).c_str(), "", Fmt(P, "E").c_str());
   }
-  t->SetRows(o.antennas() * o.setups);
+  const int copies = o.bpZeroRows ? 2 : 1;
+  t->SetRows(o.antennas() * o.setups * copies);
   const double end = ObservationEnd(o) / 86400;
   const int source = o.bpSource ? o.bpSource : o.sources.front().id;
   for (int a = 1, r = 0; a <= o.antennas(); ++a)
-    for (int s = 1; s <= o.setups; ++s, ++r) {
-      t->SetNumber(r, 0, 0, end / 2);
+    for (int s = 1; s <= o.setups * copies; ++s, ++r) {
+      const bool bogus = s > o.setups;
+      t->SetNumber(r, 0, 0, bogus ? 0.0 : end / 2);
       t->SetNumber(r, 1, 0, end);
       t->SetNumber(r, 2, 0, source);
       t->SetNumber(r, 3, 0, 1);
       t->SetNumber(r, 4, 0, a);
       t->SetNumber(r, 5, 0, o.chanStep * o.channels);
       for (int i = 0; i < I; ++i) t->SetNumber(r, 6, i, 0);
-      t->SetNumber(r, 7, 0, s);
+      t->SetNumber(r, 7, 0, bogus ? s - o.setups : s);
       for (int p = 0; p < 2; ++p) {
         t->SetNumber(r, 8 + 4 * p, 0, 1);
         for (int i = 0; i < I; ++i)
           for (int c = 0; c < o.channels; ++c) {
-            const cplx B = o.band(a, p, s, i, c);
+            const cplx B = bogus ? cplx(3, 1) : o.band(a, p, s, i, c);
             const int k = i * o.channels + c;
-            t->SetNumber(r, 9 + 4 * p, k, 1);
+            t->SetNumber(r, 9 + 4 * p, k, bogus && p == 0 ? 0 : p == 1 ? o.bpWeight2 : 1);
             t->SetNumber(r, 10 + 4 * p, k, B.real());
             t->SetNumber(r, 11 + 4 * p, k, B.imag());
           }
@@ -847,6 +869,173 @@ inline Observation BandpassArray(bool smooth, unsigned seed) {
           o.band(a, p, 1, i, c) = std::polar(amp, ph);
         }
       }
+  return o;
+}
+
+// Phase referencing: a 1.5 Jy point calibrator (source 1, "PHCAL") and a 0.7 Jy target with a 0.3 Jy component
+// 2 mas beside it (source 2, "TARGET") in the same direction, in alternating 5-minute scans (seven, calibrator first
+// and last), 6 antennas, 2 IFs x 16 channels, RR/LL/RL/LR in Jy, records every 30 s, autocorrelations. Per
+// antenna, hand and IF a gain of amplitude 0.8 to 1.2 whose phase starts anywhere and drifts linearly by up to
+// 90 degrees per hour.
+inline Observation PhaseReference(unsigned seed) {
+  Observation o = Layout();
+  o.stations.clear();
+  for (const char* n : {"BR", "FD", "KP", "LA", "NL", "OV"})
+    for (const Station& s : RealStations())
+      if (s.name == n) o.stations.push_back(s);
+  o.setups = 1, o.IFs = 2, o.channels = 16;
+  o.correlation = false;
+  o.timeStep = 30;
+  const Source cal = o.sources[0];
+  o.sources = {{1, "PHCAL", cal.ra, cal.dec, 1.5, 0, 0, 0, {}},
+               {2, "TARGET", cal.ra, cal.dec, 0.7, 0, 0, 0, {{0.3, 0.002, -0.0015}}}};
+  o.scans.clear();
+  for (int k = 0; k < 7; ++k) o.scans.push_back({1 + k % 2, 1, 300.0 * k, 300.0});
+  o.Resize();
+  std::mt19937 gen(seed);
+  auto uni = [&](double lo, double hi) { return lo + (hi - lo) * ((gen() + 0.5) / 4294967296.0); };
+  for (Gain& g : o.gains) g = {uni(0.8, 1.2), uni(-kPi, kPi), uni(-0.25, 0.25) / 3600, 0};
+  return o;
+}
+
+// The ionosphere's layout: 6 antennas, 8 IFs of 1 channel over 1.40-1.70 GHz, RR/LL/RL/LR in Jy, feeds that do not
+// turn, a 1.5 Jy point calibrator (source 1, "IONCAL") and a 0.7 Jy point target (source 2, "TARGET") at the same
+// place in alternating 5-minute scans (calibrator first and last), records every 30 s, no autocorrelations. Per
+// antenna a phase A_a / f + B_a f: A_a (dispersive, rad Hz) up to +-3e9 with |A_a - A_1| / 1.4 GHz < pi, and B_a
+// up to +-1e-10 rad/Hz (B_a f below 0.17 rad), the same for both hands; DispersiveOf and LinearOf give them.
+inline double LinearOf(const Observation& o, int ant) { return -2 * kPi * o.gain(ant, 0, 1, 0).delay; }
+inline double DispersiveOf(const Observation& o, int ant) { return -o.dispersive[(size_t)ant - 1]; }
+inline Observation Ionosphere(unsigned seed) {
+  Observation o = Layout();
+  o.stations.clear();
+  for (const char* n : {"BR", "FD", "KP", "LA", "NL", "OV"})
+    for (const Station& s : RealStations())
+      if (s.name == n) o.stations.push_back(s);
+  o.setups = 1, o.IFs = 8, o.channels = 1;
+  o.freq0 = 1.4e9, o.ifStep = 0.3e9 / 7, o.chanStep = 0.3e9 / 7;
+  o.correlation = false, o.autos = false, o.feedRotation = false;
+  o.timeStep = 30;
+  const Source cal = o.sources[0];
+  o.sources = {{1, "IONCAL", cal.ra, cal.dec, 1.5, 0, 0, 0, {}}, {2, "TARGET", cal.ra, cal.dec, 0.7, 0, 0, 0, {}}};
+  o.scans.clear();
+  for (int k = 0; k < 5; ++k) o.scans.push_back({1 + k % 2, 1, 300.0 * k, 300.0});
+  o.Resize();
+  std::mt19937 gen(seed);
+  auto uni = [&](double lo, double hi) { return lo + (hi - lo) * ((gen() + 0.5) / 4294967296.0); };
+  for (int a = 1; a <= o.antennas(); ++a) {
+    const double A = a == 1 ? uni(-0.8e9, 0.8e9) : uni(-3e9, 3e9), B = uni(-1e-10, 1e-10);
+    o.dispersive[(size_t)a - 1] = -A;
+    for (int p = 0; p < 2; ++p)
+      for (int i = 0; i < o.ifCount(); ++i) {
+        Gain& g = o.gain(a, p, 1, i);
+        g.delay = -B / (2 * kPi), g.phase = B * o.refFreq();  // 2 pi (-delay (f - ref)) + phase = B f
+      }
+  }
+  return o;
+}
+
+// The atmosphere's layout: channel-averaged data (4 IFs of 1 channel from 8.4 GHz, 32 MHz apart) of 6 antennas,
+// RR/LL/RL/LR in Jy, feeds that do not turn, no autocorrelations, records every 60 s over four hours: two point
+// calibrators (source 1 "ATMCAL1" high, source 2 "ATMCAL2" low) and a target (source 3) between them, each with
+// a few percent of linear polarisation, in 10-minute scans CAL1, TARGET, CAL2, TARGET, ... Per antenna and hand a
+// constant phase per IF and delays tau(t, m) = (x0 t^2 + x1 t + x2) m + x3 t + x4: a zenith delay of 2 to 9 ns
+// drifting by up to 0.4 ns an hour, a clock of up to 3 ns drifting by up to 0.2 ns an hour, the L clock within
+// 0.3 ns of the R one.
+inline Observation Atmosphere(unsigned seed) {
+  Observation o = Layout();
+  o.stations.clear();
+  for (const char* n : {"BR", "FD", "KP", "LA", "NL", "OV"})
+    for (const Station& s : RealStations())
+      if (s.name == n) o.stations.push_back(s);
+  o.setups = 1, o.IFs = 4, o.channels = 1;
+  o.freq0 = 8.4e9, o.ifStep = 32e6, o.chanStep = 32e6;
+  o.correlation = false, o.autos = false, o.feedRotation = false;
+  o.timeStep = 60;
+  const double ra0 = o.sources[0].ra;
+  o.sources = {{1, "ATMCAL1", std::fmod(ra0 + 30, 360.0), 62.0, 1.5, 0.04, 0.02, 0, {}},
+               {2, "ATMCAL2", std::fmod(ra0 + 50, 360.0), 12.0, 1.1, -0.02, 0.03, 0, {}},
+               {3, "TARGET", std::fmod(ra0 + 40, 360.0), 35.0, 0.6, 0.02, -0.015, 0, {}}};
+  o.scans.clear();
+  const int order[4] = {1, 3, 2, 3};
+  for (int k = 0; k < 24; ++k) o.scans.push_back({order[k % 4], 1, 600.0 * k, 600.0});
+  o.Resize();
+  std::mt19937 gen(seed);
+  auto uni = [&](double lo, double hi) { return lo + (hi - lo) * ((gen() + 0.5) / 4294967296.0); };
+  for (Gain& g : o.gains) g.phase = uni(-kPi, kPi);
+  o.atmosphere.resize((size_t)o.antennas() * 2);
+  for (int a = 1; a <= o.antennas(); ++a) {
+    const std::array<double, 5> x = {uni(-1e-17, 1e-17), uni(-1.1e-13, 1.1e-13), uni(2e-9, 9e-9), uni(-5.5e-14, 5.5e-14),
+                                     uni(-3e-9, 3e-9)};
+    o.atmosphere[(size_t)(a - 1) * 2] = x;
+    std::array<double, 5> l = x;
+    l[4] += uni(-3e-10, 3e-10);
+    l[3] += uni(-1e-14, 1e-14);
+    o.atmosphere[(size_t)(a - 1) * 2 + 1] = l;
+  }
+  return o;
+}
+
+// A compact array for flux calibration: six stations within 7 km of "LA", a 10 Jy point calibrator (source 1,
+// "FLUXCAL") and a 2.5 Jy target with 4 % linear polarisation (source 2, "SCIENCE") beside it, setups 1 and 2
+// (the calibrator only in setup 1), 2 IFs x 16 channels, RR/LL/RL/LR uncalibrated, records every 10 s. Every
+// antenna's gain amplitude is 0.05 in R and 0.04 in L, its phase constant, drawn per antenna, hand and IF.
+inline Observation CompactArray(unsigned seed) {
+  Observation o = Layout();
+  Station la = o.stations[2];
+  for (const Station& s : RealStations())
+    if (s.name == "LA") la = s;
+  o.stations.clear();
+  const double off[6][3] = {{0, 0, 0}, {3000, 1000, -500}, {-2000, 4000, 1500}, {5000, -3000, 2000},
+                            {-4000, -2000, -1000}, {1000, 6000, 3000}};
+  for (int k = 0; k < 6; ++k)
+    o.stations.push_back({"C" + std::to_string(k + 1), la.X + off[k][0], la.Y + off[k][1], la.Z + off[k][2]});
+  o.setups = 2, o.IFs = 2, o.channels = 16;
+  o.correlation = false;
+  const Source cal = o.sources[0];
+  o.sources = {{1, "FLUXCAL", cal.ra, cal.dec, 10.0, 0, 0, 0, {}},
+               {2, "SCIENCE", cal.ra + 0.5, cal.dec, 2.5, 0.08, 0.06, 0, {}}};
+  o.scans = {{1, 1, 0, 120}, {2, 1, 150, 120}, {2, 2, 300, 120}};
+  o.Resize();
+  std::mt19937 gen(seed);
+  auto uni = [&](double lo, double hi) { return lo + (hi - lo) * ((gen() + 0.5) / 4294967296.0); };
+  for (int a = 1; a <= o.antennas(); ++a)
+    for (int p = 0; p < 2; ++p)
+      for (int s = 1; s <= o.setups; ++s)
+        for (int i = 0; i < o.ifCount(); ++i) o.gain(a, p, s, i) = {p == 0 ? 0.05 : 0.04, uni(-kPi, kPi), 0, 0};
+  return o;
+}
+
+// Instrumental polarisation: 6 stations at spread latitudes and longitudes, a 1 Jy calibrator (source 1, "POLCAL")
+// with 3 % linear polarisation at 29 degrees and a 0.8 Jy target (source 2, "POLTGT") with 5 % at -40 degrees, in
+// alternating 10-minute scans over 8 hours around their transit (parallactic angles turning by tens of degrees),
+// 2 IFs x 4 channels, RR/LL/RL/LR in Jy, records every 30 s, no autocorrelations, gains 1. Leakage of modulus 0.04
+// to 0.06 at random phases for every antenna, hand and IF. sigma: thermal noise per component in Jy.
+inline Observation Polarisation(unsigned seed, double sigma = 0) {
+  Observation o = Layout();
+  o.stations.clear();
+  for (const char* n : {"BR", "HN", "MK", "SC", "EF", "FD"})
+    for (const Station& s : RealStations())
+      if (s.name == n) o.stations.push_back(s);
+  o.setups = 1, o.IFs = 2, o.channels = 4;
+  o.correlation = false, o.autos = false;
+  o.timeStep = 30;
+  const double span = 8 * 3600.0;
+  const double ra0 = std::fmod(std::fmod(jdToGMST(o.obsDate + span / 2 / 86400) / kDeg - 85.0, 360.0) + 360.0, 360.0);
+  const double m1 = 0.03, chi1 = 29 * kDeg, m2 = 0.05, chi2 = -40 * kDeg;
+  o.sources = {{1, "POLCAL", ra0, 40.0, 1.0, m1 * std::cos(2 * chi1), m1 * std::sin(2 * chi1), 0, {}},
+               {2, "POLTGT", std::fmod(ra0 + 10, 360.0), 25.0, 0.8, 0.8 * m2 * std::cos(2 * chi2),
+                0.8 * m2 * std::sin(2 * chi2), 0, {}}};
+  o.scans.clear();
+  for (int k = 0; k * 600.0 < span; ++k) o.scans.push_back({1 + k % 2, 1, 600.0 * k, 600.0});
+  o.noise = sigma * std::sqrt(2 * o.chanStep * o.timeStep);
+  o.seed = seed;
+  o.Resize();
+  std::mt19937 gen(seed);
+  auto uni = [&](double lo, double hi) { return lo + (hi - lo) * ((gen() + 0.5) / 4294967296.0); };
+  for (size_t k = 0; k < o.leakR.size(); ++k) {
+    o.leakR[k] = std::polar(uni(0.04, 0.06), uni(-kPi, kPi));
+    o.leakL[k] = std::polar(uni(0.04, 0.06), uni(-kPi, kPi));
+  }
   return o;
 }
 

@@ -40,6 +40,8 @@ struct Point {
   double flux;  // Jy
   double l;     // arcseconds to the east
   double m;     // arcseconds to the north
+  double index = 0;  // spectral index: the flux at f is flux (f / fref)^index when fref > 0
+  double fref = 0;   // Hz
 };
 
 // A run of records of one source in one frequency setup.
@@ -75,9 +77,13 @@ struct Observation {
   }
 };
 
-inline std::complex<double> skyAt(const std::vector<Point>& points, double u, double v) {
+// u, v in wavelengths at the frequency f (Hz; 0 takes every flux as it stands).
+inline std::complex<double> skyAt(const std::vector<Point>& points, double u, double v, double f = 0) {
   std::complex<double> s = 0;
-  for (const Point& p : points) s += p.flux * std::polar(1.0, 2 * kPi * (u * p.l + v * p.m) / kArcsec);
+  for (const Point& p : points) {
+    const double flux = p.fref > 0 && f > 0 ? p.flux * std::pow(f / p.fref, p.index) : p.flux;
+    s += flux * std::polar(1.0, 2 * kPi * (u * p.l + v * p.m) / kArcsec);
+  }
   return s;
 }
 
@@ -155,7 +161,7 @@ struct Recorder {
     for (int i = 0; i < IFs; ++i)
       for (int c = 0; c < s.channels; ++c) {
         double f = s.Freq(run.setup, i, c);
-        std::complex<double> V = skyAt(s.points, g.u() * f, g.v() * f);
+        std::complex<double> V = skyAt(s.points, g.u() * f, g.v() * f, f);
         for (int k = 0; k < (int)s.stokes.size(); ++k) vis(c, i, k) = AUVXComplex(V.real(), V.imag(), 1.0);
       }
     if (s.tweak) s.tweak(n, g, vis);

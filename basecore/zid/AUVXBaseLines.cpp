@@ -139,9 +139,10 @@ AUVXTable* AUVXBaseLines::ToZIDTable() const {
   return t;
 }
 
-AUVXBaseLineCheck::AUVXBaseLineCheck() : stamp_(1 << 16, 0) {}
+AUVXBaseLineCheck::AUVXBaseLineCheck() = default;
 
 void AUVXBaseLineCheck::Check(AUVXBaseLines& list, const AUVXGroup& g) {
+  if (stamp_.empty()) stamp_.assign(1 << 16, 0);  // at the first record: many checks see none
   size_t key = (size_t)(uint8_t)g.ant1 << 8 | (uint8_t)g.ant2;
   if (g.source != source_) {
     source_ = g.source;

@@ -106,7 +106,7 @@ public:
   void Check(AUVXBaseLines& list, const AUVXGroup& g);
 
 private:
-  std::vector<uint32_t> stamp_;  // per antenna pair, the source run it was met clear in
+  std::vector<uint32_t> stamp_;  // per antenna pair, the source run it was met clear in (made at the first record)
   uint32_t now_ = 1;
   int source_ = 1 << 20;  // no source number
 };

@@ -50,12 +50,6 @@ int AUVXFqTbl::Init(AUVXFile& file, int source) {
   return r;
 }
 
-namespace {
-int isSetupColumn(const zid::TableColumns& cols, int c) { return cols.has(c, "FRQSEL") || cols.has(c, "FREQID"); }
-int isOffsetColumn(const zid::TableColumns& cols, int c) { return cols.has(c, "IF FREQ") || cols.has(c, "BANDFREQ"); }
-int isWidthColumn(const zid::TableColumns& cols, int c) { return cols.has(c, "CH") && cols.has(c, "WIDTH"); }
-}  // namespace
-
 int AUVXFqTbl::FromTable(const AUVXTable& table, double reference) {
   zid::TableColumns cols(table);
   if (!cols.ok()) return 0;
@@ -73,12 +67,12 @@ int AUVXFqTbl::FromTable(const AUVXTable& table, double reference) {
     for (int i = 0; i < IFs_; ++i) items_((unsigned)r, (unsigned)i) = AUVXFqTblItem{reference, 0.0};
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols.columns(); ++c) {
-      if (isSetupColumn(cols, c)) {
+      if (zid::IsSetupColumn(cols, c)) {
         if (cols.repeat(c) > 0) ids_(r) = zid::RoundID(cols.number(r, c));
-      } else if (isOffsetColumn(cols, c)) {
+      } else if (zid::IsOffsetColumn(cols, c)) {
         for (int k = 0; k < cols.repeat(c) && k < IFs_; ++k)
           items_((unsigned)r, (unsigned)k).start = cols.number(r, c, k) + reference;
-      } else if (isWidthColumn(cols, c)) {
+      } else if (zid::IsWidthColumn(cols, c)) {
         for (int k = 0; k < cols.repeat(c) && k < IFs_; ++k) items_((unsigned)r, (unsigned)k).step = cols.number(r, c, k);
       }
     }

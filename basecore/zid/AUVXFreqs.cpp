@@ -12,14 +12,6 @@
 #include "zid/TableColumns.h"
 #include "zid/ZIDLayout.h"
 
-namespace {
-
-int isSetupColumn(const zid::TableColumns& cols, int c) { return cols.has(c, "FRQSEL") || cols.has(c, "FREQID"); }
-int isOffsetColumn(const zid::TableColumns& cols, int c) { return cols.has(c, "IF FREQ") || cols.has(c, "BANDFREQ"); }
-int isWidthColumn(const zid::TableColumns& cols, int c) { return cols.has(c, "CH") && cols.has(c, "WIDTH"); }
-
-}  // namespace
-
 AUVXFreqs::AUVXFreqs(int channels, int IFs) : AArray<double>(0, 0, 256) { Shape(channels, IFs); }
 
 AUVXFreqs::AUVXFreqs(AUVXFile& file, int setup) : AArray<double>(0, 0, 256) {
@@ -73,14 +65,14 @@ void AUVXFreqs::FromTable(const AUVXTable& table, int setup, double reference) {
   int row = 0;
   for (int r = 0, found = 0; r < cols.rows() && !found; ++r)
     for (int c = 0; c < cols.columns(); ++c)
-      if (isSetupColumn(cols, c) && cols.isNumber(c) && zid::RoundID(cols.number(r, c)) == setup) {
+      if (zid::IsSetupColumn(cols, c) && cols.isNumber(c) && zid::RoundID(cols.number(r, c)) == setup) {
         row = r;
         found = 1;
         break;
       }
   std::vector<double> offset((size_t)n, 0.0), width((size_t)n, 0.0);
   for (int c = 0; c < cols.columns(); ++c) {
-    std::vector<double>* into = isOffsetColumn(cols, c) ? &offset : (isWidthColumn(cols, c) ? &width : nullptr);
+    std::vector<double>* into = zid::IsOffsetColumn(cols, c) ? &offset : (zid::IsWidthColumn(cols, c) ? &width : nullptr);
     if (!into) continue;
     for (int k = 0; k < cols.repeat(c) && k < n; ++k) (*into)[(size_t)k] = cols.number(row, c, k);
   }

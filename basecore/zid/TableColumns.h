@@ -43,6 +43,11 @@ private:
   int ok_ = 0;
 };
 
+// The frequency table's columns by their names: the setup number, the band offsets, the channel widths.
+inline int IsSetupColumn(const TableColumns& cols, int c) { return cols.has(c, "FRQSEL") || cols.has(c, "FREQID"); }
+inline int IsOffsetColumn(const TableColumns& cols, int c) { return cols.has(c, "IF FREQ") || cols.has(c, "BANDFREQ"); }
+inline int IsWidthColumn(const TableColumns& cols, int c) { return cols.has(c, "CH") && cols.has(c, "WIDTH"); }
+
 // A number read from a table as an integer: value + 0.5, truncated, kept inside int.
 int RoundID(double v);
 // Copies text into a name field of size bytes: cut to size - 1 characters, NUL-filled.

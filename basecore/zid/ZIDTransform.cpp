@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -233,7 +234,7 @@ int ReadTable(AUVXFile& in, const AUVXTableItem e, AUVXTable& t) {
 
 }  // namespace
 
-int RunTransform(AUVXFile& in, AUVXFile& out, CProgressCtrl* progress, TransformHooks& hooks) {
+int RunTransform(AUVXFile& in, AUVXFile& out, CProgressCtrl* progress, TransformHooks& hooks, RecordSource* source) {
   AUVXHeader header;
   if (!header.load(in)) return Refuse(out, "the input header cannot be read");
   hooks.ChangeHeader(header, in);
@@ -244,7 +245,7 @@ int RunTransform(AUVXFile& in, AUVXFile& out, CProgressCtrl* progress, Transform
   AUVXBaseLineCheck pairs;
   AUVXMinMax ranges;
   ranges.init();
-  AUVXFastRead reader(&in, progress);
+  std::unique_ptr<AUVXFastRead> reader(source ? nullptr : new AUVXFastRead(&in, progress));
   AUVXVisibility vis(in);
   AUVXVisibility second;
   if (hooks.separateOutput) second.GrowBy(out);
@@ -259,7 +260,7 @@ int RunTransform(AUVXFile& in, AUVXFile& out, CProgressCtrl* progress, Transform
   AUVXGroup group;
   int record = 0, written = 0;
   double previous = 0, minStep = 1e38;
-  while (reader.GetUVGVis(group, vis, record)) {
+  while (source ? source->Next(group, vis, record) : reader->GetUVGVis(group, vis, record)) {
     if (hooks.IsCancel()) return Refuse(out, "cancelled");
     if (!hooks.Working(group, vis, values, record)) continue;
     group.check(ranges);
@@ -280,7 +281,7 @@ int RunTransform(AUVXFile& in, AUVXFile& out, CProgressCtrl* progress, Transform
     }
     ++written;
   }
-  if (reader.Failed()) return Refuse(out, "the input records could not be read whole");
+  if (source ? source->Failed() : reader->Failed()) return Refuse(out, "the input records could not be read whole");
   if (!writer.Flush()) return Refuse(out, "a record could not be written");
 
   header.count = written;

@@ -118,9 +118,21 @@ protected:
 // Clears a given cancel flag.
 void ClearFlag(int* flag);
 
-// Copies in to out through the hooks. On failure the output is marked failed (it will not be
-// marked complete) and 0 is returned.
-int RunTransform(AUVXFile& in, AUVXFile& out, CProgressCtrl* progress, TransformHooks& hooks);
+// Records a transform takes in place of reading the input itself.
+class RecordSource {
+public:
+  virtual ~RecordSource() = default;
+  // The next record: header, values (an object shaped by the input) and its number in the input
+  // from 0; 1, or 0 when none is left or the records cannot be had (see Failed).
+  virtual int Next(AUVXGroup& group, AUVXVisibility& vis, int& record) = 0;
+  virtual int Failed() const = 0;
+};
+
+// Copies in to out through the hooks, the records from source when one is given (progress is
+// then the source's). On failure the output is marked failed (it will not be marked complete)
+// and 0 is returned.
+int RunTransform(AUVXFile& in, AUVXFile& out, CProgressCtrl* progress, TransformHooks& hooks,
+                 RecordSource* source = nullptr);
 
 // The input's tables in directory order onto the output: "NX" from index (times shifted once by
 // the time of day of the observation date); with baselines, "BL" from them, "AN" without the

@@ -5,6 +5,8 @@
 
 #include "fitsimage/ConvCalendar.h"
 
+namespace calendar_test {
+
 namespace {
 
 struct DateCase {
@@ -54,3 +56,5 @@ TEST(ConvCalendar, InstantsWithoutADateAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace calendar_test

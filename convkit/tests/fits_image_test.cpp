@@ -17,6 +17,8 @@
 #include "kit/MapFileTarget.h"
 #include "maps/AMapFile.h"
 
+namespace fits_image_test {
+
 using namespace convtest;
 
 namespace {
@@ -372,3 +374,5 @@ TEST_F(FitsImageTest, AStoppedConversionDoesNotFillTheDeclaredImage) {
 }
 
 }  // namespace
+
+}  // namespace fits_image_test

@@ -15,14 +15,14 @@ Framekit_BTblDlg::~Framekit_BTblDlg() {
 
 BOOL Framekit_BTblDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  if (table) table->UpDateControl("", this, IDC_FK_PLACE, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP);
+  if (table) table->UpDateControl("", this, place, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP);
   return TRUE;
 }
 
 void Framekit_BTblDlg::OnPrint() {
   if (!table) return;
   APrinter printer(AfxGetApp());
-  APrintOut out("Table");
+  APrintOut out(jobName);
   out.SetPrintWindow(table);
   printer.Printing(&out);
 }

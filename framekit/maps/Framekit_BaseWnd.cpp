@@ -67,7 +67,7 @@ int Framekit_BaseWnd::LButtonDown(CPoint point) {
     return 1;
   }
   if (IsFlagSet(wfRectMode) && !tracker) {
-    auto* t = new Framekit_RectTracker;
+    Framekit_RectTracker* t = NewRectTracker();
     t->SetAxis(axis);
     t->pixels = rectPixels;
     t->owner = this;
@@ -180,6 +180,8 @@ void Framekit_BaseWnd::OnStatistics() {
 }
 
 void* Framekit_BaseWnd::GetStatistics(TMinMax&) { return nullptr; }
+
+Framekit_RectTracker* Framekit_BaseWnd::NewRectTracker() { return new Framekit_RectTracker; }
 
 void Framekit_BaseWnd::ShowStatInfo(void*) {}
 

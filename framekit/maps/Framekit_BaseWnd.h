@@ -34,6 +34,8 @@ public:
   virtual void amCut(CString& x1, CString& y1, CString& x2, CString& y2, CString& z1, CString& z2);
   virtual void* GetStatistics(TMinMax& range);
   virtual void ShowStatInfo(void* record);
+  // The tracker a new rectangle is drawn with.
+  virtual Framekit_RectTracker* NewRectTracker();
 
   int GetMenuID() override { return IDR_FK_WND_MENU; }
   void amMenuParse(CMenu* popup) override;

@@ -43,6 +43,7 @@ bool ABPass_Base::Init(AUVXHeader& header, AUVXAntenns& antenns, int sourceId) {
   m_pHeader = &header;
   m_antenns = &antenns;
   m_sourceId = sourceId;
+  m_divisorsFor = -1;
   m_nPol = 0;
   for (int k = 0; k < header.stokes.count(); ++k) {
     const int c = header.stokes(k);
@@ -150,6 +151,63 @@ int ABPass_Base::SearchIndex(const double& t, int tlsc, int& before, int& after)
   return db < da ? before : after;
 }
 
+const ABPass_Base::PairDivisors* ABPass_Base::Divisors(int i1, int i2, AUVXVisibility& vis) {
+  // Solutions are only ever added: a new one, or a first pass after a long run of pairs, starts afresh.
+  if (m_divisorsFor != m_solutions.count() || m_divisorIndex.size() > 1024) {
+    m_divisorIndex.clear();
+    m_divisors.clear();
+    m_divisorsFor = m_solutions.count();
+  }
+  const int64_t key = (int64_t)i1 << 32 | (uint32_t)i2;
+  const int ifs = std::max(vis.IFs(), 1), chans = vis.channels(), nStokes = vis.stokes();
+  ABPassGain* a = i1 >= 0 ? m_solutions(i1) : nullptr;
+  ABPassGain* b = i2 >= 0 ? m_solutions(i2) : nullptr;
+  auto found = m_divisorIndex.find(key);
+  if (found != m_divisorIndex.end()) {
+    PairDivisors& d = m_divisors[found->second];
+    if (d.a == a && d.b == b && d.ifs == ifs && d.channels == chans && d.stokes == nStokes) return &d;
+    m_divisorIndex.erase(found);
+  }
+  PairDivisors d;
+  d.a = a, d.b = b;
+  d.ifs = ifs, d.channels = chans, d.stokes = nStokes;
+  const size_t n = (size_t)ifs * (size_t)chans * (size_t)nStokes;
+  d.factor.assign(n, std::complex<double>(1, 0));
+  d.kind.assign(n, kLeave);
+  for (int k = 0; k < nStokes; ++k) {
+    const int c = m_pHeader->stokes(k);
+    int s1, s2;
+    if (c == -1 || c == -5) s1 = s2 = 0;
+    else if (c == -2 || c == -6) s1 = s2 = std::max(m_nPol - 1, 0);
+    else if (c == -3 || c == -7) s1 = 0, s2 = 1;
+    else s1 = 1, s2 = 0;
+    // Without a second parallel hand the cross hands have no gain of their own: they stay as they are.
+    if (std::max(s1, s2) >= std::max(m_nPol, 1)) continue;
+    for (int j = 0; j < ifs; ++j)
+      for (int m = 0; m < chans; ++m) {
+        const size_t at = (size_t)vis.index(m, j, k);
+        std::complex<float> g1(1, 0), g2(1, 0);
+        if (a && j < (int)a->GetDim(1) && m < (int)a->GetDim(2)) g1 = a->at(s1, j, m);
+        if (b && j < (int)b->GetDim(1) && m < (int)b->GetDim(2)) g2 = b->at(s2, j, m);
+        // p = G1 conj(G2) = A e^{i phi}; the divisor d = p / sqrt(|p|), so x / d = x conj(p) |p|^(-3/2).
+        const double pr = (double)g1.real() * g2.real() + (double)g1.imag() * g2.imag();
+        const double pi = (double)g1.imag() * g2.real() - (double)g1.real() * g2.imag();
+        const double nn = pr * pr + pi * pi;
+        if (!(nn > 0) || !std::isfinite(nn)) {
+          d.kind[at] = kFlag;
+          continue;
+        }
+        const double mod = std::sqrt(nn);
+        const double f = 1 / (mod * std::sqrt(mod));
+        d.factor[at] = {pr * f, -pi * f};
+        d.kind[at] = kDivide;
+      }
+  }
+  m_divisorIndex[key] = m_divisors.size();
+  m_divisors.push_back(std::move(d));
+  return &m_divisors.back();
+}
+
 bool ABPass_Base::Calibrate(AUVXGroup& group, AUVXVisibility& vis) {
   if (!m_pHeader) return false;
   const int nStokes = vis.stokes();
@@ -161,40 +219,21 @@ bool ABPass_Base::Calibrate(AUVXGroup& group, AUVXVisibility& vis) {
   const double t = group.time;
   const int i1 = SearchIndex(t, group.ant1, before, after);
   const int i2 = SearchIndex(t, group.ant2, before, after);
-  const int ifs = std::max(vis.IFs(), 1), chans = vis.channels();
-  for (int k = 0; k < nStokes; ++k) {
-    const int c = m_pHeader->stokes(k);
-    int s1, s2;
-    if (c == -1 || c == -5) s1 = s2 = 0;
-    else if (c == -2 || c == -6) s1 = s2 = std::max(m_nPol - 1, 0);
-    else if (c == -3 || c == -7) s1 = 0, s2 = 1;
-    else s1 = 1, s2 = 0;
-    // Without a second parallel hand the cross hands have no gain of their own: they stay as they are.
-    if (std::max(s1, s2) >= std::max(m_nPol, 1)) continue;
-    ABPassGain* a = i1 >= 0 ? m_solutions(i1) : nullptr;
-    ABPassGain* b = i2 >= 0 ? m_solutions(i2) : nullptr;
-    for (int j = 0; j < ifs; ++j)
-      for (int m = 0; m < chans; ++m) {
-        AUVXComplex& x = vis(m, j, k);
-        if (!(x.weight > 0)) continue;
-        std::complex<float> g1(1, 0), g2(1, 0);
-        if (a && j < (int)a->GetDim(1) && m < (int)a->GetDim(2)) g1 = a->at(s1, j, m);
-        if (b && j < (int)b->GetDim(1) && m < (int)b->GetDim(2)) g2 = b->at(s2, j, m);
-        // p = G1 conj(G2) = A e^{i phi}; the divisor d = p / sqrt(|p|), so x / d = x conj(p) |p|^(-3/2).
-        const double pr = (double)g1.real() * g2.real() + (double)g1.imag() * g2.imag();
-        const double pi = (double)g1.imag() * g2.real() - (double)g1.real() * g2.imag();
-        const double n = pr * pr + pi * pi;
-        if (!(n > 0) || !std::isfinite(n)) {
-          x.weight = -std::fabs(x.weight);
-          ++m_flaggedDivisors;
-          continue;
-        }
-        const double mod = std::sqrt(n);
-        const double f = 1 / (mod * std::sqrt(mod));
-        const double re = ((double)x.re * pr + (double)x.im * pi) * f, im = ((double)x.im * pr - (double)x.re * pi) * f;
-        x.re = (float)re;
-        x.im = (float)im;
-      }
+  const PairDivisors& d = *Divisors(i1, i2, vis);
+  AUVXComplex* x = vis.lpArray();
+  const std::complex<double>* f = d.factor.data();
+  const uint8_t* kind = d.kind.data();
+  const int n = std::min(vis.count(), (int)d.kind.size());
+  for (int k = 0; k < n; ++k) {
+    if (!(x[k].weight > 0) || kind[k] == kLeave) continue;
+    if (kind[k] == kFlag) {
+      x[k].weight = -std::fabs(x[k].weight);
+      ++m_flaggedDivisors;
+      continue;
+    }
+    const double re = x[k].re, im = x[k].im, fr = f[k].real(), fi = f[k].imag();
+    x[k].re = (float)(re * fr - im * fi);
+    x[k].im = (float)(im * fr + re * fi);
   }
   return true;
 }

@@ -4,6 +4,9 @@
 // against the reference antenna.
 #pragma once
 #include <complex>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include <foundation/AArray.h>
 #include <platcore/CString.h>
@@ -51,7 +54,8 @@ public:
   int SearchIndex(const double& t, int tlsc, int& before, int& after);
   // Divides every value of weight > 0 by sqrt(A1 A2) e^{i (phi1 - phi2)}; a zero or non-finite divisor leaves
   // the value and flags it. False, the record unchanged, for a product that is not RR, LL, RL, LR, XX, YY, XY
-  // or YX.
+  // or YX. The divisors of a pair of solutions are worked out at its first record and kept until a solution
+  // is added, so a kept solution is not to be changed in between.
   bool Calibrate(AUVXGroup& group, AUVXVisibility& vis);
 
   // The slot of a parallel-hand code, -1 for any other.
@@ -85,6 +89,19 @@ protected:
   int Channels() const;
   void Report(int& counter, const CString& text);
 
+  // The divisors of one pair of solutions, in the order of a record's values.
+  enum : uint8_t { kDivide, kFlag, kLeave };
+  struct PairDivisors {
+    const ABPassGain *a = nullptr, *b = nullptr;
+    int ifs = 0, channels = 0, stokes = 0;
+    std::vector<std::complex<double>> factor;  // 1 / divisor
+    std::vector<uint8_t> kind;
+  };
+  const PairDivisors* Divisors(int i1, int i2, AUVXVisibility& vis);
+
+  std::vector<PairDivisors> m_divisors;
+  std::unordered_map<int64_t, size_t> m_divisorIndex;
+  int m_divisorsFor = -1;
   bool m_gainsKept = false;
   int m_tlscErrors = 0, m_refErrors = 0, m_flaggedDivisors = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include <zid/AUVXFile.h>
 #include <zid/AUVXTable.h>
@@ -138,6 +139,28 @@ bool AUVXTimeWorks::IntervalsExec(AUVXFile* in, AUVXFile* out, double tStart, do
   }
   const int count = m_header.count;
   const int visBytes = in->visSize();
+  // Records of finished intervals and left-out ones are read into again rather than made anew.
+  std::vector<std::unique_ptr<AUVXVisibility>> spare;
+  auto take = [&] {
+    if (spare.empty()) return std::make_unique<AUVXVisibility>(*in);
+    std::unique_ptr<AUVXVisibility> v = std::move(spare.back());
+    spare.pop_back();
+    return v;
+  };
+  auto recycle = [&] {
+    for (int k = 0; k < vis.count(); ++k) {
+      AUVXVisibility* v = vis(k);
+      if (!v) continue;
+      if (v->IFs() == in->IFs() && v->channels() == in->channels() && v->stokes() == in->stokes() &&
+          v->count() * (int)sizeof(AUVXComplex) == visBytes)
+        spare.emplace_back(v);
+      else
+        delete v;
+    }
+    vis.SetItemAutoDelete(0);
+    vis.Free();
+    vis.SetItemAutoDelete(1);
+  };
   int shown = 0;
   for (int i = 0; i < count; ++i) {
     if (cancel && *cancel) return Fail("User abort");
@@ -148,17 +171,20 @@ bool AUVXTimeWorks::IntervalsExec(AUVXFile* in, AUVXFile* out, double tStart, do
       m_errMsg.Format("Error reading AUVXGroup #%d", i);
       return false;
     }
-    auto* v = new AUVXVisibility(*in);
-    if (visBytes > 0 && !reader.Read(v->lpArray(), visBytes)) {
-      delete v;
+    std::unique_ptr<AUVXVisibility> record = take();
+    if (visBytes > 0 && !reader.Read(record->lpArray(), visBytes)) {
       m_errMsg.Format("Error reading Visibility #%d", i);
       return false;
     }
-    std::unique_ptr<AUVXVisibility> record(v);
-    if (!Filter(*record, group, i)) continue;
+    if (!Filter(*record, group, i)) {
+      spare.push_back(std::move(record));
+      continue;
+    }
     const double t = group.time;
     if (t < start || std::isnan(t)) {
-      if (!DropTimeData(group, *record, i)) return false;
+      const bool ok = DropTimeData(group, *record, i);
+      spare.push_back(std::move(record));
+      if (!ok) return false;
       continue;
     }
     if (first) {
@@ -173,7 +199,7 @@ bool AUVXTimeWorks::IntervalsExec(AUVXFile* in, AUVXFile* out, double tStart, do
     const bool fresh = tLength > 0 ? t >= end : t != lastTime;
     if (fresh) {
       if (groups.count() > 0 && !IntervalsExec_Calculate(vis, groups, start, end)) return false;
-      vis.Free();
+      recycle();
       groups.Free();
       lastTime = t;
       if (tLength <= 0) {

@@ -61,6 +61,21 @@ bool AReadBuffer::Read(void* dst, int len) {
   return true;
 }
 
+bool AReadBuffer::Skip(int len) {
+  if (!buffer) return false;
+  while (len > 0) {
+    int n = fill - position;
+    if (len <= n) {
+      position += len;
+      return true;
+    }
+    position = fill;
+    if (!Fill()) return false;
+    len -= n;
+  }
+  return true;
+}
+
 void AReadBuffer::Free() {
   std::free(buffer);
   buffer = nullptr;

@@ -17,6 +17,8 @@ public:
   bool Create(ABFile* file);
   // Copies len bytes, refilling the buffer whenever it is used up; false when a refill fails (the file ended).
   bool Read(void* dst, int len);
+  // Passes over len bytes as Read would take them, without copying; false when a refill fails.
+  bool Skip(int len);
   virtual void Free();
 
   static constexpr int kCapacity = 0x400000;

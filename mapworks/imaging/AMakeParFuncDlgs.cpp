@@ -1,5 +1,6 @@
 #include "imaging/AMakeParFuncDlgs.h"
 
+#include <numbers>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kMapSide = 2048;  // cells per side of a picture at most
 
 const char* const kWeightingNames[] = {"Natural", "Uniform gridded"};
@@ -165,7 +165,7 @@ AMakeParTaperDlg::AMakeParTaperDlg(ABMakeParameters* p, CWnd* parent) : CDialog(
   widths[1] = t.width1;
   widths[2] = t.width2;
   widths[3] = t.width3;
-  angle = t.angle * 180 / kPi;
+  angle = t.angle * 180 / std::numbers::pi;
 }
 
 ABMakeParameters AMakeParTaperDlg::Edited() const {
@@ -174,7 +174,7 @@ ABMakeParameters AMakeParTaperDlg::Edited() const {
   q.taper.width1 = widths[1];
   q.taper.width2 = widths[2];
   q.taper.width3 = widths[3];
-  q.taper.angle = angle * kPi / 180;
+  q.taper.angle = angle * std::numbers::pi / 180;
   q.taper.type = selection + 1;
   return q;
 }

@@ -1,5 +1,6 @@
 #include "imaging/AMakeParGraphs.h"
 
+#include <numbers>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 void polyline(ABAxis* axis, int n, double from, double to, const std::function<double(double)>& f) {
   int px = 0, py = 0;
@@ -124,7 +124,7 @@ void KernelSkyProfile(AB3DFunc& kernel, int axis, double cell, double step, std:
   for (int j = 0; j < 129; ++j) {
     const double o = (j - 64) * step;
     double s = 0;
-    for (int i = 0; i < 512; ++i) s += std::cos(-2 * kPi * o * t[i]) * k[i];
+    for (int i = 0; i < 512; ++i) s += std::cos(-2 * std::numbers::pi * o * t[i]) * k[i];
     out[j] = sum != 0 ? s / sum : 0;
   }
 }

@@ -115,6 +115,8 @@ protected:
   void Progress(int percent);
   // Shows the percentage of done + 1 in total when it is not last; 0 when stopped.
   int Step(int done, int total, int& last);
+  // The map file under a scratch name beside target, remembered for the move; 0 when none.
+  int OpenOutput(const CString& target, AFile& file);
 
   ABMakeParameters* params = nullptr;
   AStokesMix mix;
@@ -153,8 +155,6 @@ private:
   void AverageBlocks(AMatrix<cfloat>& beamGrid, AMatrix<cfloat>& visGrid, AMatrix<float>& ksum);
   void FillHeader(AMapHeader& header);
   void EstimateBeam(AMatrix<cfloat>& beamGrid);
-  // The map file under a scratch name beside target, remembered for the move; 0 when none.
-  int OpenOutput(const CString& target, AFile& file);
   int SaveGrid(const CString& name, AMapHeader& header, TMinMax& range, AMatrix<cfloat>& grid);
   int SaveMap(const CString& name, const char* status, AMapHeader& header, TMinMax& range, AMatrix<float>& map);
   // Moves every scratch map to its name; 0 when a move failed (the rest are removed).

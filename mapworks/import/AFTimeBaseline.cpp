@@ -26,6 +26,7 @@ int AFTimeBaseline::Add(int source, int setup, double time, const ABaseLineItem&
   int pos = n;
   int last = n > 0 ? compare((*this)(n - 1), time, source, setup) : -1;
   const size_t pair = (size_t)(uint8_t)baseline.ant1 << 8 | (uint8_t)baseline.ant2;
+  if (clear_.empty()) clear_.assign(1 << 16, 0);
   if (last == 0) {
     if (clear_[pair] != stamp_) {
       (*this)(n - 1).baselines.checkBase(baseline);

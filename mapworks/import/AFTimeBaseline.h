@@ -36,6 +36,7 @@ public:
 private:
   // The antenna pairs known to be in the last item with the flag clear, for which a look-up would change
   // nothing: those whose stamp is the last item's.
-  std::vector<uint32_t> clear_ = std::vector<uint32_t>(1 << 16, 0);
+  // Made at the first record.
+  std::vector<uint32_t> clear_;
   uint32_t stamp_ = 1;
 };

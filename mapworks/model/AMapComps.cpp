@@ -1,5 +1,6 @@
 #include "model/AMapComps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -15,18 +16,68 @@ namespace {
 
 constexpr double kRadPerArcsec = 4.84813681109536e-6;
 constexpr double kTwoPi = 6.283185307179586;
+constexpr double kTwoOverPi = 0.6366197723675814;
+constexpr double kHalfPiHi = 1.5707963267948966;
+constexpr double kHalfPiLo = 6.123233995736766e-17;
+constexpr double kRound = 6755399441055744.0;  // 1.5 x 2^52: adding and taking it away rounds to an integer
+constexpr double kFastBelow = 1e9;              // larger phases go to the library
+constexpr size_t kBlock = 256;
 
-std::complex<float> sumRange(const AMapCompsItem* it, size_t b, size_t e, double u, double v) {
-  float re = 0.f, im = 0.f;
-  for (size_t k = b; k < e; ++k) {
-    double th = (double)it[k].x * u + (double)it[k].y * v;
-    re += it[k].flux * (float)std::cos(th);
-    im += it[k].flux * (float)std::sin(th);
+// cos and sin of t, |t| below kFastBelow, to 3e-8: t less its nearest multiple of pi / 2 in double, the
+// series of the rest (within pi / 4) in float, turned to the quadrant. Without a branch, so that the loop over
+// a block is vectorised.
+inline void cosSin(double t, float& c, float& s) {
+  const double n = (t * kTwoOverPi + kRound) - kRound;
+  const float r = (float)((t - n * kHalfPiHi) - n * kHalfPiLo);
+  const int k = (int)n;  // the quadrant is k & 3 (also for negative k)
+  const float odd = (float)(k & 1), sinSign = (float)(1 - 2 * ((k >> 1) & 1)),
+              cosSign = (float)(1 - 2 * (((k + 1) >> 1) & 1));
+  const float q = r * r;
+  const float sr = r * (1 + q * (-1.0f / 6 + q * (1.0f / 120 + q * (-1.0f / 5040 + q * (1.0f / 362880)))));
+  const float cr = 1 + q * (-0.5f + q * (1.0f / 24 + q * (-1.0f / 720 + q * (1.0f / 40320 + q * (-1.0f / 3628800)))));
+  s = sinSign * (sr + odd * (cr - sr));
+  c = cosSign * (cr + odd * (sr - cr));
+}
+
+// Built for the wider vectors too, taken where the processor has them (inside this file: some compilers
+// export a clone under its own name only).
+__attribute__((target_clones("arch=x86-64-v3", "default")))
+std::complex<float> sumBlocks(const AMapCompsItem* it, size_t begin, size_t end, double u, double v) {
+  // Four running sums of each part, so that the additions need not wait for each other.
+  float re[4] = {0.f, 0.f, 0.f, 0.f}, im[4] = {0.f, 0.f, 0.f, 0.f};
+  double t[kBlock];
+  float c[kBlock], s[kBlock];
+  for (size_t k0 = begin; k0 < end; k0 += kBlock) {
+    const size_t m = std::min(kBlock, end - k0);
+    const AMapCompsItem* p = it + k0;
+    for (size_t j = 0; j < m; ++j) t[j] = (double)p[j].x * u + (double)p[j].y * v;
+    // Phases the fast path does not take (huge, infinite, NaN) enter it as 0, so that its integer quadrant stays
+    // in range; the library gives their values below.
+    for (size_t j = 0; j < m; ++j) cosSin(std::fabs(t[j]) < kFastBelow ? t[j] : 0.0, c[j], s[j]);
+    for (size_t j = 0; j < m; ++j)
+      if (!(std::fabs(t[j]) < kFastBelow)) {
+        c[j] = (float)std::cos(t[j]);
+        s[j] = (float)std::sin(t[j]);
+      }
+    size_t j = 0;
+    for (; j + 4 <= m; j += 4)
+      for (size_t l = 0; l < 4; ++l) {
+        re[l] += p[j + l].flux * c[j + l];
+        im[l] += p[j + l].flux * s[j + l];
+      }
+    for (; j < m; ++j) {
+      re[0] += p[j].flux * c[j];
+      im[0] += p[j].flux * s[j];
+    }
   }
-  return {re, im};
+  return {(re[0] + re[1]) + (re[2] + re[3]), (im[0] + im[1]) + (im[2] + im[3])};
 }
 
 }  // namespace
+
+std::complex<float> SumMapComps(const AMapCompsItem* it, size_t begin, size_t end, double u, double v) {
+  return sumBlocks(it, begin, end, u, v);
+}
 
 int AMapComps::SetMap(AMatrix<float>* map, TMinMax* range, ABitMatrix* mask, int* undefined) {
   Free();
@@ -88,7 +139,7 @@ std::complex<float> AMapComps::GetVis(double u, double v) const {
   const int n = count();
   if (n <= 0) return {0.f, 0.f};
   const AMapCompsItem* it = lpArray();
-  if (n < kParallelFrom) return sumRange(it, 0, (size_t)n, u, v);
+  if (n < kParallelFrom) return SumMapComps(it, 0, (size_t)n, u, v);
   // One partitioner per calling thread: record loops call this from many threads at once.
   static thread_local tbb::affinity_partitioner partitioner;
   const int threads = tbb::this_task_arena::max_concurrency();
@@ -97,7 +148,7 @@ std::complex<float> AMapComps::GetVis(double u, double v) const {
   return tbb::parallel_reduce(
       tbb::blocked_range<size_t>(0, (size_t)n, grain), std::complex<float>(0.f, 0.f),
       [&](const tbb::blocked_range<size_t>& r, std::complex<float> acc) {
-        return acc + sumRange(it, r.begin(), r.end(), u, v);
+        return acc + SumMapComps(it, r.begin(), r.end(), u, v);
       },
       [](std::complex<float> a, std::complex<float> b) { return a + b; }, partitioner);
 }

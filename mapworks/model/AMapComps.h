@@ -1,6 +1,7 @@
 // Point components from the pixels of a CLEAN-component map, and their Fourier sum.
 #pragma once
 #include <complex>
+#include <cstddef>
 
 #include "foundation/AArray.h"
 #include "foundation/AMatrix.h"
@@ -14,6 +15,10 @@ struct AMapCompsItem {
   float x;
   float y;
 };
+
+// The serial sum of items [begin, end) at (u, v), in their order: the body of GetVis, for callers that run in
+// parallel over something else already.
+std::complex<float> SumMapComps(const AMapCompsItem* items, size_t begin, size_t end, double u, double v);
 
 class AMapComps : public AArray<AMapCompsItem> {
 public:

@@ -7,6 +7,8 @@
 #include "clean/ScaleBiasFitAlglib.h"
 #include "clean/TaskPool.h"
 
+namespace bias_fit_test {
+
 namespace {
 
 CrossPeakMatrix matrixOf(std::initializer_list<std::initializer_list<double>> rows) {
@@ -120,3 +122,5 @@ TEST(BiasSearch, EdgeCases) {
 }
 
 }  // namespace
+
+}  // namespace bias_fit_test

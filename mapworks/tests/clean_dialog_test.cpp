@@ -24,6 +24,8 @@
 #include "clean/MCLNDlg.h"
 #include "clean/MCLNParamDlg.h"
 
+namespace clean_dialog_test {
+
 namespace {
 
 // A Gaussian beam of peak 1 at (n/2, n/2) with a ring of sidelobes, and the dirty map of points seen through it
@@ -495,3 +497,5 @@ TEST_F(CleanDialogTest, AFailedMultiScaleSetUpIsShownOnceAndEndsTheRun) {
 }
 
 }  // namespace
+
+}  // namespace clean_dialog_test

@@ -12,6 +12,8 @@
 #include "clean/AQelClean.h"
 #include "imaging/AStopFlag.h"
 
+namespace clean_test {
+
 namespace {
 
 // An engine with its own per-pixel hook (the base's test): it takes the per-pixel loop.
@@ -520,3 +522,5 @@ TEST(CleanRow, WideLoopEqualsScalarLoopOnAnyStretch) {
 }
 
 }  // namespace
+
+}  // namespace clean_test

@@ -20,6 +20,8 @@
 #include "zid/AUVXFreqs.h"
 #include "zid/AUVXRead.h"
 
+namespace estimate_beam_test {
+
 namespace {
 
 AStokesMix stokesI() { return AStokesMix(0, AStokesItem(0, 1), AStokesItem(-1, 0)); }
@@ -182,3 +184,5 @@ TEST_F(EstimateBeamDialog, ASelectionWithoutWeightShowsOneMessage) {
 }
 
 }  // namespace
+
+}  // namespace estimate_beam_test

@@ -12,6 +12,8 @@
 #include "clean/MatrixView.h"
 #include "clean/RealFft2D.h"
 
+namespace fft_convolution_test {
+
 namespace {
 
 typedef std::vector<double> Canvas;  // row-major, rows x cols
@@ -317,3 +319,5 @@ TEST(ArgmaxMatrix, OnePassSubtractionAndSearchEqualsThePlainSteps) {
 }
 
 }  // namespace
+
+}  // namespace fft_convolution_test

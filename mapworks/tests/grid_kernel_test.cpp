@@ -7,6 +7,8 @@
 #include "imaging/ABMakeParameters.h"
 #include "imaging/AGridKernel.h"
 
+namespace grid_kernel_test {
+
 namespace {
 
 const double kPi = 3.14159265358979323846;
@@ -171,3 +173,5 @@ TEST(GridKernel, TableOfTheKernelAsGridded) {
 }
 
 }  // namespace
+
+}  // namespace grid_kernel_test

@@ -10,6 +10,8 @@
 #include "imaging/AGridFFT.h"
 #include "imaging/AStopFlag.h"
 
+namespace gridfft_test {
+
 namespace {
 
 typedef std::complex<float> cfloat;
@@ -253,3 +255,5 @@ TEST(MapFFT, GridWithoutColumnsToTransformIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace gridfft_test

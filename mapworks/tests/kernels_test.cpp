@@ -7,6 +7,8 @@
 
 #include "imaging/AB3DFunc.h"
 
+namespace kernels_test {
+
 namespace {
 
 const double kPi = 3.14159265358979323846;
@@ -187,3 +189,5 @@ TEST(Kernels, ZeroWidthsGiveNoNaN) {
 }
 
 }  // namespace
+
+}  // namespace kernels_test

@@ -27,6 +27,8 @@
 #include "imaging/AMakeParGraphs.h"
 #include "imaging/AMakeWork.h"
 
+namespace make_par_dialogs_test {
+
 namespace {
 
 constexpr double kAs = ABMakeParameters::kArcsecPerRadian;
@@ -513,3 +515,5 @@ TEST_F(MakeParTest, RegularisationWritesOnlyOnOK) {
 }
 
 }  // namespace
+
+}  // namespace make_par_dialogs_test

@@ -12,6 +12,8 @@
 #include "imaging/AFreqFuncPar.h"
 #include "zid_sim.h"
 
+namespace make_parameters_test {
+
 namespace {
 
 using zidsim::TempDir;
@@ -360,3 +362,5 @@ TEST(MakeParameters, SetupRefusesAFileWithoutUVExtentOrFrequencies) {
 }
 
 }  // namespace
+
+}  // namespace make_parameters_test

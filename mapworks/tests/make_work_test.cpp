@@ -31,6 +31,8 @@
 #include "zid/ABaseLine.h"
 #include "zid_sim.h"
 
+namespace make_work_test {
+
 namespace {
 
 typedef std::complex<float> cfloat;
@@ -908,3 +910,5 @@ TEST(MakeWork, WeightFilesCountNeighboursOrCellMates) {
 }
 
 }  // namespace
+
+}  // namespace make_work_test

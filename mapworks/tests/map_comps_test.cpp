@@ -11,6 +11,8 @@
 #include "vlbi_scene.h"
 #include "zid_sim.h"
 
+namespace map_comps_test {
+
 namespace {
 
 constexpr double kArcsec = 4.84813681109536e-6;
@@ -52,6 +54,22 @@ TEST(MapComps, SinglePixelIsPointAtItsPosition) {
   }
 }
 
+// Phases beyond the fast path's range (huge, infinite) come from the library: the same values, no overflow.
+TEST(MapComps, HugeAndInfinitePhasesGoToTheLibrary) {
+  AMatrix<float> m(1, 1);
+  m(0, 0) = 1.f;
+  TMinMax range = Range(0.01, 0.01, 0, 0);
+  AMapComps comps;
+  ASSERT_EQ(comps.SetMap(&m, &range), 1);
+  const double x = comps(0).x;
+  for (double u : {1e16, -3e18, 1e300}) {
+    const std::complex<float> got = comps.GetVis(u, 0);
+    EXPECT_EQ(got.real(), (float)std::cos(x * u)) << u;
+    EXPECT_EQ(got.imag(), (float)std::sin(x * u)) << u;
+  }
+  EXPECT_TRUE(std::isnan(comps.GetVis(std::numeric_limits<double>::infinity(), 0).real()));
+}
+
 TEST(MapComps, SerialAndParallelSumsAgree) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> flux(-0.5f, 1.f);
@@ -70,7 +88,8 @@ TEST(MapComps, SerialAndParallelSumsAgree) {
     ASSERT_EQ(comps.SetMap(&m, &range), n);
     double total = 0;
     for (int k = 0; k < n; ++k) total += std::fabs(comps(k).flux);
-    for (auto uv : {std::pair{2e7, -1e7}, {-4.1e8, 3e8}}) {
+    // The last phases reach beyond the fast range of the sum, some of its terms and not others.
+    for (auto uv : {std::pair{2e7, -1e7}, {-4.1e8, 3e8}, {5e15, -2e15}}) {
       const std::complex<float> got = comps.GetVis(uv.first, uv.second);
       const std::complex<double> want = Exact(comps, uv.first, uv.second);
       // Float running sums: a few ulps of the total flux per term.
@@ -201,3 +220,5 @@ TEST(MapComps, CleanedPointGivesItsVisibilities) {
 }
 
 }  // namespace
+
+}  // namespace map_comps_test

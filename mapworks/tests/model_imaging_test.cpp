@@ -13,6 +13,8 @@
 #include "maps/AMapFile.h"
 #include "zid_sim.h"
 
+namespace model_imaging_test {
+
 namespace {
 
 std::pair<unsigned, unsigned> peakOf(const AMatrix<float>& m) {
@@ -93,3 +95,5 @@ INSTANTIATE_TEST_SUITE_P(Components, ModelImaging,
                                            Placed{2, -30.3, -8.8}));
 
 }  // namespace
+
+}  // namespace model_imaging_test

@@ -10,6 +10,8 @@
 #include "imaging/AStopFlag.h"
 #include "vlbi_scene.h"
 
+namespace multi_clean_test {
+
 namespace {
 
 // Gaussian with peak 1 at displacement 0, displacements taken on a circle of n pixels.
@@ -682,3 +684,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ExtendedCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+}  // namespace multi_clean_test

@@ -8,6 +8,8 @@
 
 #include "clean/ANewCleanDlg.h"
 
+namespace new_clean_dialog_test {
+
 namespace {
 
 struct Source {
@@ -132,3 +134,5 @@ TEST_F(NewCleanTest, SmallBeamsAndAZeroDeterminantAreRefusedAndTouchNothing) {
 }
 
 }  // namespace
+
+}  // namespace new_clean_dialog_test

@@ -11,6 +11,8 @@
 
 #include "clean/TaskPool.h"
 
+namespace task_pool_test {
+
 namespace {
 
 // Waits (bounded) until the condition holds; the bound only keeps a broken pool from hanging.
@@ -198,3 +200,5 @@ TEST(TaskPool, StopRacingTheIdleTimeoutNeitherHangsNorLosesTasks) {
 }
 
 }  // namespace
+
+}  // namespace task_pool_test

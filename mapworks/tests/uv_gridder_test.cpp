@@ -10,6 +10,8 @@
 #include "imaging/AGridKernel.h"
 #include "imaging/AUVGridder.h"
 
+namespace uv_gridder_test {
+
 namespace {
 
 typedef std::complex<float> cfloat;
@@ -105,3 +107,5 @@ TEST(Gridder, OverflowStaysInTheCellsOfItsKernel) {
 }
 
 }  // namespace
+
+}  // namespace uv_gridder_test

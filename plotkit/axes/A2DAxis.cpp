@@ -11,11 +11,7 @@
 
 namespace {
 
-const char kBullet[] = "\xE2\x80\xA2";  // the bullet of the power-of-ten text
-
 CString powerText(double factor) { return CString(" ") + kBullet + valToStr(factor); }
-
-bool allSet(int options, int bits) { return (options & bits) == bits; }
 
 }  // namespace
 

@@ -12,10 +12,6 @@
 
 namespace {
 
-const char kBullet[] = "\xE2\x80\xA2";
-
-bool allSet(int options, int bits) { return (options & bits) == bits; }
-
 int truncInt(double v) {
   if (!(v == v)) return 0;
   if (v > 1e9) return 1000000000;

@@ -80,6 +80,12 @@ struct LabelBoxes {
 
 // Every how many powers of ten of a logarithmic scale a label fits: decades lie spacing pixels apart, labels are
 // size pixels long along the scale.
+// The bullet of the power-of-ten text.
+inline constexpr char kBullet[] = "\xE2\x80\xA2";
+
+// Whether every bit of bits is set in options.
+inline bool allSet(int options, int bits) { return (options & bits) == bits; }
+
 inline int decadeStep(double spacing, int size) {
   if (!(spacing > 0)) return 1;
   return std::max(1, (int)std::ceil((size + 1) / spacing));

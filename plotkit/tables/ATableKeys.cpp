@@ -15,10 +15,9 @@
 
 #include "tables/ATableEdit.h"
 #include "tables/ATableWnd.h"
+#include "tables/TableSteps.h"
 
 namespace {
-int clampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-int pageStep(int visible) { return std::max(visible - 1, 1); }
 bool ctrlDown() { return GetKeyState(VK_CONTROL) < 0; }
 }  // namespace
 

@@ -1,5 +1,6 @@
 // The grid table's model, layout, painting, scrolling and selection.
 #include "tables/ATableWnd.h"
+#include "tables/TableSteps.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -42,7 +43,6 @@ constexpr UINT_PTR kSelectTimer = 11;
 constexpr UINT kSlowMs = 150, kFastMs = 20;
 constexpr int kMaxBar = 32767;
 
-int clampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 bool inside(const ASelectRect& s, int row, int col) {
   return row >= std::min(s.anchorRow, s.endRow) && row <= std::max(s.anchorRow, s.endRow) &&
@@ -663,7 +663,6 @@ void ATableWnd::setFirst(int row, int col) {
 
 namespace {
 // A page moves by one row less than the page shows, but always by at least one row.
-int pageStep(int visible) { return std::max(visible - 1, 1); }
 }  // namespace
 
 void ATableWnd::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {

@@ -7,8 +7,8 @@
 #include <platgui/winapi.h>
 
 namespace {
-const UINT_PTR kTipTimer = 1;
-const UINT kTipPeriod = 200;
+const UINT_PTR kComboTipTimer = 1;
+const UINT kComboTipPeriod = 200;
 
 bool HidesTip(UINT m) { return (m >= WM_KEYFIRST && m <= WM_KEYLAST) || AToolTip::IsButtonMessage(m); }
 
@@ -171,18 +171,18 @@ void AComboBox::OnMouseMove(UINT, CPoint point) {
   tip.SendMessage(WM_SETFONT, (WPARAM)f, 0);
   tip.Show(r, s, 0);
   tipShown = 1;
-  SetTimer(kTipTimer, kTipPeriod);
+  SetTimer(kComboTipTimer, kComboTipPeriod);
 }
 
 void AComboBox::HideTip() {
   if (!tipShown) return;
-  KillTimer(kTipTimer);
+  KillTimer(kComboTipTimer);
   tip.Hide();
   tipShown = 0;
 }
 
 void AComboBox::OnTimer(UINT_PTR id) {
-  if (id != kTipTimer) {
+  if (id != kComboTipTimer) {
     Default();
     return;
   }

@@ -5,8 +5,8 @@
 #include <platgui/winapi.h>
 
 namespace {
-const UINT_PTR kTipTimer = 1;
-const UINT kTipPeriod = 250;
+const UINT_PTR kListTipTimer = 1;
+const UINT kListTipPeriod = 250;
 const CRect kNoTip(-1, -1, -1, -1);
 
 CPoint Cursor() {
@@ -115,13 +115,13 @@ void AListBox::ShowTipWnd(int item, CRect r) {
   CString s;
   GetText(item, s);
   tip->Show(r, s, ItemFlags(item));
-  SetTimer(kTipTimer, kTipPeriod);
+  SetTimer(kListTipTimer, kListTipPeriod);
 }
 
 void AListBox::HideTipWnd() {
   tipRect = kNoTip;
   tipItem = -1;
-  if (m_hWnd) KillTimer(kTipTimer);
+  if (m_hWnd) KillTimer(kListTipTimer);
   if (tip) tip->Hide();
 }
 
@@ -139,7 +139,7 @@ void AListBox::OnMouseMove(UINT, CPoint point) {
 }
 
 void AListBox::OnTimer(UINT_PTR id) {
-  if (id != kTipTimer) {
+  if (id != kListTipTimer) {
     Default();
     return;
   }

@@ -7,8 +7,8 @@
 #include "colour/HLS.h"
 
 namespace {
-const UINT_PTR kTipTimer = 1;
-const UINT kTipPeriod = 200;
+const UINT_PTR kStaticTipTimer = 1;
+const UINT kStaticTipPeriod = 200;
 const COLORREF kTransparent = 0xFFFFFFFF;
 }  // namespace
 
@@ -114,11 +114,11 @@ void AStatic::ShowTip() {
   GetWindowText(text);
   tip.Show(r, text, 0);
   tipShown = 1;
-  SetTimer(kTipTimer, kTipPeriod);
+  SetTimer(kStaticTipTimer, kStaticTipPeriod);
 }
 
 void AStatic::HideTip() {
-  KillTimer(kTipTimer);
+  KillTimer(kStaticTipTimer);
   tip.Hide();
   tipShown = 0;
 }
@@ -135,7 +135,7 @@ void AStatic::OnMouseMove(UINT, CPoint) {
 }
 
 void AStatic::OnTimer(UINT_PTR id) {
-  if (id != kTipTimer) {
+  if (id != kStaticTipTimer) {
     Default();
     return;
   }

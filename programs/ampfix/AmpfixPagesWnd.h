@@ -7,7 +7,7 @@
 #include "pages/AmpfixPage1.h"
 #include "pages/AmpfixPage10.h"
 #include "pages/AmpfixPage11.h"
-#include "pages/AmpfixPage12.h"
+#include "polar/AmpfixPage12.h"
 #include "pages/AmpfixPage13.h"
 #include "pages/AmpfixPage14.h"
 #include "pages/AmpfixPage2.h"

@@ -7,6 +7,7 @@
 
 #include <platcore/files.h>
 
+#include "foundation/AFile.h"
 #include "foundation/FilePath.h"
 #include "zid/AUVXFile.h"
 #include "zid/AUVXFqTbl.h"
@@ -191,15 +192,22 @@ int RunChanslice(const CString& input, const CString& output, const AArray<Chans
     message = "Output file is the input file.";
     return 0;
   }
-  const CString scratch = getfPath(output) + GetTempFileNameA();
-  AUVXFile out;
-  if (!out.Open(scratch.GetString(), 1)) {
+  CString scratch;
+  AFile* file = new AFile;
+  if (!OpenScratchFile(output, *file, scratch)) {
+    delete file;
     message = "Can`t create output file: " + output;
     return 0;
   }
-  int ok = ChansliceCut(in, out, items, S, bar);
-  if (!ok) out.Abandon();
-  else ok = out.Close();
+  int ok = 0;
+  {
+    AUVXFile out;
+    if (out.Attach(file, 1, 1)) {
+      ok = ChansliceCut(in, out, items, S, bar);
+      if (!ok) out.Abandon();
+      else ok = out.Close();
+    }
+  }
   in.Close();
   if (ok && plat::renameFile(scratch.GetString(), output.GetString()) != 0) ok = 0;
   if (!ok) plat::removeFile(scratch.GetString());

@@ -21,27 +21,6 @@
 IMPLEMENT_DYNCREATE(CMainFrame, AMDIFrameWnd)
 IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
 
-// ---------------------------------------------------------------- the baseline table
-CString ZorWVBLTbl::RowText(int row) const {
-  if (!baselines || row < 1 || row > baselines->count()) return CString();
-  const ABaseLineItem& b = (*baselines)(row - 1);
-  CString n1, n2;
-  if (antennas_) {
-    auto* a = const_cast<AUVXAntenns*>(antennas_);
-    if (a->IndexForID(b.tlsc1()) >= 0) n1 = a->ForID(b.tlsc1()).Name();
-    if (a->IndexForID(b.tlsc2()) >= 0) n2 = a->ForID(b.tlsc2()).Name();
-  }
-  return b.asString() + " (" + n1 + "-" + n2 + ")";
-}
-
-void ZorWVBLTbl::drawCell(CDC& dc, CRect& rect, int row, int col, int state) {
-  ATableWnd::drawCell(dc, rect, row, col, state);
-  if (row < 1 || col < 1) return;
-  CRect r = rect;
-  dc.SetBkMode(TRANSPARENT);
-  dc.DrawText(RowText(row), &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
-}
-
 // ---------------------------------------------------------------- the plain child
 BOOL CChildView::PreCreateWindow(CREATESTRUCT& cs) {
   cs.dwExStyle |= WS_EX_CLIENTEDGE;
@@ -79,13 +58,13 @@ BEGIN_MESSAGE_MAP(CMainFrame, AMDIFrameWnd)
   ON_CBN_SELCHANGE(IDC_SOURCE_COMBO, OnSelChangeSource)
   // commands whose dialogs come later: routed here, they do nothing yet
   ON_COMMAND(ID_ZID_INFO, OnZidInfo)
-  ON_COMMAND_EX(ID_CROSS_SPECTRUM, OnLaterCommand)
-  ON_COMMAND_EX(ID_CORRELATION, OnLaterCommand)
+  ON_COMMAND(ID_CROSS_SPECTRUM, OnCrossSpectrum)
+  ON_COMMAND(ID_CORRELATION, OnCorrelation)
   ON_COMMAND(ID_DELAY_RATE, OnDelayRate)
-  ON_COMMAND_EX(ID_SHOW_BAND, OnLaterCommand)
-  ON_COMMAND_EX(ID_RRLL, OnLaterCommand)
-  ON_COMMAND_EX(ID_DROP_WEAK, OnLaterCommand)
-  ON_COMMAND_EX_RANGE(ID_RESULT_FIRST, ID_RESULT_LAST, OnLaterCommand)
+  ON_COMMAND(ID_SHOW_BAND, OnShowBand)
+  ON_COMMAND(ID_RRLL, OnRRLL)
+  ON_COMMAND(ID_DROP_WEAK, OnDropWeak)
+  ON_COMMAND_EX_RANGE(ID_RESULT_FIRST, ID_RESULT_LAST, OnResultCommand)
   ON_UPDATE_COMMAND_UI(ID_DELAY_RATE, OnUpdateLaterCommand)
 END_MESSAGE_MAP()
 
@@ -168,11 +147,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   EnableDockingSizeBar(CBRS_ALIGN_ANY);
   if (!m_wndWorkspace.Create(this, ID_VIEW_WORKSPACE, "Workspace", CSize(300, 500), CSize(200, 450), CBRS_LEFT))
     return -1;
-  m_wndBL.SetParameters(nullptr, 0, 1);
-  if (!m_wndBL.CreateEx(0, nullptr, "BL", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 0, 10, 200, m_wndWorkspace.m_hWnd,
-                        nullptr))
-    return -1;
-  m_wndWorkspace.SetChild(&m_wndBL);
+  BaselineTable().SetParameters(nullptr, 0, 1);
+  if (!m_wndWorkFrame.Create(nullptr, "-", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 500), &m_wndWorkspace)) return -1;
+  IFTable().SetFqTable(nullptr);
+  BaselineTable().SetAntennas(&work_.Antennas());
+  BaselineTable().SetParameters(const_cast<ABaseLine*>(&work_.Baselines()), 0, 1);
+  m_wndWorkspace.SetChild(&m_wndWorkFrame);
   m_wndWorkspace.EnableDockingOnSizeBar(CBRS_ALIGN_ANY);
   DockSizeBar(&m_wndWorkspace);
 
@@ -200,12 +180,16 @@ void CMainFrame::FillTables() {
     m_cbSource.AddString(name);
   }
   m_cbSource.SetCurSel(work_.CurrentSource());
-  m_wndBL.SetAntennas(&work_.Antennas());
-  m_wndBL.SetParameters(const_cast<ABaseLine*>(&work_.Baselines()), 0, 1);
-  if (m_wndBL.m_hWnd) {
-    m_wndBL.SetUpWindow();
-    m_wndBL.Invalidate();
-  }
+  // The tables again from the source: every IF marked, the first baseline selected.
+  m_wndWorkFrame.SetStokes(work_.Stokes());
+  IFTable().SetFqTable(work_.CurrentSource() >= 0 ? &work_.FqTable() : nullptr);
+  BaselineTable().SetAntennas(&work_.Antennas());
+  BaselineTable().SetParameters(const_cast<ABaseLine*>(&work_.Baselines()), 0, 1);
+  for (ATableWnd* t : {(ATableWnd*)&IFTable(), (ATableWnd*)&BaselineTable()})
+    if (t->m_hWnd) {
+      t->SetUpWindow();
+      t->Invalidate();
+    }
   const CString title = work_.Title();
   if (!title.IsEmpty()) SetWindowText(title);
 }
@@ -218,6 +202,12 @@ int CMainFrame::OpenZidFile(const CString& path) {
   FillFileCombo();
   FillTables();
   return 1;
+}
+
+const AUVXSourceItem* CMainFrame::CurrentSourceItem() const {
+  const int i = work_.CurrentSource();
+  if (work_.CurrentFile().IsEmpty() || i < 0 || i >= work_.Sources().count()) return nullptr;
+  return &work_.Sources()(i);
 }
 
 void CMainFrame::SelectSource(int index) {
@@ -261,9 +251,13 @@ void CMainFrame::OnClose() {
 }
 
 void CMainFrame::OnFileOpen() {
-  CFileDialog dlg(TRUE, "zid", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
-                  "ZID files (*.zid)|*.zid|All files (*.*)|*.*||", this);
-  if (dlg.DoModal() == IDOK) OpenZidFile(dlg.GetPathName());
+  const CString current = work_.CurrentFile();
+  const CString initial = (current.IsEmpty() ? CString() : getfPath(current)) + ".zid";
+  CFileDialog dlg(TRUE, "*.zid", initial, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
+                  "Qel file (*.ZID)|*.zid|All files (*.*)|*.*||", this);
+  if (dlg.DoModal() != IDOK) return;
+  const CString path = dlg.GetPathName();
+  if (path != current) OpenZidFile(path);
 }
 
 void CMainFrame::OnZidInfo() {
@@ -335,6 +329,5 @@ void CMainFrame::OnResultsDrop() {
   popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, r.left, r.bottom, this);
 }
 
-BOOL CMainFrame::OnLaterCommand(UINT) { return TRUE; }
 
 void CMainFrame::OnUpdateLaterCommand(CCmdUI* ui) { ui->Enable(TRUE); }

@@ -1,31 +1,22 @@
 // corrscope's main frame: the opened ZID files with the current file and source, the tool bars with the file,
 // source and visibility-kind combos, the status bar, the region bar and the "Workspace" bar with the
-// baselines of the current source.
+// Stokes products, IFs and baselines of the current source.
 #pragma once
 #include <frames/AMDIChildFrame.h>
 #include <frames/AMDIFrameWnd.h>
 #include <frames/AStatusBar.h>
 #include <frames/AToolBar.h>
-#include <interaction/tables/ABLTable.h>
 #include <platgui/CCJMDIFrameWnd.h>
 #include <windows/AComboBox.h>
 
+#include <functional>
+
 #include "frmap/CorrscopeFRMap.h"
+#include "workspace/CorrscopeViewWorkFrame.h"
 #include "workspace/CorrscopeWorkspace.h"
 
 class ABAxis;
-class AUVXAntenns;
-
-// The baseline table: each row "a1-a2 (name1-name2)".
-class ZorWVBLTbl : public ABLTable {
-public:
-  void SetAntennas(const AUVXAntenns* antennas) { antennas_ = antennas; }
-  CString RowText(int row) const;
-  void drawCell(CDC& dc, CRect& rect, int row, int col, int state) override;
-
-private:
-  const AUVXAntenns* antennas_ = nullptr;
-};
+class CorrscopeReadDlg;
 
 class CMainFrame : public AMDIFrameWnd {
   DECLARE_DYNCREATE(CMainFrame)
@@ -44,6 +35,20 @@ public:
   int RunDelayFR();
   int OpenMapChild(const CString& path, int xType, int yType, int mapType, const CString& title);
   ABaseLineItem SearchedBaseline();
+  // The IF marks of the workspace for the analysis commands; 0 when none is marked.
+  int MarkedIFs(ABitArray& IFs);
+  // Correlation result of kind 0..10 on the current baseline; 1 when a result child opened.
+  int RunResult(int kind);
+  int OpenResultChild(const CString& path, int kind, const CString& title);
+  // The spectrum view's dialog and graph until the dialog is cancelled; the number of graphs shown.
+  int RunFreqView();
+  // The RR/LL view's dialog and graph likewise.
+  int RunRRLL();
+  // The cross spectrum (0) or correlation (1) view of the current baseline; 1 when it was shown.
+  int RunCorrSpec(int funcType);
+  // Weak-pulse dropping on the one marked IF; 1 when the weights were written.
+  int RunDropWeak();
+  int ResultChannel() const { return resultChannel_; }
   // Child windows the map windows ask for; 1 when made. The projection takes over the axis.
   int OpenCrossSectionWindow(const CString& file, const CString& xName, const CString& yName, const CString& suffix,
                              const CString& header, int kind);
@@ -56,7 +61,9 @@ public:
   AToolBar& MainBar() { return m_wndMainBar; }
   AToolBar& WorkBar() { return m_wndWorkBar; }
   AStatusBar& StatusBar() { return m_wndStatusBar; }
-  ZorWVBLTbl& BaselineTable() { return m_wndBL; }
+  CorrscopeViewWorkFrame& WorkFrame() { return m_wndWorkFrame; }
+  ZorWVBLTbl& BaselineTable() { return m_wndWorkFrame.BaselineTable(); }
+  CorrscopeVIFsTbl& IFTable() { return m_wndWorkFrame.IFTable(); }
   // The INI file of the profile.
   static CString ProfilePath();
 
@@ -76,11 +83,21 @@ protected:
   afx_msg void OnAppAbout();
   afx_msg void OnResultsDrop();
   afx_msg void OnDelayRate();
-  afx_msg BOOL OnLaterCommand(UINT id);
+  afx_msg void OnShowBand() { RunFreqView(); }
+  afx_msg void OnRRLL() { RunRRLL(); }
+  afx_msg void OnCrossSpectrum() { RunCorrSpec(0); }
+  afx_msg void OnCorrelation() { RunCorrSpec(1); }
+  afx_msg void OnDropWeak() { RunDropWeak(); }
+  afx_msg BOOL OnResultCommand(UINT id);
   afx_msg void OnUpdateLaterCommand(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
 
 private:
+  // The current file's current source; null without one.
+  const AUVXSourceItem* CurrentSourceItem() const;
+  // A view's parameter dialog on the current source, and its graph after each accepted read until the dialog is
+  // cancelled; the number of graphs shown.
+  int RunReadView(CorrscopeReadDlg& dlg, const std::function<void(const CString& source)>& showGraph);
   int CreateBars();
   int CreateBarCombo(AToolBar& bar, AComboBox& combo, int index, UINT id, int width);
   void FillFileCombo();
@@ -91,9 +108,10 @@ private:
   AToolBar m_wndMainBar, m_wndWorkBar;
   AComboBox m_cbFile, m_cbSource, m_cbVisKind;
   CCJControlBar m_wndWorkspace;
-  ZorWVBLTbl m_wndBL;
+  CorrscopeViewWorkFrame m_wndWorkFrame;
   bool asking_ = false;
   corrscope::FRMapParams frParams_;  // the map-search block handed to the dialog
+  int resultChannel_ = 0;            // the channel of the one-channel results, kept while the program runs
 };
 
 // A plain child frame (Ctrl+N) with a view that paints nothing.

@@ -1,26 +1,47 @@
 // The map children of the main frame: the delay and fringe-rate search shown in a loop with a map child after
 // each accepted run, and the cross-section and projection windows the map windows ask for.
+#include <algorithm>
+
 #include <axes/ABAxis.h>
 #include <maps/Framekit_CrossSecWnd.h>
 #include <maps/Framekit_PrjMapWnd.h>
 #include <zid/AUVXFile.h>
 #include <zid/AUVXHeader.h>
-#include <zid/AUVXStokes.h>
+#include <zid/AStokesMix.h>
 
 #include "CMainFrame.h"
-#include "frmap/CorrscopeMapWnd.h"
+#include "frmap/Corrscope_FqTimeWnd.h"
 #include "frmap/Corrscope_DelayFRDlg.h"
 
 // The baseline of the table's current row, else the first one.
 ABaseLineItem CMainFrame::SearchedBaseline() {
   const ABaseLine& bl = work_.Baselines();
   if (bl.count() < 1) return ABaseLineItem();
-  const int row = m_wndBL.m_hWnd ? m_wndBL.getSelectRect().anchorRow : 0;
+  ZorWVBLTbl& table = BaselineTable();
+  const int row = table.m_hWnd ? table.getSelectRect().anchorRow : 0;
   return bl(row >= 1 && row <= bl.count() ? row - 1 : 0);
 }
 
+int CMainFrame::MarkedIFs(ABitArray& IFs) {
+  const CorrscopeVIFsTbl& table = IFTable();
+  IFs.reSize(work_.FqTable().GetIFs());
+  IFs = 0;
+  const ABitArray& marks = table.Marks();
+  int n = 0;
+  for (int i = 0; i < IFs.count() && i < marks.count(); ++i)
+    if (marks(i)) {
+      IFs(i, 1);
+      ++n;
+    }
+  return n;
+}
+
 int CMainFrame::OpenMapChild(const CString& path, int xType, int yType, int mapType, const CString& title) {
-  auto* w = new CorrscopeMapWnd(path, xType, yType, mapType);
+  auto* w = new Corrscope_FqTimeWnd;
+  if (!w->SetParameters(path, xType, yType, mapType == 0 ? 1 : 0)) {
+    delete w;  // takes the map with it
+    return 0;
+  }
   auto* f = new AMDIChildFrame;
   f->SetChild(w);
   if (!f->Create(nullptr, title, GetNewChildStyle(), CFrameWnd::rectDefault, this)) return 0;
@@ -30,8 +51,10 @@ int CMainFrame::OpenMapChild(const CString& path, int xType, int yType, int mapT
 }
 
 int CMainFrame::RunDelayFR() {
-  const int sourceIndex = work_.CurrentSource();
-  if (work_.CurrentFile().IsEmpty() || sourceIndex < 0 || sourceIndex >= work_.Sources().count()) return 0;
+  const AUVXSourceItem* srcItem = CurrentSourceItem();
+  if (!srcItem) return 0;
+  ABitArray IFs;
+  if (!MarkedIFs(IFs)) return 0;
   AUVXFile file;
   if (!file.Open(work_.CurrentFile(), 0)) {
     AfxMessageBox("Can`t open file: " + work_.CurrentFile());
@@ -39,12 +62,9 @@ int CMainFrame::RunDelayFR() {
   }
   AUVXHeader header;
   header.load(file);
-  ABitArray IFs;
-  IFs.reSize(work_.FqTable().GetIFs());
-  for (int i = 0; i < IFs.count(); ++i) IFs(i, 1);
 
   Corrscope_DelayFRDlg dlg(this);
-  const AUVXSourceItem& src = work_.Sources()(sourceIndex);
+  const AUVXSourceItem& src = *srcItem;
   dlg.in.file = &file;
   dlg.in.source = src.ID;
   dlg.in.fq = &work_.FqTable();
@@ -52,10 +72,10 @@ int CMainFrame::RunDelayFR() {
   dlg.in.sourceName = src.Name();
   dlg.in.unit = CString(header.info.bunit, (int)strnlen(header.info.bunit, sizeof header.info.bunit));
   dlg.in.unit.TrimRight();
-  // the first product of the file until the workspace frame picks one
-  AUVXStokes stokes(file);
-  dlg.in.stokesIndex = 0;
-  dlg.in.stokesCode = stokes.count() > 0 ? stokes(0) : 0;
+  dlg.in.stokesIndex = std::max(0, m_wndWorkFrame.StokesIndex());
+  dlg.in.stokesCode = m_wndWorkFrame.StokesCode();
+  dlg.stokesName = AStokesItem(dlg.in.stokesIndex, dlg.in.stokesCode).asShortString();
+  dlg.integration = header.minTimeStep;
   dlg.baseline = SearchedBaseline();
   dlg.baselines = &work_.Baselines();
   dlg.antennas = &work_.Antennas();

@@ -21,6 +21,7 @@
 #include <zid/AUVXTable.h>
 
 #include "DelayfitTimeDlg.h"
+#include "DelayfitWorkDlg.h"
 #include "res/resource.h"
 
 BEGIN_MESSAGE_MAP(DelayfitDlg, CDialog)
@@ -545,6 +546,6 @@ void DelayfitDlg::OnRun() {
 }
 
 int DelayfitDlg::RunWork(const DelayfitRunRequest& request) {
-  m_runs.push_back(request);
-  return IDOK;
+  DelayfitWorkDlg dlg(request.input, request.output, request.params, &m_sources, request.reference, this);
+  return (int)dlg.DoModal();
 }

@@ -34,7 +34,7 @@ public:
   // not open, has no source table or neither channels nor IFs to search.
   int InitFromFile(const CString& path);
 
-  // The work dialog of a run, modal; this one records the request (the worker lives elsewhere).
+  // The work dialog of a run, modal; its result (IDOK when the run completed).
   virtual int RunWork(const DelayfitRunRequest& request);
 
   DelayfitParams m_params;
@@ -42,7 +42,6 @@ public:
   AArray<AStokesMix> m_mixes{0, 0, 8};
   AUVXAntenns m_antennas;
   DelayfitSrcCheckTbl m_table;
-  std::vector<DelayfitRunRequest> m_runs;
   int m_row = -1;
   int m_setup = 0;
   int m_model = 0;

@@ -180,16 +180,7 @@ void CJoinerDlg::OnSysCommand(UINT id, LPARAM lParam) {
 }
 
 void CJoinerDlg::OnPaint() {
-  if (!IsIconic()) {
-    CDialog::OnPaint();
-    return;
-  }
-  CPaintDC dc(this);
-  SendMessage(WM_ICONERASEBKGND, (WPARAM)dc.m_hDC, 0);
-  CRect r;
-  GetClientRect(&r);
-  const int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
-  DrawIcon(dc.m_hDC, (r.Width() - cx + 1) / 2, (r.Height() - cy + 1) / 2, m_hIcon);
+  if (!PaintIconic(this, m_hIcon)) CDialog::OnPaint();
 }
 
 HCURSOR CJoinerDlg::OnQueryDragIcon() { return (HCURSOR)m_hIcon; }

@@ -1,13 +1,15 @@
-// The source list of rebinner and its three passes: copy of the ticked sources to a scratch
-// file, interval means written in place, and the squeeze that drops the merged records.
+// The source list of rebinner and its work: one read of the input, whose scan takes the interval
+// means of every ticked source and setup a little ahead of the write of the kept records with their
+// means through a scratch file onto the output.
 #pragma once
+#include <cstddef>
 #include <functional>
 
 #include <platcore/CString.h>
 
 #include "foundation/AArray.h"
 #include "interaction/dialogs/AUVXTIntervalPM.h"
-#include "zid/AWork2ZID.h"
+#include "zid/ZIDTransform.h"
 
 class AUVXFile;
 class CProgressCtrl;
@@ -37,32 +39,28 @@ public:
   int TickedCount() const;
 };
 
-// Keeps the records of ticked sources; a record of an unknown source is reported once per run.
-class RebinnerWork2ZID : public AWork2ZID {
+class RebinnerPlan;
+
+// The write's hooks: the header's step and the stop. The plan gives the write only the records
+// kept, with the means and centre times in.
+class RebinnerSQWork2ZID : public zid::TransformHooks {
 public:
-  RebinnerWork2ZID(AUVXFile* in, AUVXFile* out, CProgressCtrl* progress, int* cancel, RebinnerSourceArray* sources);
-  int unknown = 0;       // records of sources not in the list
-  int firstUnknown = 0;  // the first such source number
+  RebinnerSQWork2ZID(RebinnerPlan& plan, double step, int* cancel);
+  void ChangeHeader(AUVXHeader& header, AUVXFile& in) override;
+  int IsCancel() override;
+  int Working(AUVXGroup& group, AUVXVisibility& vis, AUVXVisibility& out, int record) override;
 
-protected:
-  int Working(AUVXGroup& group, AUVXVisibility& vis, int record) override;
-  RebinnerSourceArray* m_pSources;
-};
-
-// Drops the records marked with source number -1.
-class RebinnerSQWork2ZID : public AWork2ZID {
-public:
-  using AWork2ZID::AWork2ZID;
-
-protected:
-  int Working(AUVXGroup& group, AUVXVisibility& vis, int record) override;
+private:
+  RebinnerPlan& m_plan;
+  double m_step;
+  int* m_pCancel;
 };
 
 // What the work shows while it runs; any member may be empty.
 struct RebinnerProgress {
-  CProgressCtrl* files = nullptr;    // sources and whole-file passes
-  CProgressCtrl* setups = nullptr;   // frequency setups of a source
-  CProgressCtrl* time = nullptr;     // time within a setup
+  CProgressCtrl* files = nullptr;    // the pass over the file
+  CProgressCtrl* setups = nullptr;   // frequency setups of a source (the one pass leaves it hidden)
+  CProgressCtrl* time = nullptr;     // time within a setup (likewise)
   std::function<void(int id, const CString& text)> text;  // text control id, text
   std::function<void(int id, bool shown)> show;            // control id, shown
   std::function<void(const CString& message)> message;
@@ -73,6 +71,7 @@ struct RebinnerProgress {
 double RebinnerCentreTime(double start, double end, double jd);
 
 // The whole work from input to output (which may be the input). 1 when the output is complete;
-// on failure or cancel the scratch files are removed and the output is as it was.
+// on failure or cancel the scratch file is removed and the output is as it was. Of the records
+// read ahead for the write, about keptBytes are held; the others are read again.
 int RunRebinner(const CString& input, const CString& output, RebinnerSourceArray& sources, int vector,
-                int* stop, const RebinnerProgress& progress);
+                int* stop, const RebinnerProgress& progress, size_t keptBytes = (size_t)64 << 20);

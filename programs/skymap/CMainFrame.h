@@ -40,6 +40,13 @@ public:
   AChildFrame() = default;
 };
 
+// The place of s in list; -1 when it is not there.
+inline int indexOf(const std::vector<CString>& list, const CString& s) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] == s) return (int)i;
+  return -1;
+}
+
 class CMainFrame : public AMDIFrameWnd {
   DECLARE_DYNCREATE(CMainFrame)
 public:

@@ -16,12 +16,6 @@
 
 namespace {
 
-int indexOf(const std::vector<CString>& list, const CString& s) {
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i] == s) return (int)i;
-  return -1;
-}
-
 // Puts the entry at the top of the combo (newest first) unless the list has it; selects it either way.
 void chooseInList(std::vector<CString>& list, CComboBox& combo, const CString& entry) {
   int k = indexOf(list, entry);

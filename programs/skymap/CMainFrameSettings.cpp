@@ -72,12 +72,6 @@ int readPoints(const char* sect, const char* countKey, const char* prefix, APoin
   return n;
 }
 
-int indexOf(const std::vector<CString>& list, const CString& s) {
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i] == s) return (int)i;
-  return -1;
-}
-
 }  // namespace
 
 CString CMainFrame::SettingsSideFile(bool forWriting) {

@@ -3,6 +3,8 @@
 #include "fits/ParseFITSstr.h"
 #include "fits_fixture.h"
 
+namespace fits_fits_card_test {
+
 namespace {
 
 struct CardCase {
@@ -88,3 +90,5 @@ TEST(FitsCard, ControlCharactersReadAsBlanks) {
 }
 
 }  // namespace
+
+}  // namespace fits_fits_card_test

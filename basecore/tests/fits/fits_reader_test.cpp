@@ -7,6 +7,8 @@
 #include "fits_fixture.h"
 #include "test_util.h"
 
+namespace fits_fits_reader_test {
+
 namespace {
 
 double num(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
@@ -446,3 +448,5 @@ TEST(FitsReader, DamagedBytesNeverCrash) {
 }
 
 }  // namespace
+
+}  // namespace fits_fits_reader_test

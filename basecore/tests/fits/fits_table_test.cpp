@@ -8,6 +8,8 @@
 #include "fits_fixture.h"
 #include "test_util.h"
 
+namespace fits_fits_table_test {
+
 namespace {
 
 using C = FitsBuilder;
@@ -396,3 +398,5 @@ TEST(FitsHeaders, MissingFileFailsToOpen) {
 }
 
 }  // namespace
+
+}  // namespace fits_fits_table_test

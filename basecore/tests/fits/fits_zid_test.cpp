@@ -9,6 +9,8 @@
 #include "zid/AUVXAntenns.h"
 #include "zid/AUVXTable.h"
 
+namespace fits_fits_zid_test {
+
 namespace {
 
 using C = FitsBuilder;
@@ -330,3 +332,5 @@ TEST(FitsToZID, StoredTableReadsBackTheSame) {
 }
 
 }  // namespace
+
+}  // namespace fits_fits_zid_test

@@ -19,6 +19,8 @@
 #include "zid/AUVXStokes.h"
 #include "zid/AUVXVisibility.h"
 
+namespace fits_uvfits_reader_test {
+
 namespace {
 
 double num(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
@@ -545,3 +547,5 @@ TEST(UvFitsReader, BaseReaderDeliversNothing) {
   EXPECT_EQ(base.GetUVGVis(g, vis, n), 1);
   EXPECT_EQ(n, 5);
 }
+
+}  // namespace fits_uvfits_reader_test

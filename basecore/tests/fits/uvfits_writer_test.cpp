@@ -24,6 +24,8 @@
 #include "zid/AUVXVisibility.h"
 #include "zid_test_util.h"
 
+namespace fits_uvfits_writer_test {
+
 namespace {
 
 template <class T>
@@ -643,3 +645,5 @@ TEST(UvFitsWriter, PrimaryHeaderRefused) {
     EXPECT_EQ(pos, 0) << budget;
   }
 }
+
+}  // namespace fits_uvfits_writer_test

@@ -14,6 +14,8 @@
 #include "zid/AUVXSources.h"
 #include "zid_tables_test_util.h"
 
+namespace fits_zid_typed_fits_test {
+
 using namespace zidtest;
 
 namespace {
@@ -291,3 +293,5 @@ TEST(TypedTablesFromFITS, SUAndFQExtensions) {
   EXPECT_EQ(AUVXSources(unread).count(), 0);
   EXPECT_EQ(AUVXFreqs(unread, 1).count(), 0);
 }
+
+}  // namespace fits_zid_typed_fits_test

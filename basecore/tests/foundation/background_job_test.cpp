@@ -6,6 +6,8 @@
 
 #include "foundation/ABackgroundJob.h"
 
+namespace foundation_background_job_test {
+
 // Jobs run one at a time, in the order started, on a thread other than the caller's; what a job
 // wrote is seen after Wait, and the destructor waits for the job under way.
 TEST(BackgroundJob, RunsJobsInOrderAwayFromTheCaller) {
@@ -29,3 +31,5 @@ TEST(BackgroundJob, RunsJobsInOrderAwayFromTheCaller) {
   }
   EXPECT_EQ(done.size(), 6u);
 }
+
+}  // namespace foundation_background_job_test

@@ -9,6 +9,8 @@
 #include "foundation/ABlockBuffer.h"
 #include "foundation/ABlockPipeline.h"
 
+namespace foundation_block_pipeline_test {
+
 // Blocks are taken in their order whatever the threads and slots; a slot the caller holds is not made
 // again until the next block is taken, and no two threads make one slot at once.
 TEST(BlockPipeline, BlocksInOrderAndHeldSlotsUntouched) {
@@ -99,3 +101,5 @@ TEST(BlockBuffer, MemoryIsKeptForTheNextBuffer) {
   ABlockBuffer none(0);
   EXPECT_FALSE(none);
 }
+
+}  // namespace foundation_block_pipeline_test

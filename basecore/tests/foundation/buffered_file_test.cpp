@@ -7,6 +7,8 @@
 
 #include "foundation/ABufferedFile.h"
 
+namespace foundation_buffered_file_test {
+
 namespace {
 
 // A file in memory that counts the calls that would be system calls.
@@ -161,3 +163,5 @@ TEST(ABufferedFile, StartsAtThePositionOfTheFile) {
   }
   EXPECT_EQ(under.bytes, "0123ab");
 }
+
+}  // namespace foundation_buffered_file_test

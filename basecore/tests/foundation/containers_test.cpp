@@ -9,6 +9,8 @@
 #include "foundation/ASort.h"
 #include "test_util.h"
 
+namespace foundation_containers_test {
+
 namespace {
 
 std::string storeToBytes(const std::function<int(AFile&)>& store, int* result = nullptr) {
@@ -400,3 +402,5 @@ TEST(BinarySearch, FoundOrInsertionIndex) {
   EXPECT_EQ(BinarySearch(0, [](int) { return 0; }, idx), 0);
   EXPECT_EQ(idx, 0);
 }
+
+}  // namespace foundation_containers_test

@@ -8,6 +8,8 @@
 #include "foundation/ALineParse.h"
 #include "foundation/Convert.h"
 
+namespace foundation_convert_test {
+
 namespace {
 
 struct FormatCase {
@@ -271,3 +273,5 @@ TEST(ALineParse, FieldsAndComment) {
   EXPECT_EQ(m2.Parse(), 3);
   EXPECT_STREQ(m2.GetParam(2), "3");
 }
+
+}  // namespace foundation_convert_test

@@ -7,6 +7,8 @@
 
 #include "foundation/FileDialog.h"
 
+namespace foundation_file_dialog_test {
+
 namespace {
 
 // The "|" separated pairs of a filter text, up to the "||" that ends it.
@@ -85,3 +87,5 @@ TEST(FolderDialog, ChosenFolderAndStartFolderGoThroughTheHook) {
   EXPECT_STREQ(calls[0].title, "Work folder");
   EXPECT_TRUE(calls[1].startFolder.IsEmpty());
 }
+
+}  // namespace foundation_file_dialog_test

@@ -10,6 +10,8 @@
 #include "foundation/AFile.h"
 #include "test_util.h"
 
+namespace foundation_file_test {
+
 namespace {
 
 // Records the pieces that ReadL and WriteL hand to Read and Write, without moving any bytes.
@@ -186,3 +188,5 @@ TEST(AStreamFile, BufferedReadWriteAndLines) {
   AStreamFile g;
   EXPECT_EQ(g.Open((p + ".missing").c_str(), "rb+", 100), 0);
 }
+
+}  // namespace foundation_file_test

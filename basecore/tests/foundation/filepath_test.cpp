@@ -13,6 +13,8 @@
 #include "progress_spy.h"
 #include "test_util.h"
 
+namespace foundation_filepath_test {
+
 namespace {
 
 // A recording bar that can raise a cancel flag when it reaches a position.
@@ -200,3 +202,5 @@ TEST(FCopy, CancelAndFailureKeepTheDestination) {
   EXPECT_EQ(readAll(dst), "old contents");
   EXPECT_EQ(filesIn(dir.dir()), before);
 }
+
+}  // namespace foundation_filepath_test

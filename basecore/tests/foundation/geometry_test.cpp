@@ -7,6 +7,8 @@
 #include "foundation/Geometry.h"
 #include "foundation/Random.h"
 
+namespace foundation_geometry_test {
+
 namespace {
 
 using Points = std::vector<std::pair<int, int>>;
@@ -154,3 +156,5 @@ TEST(Random, NormalPairs) {
   GRandom twin = h;
   EXPECT_EQ(twin.GetValue(), h.GetValue());
 }
+
+}  // namespace foundation_geometry_test

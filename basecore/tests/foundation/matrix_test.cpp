@@ -9,6 +9,8 @@
 
 #include "foundation/AMatrix.h"
 
+namespace foundation_matrix_test {
+
 namespace {
 
 using M = AMatrix<double>;
@@ -131,3 +133,5 @@ TEST(MatrixDouble, PseudoInverse) {
 }
 
 }  // namespace
+
+}  // namespace foundation_matrix_test

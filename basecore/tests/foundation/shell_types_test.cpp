@@ -11,6 +11,8 @@
 #include "foundation/ShellFileTypes.h"
 #include "test_util.h"
 
+namespace foundation_shell_types_test {
+
 namespace {
 
 class ShellTypes : public ::testing::Test {
@@ -139,3 +141,5 @@ TEST_F(ShellTypes, DesktopFilesQuoteTheProgramAndKeepOtherAssociations) {
 }
 
 }  // namespace
+
+}  // namespace foundation_shell_types_test

@@ -10,6 +10,8 @@
 #include "foundation/TimeFunc.h"
 #include "numerics/APhJustify.h"
 
+namespace foundation_time_test {
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -179,3 +181,5 @@ TEST(APhJustify, NewArrayElementsStartFresh) {
   for (int i = 2; i < a.count(); ++i) ASSERT_NE(a(i).first, 0) << i;
   EXPECT_EQ(a(5).Justify(-2.5), -2.5) << "first value passes through";
 }
+
+}  // namespace foundation_time_test

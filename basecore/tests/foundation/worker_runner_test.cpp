@@ -10,6 +10,8 @@
 #include "platcore/threads.h"
 #include "platcore/window.h"
 
+namespace foundation_worker_runner_test {
+
 namespace {
 
 constexpr UINT kWorkMsg = WM_USER + 5;
@@ -138,3 +140,5 @@ TEST(LibraryStart, LoadingTheLibraryEntersItInTheModuleChain) {
 }
 
 }  // namespace
+
+}  // namespace foundation_worker_runner_test

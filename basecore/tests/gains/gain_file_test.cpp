@@ -1,9 +1,11 @@
 // GND gain files: records, items, header, merging, sorting, search and averaging.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@
 #include "test_util.h"
 #include "zid/AUVXGroup.h"
 #include "zid_test_util.h"
+
+namespace gains_gain_file_test {
 
 using zidtest::at;
 
@@ -463,6 +467,85 @@ TEST(AGainArray, SolutionForARecordTime) {
   EXPECT_EQ(gains.SearchForTlsc(other, 5, 0, -1), 0);
 }
 
+// The lists by source and antenna find what the pass over every item finds: items in time order and shuffled,
+// setups of their own and for any setup, record times on the items' ends, in gaps, outside them and NaN; an
+// item added afterwards is found without another index.
+TEST(AGainArray, IndexFindsWhatThePassOverAllFinds) {
+  std::mt19937 gen(5);
+  for (bool shuffled : {false, true}) {
+    GainLookup plain(1, 1);
+    for (int k = 0; k < 300; ++k) {
+      const double t = 7.5 * (k / 6) + (k % 3 == 0 ? 2.5 : 0);
+      plain.Add(item(t, k % 5 == 0 ? 3.0 : 7.5, 1 + k % 2, k % 4 == 0 ? -1 : 1 + k % 3, 1 + k % 3, 1, 1));
+    }
+    if (shuffled)
+      for (int k = plain.count() - 1; k > 0; --k) std::swap(plain(k), plain((int)(gen() % (unsigned)(k + 1))));
+    GainLookup indexed(plain);
+    indexed.BuildIndex();
+    std::vector<double> times = {-5, 0, 2.5, 3, 7.5, 374.9, 375, 400, std::nan("")};
+    for (int k = 0; k < 300; ++k) times.push_back(std::uniform_real_distribution<double>(-10, 400)(gen));
+    for (int k = 0; k < plain.count(); ++k) times.push_back(plain(k).time + plain(k).length);
+    auto compare = [&](const char* when) {
+      for (double t : times)
+        for (int src : {1, 2, 3})
+          for (int fq : {1, 2, 3})
+            for (int ant : {1, 2, 3, 4}) {
+              AUVXGroup g = group(t, src, fq, ant, ant);
+              ASSERT_EQ(indexed.SearchForTlsc(g, ant, 0, -1), plain.SearchForTlsc(g, ant, 0, -1))
+                  << when << " " << shuffled << " t " << t << " src " << src << " fq " << fq << " ant " << ant;
+            }
+    };
+    compare("indexed");
+    plain.Add(item(500, 10, 1, 1, 1, 1, 1));
+    indexed.Add(item(500, 10, 1, 1, 1, 1, 1));
+    times.push_back(505);
+    compare("after Add");
+  }
+}
+
+// In a gap between two solutions of an antenna the gain moves linearly in amplitude and phase (the shorter arc)
+// from the earlier at its end to the later at its start; the rate term of the earlier one counts up to its end.
+TEST(AGainArray, GapBetweenSolutionsIsInterpolated) {
+  auto complexItem = [](double t, double len, std::complex<double> g, double rate) {
+    AGainArrayItem it;
+    it.time = t, it.length = len, it.source = 1, it.freqSel = 2, it.antenna = 4, it.model = 0;
+    AGainParItem p = par(t, 1e9, (float)g.real(), (float)g.imag());
+    p.c[2] = (float)rate;  // real part per second
+    it.pars.Add(p);
+    return it;
+  };
+  const double deg = 3.14159265358979 / 180;
+  GainLookup gains(1, 1);
+  gains.Add(complexItem(0, 100, std::polar(2.0, 170 * deg), 0.0));
+  gains.Add(complexItem(300, 100, std::polar(1.0, -170 * deg), 0.0));
+  gains.Add(complexItem(500, 100, {1.0, 0.0}, 0.001));  // ends at 1.1 + 0i
+  gains.Add(complexItem(900, 100, {0.0, 1.1}, 0.0));
+  struct Case {
+    double t, amp, phaseDeg;
+  } cases[] = {
+      {50, 2.0, 170},        // inside: that solution
+      {100, 2.0, 170},       // the gap's start
+      {200, 1.5, 180},       // half way, across the wrap: 170 -> 190 is 20 degrees, not 340
+      {250, 1.25, -175},
+      {299.999, 1.0, -170},  // the later one's start
+      {750, 1.1, 45},        // from 1.1 at the end of the third to 1.1i at the start of the fourth
+      {-50, 2.0, 170},       // before the first: the first
+  };
+  for (const Case& c : cases) {
+    AUVXGroup g = group(c.t, 1, 2, 4, 0);
+    std::unique_ptr<AGainArrayItem> sol(gains.GetGainForTlscLinear(g, 4, -1));
+    ASSERT_TRUE(sol) << c.t;
+    const std::complex<double> v = sol->Gain(0, c.t, 1e9);
+    EXPECT_NEAR(std::abs(v), c.amp, 1e-5) << c.t;
+    EXPECT_NEAR(std::remainder(std::arg(v) - c.phaseDeg * deg, 2 * 3.14159265358979), 0, 1e-5) << c.t;
+  }
+  // After the last: the last one, as before.
+  AUVXGroup late = group(1000, 1, 2, 4, 0);
+  std::unique_ptr<AGainArrayItem> last(gains.GetGainForTlscLinear(late, 4, -1));
+  ASSERT_TRUE(last);
+  EXPECT_NEAR(std::abs(last->Gain(0, 1000, 1e9) - std::complex<double>(0, 1.1)), 0, 1e-6);
+}
+
 TEST(GainAverrage, PairsOfSolutions) {
   AGainArray gains(1, 1);
   for (int k = 0; k < 4; ++k) {
@@ -549,3 +632,5 @@ TEST(GainAverrage, ProgressOnlyWhenThePercentageChanges) {
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0], "Sorting...");
 }
+
+}  // namespace gains_gain_file_test

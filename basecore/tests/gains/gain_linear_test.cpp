@@ -16,6 +16,8 @@
 #include "zid/AUVXStokes.h"
 #include "zid/AUVXVisibility.h"
 
+namespace gains_gain_linear_test {
+
 namespace {
 
 // A frequency table of setup 3 with IF i starting at (i + 1) GHz in 1 MHz channels, loaded
@@ -209,3 +211,25 @@ TEST_F(GainLinearTest, StokesMapping) {
   EXPECT_EQ(gains.ReportLinearErrors(), 0);
   EXPECT_EQ(ui.boxCount(), 1) << "nothing more to report";
 }
+
+// The gains of a run of channels equal the gain of each channel, for the three models (the phase polynomial of
+// model 1 stepped by phasor products over 4096 channels).
+TEST(GainChannels, EqualTheGainOfEachChannel) {
+  for (int model : {0, 1, 2}) {
+    AGainArrayItem item;
+    item.model = (int16_t)model;
+    AGainParItem p;
+    p.t0 = 100, p.f0 = 8.4e9;
+    const float c[12] = {0.9f, -0.3f, 2e-4f, 1e-4f, 3e-8f, -2e-8f, 1e-12f, 2e-12f, 1e-7f, -1e-7f, 4e-16f, -3e-16f};
+    for (int k = 0; k < 12; ++k) p.c[k] = model == 2 && k == 0 ? 2.5e9f : c[k];
+    item.pars.Add(p);
+    std::vector<std::complex<double>> run(4096);
+    item.Gains(0, 160, 8.3e9, 62500, (int)run.size(), run.data());
+    double worst = 0;
+    for (int k = 0; k < (int)run.size(); ++k)
+      worst = std::max(worst, std::abs(run[(size_t)k] - item.Gain(0, 160, 8.3e9 + k * 62500.0)));
+    EXPECT_LT(worst, 1e-9) << model;
+  }
+}
+
+}  // namespace gains_gain_linear_test

@@ -15,6 +15,8 @@
 #include "test_util.h"
 #include "zid_test_util.h"
 
+namespace maps_map_file_test {
+
 using zidtest::at;
 using cfloat = std::complex<float>;
 
@@ -419,3 +421,5 @@ TEST_F(MapFileTest, FailedWriteKeepsTheRanges) {
   EXPECT_FALSE(f.Open(dir.path("missing/none.exm").c_str(), 0));
   EXPECT_FALSE(f.Open(dir.path("none.exm").c_str(), 0)) << "without create the file must exist";
 }
+
+}  // namespace maps_map_file_test

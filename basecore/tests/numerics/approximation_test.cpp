@@ -10,6 +10,8 @@
 #include "numerics/AAproximation.h"
 #include "numerics/AGaussFit.h"
 
+namespace numerics_approximation_test {
+
 namespace {
 
 const double kPi = 3.14159265358979323846;
@@ -240,3 +242,5 @@ TEST(GaussFit, DegenerateSumsFail) {
 }
 
 }  // namespace
+
+}  // namespace numerics_approximation_test

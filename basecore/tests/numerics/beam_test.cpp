@@ -7,6 +7,8 @@
 #include "numerics/A3DBFunc.h"
 #include "numerics/AUVBeamMoments.h"
 
+namespace numerics_beam_test {
+
 namespace {
 
 const double kPi = 3.14159265358979323846;
@@ -189,3 +191,5 @@ TEST(BeamMoments, ShiftedCoverageGivesTheSameBeam) {
 }
 
 }  // namespace
+
+}  // namespace numerics_beam_test

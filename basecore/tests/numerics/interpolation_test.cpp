@@ -7,6 +7,8 @@
 #include "numerics/AInterpolate.h"
 #include "numerics/APolyEval.h"
 
+namespace numerics_interpolation_test {
+
 namespace {
 
 TEST(CubicSpline, WorkedExample) {
@@ -156,3 +158,5 @@ TEST(CubicRoot, ResidualOfRandomCubics) {
 }
 
 }  // namespace
+
+}  // namespace numerics_interpolation_test

@@ -17,6 +17,8 @@
 #include <fftw3.h>
 #endif
 
+namespace numerics_mt_fft_test {
+
 namespace {
 
 using cd = std::complex<double>;
@@ -379,3 +381,5 @@ TEST(MatrixFFT, DoublePrecisionEqualsFFTW) {
 }
 
 }  // namespace
+
+}  // namespace numerics_mt_fft_test

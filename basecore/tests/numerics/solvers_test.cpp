@@ -12,6 +12,8 @@
 #include "numerics/ALsqSystem.h"
 #include "numerics/AQuadFitSums.h"
 
+namespace numerics_solvers_test {
+
 namespace {
 
 AMatrix<double> mat(unsigned R, unsigned C, std::initializer_list<double> v) {
@@ -337,3 +339,5 @@ TEST(LsqSystem, GivenWholeCopiesAndStartsFromTheRightSide) {
 }
 
 }  // namespace
+
+}  // namespace numerics_solvers_test

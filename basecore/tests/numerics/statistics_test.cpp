@@ -10,6 +10,8 @@
 #include "numerics/APolyEval.h"
 #include "numerics/AStatistics.h"
 
+namespace numerics_statistics_test {
+
 namespace {
 
 // The generator written out from its recurrence.
@@ -282,3 +284,5 @@ TEST(Statistics, NormalRandSeedContinuesTheUniformSequence) {
 }
 
 }  // namespace
+
+}  // namespace numerics_statistics_test

@@ -14,6 +14,8 @@
 #include "zid/AUVXSources.h"
 #include "zid/CalculateUVW.h"
 
+namespace zid_cal_sim_test {
+
 namespace {
 
 struct Record {
@@ -212,3 +214,5 @@ TEST(CalSim, AnOutsideReaderFindsEveryInjectedQuantity) {
 }
 
 }  // namespace
+
+}  // namespace zid_cal_sim_test

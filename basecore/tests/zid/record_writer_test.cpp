@@ -12,6 +12,8 @@
 #include "zid/ZIDLayout.h"
 #include "zid/ZIDTransform.h"
 
+namespace zid_record_writer_test {
+
 namespace {
 
 class MemoryFile : public ABFile {
@@ -98,3 +100,5 @@ TEST(RecordWriter, FailedWriteIsReported) {
     out.Abandon();
   }
 }
+
+}  // namespace zid_record_writer_test

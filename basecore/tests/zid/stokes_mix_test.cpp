@@ -9,6 +9,8 @@
 #include "zid/AStokesMix.h"
 #include "zid/AUVXStokes.h"
 
+namespace zid_stokes_mix_test {
+
 namespace {
 
 AUVXStokes block(std::vector<int> codes) {
@@ -227,3 +229,5 @@ TEST(AStokesMix, WeightAloneIsTheWeightOfTheValue) {
       for (int weighted : {0, 1}) EXPECT_EQ(m.GetWeight(v), m.GetVisible(v, weighted).weight) << code;
     }
 }
+
+}  // namespace zid_stokes_mix_test

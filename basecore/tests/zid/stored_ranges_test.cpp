@@ -9,6 +9,8 @@
 #include "zid/StoredRanges.h"
 #include "zid_test_util.h"
 
+namespace zid_stored_ranges_test {
+
 using namespace zidtest;
 
 namespace {
@@ -64,3 +66,5 @@ TEST(StoredRanges, HeaderRangesTakeTheStoredValues) {
     if (k != 6) EXPECT_EQ(h.mnmx[k].min, old.mnmx[k].min) << k;
   }
 }
+
+}  // namespace zid_stored_ranges_test

@@ -12,6 +12,8 @@
 #include "zid/AUVXGroup.h"
 #include "zid_tables_test_util.h"
 
+namespace zid_zid_antennas_test {
+
 using namespace zidtest;
 
 namespace {
@@ -238,3 +240,5 @@ TEST(AUVXBaseLineCheck, GivesTheListOfEveryLookUp) {
   ASSERT_EQ(walked.count(), every.count());
   EXPECT_EQ(std::memcmp(walked.lpArray(), every.lpArray(), sizeof(AUVXBaseLineItem) * (size_t)every.count()), 0);
 }
+
+}  // namespace zid_zid_antennas_test

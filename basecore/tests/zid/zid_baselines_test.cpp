@@ -9,6 +9,8 @@
 #include "zid/AUVXBaseLines.h"
 #include "zid_tables_test_util.h"
 
+namespace zid_zid_baselines_test {
+
 using namespace zidtest;
 
 namespace {
@@ -206,3 +208,5 @@ TEST(AUVXBaseLines, TableFormAndStoredForm) {
   AUVXBaseLines loaded(f);
   EXPECT_EQ(contents(loaded), contents(bl));
 }
+
+}  // namespace zid_zid_baselines_test

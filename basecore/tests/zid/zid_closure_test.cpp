@@ -15,6 +15,8 @@
 #include "zid/AClosePhaseArray.h"
 #include "zid/AUVXTimeMeanArray.h"
 
+namespace zid_zid_closure_test {
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -379,3 +381,5 @@ TEST(ABaseClosedSearch, LoopsThroughABaseline) {
   EXPECT_EQ(plain.GetScopeMap().count(), 0);
   EXPECT_EQ(plain.SearchBL(b12), 0);
 }
+
+}  // namespace zid_zid_closure_test

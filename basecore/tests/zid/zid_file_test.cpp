@@ -15,6 +15,8 @@
 #include "zid/AUVXFreqs.h"
 #include "zid_test_util.h"
 
+namespace zid_zid_file_test {
+
 using namespace zidtest;
 
 namespace {
@@ -529,3 +531,5 @@ TEST(AUVXFile, FailedSeekForATableWritesNothing) {
   u.Close();
   EXPECT_EQ(readAll(q), before);
 }
+
+}  // namespace zid_zid_file_test

@@ -6,6 +6,8 @@
 #include "test_util.h"
 #include "zid_test_util.h"
 
+namespace zid_zid_format_test {
+
 using namespace zidtest;
 
 namespace {
@@ -171,3 +173,5 @@ TEST(ZidLayoutEdges, ReservedBytesSurviveReadAndWriteBack) {
   }
   EXPECT_EQ(readAll(p), before);
 }
+
+}  // namespace zid_zid_format_test

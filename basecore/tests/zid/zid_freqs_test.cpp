@@ -9,6 +9,8 @@
 #include "zid/AUVXPosition.h"
 #include "zid_tables_test_util.h"
 
+namespace zid_zid_freqs_test {
+
 using namespace zidtest;
 
 namespace {
@@ -305,3 +307,5 @@ TEST(AUVXFqTbl, StoredForm) {
   ASSERT_EQ(v.Open(dir.path("vast.bin").c_str(), 0x8000), 1);
   EXPECT_EQ(back.Load(v), 0) << "vast shape";
 }
+
+}  // namespace zid_zid_freqs_test

@@ -9,6 +9,8 @@
 #include "zid/AUVXSkanList.h"
 #include "zid_tables_test_util.h"
 
+namespace zid_zid_position_test {
+
 using namespace zidtest;
 
 namespace {
@@ -207,3 +209,5 @@ TEST(AUVXFluxes, LastRowOfTheFluxColumns) {
   forceFormat(*t, 1, "9E");
   EXPECT_EQ(AUVXFluxes(*t).count(), 0) << "columns past the row";
 }
+
+}  // namespace zid_zid_position_test

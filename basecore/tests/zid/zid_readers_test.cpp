@@ -15,6 +15,8 @@
 #include "zid/AUVXRead.h"
 #include "zid_work_util.h"
 
+namespace zid_zid_readers_test {
+
 using namespace zidtest;
 
 namespace {
@@ -342,3 +344,5 @@ TEST_F(ReaderFile, ShortReadsEndTheReaders) {
   EXPECT_TRUE(views.Failed());
   EXPECT_EQ(views.delivered(), 0);
 }
+
+}  // namespace zid_zid_readers_test

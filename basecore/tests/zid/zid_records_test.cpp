@@ -9,6 +9,8 @@
 #include "zid/ABL.h"
 #include "zid_test_util.h"
 
+namespace zid_zid_records_test {
+
 using namespace zidtest;
 
 TEST(TMnMx, WideningRule) {
@@ -207,3 +209,5 @@ TEST(ABL, PairsAndText) {
   EXPECT_EQ(b.tlsc1(), 7);
   EXPECT_EQ(b.tlsc2(), 9);
 }
+
+}  // namespace zid_zid_records_test

@@ -18,6 +18,8 @@
 #include "zid/ZIDRewrite.h"
 #include "zid_work_util.h"
 
+namespace zid_zid_rewrite_test {
+
 using namespace zidtest;
 
 namespace {
@@ -300,3 +302,5 @@ TEST_F(FourIFs, FailedOrCancelledRewritesKeepTheOldOutput) {
     ASSERT_EQ(c.run(in, out, nullptr, nullptr), 1) << c.name << " runs without a failure";
   }
 }
+
+}  // namespace zid_zid_rewrite_test

@@ -8,6 +8,8 @@
 #include "zid/AUVXSources.h"
 #include "zid_tables_test_util.h"
 
+namespace zid_zid_sources_test {
+
 using namespace zidtest;
 
 namespace {
@@ -183,3 +185,5 @@ TEST(AUVXSources, GetDeleteRows) {
   std::unique_ptr<AArray<int>> all(su.GetDeleteRows(AUVXBaseLines()));
   EXPECT_EQ(all->count(), 4);
 }
+
+}  // namespace zid_zid_sources_test

@@ -5,6 +5,8 @@
 #include "zid/ASaveAndSQWork.h"
 #include "zid_work_util.h"
 
+namespace zid_zid_squeeze_test {
+
 using namespace zidtest;
 
 namespace {
@@ -117,3 +119,5 @@ TEST(SQFromChannel, MeanOfTheValidValuesOfAllChannels) {
   EXPECT_EQ(SQFromChannel(one.c_str(), dir.path("x.zid").c_str(), nullptr, nullptr), 0);
   EXPECT_EQ(filesIn(dir.dir()), (std::set<std::string>{"in.zid", "out.zid", "one.zid"})) << "nothing written";
 }
+
+}  // namespace zid_zid_squeeze_test

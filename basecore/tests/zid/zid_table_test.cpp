@@ -7,6 +7,8 @@
 #include "test_util.h"
 #include "zid_test_util.h"
 
+namespace zid_zid_table_test {
+
 using namespace zidtest;
 
 namespace {
@@ -431,3 +433,5 @@ TEST_F(ZidTables, DamagedBlockIsRefusedAtOpen) {
   EXPECT_NE(f.ErrorText().Find("its directory entry says"), -1) << f.ErrorText().GetString();
   EXPECT_EQ(f.GetTable("AN"), nullptr);
 }
+
+}  // namespace zid_zid_table_test

@@ -10,6 +10,8 @@
 #include "zid/AUVXTimeMeanArray.h"
 #include "zid_work_util.h"
 
+namespace zid_zid_time_interval_test {
+
 using namespace zidtest;
 
 namespace {
@@ -322,3 +324,5 @@ TEST(AUVXTIRead_RL, AccumulatesTheCombinations) {
     }
   }
 }
+
+}  // namespace zid_zid_time_interval_test

@@ -12,6 +12,8 @@
 #include "zid/AUVXSources.h"
 #include "zid_tables_test_util.h"
 
+namespace zid_zid_typed_roundtrip_test {
+
 using namespace zidtest;
 
 TEST(TypedTables, RoundTripThroughAZIDFile) {
@@ -131,3 +133,5 @@ TEST(TypedTables, RoundTripThroughAZIDFile) {
   ASSERT_EQ(sl2.count(), 2);
   EXPECT_EQ(std::memcmp(sl2.lpArray(), sl.lpArray(), 2 * sizeof(AUVXSkanListItem)), 0);
 }
+
+}  // namespace zid_zid_typed_roundtrip_test

@@ -13,6 +13,8 @@
 #include "zid/AUVXSources.h"
 #include "zid/CalculateUVW.h"
 
+namespace zid_zid_uvw_test {
+
 namespace {
 
 using Ref = ErfaUvwCase;
@@ -166,3 +168,5 @@ TEST(CalculateUVW, SameStationsAndBadRows) {
   EXPECT_EQ(CalculateUVW(g, apart, 0, 1, bad, 0), 0);
   EXPECT_EQ(g.w(), 99.0);
 }
+
+}  // namespace zid_zid_uvw_test

@@ -19,6 +19,8 @@
 #include "zid/ZIDTransform.h"
 #include "zid_work_util.h"
 
+namespace zid_zid_work2zid_test {
+
 using namespace zidtest;
 
 namespace {
@@ -446,3 +448,5 @@ TEST(ValueBounds, BlocksTakenInOrderGiveTheRangesOfEveryRecord) {
   zid::ScanValues(nullptr, 0, true, &b);
   EXPECT_FALSE(b.any);
 }
+
+}  // namespace zid_zid_work2zid_test

@@ -9,6 +9,8 @@
 #include "frames/AToolBar.h"
 #include "frames/frames_test_util.h"
 
+namespace frames_bars_test {
+
 using namespace framestest;
 
 namespace {
@@ -278,3 +280,5 @@ TEST_F(BarsTest, ABarDockedAtASideUsesTheUprightPictureAndARowOfDots) {
 }
 
 }  // namespace
+
+}  // namespace frames_bars_test

@@ -5,6 +5,8 @@
 #include "frames/Framekit_Intersect.h"
 #include "frames/frames_test_util.h"
 
+namespace frames_intersect_test {
+
 using namespace framestest;
 
 namespace {
@@ -134,3 +136,5 @@ TEST_F(IntersectTest, OkRefusesWhatCannotBeApplied) {
 }
 
 }  // namespace
+
+}  // namespace frames_intersect_test

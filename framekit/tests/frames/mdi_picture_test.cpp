@@ -12,6 +12,8 @@
 #include "frames/AToolBar.h"
 #include "frames/frames_test_util.h"
 
+namespace frames_mdi_picture_test {
+
 using namespace framestest;
 
 namespace {
@@ -103,3 +105,5 @@ TEST_F(MdiPictureTest, ThreeMapWindowsAndTheRegionBar) {
 }
 
 }  // namespace
+
+}  // namespace frames_mdi_picture_test

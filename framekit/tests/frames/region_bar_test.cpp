@@ -4,6 +4,8 @@
 
 #include "frames/frames_test_util.h"
 
+namespace frames_region_bar_test {
+
 using namespace framestest;
 
 namespace {
@@ -200,3 +202,5 @@ TEST_F(RegionBarTest, HidingAColumnNarrowsTheBarAndShowingItRestoresItExactly) {
 }
 
 }  // namespace
+
+}  // namespace frames_region_bar_test

@@ -1,6 +1,8 @@
 // The child list numbers frames of one title, and the main frame follows every child that opens and closes.
 #include "frames/frames_test_util.h"
 
+namespace frames_titles_test {
+
 using namespace framestest;
 using Titles_t = std::vector<std::string>;
 
@@ -147,3 +149,5 @@ TEST_F(FramesTest, TheHostedWindowFillsTheFrameAndHearsOfActivationFirst) {
 }
 
 }  // namespace
+
+}  // namespace frames_titles_test

@@ -8,6 +8,8 @@
 
 #include "maps_test_util.h"
 
+namespace maps_cross_line_test {
+
 using namespace mapstest;
 
 namespace {
@@ -83,3 +85,5 @@ TEST(CrossLine, BrokenLinesCarryTheDistanceAcrossJoints) {
 }
 
 }  // namespace
+
+}  // namespace maps_cross_line_test

@@ -14,6 +14,8 @@
 
 #include "maps_test_util.h"
 
+namespace maps_cross_section_test {
+
 using namespace mapstest;
 
 namespace {
@@ -201,3 +203,5 @@ TEST(ProfileFit, FitCurveIsDrawnOnlyWhenFitted) {
 }
 
 }  // namespace
+
+}  // namespace maps_cross_section_test

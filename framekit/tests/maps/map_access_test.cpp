@@ -13,6 +13,8 @@
 
 #include "maps_test_util.h"
 
+namespace maps_map_access_test {
+
 using namespace mapstest;
 
 namespace {
@@ -216,3 +218,5 @@ TEST(MapAccess, LoadIsCachedUntilClose) {
 }
 
 }  // namespace
+
+}  // namespace maps_map_access_test

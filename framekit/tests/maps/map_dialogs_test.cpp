@@ -11,6 +11,8 @@
 #include <maps/Framekit_ProjectiveDlg.h>
 #include <maps/Framekit_TextDlg.h>
 
+namespace maps_map_dialogs_test {
+
 namespace {
 
 class MapDialogs : public plat::test::GuiTest {};
@@ -106,3 +108,5 @@ TEST_F(MapDialogs, SamplesTableListsTheSamplesInsideTheRange) {
 }
 
 }  // namespace
+
+}  // namespace maps_map_dialogs_test

@@ -14,6 +14,8 @@
 
 #include "maps_test_util.h"
 
+namespace maps_map_graph_test {
+
 using namespace mapstest;
 
 namespace {
@@ -159,3 +161,5 @@ TEST(MapGraphs, BeamIntoThePictureBuffer) {
 }
 
 }  // namespace
+
+}  // namespace maps_map_graph_test

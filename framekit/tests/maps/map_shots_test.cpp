@@ -22,6 +22,8 @@
 #include "maps_test_util.h"
 #include "map_windows_util.h"
 
+namespace maps_map_shots_test {
+
 namespace {
 
 double source(int r, int c) {
@@ -149,3 +151,5 @@ TEST_F(MapShots, ColourMapWithBeamLineAndProfile) {
 }
 
 }  // namespace
+
+}  // namespace maps_map_shots_test

@@ -28,6 +28,8 @@
 #include "maps_test_util.h"
 #include "map_windows_util.h"
 
+namespace maps_map_windows_test {
+
 namespace {
 
 using mapstest::rangeOf;
@@ -393,3 +395,5 @@ TEST_F(MapWindows, ProjectionOpensThroughTheHook) {
 }
 
 }  // namespace
+
+}  // namespace maps_map_windows_test

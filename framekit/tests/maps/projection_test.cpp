@@ -11,6 +11,8 @@
 
 #include "maps_test_util.h"
 
+namespace maps_projection_test {
+
 using namespace mapstest;
 
 namespace {
@@ -131,3 +133,5 @@ TEST(Projection, PointsAreDrawnAtTheirAbscissaAndValue) {
 }
 
 }  // namespace
+
+}  // namespace maps_projection_test

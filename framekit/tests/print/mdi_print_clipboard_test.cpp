@@ -9,6 +9,8 @@
 #include "mdi_print_util.h"
 #include "print/APrnAddDlg.h"
 
+namespace print_mdi_print_clipboard_test {
+
 namespace {
 
 using namespace mdiprint;
@@ -98,3 +100,5 @@ TEST_F(MdiPrintClipboardTest, FailuresGiveOneMessageAndLeakNoBitmap) {
 }
 
 }  // namespace
+
+}  // namespace print_mdi_print_clipboard_test

@@ -7,6 +7,8 @@
 #include "print/AMDIPrintSubscriptDlg.h"
 #include "print/APrnAddDlg.h"
 
+namespace print_mdi_print_dialog_test {
+
 namespace {
 
 using namespace mdiprint;
@@ -135,3 +137,5 @@ TEST_F(MdiPrintDialogTest, JobsThatEndWithoutPrinting) {
 }
 
 }  // namespace
+
+}  // namespace print_mdi_print_dialog_test

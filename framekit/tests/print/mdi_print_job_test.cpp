@@ -17,6 +17,8 @@
 #include "print/APrnAddDlg.h"
 #include "print/ATile.h"
 
+namespace print_mdi_print_job_test {
+
 namespace {
 
 using namespace mdiprint;
@@ -174,3 +176,5 @@ TEST_F(MdiPrintJobTest, BlankPlacesAndPlacesWithoutCaptions) {
 }
 
 }  // namespace
+
+}  // namespace print_mdi_print_job_test

@@ -21,6 +21,8 @@
 #include "print/APrnAddDlg.h"
 #include "print/APrnOrderDlg.h"
 
+namespace print_mdi_print_look_test {
+
 namespace {
 
 using namespace mdiprint;
@@ -105,3 +107,5 @@ TEST_F(MdiPrintLookTest, TheDialogsAndThePage) {
 }
 
 }  // namespace
+
+}  // namespace print_mdi_print_look_test

@@ -8,6 +8,8 @@
 #include "print/APrnOrderDlg.h"
 #include "print/APrnOrderSelDlg.h"
 
+namespace print_mdi_print_order_test {
+
 namespace {
 
 using namespace mdiprint;
@@ -128,3 +130,5 @@ TEST_F(MdiPrintOrderTest, TheDrawingShowsTheCurrentCellAndSwapsByDoubleClick) {
 }
 
 }  // namespace
+
+}  // namespace print_mdi_print_order_test

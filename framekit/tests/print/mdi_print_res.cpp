@@ -4,6 +4,8 @@
 
 #include "mdi_print_util.h"
 
+namespace print_mdi_print_res {
+
 namespace {
 const plat::res::MenuItemDef kFrameMenu[] = {
     {MF_POPUP | MF_END, 0, "&Window"},
@@ -14,3 +16,5 @@ const plat::res::StringDef kStrings[] = {{mdiprint::kFrameRes, "Maps"}};
 }  // namespace
 
 PLAT_RESOURCES(framekit_print_test, plat::res::ModuleKind::Program, {.strings = kStrings, .menus = kMenus})
+
+}  // namespace print_mdi_print_res

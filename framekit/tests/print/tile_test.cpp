@@ -5,6 +5,8 @@
 
 #include "print/ATile.h"
 
+namespace print_tile_test {
+
 namespace {
 
 const CRect kPage(10, 20, 610, 920);
@@ -67,3 +69,5 @@ TEST(Tile, CellsCoverThePageWithoutOverlap) {
 }
 
 }  // namespace
+
+}  // namespace print_tile_test

@@ -10,6 +10,8 @@
 #include "tree/ATree.h"
 #include "tree_test_util.h"
 
+namespace tree_tree_model_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -225,3 +227,5 @@ TEST_F(ATreeShow, AddingShowsEachItemAtItsPlaceWithItsCheckMark) {
 }
 
 }  // namespace
+
+}  // namespace tree_tree_model_test

@@ -15,6 +15,8 @@
 #include "tree/ATreeWorkFrame.h"
 #include "tree_test_util.h"
 
+namespace tree_tree_shots_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -93,3 +95,5 @@ TEST_F(TreeShots, FrameWithAFilledTreeAndTheFolderList) {
 }
 
 }  // namespace
+
+}  // namespace tree_tree_shots_test

@@ -13,6 +13,8 @@
 #include "tree/ATreeWorkFrame.h"
 #include "tree_test_util.h"
 
+namespace tree_tree_work_frame_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -399,3 +401,5 @@ TEST_F(TreeWorkFrameTest, RightClickOnAnItemAsksForTheMenuWithoutSelectingIt) {
 }
 
 }  // namespace
+
+}  // namespace tree_tree_work_frame_test

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+namespace approx_aaprox_test {
+
 namespace {
 
 // Records what the fit tells its hooks, and maps [lo, hi] onto [-1, 1] as a caller with its own scale would.
@@ -103,3 +105,5 @@ TEST(AAprox, HooksAreCalledThroughTheVirtualSlots) {
   EXPECT_EQ(base.m_scale, 1.0);
   EXPECT_EQ(base.m_offset, 0.0);
 }
+
+}  // namespace approx_aaprox_test

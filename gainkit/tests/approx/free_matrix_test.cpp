@@ -13,6 +13,8 @@
 #include "foundation/AFile.h"
 #include "test_util.h"
 
+namespace approx_free_matrix_test {
+
 namespace {
 
 using cf = std::complex<float>;
@@ -141,3 +143,5 @@ TEST(ADPolyApr, LinesAndTheStatusOfAFit) {
 }
 
 }  // namespace
+
+}  // namespace approx_free_matrix_test

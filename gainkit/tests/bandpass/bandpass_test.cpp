@@ -22,6 +22,8 @@
 #include "cal_sim.h"
 #include "test_util.h"
 
+namespace bandpass_bandpass_test {
+
 namespace {
 
 using calsim::kDeg;
@@ -331,3 +333,5 @@ TEST(ABPass, AMissingAntennaIsReportedOnce) {
 }
 
 }  // namespace
+
+}  // namespace bandpass_bandpass_test

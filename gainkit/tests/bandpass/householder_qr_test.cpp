@@ -9,6 +9,8 @@
 #include <random>
 #include <vector>
 
+namespace bandpass_householder_qr_test {
+
 namespace {
 
 TEST(AHouseholderQR, SolvesLeastSquares) {
@@ -85,3 +87,5 @@ TEST(AHouseholderQR, RefusedSystems) {
 }
 
 }  // namespace
+
+}  // namespace bandpass_householder_qr_test

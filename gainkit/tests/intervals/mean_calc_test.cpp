@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace intervals_mean_calc_test {
+
 namespace {
 
 struct Interval {
@@ -100,3 +102,5 @@ TEST(AMeanCalc, MeansPerBaselineWithTheWeightRule) {
 }
 
 }  // namespace
+
+}  // namespace intervals_mean_calc_test

@@ -16,6 +16,8 @@
 #include "cal_sim.h"
 #include "test_util.h"
 
+namespace intervals_time_works_test {
+
 namespace {
 
 // Records the intervals it is handed and copies them to the output.
@@ -168,3 +170,5 @@ TEST(AUVXTimeWorks, StopAtRandomRecordsAndTruncatedInput) {
 }
 
 }  // namespace
+
+}  // namespace intervals_time_works_test

@@ -12,6 +12,8 @@
 #include "foundation/AFile.h"
 #include "test_util.h"
 
+namespace io_buffers_test {
+
 namespace {
 
 constexpr int kMB4 = 0x400000;
@@ -65,6 +67,28 @@ TEST(AReadBuffer, RecordsAcrossBlocksArriveWhole) {
   }
   EXPECT_EQ(got, data.substr(0, whole));
   EXPECT_FALSE(rb.Read(rec.data(), (int)rec.size())) << "the last record is short";
+}
+
+// Skips and reads in turn across the block boundaries: what is read is what follows what was passed over.
+TEST(AReadBuffer, SkipsPassOverBytesAcrossBlocks) {
+  TempDir dir;
+  std::string data = pattern(2 * kMB4 + 999);
+  writeAll(dir.path("f"), data);
+  AFile f;
+  ASSERT_TRUE(f.Open(dir.path("f").c_str(), 0x8000));
+  AReadBuffer rb;
+  ASSERT_TRUE(rb.Create(&f));
+  size_t at = 0;
+  std::vector<char> got(26);
+  for (int skip : {100, kMB4 - 150, 7, kMB4 + 300}) {
+    ASSERT_TRUE(rb.Skip(skip)) << at;
+    at += (size_t)skip;
+    ASSERT_TRUE(rb.Read(got.data(), 26)) << at;
+    EXPECT_EQ(std::string(got.data(), 26), data.substr(at, 26)) << at;
+    at += 26;
+  }
+  EXPECT_TRUE(rb.Skip((int)(data.size() - at)));
+  EXPECT_FALSE(rb.Skip(1)) << "nothing is left";
 }
 
 TEST(AReadBuffer, FailsWithoutAFileAndOnAShortFile) {
@@ -121,3 +145,5 @@ TEST(AWriteBuffer, FailedWritesAreReported) {
   EXPECT_EQ(wb.Used(), 0) << "the bytes of the failed flush are dropped";
   EXPECT_EQ(wb.Write("0123456789", 10), -1);
 }
+
+}  // namespace io_buffers_test

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace io_reference_antenna_test {
+
 namespace {
 
 AUVXAntenns Table(const std::vector<std::pair<const char*, int>>& stations) {
@@ -60,3 +62,5 @@ TEST(ReferenceAntenna, PriorityOverTheTablesOrder) {
 }
 
 }  // namespace
+
+}  // namespace io_reference_antenna_test

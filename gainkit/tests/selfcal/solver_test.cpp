@@ -11,6 +11,8 @@
 #include <selfcal/GenSelfCal.h>
 #include <selfcal/MinQuartic.h>
 
+namespace selfcal_solver_test {
+
 namespace {
 
 using cd = std::complex<double>;
@@ -281,3 +283,5 @@ TEST(MinQuartic, GlobalMinimiserAndDegenerateQuartics) {
 }
 
 }  // namespace
+
+}  // namespace selfcal_solver_test

@@ -18,6 +18,8 @@
 #include "import_test_util.h"
 #include "zid/AUVXFile.h"
 
+namespace export_export_chain_test {
+
 namespace {
 
 // The import orders each baseline's antennas, negating (u, v, w) and the imaginary parts of a swapped one,
@@ -178,3 +180,5 @@ TEST(ExportChain, ImportedFileGoesOutAsIdiThatCasacoreReads) {
     }
   }
 }
+
+}  // namespace export_export_chain_test

@@ -20,6 +20,8 @@
 #include "export_test_util.h"
 #include "zid_sim.h"
 
+namespace export_export_dialogs_test {
+
 namespace {
 
 class ExportDialogTest : public plat::test::GuiTest {
@@ -270,3 +272,5 @@ TEST_F(ExportDialogTest, IdiDialogConvertsAndShowsTheRefusal) {
   EXPECT_EQ(slurp(TempPath("two.idifits").str()), "older");
   EXPECT_EQ(Files(), (std::vector<std::string>{"obs.idifits", "obs.zid", "two.idifits", "two.zid"}));
 }
+
+}  // namespace export_export_dialogs_test

@@ -19,6 +19,8 @@
 #include "zid/AUVXFile.h"
 #include "zid_sim.h"
 
+namespace export_export_failure_test {
+
 namespace {
 
 using Export = std::function<int(AUVXFile&, const std::string&, const AFWorkLink&)>;
@@ -133,3 +135,5 @@ TEST(ExportFailure, StopOnTheWayKeepsTheOlderFile) {
     EXPECT_EQ(filesIn(dir.dir()), (std::vector<std::string>{"in.zid", "out.fits"}));
   }
 }
+
+}  // namespace export_export_failure_test

@@ -13,6 +13,8 @@
 #include "zid/AUVXFile.h"
 #include "zid_sim.h"
 
+namespace export_export_modes_test {
+
 TEST(ExportModes, NewFilesFollowTheUmaskReplacedOnesKeepTheirMode) {
   struct {
     const char* name;
@@ -49,3 +51,5 @@ TEST(ExportModes, NewFilesFollowTheUmaskReplacedOnesKeepTheirMode) {
       EXPECT_EQ(st.st_mode & 07777, c.want);
     }
 }
+
+}  // namespace export_export_modes_test

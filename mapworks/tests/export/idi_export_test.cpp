@@ -24,6 +24,8 @@
 #include "casacore_read.h"
 #include "zid_sim.h"
 
+namespace export_idi_export_test {
+
 namespace {
 
 const char* kDump = R"(
@@ -346,3 +348,5 @@ TEST(IdiExport, CasacoreReadsTheExport) {
 }
 
 }  // namespace
+
+}  // namespace export_idi_export_test

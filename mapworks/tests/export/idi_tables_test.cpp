@@ -7,6 +7,8 @@
 #include "export/IDITables.h"
 #include "zid/AUVXTable.h"
 
+namespace export_idi_tables_test {
+
 namespace {
 
 struct Column {
@@ -155,3 +157,5 @@ TEST(IdiTables, AipsFrequencyTableGetsTheLayoutsNames) {
   EXPECT_EQ(key(*t, "NO_BAND"), "2");
   EXPECT_EQ(key(*t, "NO_IF"), "-");
 }
+
+}  // namespace export_idi_tables_test

@@ -34,6 +34,8 @@
 #include "zid/AUVXTableHeader.h"
 #include "zid/AUVXVisibility.h"
 
+namespace export_uvfits_export_test {
+
 namespace {
 
 template <class T>
@@ -411,3 +413,5 @@ TEST(UvFitsExport, CasacoreReadsTheExport) {
   EXPECT_NEAR(ms.data[0], v(0, 0, 0).re, 1e-6);
   EXPECT_NEAR(std::fabs(ms.data[1]), std::fabs(v(0, 0, 0).im), 1e-6);
 }
+
+}  // namespace export_uvfits_export_test

@@ -16,6 +16,8 @@
 #include "export_test_util.h"
 #include "zid_sim.h"
 
+namespace export_uvfits_write_test {
+
 namespace {
 
 // Lines "GROUPS n", "DATE k seconds-of-day", "EXT name rows", "NOSTA a b ...", "NXVIS first-last ...", "H text".
@@ -216,3 +218,5 @@ TEST(UvFitsWrite, TimeRoundsToHundredths) {
 }
 
 }  // namespace
+
+}  // namespace export_uvfits_write_test

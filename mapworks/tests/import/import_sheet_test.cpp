@@ -22,6 +22,8 @@
 #include "import_test_util.h"
 #include "zid/ZIDRewrite.h"
 
+namespace import_import_sheet_test {
+
 using namespace importtest;
 
 namespace {
@@ -393,3 +395,5 @@ TEST_F(ImportSheetTest, TimeSamplingBuildsTheTableAndListsTheSourcesTimes) {
   });
   EXPECT_EQ(Convert_FITS_ZID(in.c_str(), nullptr, nullptr), 0);
 }
+
+}  // namespace import_import_sheet_test

@@ -25,6 +25,8 @@
 #include "zid/AUVXMinMax.h"
 #include "zid/ZIDTransform.h"
 
+namespace import_uvfits_convert_test {
+
 using namespace importtest;
 
 namespace {
@@ -776,3 +778,5 @@ TEST(UVFitsOpen, ACutFileKeepsEveryCompleteGroup) {
     EXPECT_EQ(Records(dir.path("cut.zid")).groups.size(), (size_t)c.groups);
   }
 }
+
+}  // namespace import_uvfits_convert_test

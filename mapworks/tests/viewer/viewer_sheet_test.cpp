@@ -23,6 +23,8 @@
 #include "zid/AUVXPosition.h"
 #include "zid_sim.h"
 
+namespace viewer_viewer_sheet_test {
+
 namespace {
 
 CString textOf(HWND h) {
@@ -453,3 +455,5 @@ TEST_F(ViewerTest, FileWithoutTablesOpensAfterItsBoxes) {
   EXPECT_TRUE(seen);
   EXPECT_EQ(Boxes().size(), 2u);
 }
+
+}  // namespace viewer_viewer_sheet_test

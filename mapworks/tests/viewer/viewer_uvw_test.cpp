@@ -13,6 +13,8 @@
 #include "viewer_test_util.h"
 #include "zid/AUVXHeader.h"
 
+namespace viewer_viewer_uvw_test {
+
 using namespace viewertest;
 
 namespace {
@@ -176,3 +178,5 @@ TEST_F(ViewerUVWDialog, RunsByItselfAndReportsOnce) {
   f.Close();
   EXPECT_NE(readRecords(fx.path)[0].u(), 11.0);
 }
+
+}  // namespace viewer_viewer_uvw_test

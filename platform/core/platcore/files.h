@@ -24,6 +24,9 @@ int64_t fileWrite(int fd, const void* buf, size_t n);
 int64_t fileSize(int fd);
 int fileTruncate(int fd, int64_t length);         // 0 on success
 int fileSync(int fd);
+// Starts writing the file's changed pages to the disk without waiting for them (a later fileSync has
+// less to wait for); 0 when started or when the system has no such request.
+int fileStartWriteback(int fd);
 
 FILE* streamOpen(const char* path, const char* mode);
 int streamClose(FILE* f);

@@ -86,6 +86,16 @@ int64_t fileSize(int fd) {
 int fileTruncate(int fd, int64_t length) { return ::ftruncate(fd, (off_t)length); }
 int fileSync(int fd) { return ::fsync(fd); }
 
+int fileStartWriteback(int fd) {
+#if defined(__linux__)
+  if (::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0) return 0;
+  // Not a file the call knows (a pipe, some file systems): nothing to start.
+  return errno == ESPIPE || errno == EINVAL || errno == ENOSYS ? 0 : -1;
+#else
+  return fcntl(fd, F_GETFD) < 0 ? -1 : 0;
+#endif
+}
+
 FILE* streamOpen(const char* path, const char* mode) {
   if (!path || !mode) return nullptr;
   FILE* f = std::fopen(path, mode);

@@ -129,17 +129,17 @@ struct Listener {
   }
 };
 
-struct State {
+struct Remotes {
   std::mutex m;
   std::map<HWND, std::unique_ptr<Listener>> listeners;
   std::map<std::string, HWND> proxies;  // socket path to the proxy window
   std::map<HWND, CString> proxyPaths;
-  ~State() {
+  ~Remotes() {
     for (auto& [h, l] : listeners) l->stop();
   }
 };
-State& state() {
-  static State s;
+Remotes& remotes() {
+  static Remotes s;
   return s;
 }
 
@@ -148,9 +148,9 @@ LRESULT proxyProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg >= WM_USER && msg < 0xC000) {
     CString path;
     {
-      std::lock_guard<std::mutex> g(state().m);
-      auto it = state().proxyPaths.find(h);
-      if (it != state().proxyPaths.end()) path = it->second;
+      std::lock_guard<std::mutex> g(remotes().m);
+      auto it = remotes().proxyPaths.find(h);
+      if (it != remotes().proxyPaths.end()) path = it->second;
     }
     int fd = connectTo(path);
     if (fd < 0) return 0;
@@ -160,11 +160,11 @@ LRESULT proxyProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return ok ? 1 : 0;
   }
   if (msg == WM_NCDESTROY) {
-    std::lock_guard<std::mutex> g(state().m);
-    auto it = state().proxyPaths.find(h);
-    if (it != state().proxyPaths.end()) {
-      state().proxies.erase(it->second.str());
-      state().proxyPaths.erase(it);
+    std::lock_guard<std::mutex> g(remotes().m);
+    auto it = remotes().proxyPaths.find(h);
+    if (it != remotes().proxyPaths.end()) {
+      remotes().proxies.erase(it->second.str());
+      remotes().proxyPaths.erase(it);
     }
   }
   return DefWindowProc(h, msg, wp, lp);
@@ -228,20 +228,20 @@ bool plat::PublishWindow(HWND hwnd, std::initializer_list<UINT> messages) {
   l->path = path;
   Listener* raw = l.get();
   l->thread = std::thread([raw] { raw->run(); });
-  std::lock_guard<std::mutex> g(state().m);
-  if (auto it = state().listeners.find(hwnd); it != state().listeners.end()) it->second->stop();
-  state().listeners[hwnd] = std::move(l);
+  std::lock_guard<std::mutex> g(remotes().m);
+  if (auto it = remotes().listeners.find(hwnd); it != remotes().listeners.end()) it->second->stop();
+  remotes().listeners[hwnd] = std::move(l);
   return true;
 }
 
 void plat::UnpublishWindow(HWND hwnd) {
   std::unique_ptr<Listener> l;
   {
-    std::lock_guard<std::mutex> g(state().m);
-    auto it = state().listeners.find(hwnd);
-    if (it == state().listeners.end()) return;
+    std::lock_guard<std::mutex> g(remotes().m);
+    auto it = remotes().listeners.find(hwnd);
+    if (it == remotes().listeners.end()) return;
     l = std::move(it->second);
-    state().listeners.erase(it);
+    remotes().listeners.erase(it);
   }
   l->stop();
 }
@@ -250,19 +250,19 @@ HWND plat::FindRemoteWindow(const char* className) {
   CString path = WindowSocketPath(className);
   if (path.IsEmpty()) return nullptr;
   {
-    std::lock_guard<std::mutex> g(state().m);
-    for (auto& [h, l] : state().listeners)
+    std::lock_guard<std::mutex> g(remotes().m);
+    for (auto& [h, l] : remotes().listeners)
       if (l->path == path) return nullptr;  // our own window, which FindWindow sees directly
-    auto it = state().proxies.find(path.str());
-    if (it != state().proxies.end() && IsWindow(it->second)) return it->second;
+    auto it = remotes().proxies.find(path.str());
+    if (it != remotes().proxies.end() && IsWindow(it->second)) return it->second;
   }
   int fd = connectTo(path);
   if (fd < 0) return nullptr;
   close(fd);  // someone listens; the connection without a packet is dropped by the listener
   HWND h = CreateWindowEx(0, proxyClass(), nullptr, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   if (!h) return nullptr;
-  std::lock_guard<std::mutex> g(state().m);
-  state().proxies[path.str()] = h;
-  state().proxyPaths[h] = path;
+  std::lock_guard<std::mutex> g(remotes().m);
+  remotes().proxies[path.str()] = h;
+  remotes().proxyPaths[h] = path;
   return h;
 }

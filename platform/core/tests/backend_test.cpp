@@ -11,6 +11,8 @@
 #include "platcore/backend.h"
 #include "platcore/uihooks.h"
 
+namespace backend_test {
+
 namespace {
 
 class FakeBackend : public plat::WindowBackend {
@@ -116,3 +118,5 @@ TEST_F(BackendTest, AWorkersBoxWaitsForTheGuiThread) {
 }
 
 }  // namespace
+
+}  // namespace backend_test

@@ -5,6 +5,8 @@
 
 #include "platcore/blockmemory.h"
 
+namespace blockmemory_test {
+
 // Buffers given back are kept up to a bound and lent again for requests up to twice smaller; beyond
 // the bound they go back to the system.
 TEST(BlockMemory, KeptUpToTheBoundAndLentAgain) {
@@ -33,3 +35,5 @@ TEST(BlockMemory, KeptUpToTheBoundAndLentAgain) {
   EXPECT_LE(plat::keptBlockMemory(), plat::kKeptBlockMemory);
   EXPECT_EQ(plat::takeBlockMemory((size_t)-1), nullptr);
 }
+
+}  // namespace blockmemory_test

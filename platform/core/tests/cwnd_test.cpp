@@ -5,6 +5,8 @@
 #include "platcore/CProgressCtrl.h"
 #include "platcore/CStatic.h"
 
+namespace cwnd_test {
+
 namespace {
 
 struct Engine {
@@ -106,3 +108,5 @@ TEST(CWndTest, CreateExBindsTheObjectBeforeTheFirstMessage) {
 }
 
 }  // namespace
+
+}  // namespace cwnd_test

@@ -3,6 +3,8 @@
 
 #include "platcore/dragdrop.h"
 
+namespace dragdrop_test {
+
 TEST(DragDrop, QueryGivesCountLengthsAndPathsCutToTheBuffer) {
   std::string longPath = "/data/" + std::string(300, 'p') + ".zid";
   HDROP drop = plat::MakeDrop({CString("/a b/x.zid"), CString(longPath.c_str())});
@@ -15,3 +17,5 @@ TEST(DragDrop, QueryGivesCountLengthsAndPathsCutToTheBuffer) {
   EXPECT_EQ(DragQueryFile(drop, 2, small, sizeof small), 0u);
   DragFinish(drop);
 }
+
+}  // namespace dragdrop_test

@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platcore/files.h"
+
+namespace files_test {
 
 namespace {
 
@@ -111,6 +114,30 @@ TEST(FileModes, AReplacedFileKeepsItsPermissionsAndGroup) {
   }
 }
 
+// Writeback is started on a file being written (which keeps its bytes) and on what has no pages to
+// write (a pipe); a closed descriptor is an error.
+TEST(FileSync, WritebackStartsWhereThereIsSomethingToWrite) {
+  Folder d;
+  const std::string path = d / "w.bin";
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL, 0644);
+  ASSERT_GE(fd, 0);
+  const std::string part(1 << 16, 'x');
+  for (int k = 0; k < 4; ++k) {
+    ASSERT_EQ(plat::fileWrite(fd, part.data(), part.size()), (int64_t)part.size());
+    EXPECT_EQ(plat::fileStartWriteback(fd), 0) << k;
+  }
+  EXPECT_EQ(plat::fileSync(fd), 0);
+  ::close(fd);
+  EXPECT_EQ(fs::file_size(path), 4 * part.size());
+  EXPECT_EQ(get(d / "w.bin").find_first_not_of('x'), std::string::npos);
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);
+  EXPECT_EQ(plat::fileStartWriteback(p[1]), 0);
+  ::close(p[0]);
+  ::close(p[1]);
+  EXPECT_EQ(plat::fileStartWriteback(p[1]), -1);
+}
+
 // Saved through a symbolic link, the linked file takes the contents and the link stays; a loop of links
 // is refused and leaves the scratch file to its caller.
 TEST(FileModes, ASaveThroughALinkReplacesTheLinkedFile) {
@@ -158,3 +185,5 @@ TEST(FileModes, ASaveThroughALinkReplacesTheLinkedFile) {
   EXPECT_TRUE(fs::is_symlink(d / "a.lnk"));
   EXPECT_TRUE(fs::exists(d / "s.$$$"));
 }
+
+}  // namespace files_test

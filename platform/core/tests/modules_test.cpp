@@ -5,6 +5,8 @@
 
 #include "platcore/modules.h"
 
+namespace modules_test {
+
 TEST(ModuleChain, KeepsOrderRefusesDuplicatesAndRemoves) {
   ASSERT_EQ(plat::RegisterModule("test-a"), 1);
   ASSERT_EQ(plat::RegisterModule("test-b"), 1);
@@ -26,3 +28,5 @@ TEST(ModuleChain, KeepsOrderRefusesDuplicatesAndRemoves) {
   EXPECT_EQ(plat::IsModuleRegistered("test-b"), 1);
   EXPECT_EQ(plat::UnregisterModule("test-b"), 1);
 }
+
+}  // namespace modules_test

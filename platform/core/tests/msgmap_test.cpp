@@ -5,6 +5,8 @@
 #include "platcore/CWinThread.h"
 #include "platcore/CWnd.h"
 
+namespace msgmap_test {
+
 namespace {
 
 struct Seen {
@@ -285,3 +287,5 @@ TEST(Timers, ThreadTimersCallTheirProcedure) {
 }
 
 }  // namespace
+
+}  // namespace msgmap_test

@@ -5,6 +5,8 @@
 
 #include "core_test_util.h"
 
+namespace msgqueue_test {
+
 namespace {
 
 class MsgQueueTest : public ::testing::Test {
@@ -265,3 +267,5 @@ TEST_F(MsgQueueTest, InvokeRunsOnTheTargetThread) {
 }
 
 }  // namespace
+
+}  // namespace msgqueue_test

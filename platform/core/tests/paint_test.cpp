@@ -3,6 +3,8 @@
 
 #include "core_test_util.h"
 
+namespace paint_test {
+
 namespace {
 
 int g_paints = 0;
@@ -92,3 +94,5 @@ TEST(Paint, APaintNobodyValidatesDoesNotRepeat) {
 }
 
 }  // namespace
+
+}  // namespace paint_test

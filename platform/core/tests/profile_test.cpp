@@ -13,6 +13,8 @@
 #include "platcore/profile.h"
 #include "platcore/registry.h"
 
+namespace profile_test {
+
 namespace {
 
 std::string makeTempDir() {
@@ -195,3 +197,5 @@ TEST_F(ProfileTest, RegistryRoundTripSurvivesAReload) {
 }
 
 }  // namespace
+
+}  // namespace profile_test

@@ -14,6 +14,8 @@
 #include "core_test_util.h"
 #include "platcore/remote.h"
 
+namespace remote_test {
+
 namespace {
 
 struct Packet {
@@ -117,3 +119,5 @@ TEST_F(RemoteTest, AProxySendsWhatIsPostedToIt) {
 }
 
 }  // namespace
+
+}  // namespace remote_test

@@ -13,6 +13,8 @@
 #include "platcore/paths.h"
 #include "platcore/uihooks.h"
 
+namespace services_test {
+
 namespace {
 
 struct Holder {
@@ -127,3 +129,5 @@ TEST(Services, ProgramPathAndCommandLine) {
 }
 
 }  // namespace
+
+}  // namespace services_test

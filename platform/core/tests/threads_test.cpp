@@ -8,6 +8,8 @@
 #include "platcore/CWinThread.h"
 #include "platcore/threads.h"
 
+namespace threads_test {
+
 namespace {
 
 TEST(Events, AutoResetReleasesOneWaitManualStaysSignalled) {
@@ -254,3 +256,5 @@ TEST(Threads, BeginThreadExHandlesAndSystemFacts) {
 }
 
 }  // namespace
+
+}  // namespace threads_test

@@ -6,6 +6,8 @@
 #include "platcore/backend.h"
 #include "platcore/uihooks.h"
 
+namespace uihooks_test {
+
 namespace {
 
 TEST(MessageBoxes, ScriptRecordsAndAnswersInOrder) {
@@ -69,3 +71,5 @@ TEST(MessageBoxes, AWorkersBoxIsShownByTheGuiThreadWhileTheWorkerWaits) {
 }
 
 }  // namespace
+
+}  // namespace uihooks_test

@@ -5,6 +5,8 @@
 
 #include "core_test_util.h"
 
+namespace window_test {
+
 namespace {
 
 std::vector<std::string> g_order;
@@ -222,3 +224,5 @@ TEST_F(WindowTest, OnlyTheOwnerThreadDestroys) {
 }
 
 }  // namespace
+
+}  // namespace window_test

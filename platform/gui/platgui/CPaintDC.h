@@ -32,6 +32,10 @@ protected:
   HWND m_hWnd = nullptr;
 };
 
+// Paints a minimised window as its icon, centred (a dialog program's WM_PAINT); FALSE when the window is not
+// minimised and paints as usual.
+BOOL PaintIconic(CWnd* wnd, HICON icon);
+
 // The wait cursor while the object lives (GUI thread; nested objects stack).
 class CWaitCursor {
 public:

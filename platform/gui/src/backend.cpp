@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <utility>
 #include <vector>
 
 #include "platcore/dragdrop.h"
@@ -38,6 +39,7 @@
 #include "platgui/modal.h"
 #include "platgui/qtbridge.h"
 #include "platcore/threads.h"
+#include "barhost.h"
 #include "wininternal.h"
 
 namespace plat::win {
@@ -86,6 +88,25 @@ void noteKeys(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
   plat::SetKeyDown(VK_MENU, m & Qt::AltModifier);
 }
 
+// The window system minimised, maximised or restored a top-level window (its frame buttons, a task bar): the
+// window's style follows, so IsIconic and IsZoomed answer as the user sees it. A change of the minimised state
+// sends its WM_SIZE here; a maximise or its undoing resizes the window, which sends it.
+void followWindowState(HWND h, Qt::WindowStates s) {
+  const LONG style = ::GetWindowLong(h, GWL_STYLE);
+  LONG want = style & ~(LONG)(WS_MINIMIZE | WS_MAXIMIZE);
+  if (s & Qt::WindowMinimized)
+    want |= (LONG)WS_MINIMIZE;
+  else if (s & Qt::WindowMaximized)
+    want |= (LONG)WS_MAXIMIZE;
+  if (want == style) return;
+  ::SetWindowLong(h, GWL_STYLE, want);
+  if (!((want ^ style) & (LONG)WS_MINIMIZE)) return;
+  RECT c{};
+  ::GetClientRect(h, &c);
+  WPARAM type = (want & WS_MINIMIZE) ? SIZE_MINIMIZED : (want & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+  ::SendMessage(h, WM_SIZE, type, MAKELPARAM(c.right, c.bottom));
+}
+
 }  // namespace
 
 UINT VirtualKeyFromQt(int key, Qt::KeyboardModifiers mods);
@@ -124,6 +145,9 @@ protected:
         break;
       case QEvent::ActivationChange:
         if (isWindow() && isActiveWindow()) ::PostMessage(hwnd_, kMsgActivate, 1, 0);
+        break;
+      case QEvent::WindowStateChange:
+        if (isWindow()) followWindowState(hwnd_, windowState());
         break;
       default: break;
     }
@@ -238,6 +262,10 @@ private:
     return QRect(c.right() - kMdiCaption + 3, c.top() + 2, kMdiCaption - 4, kMdiCaption - 4);
   }
   QRect maxBox(const RECT& in) const { return closeBox(in).translated(-(kMdiCaption - 2), 0); }
+  // (none on a minimised child, whose maximize box restores it)
+  QRect minBox(const RECT& in) const {
+    return ::IsIconic(hwnd_) ? QRect() : closeBox(in).translated(-2 * (kMdiCaption - 2), 0);
+  }
 
   void paintCaption(QPainter& p, const RECT& in) {
     HWND client = ::GetParent(hwnd_);
@@ -250,10 +278,11 @@ private:
     f.setBold(true);
     p.setFont(f);
     p.setPen(QColor(plat::ColorToRgb(GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT))));
-    QRect text = cap.adjusted(4, 0, -(2 * kMdiCaption + 2), 0);
+    QRect text = cap.adjusted(4, 0, -((::IsIconic(hwnd_) ? 2 : 3) * kMdiCaption + 2), 0);
     p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, QFontMetrics(f).elidedText(plat::ToQString(title), Qt::ElideRight, text.width()));
     QColor face(plat::ColorToRgb(GetSysColor(COLOR_3DFACE))), ink(plat::ColorToRgb(GetSysColor(COLOR_BTNTEXT)));
-    for (QRect b : {maxBox(in), closeBox(in)}) {
+    for (QRect b : {minBox(in), maxBox(in), closeBox(in)}) {
+      if (b.isEmpty()) continue;
       p.fillRect(b, face);
       p.setPen(QColor(plat::ColorToRgb(GetSysColor(COLOR_3DSHADOW))));
       p.drawRect(b.adjusted(0, 0, -1, -1));
@@ -264,9 +293,14 @@ private:
     p.drawLine(x.topRight(), x.bottomLeft());
     p.setPen(QPen(ink, 1));
     QRect m = maxBox(in).adjusted(4, 4, -5, -5);
-    if (::IsZoomed(hwnd_)) m.adjust(0, 2, -2, 0);
+    if (::IsZoomed(hwnd_) || ::IsIconic(hwnd_)) m.adjust(0, 2, -2, 0);
     p.drawRect(m);
     p.drawLine(m.left(), m.top() + 1, m.right(), m.top() + 1);
+    if (QRect n = minBox(in); !n.isEmpty()) {
+      n = n.adjusted(4, 4, -5, -5);
+      p.setPen(QPen(ink, 2));
+      p.drawLine(n.left(), n.bottom(), n.right(), n.bottom());
+    }
   }
 
   // Where a point of the widget falls for an MDI child: HTCLIENT for every other window.
@@ -282,6 +316,7 @@ private:
     if (QRect(in.left, in.top, width() - in.left - in.right, height() - in.top - in.bottom).contains(pt)) return HTCLIENT;
     if (closeBox(in).contains(pt)) return HTCLOSE;
     if (maxBox(in).contains(pt)) return HTMAXBUTTON;
+    if (minBox(in).contains(pt)) return HTMINBUTTON;
     if (captionRect(in).contains(pt)) return HTCAPTION;
     return HTBORDER;
   }
@@ -594,7 +629,7 @@ QColor classFill(const WinData& d) {
 // window's own widget (at its nonclient insets) unless its face offers a container of its own.
 QWidget* childParent(WinData& p, QPoint* origin) {
   if (QWidget* c = p.face ? p.face->container() : nullptr) {
-    if (origin) *origin = QPoint(0, 0);
+    if (origin) *origin = -p.face->containerOffset();
     return c;
   }
   if (origin) {
@@ -606,7 +641,7 @@ QWidget* childParent(WinData& p, QPoint* origin) {
 
 void placeWidget(WinData& d) {
   WindowWidget* w = d.widget;
-  if (!w) return;
+  if (!w || d.held) return;
   RECT r = coreRect(d.hwnd);
   QRect qr(r.left, r.top, std::max(0, (int)(r.right - r.left)), std::max(0, (int)(r.bottom - r.top)));
   if (!w->isWindow()) {
@@ -640,6 +675,12 @@ void restack(HWND parent) {
 }
 
 }  // namespace
+
+void placeChildren(HWND h) {
+  if (!isGuiThread()) return;
+  for (HWND k = ::GetWindow(h, GW_CHILD); k; k = ::GetWindow(k, GW_HWNDNEXT))
+    if (auto kd = data(k)) placeWidget(*kd);
+}
 
 void applyFrame(HWND h, bool sendSize) {
   auto d = data(h);
@@ -867,6 +908,7 @@ void QtBackend::windowDestroyed(HWND h) {
     table().erase(it);
   }
   d->surface->SetChangeHandler(nullptr);
+  ReleaseHeld(h);
   d->face.reset();
   if (d->widget) {
     WindowWidget* w = d->widget;
@@ -935,6 +977,10 @@ void QtBackend::windowShown(HWND h, int cmd) {
     }
   }
   if (!d->widget) return;
+  if (d->held) {  // its Qt holder shows and hides it
+    ShowHeld(h, cmd != SW_HIDE);
+    return;
+  }
   if (cmd == SW_HIDE) {
     d->widget->hide();
     return;
@@ -958,7 +1004,7 @@ void QtBackend::windowShown(HWND h, int cmd) {
 
 void QtBackend::windowParentChanged(HWND h) {
   auto d = data(h);
-  if (!d || !d->widget) return;
+  if (!d || !d->widget || d->held) return;
   auto p = data(::GetParent(h));
   QWidget* parent = p ? childParent(*p, nullptr) : nullptr;
   if ((::GetWindowLong(h, GWL_STYLE) & (LONG)WS_CHILD) && parent) {
@@ -967,6 +1013,12 @@ void QtBackend::windowParentChanged(HWND h) {
     placeWidget(*d);
     if (vis || ::IsWindowVisible(h)) d->widget->show();
   }
+}
+
+// Alt went down with no other key since (GUI thread): its release opens the menu bar.
+static bool& loneAlt() {
+  static bool alone = false;
+  return alone;
 }
 
 bool QtBackend::defWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT* res) {
@@ -1039,16 +1091,26 @@ bool QtBackend::defWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT* r
     }
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
+      loneAlt() = msg == WM_SYSKEYDOWN && wp == VK_MENU && (loneAlt() || !(lp & (1 << 30)));
       if (wp == 0x5D /* VK_APPS */ || (wp == VK_F10 && ::GetKeyState(VK_SHIFT) < 0)) {
         ::SendMessage(h, WM_CONTEXTMENU, (WPARAM)h, MAKELPARAM(-1, -1));
         *res = 0;
         return true;
       }
+      if (msg == WM_SYSKEYDOWN && wp == VK_F10 && OpenMenuBar(h)) {
+        *res = 0;
+        return true;
+      }
       return false;
+    case WM_SYSKEYUP:
+      if (wp != VK_MENU || !std::exchange(loneAlt(), false) || !OpenMenuBar(h)) return false;
+      *res = 0;
+      return true;
     case WM_NCACTIVATE:
       if (auto d = data(h); d && d->widget) d->widget->update();
       return false;
     case WM_SYSCHAR:
+      loneAlt() = false;
       if (!OpenMenuByMnemonic(h, (unsigned char)wp)) return false;
       *res = 0;
       return true;
@@ -1058,8 +1120,9 @@ bool QtBackend::defWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT* r
       *res = 0;
       HWND client = ::GetParent(h);
       ::SendMessage(client, WM_MDIACTIVATE, (WPARAM)h, 0);
-      UINT toggle = ::IsZoomed(h) ? SC_RESTORE : SC_MAXIMIZE;
+      UINT toggle = ::IsZoomed(h) || ::IsIconic(h) ? SC_RESTORE : SC_MAXIMIZE;
       if (wp == HTCLOSE) ::SendMessage(h, WM_SYSCOMMAND, SC_CLOSE, lp);
+      else if (wp == HTMINBUTTON) ::SendMessage(h, WM_SYSCOMMAND, SC_MINIMIZE, lp);
       else if (wp == HTMAXBUTTON || (wp == HTCAPTION && msg == WM_NCLBUTTONDBLCLK)) ::SendMessage(h, WM_SYSCOMMAND, toggle, lp);
       else if (wp == HTCAPTION && !::IsZoomed(h)) {
         auto d = data(h);
@@ -1109,8 +1172,9 @@ bool QtBackend::defWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT* r
         case SC_CLOSE: ::SendMessage(h, WM_CLOSE, 0, 0); break;
         case SC_MAXIMIZE: ::SendMessage(client, WM_MDIMAXIMIZE, (WPARAM)h, 0); break;
         case SC_RESTORE: ::SendMessage(client, WM_MDIRESTORE, (WPARAM)h, 0); break;
+        case SC_MINIMIZE: ::SendMessage(client, kMsgMdiMinimize, (WPARAM)h, 0); break;
         case SC_NEXTWINDOW: ::SendMessage(client, WM_MDINEXT, (WPARAM)h, 0); break;
-        default: break;  // no minimized children
+        default: break;
       }
       return true;
     }

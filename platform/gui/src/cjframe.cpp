@@ -1,6 +1,8 @@
 // The docking MDI main frame, its sizing bars, and the folder browser.
 #include "platgui/CCJMDIFrameWnd.h"
 
+#include <QGuiApplication>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -10,6 +12,7 @@
 #include "platgui/CDC.h"
 #include "platgui/CPaintDC.h"
 #include "platgui/winapi.h"
+#include "barhost.h"
 
 // ---------------------------------------------------------------- sizing bars
 IMPLEMENT_DYNAMIC(CCJControlBar, CControlBar)
@@ -66,7 +69,8 @@ CSize CCJControlBar::CalcDynamicLayout(int, DWORD mode) {
 CRect CCJControlBar::EdgeRect() const {
   CRect c;
   GetClientRect(&c);
-  if (IsFloating() || !m_pDockBar) return CRect(0, 0, 0, 0);
+  // floating, or held by a Qt dock widget, whose separators size it
+  if (IsFloating() || !m_pDockBar || plat::win::IsHeld(m_hWnd)) return CRect(0, 0, 0, 0);
   switch (m_dwStyle & CBRS_ALIGN_ANY) {
     case CBRS_ALIGN_LEFT: return CRect(c.right - kEdge, c.top, c.right, c.bottom);
     case CBRS_ALIGN_RIGHT: return CRect(c.left, c.top, c.left + kEdge, c.bottom);
@@ -87,7 +91,7 @@ void CCJControlBar::LayoutChild() {
     else if (e.top > c.top) c.bottom = e.top;
     else c.top = e.bottom;
   }
-  c.top += kCaptionHeight;
+  if (!plat::win::IsHeld(m_hWnd)) c.top += kCaptionHeight;  // a held bar's title is its dock widget's
   if (c.bottom < c.top) c.bottom = c.top;
   m_pChild->SetWindowPos(nullptr, c.left, c.top, c.Width(), c.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -95,6 +99,21 @@ void CCJControlBar::LayoutChild() {
 void CCJControlBar::OnSize(UINT, int, int) {
   Default();
   LayoutChild();
+  // where the user sized its dock widget, once the frame shows
+  CFrameWnd* f = GetDockingFrame();
+  if (!plat::win::IsHeld(m_hWnd) || !f || !f->IsWindowVisible() || !IsVisible()) return;
+  RECT box = plat::win::HeldRect(m_hWnd);
+  DWORD side = plat::win::HeldSide(m_hWnd);
+  // on its way to another place (the frame hears of it soon): its size there comes from what it keeps
+  if (side != (IsFloating() ? 0 : (m_dwStyle & CBRS_ALIGN_ANY))) return;
+  // (a floating one carried by the mouse has Qt's size for the drag, not the user's)
+  if (!side) {
+    if (QGuiApplication::mouseButtons() == Qt::NoButton) m_sizeFloat = CSize(box.right - box.left, box.bottom - box.top);
+  } else if (side & CBRS_ORIENT_HORZ) {
+    m_sizeHorz.cy = box.bottom - box.top;
+  } else {
+    m_sizeVert.cx = box.right - box.left;
+  }
 }
 
 void CCJControlBar::OnPaint() {
@@ -102,6 +121,7 @@ void CCJControlBar::OnPaint() {
   CRect c;
   GetClientRect(&c);
   dc.FillSolidRect(&c, ::GetSysColor(COLOR_BTNFACE));
+  if (plat::win::IsHeld(m_hWnd)) return;
   CRect cap(c.left + 2, c.top + 1, c.right - 2, c.top + kCaptionHeight - 2);
   CRect e = EdgeRect();
   if (!e.IsRectEmpty() && e.left > c.left) cap.right = e.left - 2;
@@ -228,6 +248,7 @@ void CCJMDIFrameWnd::LoadSizeBarState(LPCSTR section) {
     s->SetDockedExtent(TRUE, h);
     s->SetDockedExtent(FALSE, w);
     if (fx > 0 && fy > 0) s->SetFloatSize(CSize(fx, fy));
+    if (plat::win::IsHeld(s->m_hWnd)) plat::win::NoteBarPlace(this, s, plat::win::HeldSide(s->m_hWnd));
   }
   RecalcLayout();
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "barhost.h"
 #include "bars.h"
 #include "ctlutil.h"
 #include "platgui/CBitmap.h"
@@ -167,7 +168,7 @@ void CControlBar::CalcInsideRect(CRect& rect, BOOL horz) const {
   rect.top += m_cyTopBorder;
   rect.right -= m_cxRightBorder;
   rect.bottom -= m_cyBottomBorder;
-  if ((st & CBRS_GRIPPER) && !IsFloating()) {
+  if ((st & CBRS_GRIPPER) && !IsFloating() && !plat::win::IsHeld(m_hWnd)) {  // a held bar has Qt's handle
     if (horz) rect.left += kGripper;
     else rect.top += kGripper;
   }
@@ -235,7 +236,7 @@ void CControlBar::PostNcDestroy() {
 
 LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam) {
   auto* lay = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
-  if (!lay || !IsVisible() || !(m_dwStyle & CBRS_ALIGN_ANY)) return 0;
+  if (!lay || !IsVisible() || !(m_dwStyle & CBRS_ALIGN_ANY) || plat::win::IsHeld(m_hWnd)) return 0;
   BOOL horz = (m_dwStyle & CBRS_ORIENT_HORZ) != 0;
   DWORD mode = (lay->bStretch ? LM_STRETCH : 0) | (horz ? LM_HORZ | LM_HORZDOCK : LM_VERTDOCK);
   CSize size = CalcDynamicLayout(-1, mode);
@@ -541,7 +542,7 @@ void CToolBar::ApplyMargins(BOOL horz) {
   CRect in(0, 0, 0, 0);
   CalcInsideRect(in, horz);
   RECT margins{in.left, in.top, -in.right, -in.bottom};
-  int gripper = (m_dwStyle & CBRS_GRIPPER) && !IsFloating() ? (horz ? 1 : 2) : 0;
+  int gripper = (m_dwStyle & CBRS_GRIPPER) && !IsFloating() && !plat::win::IsHeld(m_hWnd) ? (horz ? 1 : 2) : 0;
   SendMessage(plat::ctl::kTbSetMargins, (WPARAM)gripper, (LPARAM)&margins);
 }
 

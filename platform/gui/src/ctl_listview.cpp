@@ -45,7 +45,6 @@ int pageRows(HWND h) {
   return std::max(1, (int)(c.bottom - c.top - headerH(h)) / rowH(h));
 }
 
-void redraw(HWND h) { ::InvalidateRect(h, nullptr, TRUE); }
 
 void syncBar(HWND h, ListView* v) {
   int n = (int)v->items.size(), page = pageRows(h);

@@ -142,7 +142,6 @@ void syncBar(HWND h, Tree* t) {
   if (need) ::SetScrollInfo(h, SB_VERT, &si, TRUE);
 }
 
-void redraw(HWND h) { ::InvalidateRect(h, nullptr, TRUE); }
 
 void fillItem(const Node* n, TVITEM* it) {
   UINT m = it->mask;

@@ -51,6 +51,7 @@ inline void offset(RECT& r, int dx, int dy) {
 
 inline DWORD style(HWND h) { return (DWORD)::GetWindowLong(h, GWL_STYLE); }
 inline int ctrlId(HWND h) { return ::GetDlgCtrlID(h); }
+inline void redraw(HWND h) { ::InvalidateRect(h, nullptr, TRUE); }
 inline HWND parentOf(HWND h) { return (style(h) & WS_CHILD) ? ::GetParent(h) : ::GetWindow(h, GW_OWNER); }
 
 // WM_COMMAND with a notification code to the parent.

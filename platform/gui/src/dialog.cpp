@@ -45,12 +45,6 @@ UINT dlgCode(HWND h, MSG* m = nullptr) {
   return h ? (UINT)::SendMessage(h, WM_GETDLGCODE, m ? m->wParam : 0, (LPARAM)m) : 0;
 }
 
-void setDlgFocus(HWND ctl) {
-  if (!ctl) return;
-  ::SetFocus(ctl);
-  if (dlgCode(ctl) & DLGC_HASSETSEL) ::SendMessage(ctl, EM_SETSEL, 0, -1);
-}
-
 bool usable(HWND k) {
   DWORD st = (DWORD)::GetWindowLong(k, GWL_STYLE);
   return (st & WS_VISIBLE) && !(st & WS_DISABLED);
@@ -71,6 +65,30 @@ HWND findControl(HWND root, int id) {
     if (::GetWindowLong(k, GWL_EXSTYLE) & (LONG)WS_EX_CONTROLPARENT)
       if (HWND h = findControl(k, id)) return h;
   return nullptr;
+}
+
+// The button that Return presses wears the default frame: the focused push button, or else the
+// dialog's default one. Pages and other child dialogs share their top dialog's one default.
+void showDefault(HWND focus) {
+  HWND root = rootDialog(::GetParent(focus) ? ::GetParent(focus) : focus);
+  HWND now = nullptr;
+  if (dlgCode(focus) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) now = focus;
+  else {
+    LRESULT d = ::SendMessage(root, DM_GETDEFID, 0, 0);
+    now = findControl(root, HIWORD(d) == DC_HASDEFID ? LOWORD(d) : IDOK);
+  }
+  std::vector<HWND> all;
+  controls(root, all);
+  for (HWND k : all)
+    if (k != now && (dlgCode(k) & DLGC_DEFPUSHBUTTON)) ::SendMessage(k, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+  if (now && (dlgCode(now) & DLGC_UNDEFPUSHBUTTON)) ::SendMessage(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+}
+
+void setDlgFocus(HWND ctl) {
+  if (!ctl) return;
+  ::SetFocus(ctl);
+  if (dlgCode(ctl) & DLGC_HASSETSEL) ::SendMessage(ctl, EM_SETSEL, 0, -1);
+  if (::GetFocus() == ctl) showDefault(ctl);
 }
 
 char mnemonicOf(const std::string& text) {
@@ -133,7 +151,9 @@ void pressDefault(HWND root) {
     ::MessageBeep(0);
     return;
   }
-  ::SendMessage(root, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)btn);
+  // a button on a page tells its own page
+  HWND to = btn && ::GetParent(btn) && ::IsChild(root, btn) ? ::GetParent(btn) : root;
+  ::SendMessage(to, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)btn);
 }
 
 SIZE baseUnitsFor(int pointSize) {

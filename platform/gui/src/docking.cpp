@@ -1,15 +1,18 @@
 // Docking: the frame's dock bars along its sides hold the bars docked there in one row (or column) each, and a
 // floating bar sits in a dock bar of a small tool window of its own. A bar keeps its window, buttons and owner
-// wherever it goes; only its parent and its side change.
+// wherever it goes; only its parent and its side change. In a frame over Qt's main window the bars are held by Qt's
+// tool bars and dock widgets instead: the dock bars only list them, and the user moves them with the mouse.
 #include <algorithm>
 #include <cstdio>
 
 #include "platcore/CWinApp.h"
 
+#include "platgui/CCJMDIFrameWnd.h"
 #include "platgui/CControlBar.h"
 #include "platgui/CDialog.h"
 #include "platgui/CFrameWnd.h"
 #include "platgui/winapi.h"
+#include "barhost.h"
 
 namespace {
 
@@ -98,7 +101,7 @@ void CDockBar::AddBar(CControlBar* bar) {
   else
     st |= side == CBRS_ALIGN_TOP ? CBRS_BORDER_BOTTOM : side == CBRS_ALIGN_BOTTOM ? CBRS_BORDER_TOP
         : side == CBRS_ALIGN_LEFT ? CBRS_BORDER_RIGHT : CBRS_BORDER_LEFT;
-  if (::GetParent(bar->m_hWnd) != m_hWnd) ::SetParent(bar->m_hWnd, m_hWnd);
+  if (!plat::win::IsHeld(bar->m_hWnd) && ::GetParent(bar->m_hWnd) != m_hWnd) ::SetParent(bar->m_hWnd, m_hWnd);
   bar->SetBarStyle(st);
   LayoutBars();
 }
@@ -113,7 +116,7 @@ void CDockBar::RemoveBar(CControlBar* bar) {
 
 int CDockBar::GetDockedVisibleCount() const {
   int n = 0;
-  for (CControlBar* b : m_arrBars) n += b->m_hWnd && ::IsWindow(b->m_hWnd) && b->IsVisible();
+  for (CControlBar* b : m_arrBars) n += b->m_hWnd && ::IsWindow(b->m_hWnd) && b->IsVisible() && !plat::win::IsHeld(b->m_hWnd);
   return n;
 }
 
@@ -124,7 +127,7 @@ std::vector<std::pair<CControlBar*, CRect>> CDockBar::PlaceBars(BOOL horz, int l
   std::vector<std::pair<CControlBar*, CRect>> out;
   int at = 0, row = 0, rowExtent = 0, longest = 0;
   for (CControlBar* b : m_arrBars) {
-    if (!b->m_hWnd || !b->IsVisible()) continue;
+    if (!b->m_hWnd || !b->IsVisible() || plat::win::IsHeld(b->m_hWnd)) continue;  // Qt places held bars
     CSize s = b->CalcFixedLayout(FALSE, horz);
     int len = horz ? s.cx : s.cy, ext = horz ? s.cy : s.cx;
     if (at > 0 && length > 0 && at + std::min(len, 32767 / 2) > length) {
@@ -271,6 +274,63 @@ void CFrameWnd::DetachBar(CControlBar* bar) {
   }
 }
 
+namespace {
+plat::win::BarHold holdKind(CControlBar* bar) {
+  return bar->IsKindOf(RUNTIME_CLASS(CCJControlBar)) ? plat::win::BarHold::Dock : plat::win::BarHold::Tool;
+}
+UINT sideId(DWORD align) {
+  for (const Side& s : kSides)
+    if (align & s.align) return s.id;
+  return 0;
+}
+}  // namespace
+
+namespace plat::win {
+
+void NoteBarPlace(CFrameWnd* frame, CControlBar* bar, DWORD side) {
+  CDockBar* to = side ? frame->GetDockBar(sideId(side)) : nullptr;
+  if (bar->m_pDockBar != to) {
+    if (bar->m_pDockBar) bar->m_pDockBar->RemoveBar(bar);
+    if (to) to->AddBar(bar);
+  }
+  DWORD align = side ? side : (bar->m_dwStyle & CBRS_ALIGN_ANY);
+  if (!align) align = CBRS_ALIGN_TOP;
+  DWORD st = (bar->m_dwStyle & ~(CBRS_ALIGN_ANY | CBRS_BORDER_ANY | CBRS_FLOATING)) | align;
+  if (!side) st |= CBRS_FLOATING;
+  bar->SetBarStyle(st);
+  const BOOL horz = (align & CBRS_ORIENT_HORZ) != 0;
+  if (auto* sizing = DYNAMIC_DOWNCAST(CCJControlBar, bar)) {
+    SizeHeld(bar->m_hWnd, CSize(sizing->GetDockedExtent(FALSE), sizing->GetDockedExtent(TRUE)));
+    if (side) ResizeHeld(bar->m_hWnd, sizing->GetDockedExtent(horz));
+    else ResizeFloatingHeld(bar->m_hWnd, sizing->GetFloatSize());
+  } else {
+    SizeHeldBar(bar);
+  }
+}
+
+void SizeHeldBar(CControlBar* bar) {
+  if (bar->IsKindOf(RUNTIME_CLASS(CCJControlBar))) return;  // its dock widget's separators size it
+  if (bar->IsKindOf(RUNTIME_CLASS(CStatusBar))) {
+    SizeHeld(bar->m_hWnd, bar->CalcFixedLayout(TRUE, TRUE));
+    return;
+  }
+  const BOOL horz = (bar->m_dwStyle & CBRS_ORIENT_VERT) == 0;
+  SizeHeld(bar->m_hWnd, bar->CalcDynamicLayout(-1, horz ? LM_HORZ | LM_HORZDOCK : LM_VERTDOCK));
+}
+
+void HeldBarMoved(HWND frameWnd, HWND barWnd) {
+  auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, CWnd::FromHandlePermanent(frameWnd));
+  if (!frame || !IsHeld(barWnd)) return;
+  for (CControlBar* b : frame->ControlBars())
+    if (b->m_hWnd == barWnd) {
+      NoteBarPlace(frame, b, HeldSide(barWnd));
+      frame->RecalcLayout();
+      break;
+    }
+}
+
+}  // namespace plat::win
+
 void CFrameWnd::DockControlBar(CControlBar* bar, UINT dockBarId, LPCRECT) {
   if (!bar || !bar->m_hWnd) return;
   CDockBar* to = dockBarId ? GetDockBar(dockBarId) : nullptr;
@@ -284,7 +344,18 @@ void CFrameWnd::DockControlBar(CControlBar* bar, UINT dockBarId, LPCRECT) {
       for (const Side& s : kSides)
         if ((allowed & s.align) && (to = GetDockBar(s.id)) != nullptr) break;
   }
-  if (!to || to == bar->m_pDockBar) return;
+  if (!to) return;
+  if (plat::win::HoldBar(m_hWnd, bar->m_hWnd, holdKind(bar))) {
+    DWORD side = to->m_dwStyle & CBRS_ALIGN_ANY;
+    if (to != bar->m_pDockBar || plat::win::HeldSide(bar->m_hWnd) != side) {
+      plat::win::NoteBarPlace(this, bar, side);  // sized for the side before Qt finds it a row
+      plat::win::DockHeld(bar->m_hWnd, side);
+      plat::win::NoteBarPlace(this, bar, side);
+    }
+    RecalcLayout();
+    return;
+  }
+  if (to == bar->m_pDockBar) return;
   BOOL shown = bar->IsVisible();
   DetachBar(bar);
   to->AddBar(bar);
@@ -294,6 +365,15 @@ void CFrameWnd::DockControlBar(CControlBar* bar, UINT dockBarId, LPCRECT) {
 
 void CFrameWnd::FloatControlBar(CControlBar* bar, CPoint point, DWORD style) {
   if (!bar || !bar->m_hWnd) return;
+  if (plat::win::HoldBar(m_hWnd, bar->m_hWnd, holdKind(bar))) {
+    DWORD align = (style & CBRS_ALIGN_ANY) ? (style & CBRS_ALIGN_ANY) : CBRS_ALIGN_TOP;
+    bar->m_dwStyle = (bar->m_dwStyle & ~CBRS_ALIGN_ANY) | align;
+    plat::win::NoteBarPlace(this, bar, 0);
+    plat::win::FloatHeld(bar->m_hWnd, point);
+    plat::win::NoteBarPlace(this, bar, 0);
+    RecalcLayout();
+    return;
+  }
   if (bar->m_pDockBar && bar->m_pDockBar->m_bFloating) {
     if (CWnd* mini = bar->m_pDockBar->GetParent())
       mini->SetWindowPos(nullptr, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -318,8 +398,8 @@ void CFrameWnd::FloatControlBar(CControlBar* bar, CPoint point, DWORD style) {
 
 // ---------------------------------------------------------------- bar state in the profile
 namespace {
-// The entry of a bar: "shown,side,x,y" with side 0-3 the dock sides of kSides, 4 floating (x, y its small
-// frame's screen place), -1 nowhere.
+// The entry of a bar: "shown,side,x,y" with side 0-3 the dock sides of kSides (x, y a tool bar's order at the side
+// and its row), 4 floating (x, y its small frame's screen place), -1 nowhere.
 CString barKey(UINT id) {
   CString k;
   k.Format("Bar%u", id);
@@ -337,7 +417,18 @@ void CFrameWnd::SaveBarState(LPCSTR section) const {
     if (!id) continue;
     int side = -1;
     CPoint at(0, 0);
-    if (CDockBar* d = b->m_pDockBar) {
+    if (plat::win::IsHeld(b->m_hWnd)) {
+      DWORD s = plat::win::HeldSide(b->m_hWnd);
+      for (int i = 0; i < 4; ++i)
+        if (s == kSides[i].align) side = i;
+      int row = 0, order = 0;
+      if (s && plat::win::HeldPlace(b->m_hWnd, &row, &order)) at = CPoint(order, row);
+      if (!s) {
+        side = 4;
+        RECT w = plat::win::HeldRect(b->m_hWnd);
+        at = CPoint(w.left, w.top);
+      }
+    } else if (CDockBar* d = b->m_pDockBar) {
       if (d->m_bFloating) {
         side = 4;
         CRect w;
@@ -358,6 +449,11 @@ void CFrameWnd::LoadBarState(LPCSTR section) {
   CWinApp* app = AfxGetApp();
   if (!app || !section) return;
   std::vector<CControlBar*> bars = m_listControlBars;
+  struct Place {
+    int order, row;
+    HWND bar;
+  };
+  std::vector<Place> places[4];
   for (CControlBar* b : bars) {
     if (!b->m_hWnd || b->IsKindOf(RUNTIME_CLASS(CDockBar))) continue;
     UINT id = (UINT)b->GetDlgCtrlID();
@@ -369,11 +465,22 @@ void CFrameWnd::LoadBarState(LPCSTR section) {
         if (b->m_pDockBar && b->m_pDockBar->m_bFloating) DetachBar(b);
         b->m_dwStyle = (b->m_dwStyle & ~CBRS_ALIGN_ANY) | kSides[side].align;
         DockControlBar(b, kSides[side].id);
+        if (plat::win::HeldSide(b->m_hWnd) == kSides[side].align) places[side].push_back({x, y, b->m_hWnd});
       }
     } else if (side == 4) {
       FloatControlBar(b, CPoint(x, y), b->m_dwStyle & CBRS_ALIGN_ANY);
     }
     ShowControlBar(b, shown ? TRUE : FALSE, TRUE);
+  }
+  // the tool bars of each side in their order and rows
+  for (int i = 0; i < 4; ++i) {
+    std::vector<Place>& p = places[i];
+    std::stable_sort(p.begin(), p.end(), [](const Place& a, const Place& b) { return a.order < b.order; });
+    std::vector<HWND> held;
+    std::vector<int> rows;
+    for (const Place& e : p)
+      if (plat::win::HeldPlace(e.bar, nullptr, nullptr)) held.push_back(e.bar), rows.push_back(e.row);
+    if (!held.empty()) plat::win::ArrangeHeld(held, rows, kSides[i].align);
   }
   RecalcLayout();
 }

@@ -62,6 +62,11 @@ public:
 
 protected:
   bool eventFilter(QObject* o, QEvent* e) override {
+    if (userInput(e) && !static_cast<QWidget*>(o)->isEnabled()) {
+      // a window disabled with its frame (a modal dialog runs) takes no input; a press shows the dialog
+      if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) RaiseModalOver(hwnd_);
+      return true;
+    }
     switch (e->type()) {
       case QEvent::ChildAdded:
         watch(static_cast<QChildEvent*>(e)->child());
@@ -108,6 +113,19 @@ protected:
   }
 
 private:
+  static bool userInput(QEvent* e) {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::InputMethod: return true;
+      default: return false;
+    }
+  }
   QWidget* face_;
   HWND hwnd_;
 };
@@ -121,17 +139,22 @@ ControlFace::ControlFace(HWND h) : hwnd_(h) {
 
 ControlFace::~ControlFace() { delete w_.data(); }
 
-void ControlFace::place() {
+QRect ControlFace::clientRect() const {
   QWidget* host = host_.data();
-  if (!host) return;
-  auto d = data(hwnd_);
+  if (!host) return QRect();
   RECT in{0, 0, 0, 0};
-  if (d) {
+  if (auto d = data(hwnd_)) {
     std::lock_guard<std::mutex> g(d->m);
     in = d->insets;
   }
-  QRect client(in.left, in.top, std::max(0, host->width() - in.left - in.right),
+  return QRect(in.left, in.top, std::max(0, host->width() - in.left - in.right),
                std::max(0, host->height() - in.top - in.bottom));
+}
+
+void ControlFace::place() {
+  QWidget* host = host_.data();
+  if (!host) return;
+  QRect client = clientRect();
   if (QWidget* w = w_.data(); w && w->geometry() != client) w->setGeometry(client);
   QRegion s = w_ ? shape() : QRegion();
   if (s.isEmpty()) {

@@ -18,6 +18,8 @@
 #include "platgui/commctrl.h"
 #include "platgui/winapi.h"
 
+class QMainWindow;
+
 namespace plat::win {
 
 class ControlFace {
@@ -40,14 +42,18 @@ public:
   // Where the widgets of the window's child windows go, their client coordinates counted from its top left (a
   // frame's central area); null: the host widget at the client origin.
   virtual QWidget* container() const { return nullptr; }
+  // Where the container's origin lies in the client area.
+  virtual QPoint containerOffset() const { return QPoint(0, 0); }
 
   // Places the widget over the client area of the host (after a resize or a change of the nonclient insets).
-  void place();
+  virtual void place();
 
 protected:
   // Makes w the face (null: the surface is shown); the old widget goes. The face's input becomes messages.
   void setWidget(QWidget* w);
   QWidget* host() const { return host_.data(); }
+  // The client area in the host widget (inside the nonclient insets).
+  QRect clientRect() const;
 
 private:
   HWND hwnd_;
@@ -64,6 +70,11 @@ template <class F>
 F* faceAs(HWND h) {
   return dynamic_cast<F*>(FaceOf(h));
 }
+
+// A frame's client area becomes a QMainWindow whose central widget holds the frame's children (before they are
+// made); the main window of a frame, null for other windows.
+void AttachMainWindow(HWND h);
+QMainWindow* MainWindowOf(HWND h);
 
 // Removes the window's face: its surface shows again (a subclass paints the control itself).
 void dropFace(HWND h);

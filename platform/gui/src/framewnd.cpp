@@ -5,6 +5,8 @@
 #include "platcore/CWinApp.h"
 #include "platgui/CMenu.h"
 #include "platgui/resources.h"
+#include "barhost.h"
+#include "faces.h"
 
 // ---------------------------------------------------------------- frames among the parents
 CFrameWnd* CWnd::GetParentFrame() const {
@@ -119,6 +121,7 @@ LRESULT CFrameWnd::OnNcCreateMsg(WPARAM, LPARAM lParam) {
 
 int CFrameWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CWnd::OnCreate(cs) == -1) return -1;
+  plat::win::AttachMainWindow(m_hWnd);
   m_hMenuDefault = ::GetMenu(m_hWnd);
   if (!OnCreateClient(cs, cs ? reinterpret_cast<CCreateContext*>(cs->lpCreateParams) : nullptr)) return -1;
   RecalcLayout();
@@ -174,7 +177,18 @@ void CFrameWnd::RecalcLayout(BOOL) {
   if (m_bInRecalcLayout || !m_hWnd) return;
   m_bInRecalcLayout = TRUE;
   m_bDelayedLayout = FALSE;
-  RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposExtra, &m_rectBorder);
+  // over Qt's main window the middle is its centre, around which Qt lays the held bars out
+  RECT centre;
+  bool held = plat::win::FrameCentre(m_hWnd, nullptr);
+  if (held)
+    for (CControlBar* b : std::vector<CControlBar*>(m_listControlBars)) {
+      // the status bar takes the main window's bottom row, under the bars and docks of every side
+      if (!plat::win::IsHeld(b->m_hWnd) && b->IsKindOf(RUNTIME_CLASS(CStatusBar)) && !b->m_pDockBar)
+        plat::win::HoldBar(m_hWnd, b->m_hWnd, plat::win::BarHold::Status);
+      if (plat::win::IsHeld(b->m_hWnd)) plat::win::SizeHeldBar(b);
+    }
+  held = held && plat::win::FrameCentre(m_hWnd, &centre);
+  RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposExtra, &m_rectBorder, held ? &centre : nullptr);
   m_bInRecalcLayout = FALSE;
 }
 

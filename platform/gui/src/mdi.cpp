@@ -9,14 +9,18 @@
 
 #include "bars.h"
 #include "platcore/CWinApp.h"
+#include "platgui/CDialog.h"
 #include "platgui/CMenu.h"
 #include "platgui/resources.h"
 #include "platgui/winapi.h"
+#include "wininternal.h"
 
 namespace {
 
 constexpr int kCascadeStep = 24;  // a caption and a border
 constexpr UINT kListLimit = 0xFF;  // the window list's ids: idFirstChild and the next ones
+constexpr size_t kListed = 9;      // windows named in the Window menu; "More windows..." lists them all
+constexpr int kIconWidth = 160;    // a minimised child: its caption this wide, in a row at the client's bottom
 
 struct Client {
   HWND active = nullptr;
@@ -25,7 +29,7 @@ struct Client {
   UINT firstId = AFX_IDM_FIRST_MDICHILD;
   bool listed = false;           // the list and its separator are in windowMenu
   std::vector<HWND> order;       // children by age (the Window menu's order)
-  std::map<HWND, RECT> normal;   // where a maximized child goes back to
+  std::map<HWND, RECT> normal;   // where a maximized or minimised child goes back to
 };
 
 std::map<HWND, Client>& clients() {
@@ -73,9 +77,44 @@ void setZoomed(HWND w, bool on) {
   if (want != st) ::SetWindowLong(w, GWL_STYLE, want);
 }
 
+// ---- minimised children: captions in rows from the client's bottom left, the oldest first
+int iconHeight(HWND w) {
+  RECT in = plat::win::computeInsets(w);
+  return in.top + in.bottom;
+}
+
+// The minimised children by age, and the height of their rows (0 without any).
+std::vector<HWND> iconic(HWND h, Client& c, int* rowsHeight) {
+  std::vector<HWND> out;
+  for (HWND w : children(h, c))
+    if (::IsWindowVisible(w) && ::IsIconic(w)) out.push_back(w);
+  RECT all;
+  ::GetClientRect(h, &all);
+  int perRow = std::max(1, (int)all.right / kIconWidth);
+  if (rowsHeight) *rowsHeight = out.empty() ? 0 : (int)((out.size() + perRow - 1) / perRow) * iconHeight(out.front());
+  return out;
+}
+
+void arrangeIcons(HWND h, Client& c) {
+  RECT all;
+  ::GetClientRect(h, &all);
+  int perRow = std::max(1, (int)all.right / kIconWidth);
+  std::vector<HWND> icons = iconic(h, c, nullptr);
+  for (size_t i = 0; i < icons.size(); ++i) {
+    int cy = iconHeight(icons[i]), col = (int)i % perRow, row = (int)i / perRow;
+    RECT p{col * kIconWidth, all.bottom - (row + 1) * cy, (col + 1) * kIconWidth, all.bottom - row * cy};
+    place(icons[i], p);
+  }
+}
+
 void maximize(HWND h, Client& c, HWND w) {
   if (!isChildOf(h, w)) return;
-  if (!::IsZoomed(w) || !c.normal.count(w)) c.normal[w] = rectInParent(w);
+  if (::IsIconic(w)) {
+    ::ShowWindow(w, SW_RESTORE);
+    arrangeIcons(h, c);
+  } else if (!::IsZoomed(w) || !c.normal.count(w)) {
+    c.normal[w] = rectInParent(w);
+  }
   setZoomed(w, true);
   RECT all;
   ::GetClientRect(h, &all);
@@ -85,12 +124,28 @@ void maximize(HWND h, Client& c, HWND w) {
 
 void restore(HWND h, Client& c, HWND w) {
   if (!isChildOf(h, w)) return;
+  if (::IsIconic(w)) {
+    ::ShowWindow(w, SW_RESTORE);
+    auto it = c.normal.find(w);
+    if (it != c.normal.end()) place(w, it->second);
+    arrangeIcons(h, c);
+    return;
+  }
   if (::IsZoomed(w)) {
     setZoomed(w, false);
     auto it = c.normal.find(w);
     if (it != c.normal.end()) place(w, it->second);
   }
   if (w == c.active) c.maximized = false;
+}
+
+// The child goes to the icon row, its place kept for its restoring; a maximized one is restored first.
+void minimize(HWND h, Client& c, HWND w) {
+  if (!isChildOf(h, w) || ::IsIconic(w)) return;
+  if (::IsZoomed(w)) restore(h, c, w);
+  c.normal[w] = rectInParent(w);
+  ::ShowWindow(w, SW_MINIMIZE);
+  arrangeIcons(h, c);
 }
 
 // Takes the list of children (and the separator before it) out of the Window menu.
@@ -114,25 +169,103 @@ void unlist(Client& c) {
   c.listed = false;
 }
 
-// The list of children at the end of the Window menu: a separator, then "&1 title" … with the active one checked.
+// The shown children by age.
+std::vector<HWND> shownChildren(HWND h, Client& c) {
+  std::vector<HWND> vis;
+  for (HWND w : children(h, c))
+    if (::IsWindowVisible(w)) vis.push_back(w);
+  return vis;
+}
+
+// The children the Window menu names, by age: the first nine, the active one always among them (in the last place
+// when it would not be); more is set when there are others.
+std::vector<HWND> listedChildren(HWND h, Client& c, bool* more) {
+  std::vector<HWND> vis = shownChildren(h, c);
+  if (more) *more = vis.size() > kListed;
+  if (vis.size() > kListed) {
+    bool activeListed = std::find(vis.begin(), vis.begin() + kListed, c.active) != vis.begin() + kListed;
+    vis.resize(kListed);
+    if (c.active && !activeListed) vis.back() = c.active;
+  }
+  return vis;
+}
+
+CString titleOf(HWND w) {
+  char title[256];
+  ::GetWindowText(w, title, sizeof title);
+  return title;
+}
+
+// The list of children at the end of the Window menu: a separator, then "&1 title" … with the active one checked,
+// and "More windows..." after the ninth.
 void refreshList(HWND h, Client& c) {
   unlist(c);
   HMENU m = c.windowMenu;
   if (!m || !::IsMenu(m)) return;
-  const std::vector<HWND>& kids = children(h, c);
-  int shown = 0;
-  for (HWND w : kids) {
-    if (!::IsWindowVisible(w)) continue;
+  bool more = false;
+  std::vector<HWND> listed = listedChildren(h, c, &more);
+  UINT shown = 0;
+  for (HWND w : listed) {
     if (!c.listed && ::GetMenuItemCount(m) > 0) ::AppendMenu(m, MF_SEPARATOR, 0, nullptr);
     c.listed = true;
-    char title[256];
-    ::GetWindowText(w, title, sizeof title);
     CString text;
-    text.Format("&%d %s", shown + 1, title);
-    ::AppendMenu(m, MF_STRING | (w == c.active ? MF_CHECKED : 0), c.firstId + (UINT)shown, text);
-    if (++shown >= 9) break;
+    text.Format("&%u %s", shown + 1, titleOf(w).GetString());
+    ::AppendMenu(m, MF_STRING | (w == c.active ? MF_CHECKED : 0), c.firstId + shown, text);
+    ++shown;
   }
+  if (more) ::AppendMenu(m, MF_STRING, c.firstId + (UINT)kListed, "More windows...");
 }
+
+// "More windows...": every shown child in a list, the active one selected; OK activates the one chosen.
+enum : UINT { kSelectWindowDlg = 30730, kSelectWindowList = 100 };
+
+class SelectWindowDialog : public CDialog {
+public:
+  SelectWindowDialog(std::vector<HWND> kids, HWND active, CWnd* parent)
+      : CDialog(kSelectWindowDlg, parent), kids_(std::move(kids)), active_(active) {
+    m_hTemplateModule = plat::res::FindModule("platgui");
+  }
+  HWND chosen = nullptr;
+
+protected:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    HWND list = ::GetDlgItem(m_hWnd, kSelectWindowList);
+    for (size_t i = 0; i < kids_.size(); ++i) {
+      ::SendMessage(list, LB_ADDSTRING, 0, (LPARAM)titleOf(kids_[i]).GetString());
+      if (kids_[i] == active_) ::SendMessage(list, LB_SETCURSEL, (WPARAM)i, 0);
+    }
+    if (::SendMessage(list, LB_GETCURSEL, 0, 0) < 0) ::SendMessage(list, LB_SETCURSEL, 0, 0);
+    return TRUE;
+  }
+  BOOL OnCommand(WPARAM wp, LPARAM lp) override {
+    if (LOWORD(wp) == kSelectWindowList && HIWORD(wp) == LBN_DBLCLK) {
+      OnOK();
+      return TRUE;
+    }
+    return CDialog::OnCommand(wp, lp);
+  }
+  void OnOK() override {
+    LRESULT i = SendDlgItemMessage(kSelectWindowList, LB_GETCURSEL);
+    if (i >= 0 && (size_t)i < kids_.size()) chosen = kids_[(size_t)i];
+    EndDialog(IDOK);
+  }
+
+private:
+  std::vector<HWND> kids_;
+  HWND active_;
+};
+
+const plat::res::DialogItemDef kSelectWindowItems[] = {
+    plat::res::LText("&Select Window:", 0xffff, 7, 7, 150, 8),
+    plat::res::ListBox(kSelectWindowList, 7, 18, 150, 90, WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY),
+    plat::res::DefPushButton("OK", IDOK, 164, 18, 50, 14),
+    plat::res::PushButton("Cancel", IDCANCEL, 164, 36, 50, 14),
+};
+const plat::res::DialogDef kMdiDialogs[] = {
+    {kSelectWindowDlg, "Select Window", 0, 0, 221, 115, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+     kSelectWindowItems},
+};
 
 void activate(HWND h, Client& c, HWND w) {
   children(h, c);
@@ -163,9 +296,7 @@ void activate(HWND h, Client& c, HWND w) {
 
 // The child that is next (or previous) after from among the visible ones, by age.
 HWND neighbour(HWND h, Client& c, HWND from, bool previous) {
-  std::vector<HWND> vis;
-  for (HWND w : children(h, c))
-    if (::IsWindowVisible(w)) vis.push_back(w);
+  std::vector<HWND> vis = shownChildren(h, c);
   if (vis.empty()) return nullptr;
   auto it = std::find(vis.begin(), vis.end(), from);
   if (it == vis.end()) return vis.front();
@@ -177,9 +308,13 @@ HWND neighbour(HWND h, Client& c, HWND from, bool previous) {
 std::vector<HWND> arranged(HWND h, Client& c, bool skipDisabled, RECT* all) {
   if (c.active && c.maximized) restore(h, c, c.active);
   ::GetClientRect(h, all);
+  // the icon row stays free
+  int icons = 0;
+  iconic(h, c, &icons);
+  all->bottom = std::max(all->top, all->bottom - icons);
   std::vector<HWND> out;
   for (HWND w : children(h, c))
-    if (::IsWindowVisible(w) && (!skipDisabled || ::IsWindowEnabled(w))) out.push_back(w);
+    if (::IsWindowVisible(w) && !::IsIconic(w) && (!skipDisabled || ::IsWindowEnabled(w))) out.push_back(w);
   return out;
 }
 
@@ -258,6 +393,7 @@ LRESULT clientProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       } else {
         refreshList(h, *c);
       }
+      arrangeIcons(h, *c);
       return 0;
     }
     case WM_MDINEXT: {
@@ -275,7 +411,8 @@ LRESULT clientProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MDIRESTORE: restore(h, *c, (HWND)wp); return 0;
     case WM_MDITILE: tile(h, *c, (UINT)wp); return TRUE;
     case WM_MDICASCADE: cascade(h, *c, (UINT)wp); return TRUE;
-    case WM_MDIICONARRANGE: return 0;
+    case WM_MDIICONARRANGE: arrangeIcons(h, *c); return 0;
+    case plat::win::kMsgMdiMinimize: minimize(h, *c, (HWND)wp); return 0;
     case WM_MDISETMENU: {
       HWND frame = ::GetParent(h);
       HMENU old = frame ? ::GetMenu(frame) : nullptr;
@@ -297,6 +434,7 @@ LRESULT clientProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         RECT all{0, 0, (LONG)LOWORD(lp), (LONG)HIWORD(lp)};
         place(c->active, all);
       }
+      arrangeIcons(h, *c);
       return 0;
   }
   return ::DefWindowProc(h, msg, wp, lp);
@@ -316,6 +454,10 @@ HMENU windowPopupOf(HMENU bar) {
 }
 
 }  // namespace
+
+namespace plat::win {
+std::span<const plat::res::DialogDef> mdiDialogs() { return kMdiDialogs; }
+}  // namespace plat::win
 
 namespace plat::ctl {
 void registerMdiClient() {
@@ -400,6 +542,16 @@ BOOL CMDIFrameWnd::PreTranslateMessage(MSG* msg) {
     CMDIChildWnd* c = MDIGetActive();
     if (c && c->m_hAccelTable && ::TranslateAccelerator(m_hWnd, c->m_hAccelTable, msg)) return TRUE;
     if (m_hAccelTable && ::TranslateAccelerator(m_hWnd, m_hAccelTable, msg)) return TRUE;
+    // then the keys between the children: Ctrl+F6 and Ctrl+Tab to the next one, with Shift to the one before;
+    // Ctrl+Tab stays with a window that takes Tab itself
+    bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
+    if (c && ctrl && msg->message == WM_KEYDOWN && (msg->wParam == VK_F6 || msg->wParam == VK_TAB)) {
+      LRESULT wants = msg->wParam == VK_TAB ? ::SendMessage(msg->hwnd, WM_GETDLGCODE, VK_TAB, (LPARAM)msg) : 0;
+      if (!(wants & (DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))) {
+        ::SendMessage(m_hWndMDIClient, WM_MDINEXT, (WPARAM)c->m_hWnd, ::GetKeyState(VK_SHIFT) < 0 ? 1 : 0);
+        return TRUE;
+      }
+    }
   }
   return CWnd::PreTranslateMessage(msg);
 }
@@ -419,11 +571,15 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
     }
     Client* cl = clientOf(m_hWndMDIClient);
     if (!cl) return FALSE;
-    std::vector<HWND> vis;
-    for (HWND w : children(m_hWndMDIClient, *cl))
-      if (::IsWindowVisible(w)) vis.push_back(w);
+    bool more = false;
+    std::vector<HWND> listed = listedChildren(m_hWndMDIClient, *cl, &more);
     size_t i = nID - AFX_IDM_FIRST_MDICHILD;
-    if (i < vis.size()) ::SendMessage(m_hWndMDIClient, WM_MDIACTIVATE, (WPARAM)vis[i], 0);
+    HWND to = i < listed.size() ? listed[i] : nullptr;
+    if (i == kListed && more) {
+      SelectWindowDialog dlg(shownChildren(m_hWndMDIClient, *cl), cl->active, this);
+      if (dlg.DoModal() == IDOK) to = dlg.chosen;
+    }
+    if (to && ::IsWindow(to)) ::SendMessage(m_hWndMDIClient, WM_MDIACTIVATE, (WPARAM)to, 0);
     return TRUE;
   }
   return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);

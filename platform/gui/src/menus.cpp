@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -615,6 +616,16 @@ void SetMenuBarHeight(int height) { g_menuBarHeight.store(std::max(20, height));
 namespace {
 QMenuBar* barOf(QWidget* host) { return host ? host->findChild<QMenuBar*>(kMenuBarName, Qt::FindDirectChildrenOnly) : nullptr; }
 
+// Opens a title's popup as the keyboard does: its first usable item current, so Return takes it. The popup's
+// own Down key picks it (making a submenu item current by hand would open that submenu).
+void openFromKeyboard(QMenuBar* bar, QAction* title) {
+  bar->setActiveAction(title);
+  QMenu* popup = title->menu();
+  if (!popup || !popup->isVisible() || popup->activeAction()) return;
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QCoreApplication::sendEvent(popup, &down);
+}
+
 }  // namespace
 
 QMenuBar* MenuBarOf(HWND h) {
@@ -635,9 +646,20 @@ bool OpenMenuByMnemonic(HWND h, unsigned char key) {
     int amp = t.indexOf('&');
     while (amp >= 0 && amp + 1 < t.size() && t[amp + 1] == '&') amp = t.indexOf('&', amp + 2);
     if (amp < 0 || amp + 1 >= t.size() || t[amp + 1].toLower() != want || !a->isEnabled()) continue;
-    bar->setActiveAction(a);
+    openFromKeyboard(bar, a);
     return true;
   }
+  return false;
+}
+
+bool OpenMenuBar(HWND h) {
+  QMenuBar* bar = MenuBarOf(::GetAncestor(h, GA_ROOT));
+  if (!bar || !bar->isVisible()) return false;
+  for (QAction* a : bar->actions())
+    if (a->isEnabled() && a->isVisible() && !a->isSeparator()) {
+      openFromKeyboard(bar, a);
+      return true;
+    }
   return false;
 }
 

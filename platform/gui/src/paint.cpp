@@ -112,6 +112,17 @@ HWND WindowFromDC(HDC dc) {
 }
 
 // ---------------------------------------------------------------- classes
+BOOL PaintIconic(CWnd* wnd, HICON icon) {
+  if (!wnd || !wnd->IsIconic()) return FALSE;
+  CPaintDC dc(wnd);
+  wnd->SendMessage(WM_ICONERASEBKGND, (WPARAM)dc.m_hDC, 0);
+  CRect r;
+  wnd->GetClientRect(&r);
+  const int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
+  DrawIcon(dc.m_hDC, (r.Width() - cx + 1) / 2, (r.Height() - cy + 1) / 2, icon);
+  return TRUE;
+}
+
 CPaintDC::CPaintDC(CWnd* wnd) : m_hWnd(CWnd::SafeHwnd(wnd)) {
   HDC dc = ::BeginPaint(m_hWnd, &m_ps);
   m_hDC = m_hAttribDC = dc;

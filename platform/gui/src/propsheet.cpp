@@ -162,7 +162,7 @@ BOOL CPropertySheet::SetActivePage(int index) {
   m_tab.SetCurSel(index);
   next->ShowWindow(SW_SHOW);
   next->OnSetActive();
-  if (HWND first = GetNextDlgTabItem(next->m_hWnd, nullptr, FALSE)) ::SetFocus(first);
+  if (HWND first = GetNextDlgTabItem(next->m_hWnd, nullptr, FALSE)) ::SendMessage(next->m_hWnd, WM_NEXTDLGCTL, (WPARAM)first, TRUE);
   return TRUE;
 }
 

@@ -288,10 +288,21 @@ std::span<const plat::res::StringDef> frameworkStrings() {
   }();
   return all;
 }
+// The print dialogs and the MDI client's.
+std::span<const plat::res::DialogDef> frameworkDialogs() {
+  static const std::vector<plat::res::DialogDef> all = [] {
+    auto print = plat::win::printDialogs();
+    std::vector<plat::res::DialogDef> v(print.begin(), print.end());
+    auto mdi = plat::win::mdiDialogs();
+    v.insert(v.end(), mdi.begin(), mdi.end());
+    return v;
+  }();
+  return all;
+}
 const plat::res::Registration g_framework("platgui", plat::res::ModuleKind::Library,
                                           plat::res::Tables{.strings = frameworkStrings(),
                                                             .cursors = kFrameworkCursors,
-                                                            .dialogs = plat::win::printDialogs()});
+                                                            .dialogs = frameworkDialogs()});
 
 }  // namespace
 

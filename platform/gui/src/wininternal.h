@@ -25,6 +25,7 @@ namespace plat::win {
 enum : UINT {
   kMsgActivate = 0x0381,  // the window system activated the window
   kMsgGeometry = 0x0382,  // the window system moved or sized a top-level window
+  kMsgMdiMinimize = 0x0383,  // to an MDI client: minimise the child in wParam to its icon row
 };
 
 struct BarState {
@@ -43,6 +44,7 @@ struct WinData {
   std::shared_ptr<Surface> surface;  // client pixels
   QPointer<WindowWidget> widget;     // GUI thread only; null for windows without a screen presence
   std::unique_ptr<ControlFace> face;  // GUI thread only: the Qt face of a standard control
+  bool held = false;                  // GUI thread only: a Qt tool bar or dock widget lays the widget out
 
   std::mutex m;  // guards what follows
   RECT insets{0, 0, 0, 0};
@@ -69,6 +71,8 @@ struct WinData {
 // The layer's print dialogs and texts (printres.cpp), for its resource module.
 std::span<const plat::res::DialogDef> printDialogs();
 std::span<const plat::res::StringDef> printStrings();
+// The MDI client's dialog of all its windows (mdi.cpp).
+std::span<const plat::res::DialogDef> mdiDialogs();
 
 std::shared_ptr<WinData> data(HWND hwnd);
 // Runs fn on the GUI thread: at once when called there, else queued.
@@ -77,6 +81,8 @@ bool isGuiThread();
 // Client size of the surface, nonclient insets from the style, and the screen copy brought up to date.
 RECT computeInsets(HWND hwnd);
 void applyFrame(HWND hwnd, bool sendSize);
+// The widgets of the window's children at their core places again (their container moved).
+void placeChildren(HWND hwnd);
 void syncScrollBars(HWND hwnd);
 // The colour a class brush paints (system-colour brushes given as COLOR_* + 1 included).
 HBRUSH realBrush(HBRUSH b);
@@ -98,6 +104,8 @@ void ScheduleMenuBar(HWND hwnd);
 void PlaceMenuBar(QWidget* host);
 // Alt and a letter: opens the popup of the window's bar whose title has that mnemonic.
 bool OpenMenuByMnemonic(HWND hwnd, unsigned char key);
+// F10 or Alt pressed and released alone: opens the first popup of the window's bar.
+bool OpenMenuBar(HWND hwnd);
 // The window's menu came or went: a dialog grows or shrinks by the bar so that its client area keeps its size.
 void MenuChanged(HWND hwnd, bool had, bool has);
 

@@ -3,6 +3,8 @@
 
 #include "window_test_util.h"
 
+namespace activation_test {
+
 namespace {
 
 TEST_F(WindowTest, ADisabledWindowIsNotActivatedWhenItsShowArrives) {
@@ -39,3 +41,5 @@ TEST_F(WindowTest, TwoShownWindowsLeaveTheQueueIdle) {
 }
 
 }  // namespace
+
+}  // namespace activation_test

@@ -10,6 +10,8 @@
 #include <plattest/Gif.h>
 #include <plattest/GuiTest.h>
 
+namespace animate_test {
+
 namespace {
 
 class Host : public CWnd {
@@ -128,3 +130,5 @@ TEST_F(AnimateTest, FilesItCannotPlayAreRefusedAndLeaveItEmpty) {
 }
 
 }  // namespace
+
+}  // namespace animate_test

@@ -7,6 +7,8 @@
 #include "bars_test_util.h"
 #include "platgui/resources.h"
 
+namespace bars_test {
+
 using namespace bars_test;
 
 namespace {
@@ -409,3 +411,5 @@ TEST_F(BarsTest, FrameIdleUpdateAndPrompts) {
 }
 
 }  // namespace
+
+}  // namespace bars_test

@@ -4,6 +4,8 @@
 
 #include "gdi_test_util.h"
 
+namespace bitmap_test {
+
 using namespace gditest;
 
 namespace {
@@ -139,3 +141,5 @@ TEST_F(Bitmaps, CopyFromAContextWithoutPixelsFails) {
 }
 
 }  // namespace
+
+}  // namespace bitmap_test

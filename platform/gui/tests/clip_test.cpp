@@ -1,6 +1,8 @@
 // Clipping: rectangles and regions limit every drawing call; the clip box answers in logical units.
 #include "gdi_test_util.h"
 
+namespace clip_test {
+
 using namespace gditest;
 
 namespace {
@@ -151,3 +153,5 @@ TEST_F(Regions, FillFrameInvertAndPaint) {
 }
 
 }  // namespace
+
+}  // namespace clip_test

@@ -4,6 +4,8 @@
 #include "gdi_test_util.h"
 #include "platgui/clipboard.h"
 
+namespace clipboard_test {
+
 using namespace gditest;
 
 namespace {
@@ -94,3 +96,5 @@ TEST(Clipboard, OneCallFormsForBitmapsDibsAndText) {
 }
 
 }  // namespace
+
+}  // namespace clipboard_test

@@ -3,6 +3,8 @@
 
 #include "window_test_util.h"
 
+namespace controls_test {
+
 namespace {
 
 TEST_F(WindowTest, ProgressBarKeepsItsRangeAndPaintsTheFilledPart) {
@@ -73,3 +75,5 @@ TEST_F(WindowTest, StaticTextDrawsOnTheParentsColour) {
 }
 
 }  // namespace
+
+}  // namespace controls_test

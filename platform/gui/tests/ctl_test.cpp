@@ -1,6 +1,8 @@
 // The standard control classes: their messages, their input and the notifications their parent gets.
 #include "ctl_test_util.h"
 
+namespace ctl_test {
+
 namespace {
 
 class ControlTest : public plat::test::GuiTest {
@@ -503,3 +505,5 @@ TEST_F(ControlTest, GetDCThenReleaseDCAndAnAttachedContextKeepsItsObject) {
 }
 
 }  // namespace
+
+}  // namespace ctl_test

@@ -10,6 +10,8 @@
 #include "platgui/CPropertySheet.h"
 #include "platgui/qtbridge.h"
 
+namespace dialog_pixels_test {
+
 namespace {
 
 constexpr UINT kSourceDlg = 7300;
@@ -255,3 +257,5 @@ TEST_F(DialogPixelTest, EveryKindOfControlIsDrawnInItsRectangle) {
 }
 
 }  // namespace
+
+}  // namespace dialog_pixels_test

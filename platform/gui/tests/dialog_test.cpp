@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+namespace dialog_test {
+
 namespace {
 
 constexpr UINT kDlg = 7100;
@@ -259,3 +261,5 @@ TEST_F(DialogTest, DialogOfAWorkerRunsOnTheGuiThreadWhileTheWorkerPumps) {
 }
 
 }  // namespace
+
+}  // namespace dialog_test

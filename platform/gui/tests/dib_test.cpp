@@ -5,6 +5,8 @@
 
 #include "gdi_test_util.h"
 
+namespace dib_test {
+
 using namespace gditest;
 
 namespace {
@@ -212,3 +214,5 @@ TEST_F(Dibs, MalformedHeadersDrawNothing) {
 }
 
 }  // namespace
+
+}  // namespace dib_test

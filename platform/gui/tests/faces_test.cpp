@@ -16,6 +16,8 @@
 #include "ctl_test_util.h"
 #include "platcore/CProgressCtrl.h"
 
+namespace faces_test {
+
 namespace {
 
 class FaceTest : public plat::test::GuiTest {
@@ -191,3 +193,5 @@ TEST_F(FaceTest, AGroupBoxLetsTheMouseThroughToTheControlsItFrames) {
 }
 
 }  // namespace
+
+}  // namespace faces_test

@@ -2,14 +2,20 @@
 // over, tiling and cascading, accelerators of the active child, bars floated and docked again, menus of windows
 // shown as menu bars.
 #include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolBar>
 
 #include "bars_test_util.h"
 #include "platgui/CDialog.h"
 #include "platgui/CMDIFrameWnd.h"
 #include "platgui/CMenu.h"
 #include "platgui/resources.h"
+
+namespace frames_test {
 
 using namespace bars_test;
 
@@ -129,6 +135,19 @@ CRect placed(HWND w) {
   return r;
 }
 
+// The frame's middle over Qt's main window: the centre, in client coordinates.
+CRect centreOf(CFrameWnd& f) {
+  auto* main = plat::WindowWidget(f.m_hWnd)->findChild<QMainWindow*>(QString(), Qt::FindDirectChildrenOnly);
+  QRect g = main ? main->centralWidget()->geometry() : QRect();
+  return CRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
+}
+
+// The Qt tool bar that holds a bar.
+QToolBar* qtBarOf(CControlBar& bar) {
+  QWidget* w = plat::WindowWidget(bar.m_hWnd);
+  return w ? qobject_cast<QToolBar*>(w->parentWidget()) : nullptr;
+}
+
 // The items of a menu after a separator, as "text" with a '*' in front of the checked one.
 std::vector<std::string> windowList(HMENU m) {
   std::vector<std::string> out;
@@ -189,12 +208,17 @@ TEST_F(FramesTest, ToolBarCommandsReachTheActiveChildFirst) {
   AfxGetApp()->OnIdle(0);
   EXPECT_TRUE(ctrl.IsButtonEnabled(kSave));
 
-  // the query form: the client less what the docked tool bar and the status bar report
-  int tbH = f.tb.CalcFixedLayout(FALSE, TRUE).cy, sbH = f.sb.CalcFixedLayout(TRUE, TRUE).cy;
-  CRect client, rest;
+  // the docked tool bar is Qt's, above the centre, and the status bar is the main window's bottom row; the MDI
+  // client takes the centre
+  int sbH = f.sb.CalcFixedLayout(TRUE, TRUE).cy;
+  CRect centre = centreOf(f), client;
   f.GetClientRect(&client);
-  f.RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, CWnd::reposQuery, &rest);
-  EXPECT_EQ(rest, CRect(0, tbH, client.right, client.bottom - sbH));
+  EXPECT_GE(centre.top, f.tb.CalcFixedLayout(FALSE, TRUE).cy);
+  EXPECT_EQ(centre.bottom, client.bottom - sbH);
+  EXPECT_EQ(placed(f.sb.m_hWnd), CRect(0, client.bottom - sbH, client.right, client.bottom));
+  CRect rest;
+  f.RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, CWnd::reposQuery, &rest, &centre);
+  EXPECT_EQ(rest, centre);
   f.RecalcLayout();
   EXPECT_EQ(placed(f.m_hWndMDIClient), rest) << "the MDI client takes what is left";
 }
@@ -205,51 +229,46 @@ TEST_F(FramesTest, FloatedBarDockedAgainKeepsItsButtons) {
   MainFrame& f = m.frame;
   CToolBarCtrl& ctrl = f.tb.GetToolBarCtrl();
   ctrl.CheckButton(kZoom, TRUE);
-  CRect withBar;
-  f.RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, CWnd::reposQuery, &withBar);
+  CRect withBar = centreOf(f);
   ASSERT_FALSE(f.tb.IsFloating());
-  ASSERT_EQ(::GetDlgCtrlID(::GetParent(f.tb.m_hWnd)), AFX_IDW_DOCKBAR_TOP);
+  QToolBar* holder = qtBarOf(f.tb);
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(::GetParent(f.tb.m_hWnd), f.m_hWnd) << "the bar stays the frame's child";
+  EXPECT_EQ(f.tb.m_pDockBar, f.GetDockBar(AFX_IDW_DOCKBAR_TOP));
 
   f.FloatControlBar(&f.tb, CPoint(80, 90));
   Pump();
   EXPECT_TRUE(f.tb.IsFloating());
-  HWND mini = ::GetAncestor(f.tb.m_hWnd, GA_ROOT);
-  EXPECT_NE(mini, f.m_hWnd);
-  EXPECT_TRUE(::IsWindowVisible(mini));
-  CRect r;
-  ::GetWindowRect(mini, &r);
-  EXPECT_EQ(r.TopLeft(), CPoint(80, 90));
-  char title[32];
-  ::GetWindowText(mini, title, sizeof title);
-  EXPECT_STREQ(title, "Tools");
-  shot(plat::WindowWidget(mini)->grab().toImage(), "floating-bar");
-  CRect without;
-  f.RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, CWnd::reposQuery, &without);
-  EXPECT_EQ(without.top, 0) << "nothing is docked at the top any more";
+  EXPECT_TRUE(holder->isWindow());
+  EXPECT_TRUE(holder->isVisible());
+  EXPECT_EQ(holder->pos(), QPoint(80, 90));
+  EXPECT_EQ(holder->windowTitle(), "Tools");
+  shot(holder->grab().toImage(), "floating-bar");
+  EXPECT_EQ(centreOf(f).top, 0) << "nothing is docked at the top any more";
   Click(f.tb, center(itemRect(f.tb, 0)));
   EXPECT_EQ(f.got, std::vector<std::string>({"b open"})) << "a floating bar still routes through the frame";
 
   f.DockControlBar(&f.tb);
   Pump();
   EXPECT_FALSE(f.tb.IsFloating());
-  EXPECT_FALSE(::IsWindow(mini)) << "the small frame goes";
-  EXPECT_EQ(::GetDlgCtrlID(::GetParent(f.tb.m_hWnd)), AFX_IDW_DOCKBAR_TOP);
+  EXPECT_FALSE(holder->isWindow());
+  EXPECT_EQ(f.tb.m_pDockBar, f.GetDockBar(AFX_IDW_DOCKBAR_TOP));
   ASSERT_EQ(f.tb.GetCount(), 5);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(f.tb.GetItemID(i), kItems[i]) << i;
   EXPECT_TRUE(ctrl.IsButtonChecked(kZoom));
-  f.RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, CWnd::reposQuery, &r);
-  EXPECT_EQ(r, withBar);
+  EXPECT_EQ(centreOf(f), withBar);
 
   // docked at the left it stands up; hidden it takes no room
   f.DockControlBar(&f.tb, AFX_IDW_DOCKBAR_LEFT);
+  Pump();
   EXPECT_TRUE(f.tb.IsVertDocked());
-  f.RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, CWnd::reposQuery, &r);
+  CRect r = centreOf(f);
   EXPECT_EQ(r.top, 0);
-  EXPECT_EQ(r.left, f.tb.CalcFixedLayout(FALSE, FALSE).cx);
+  EXPECT_GE(r.left, f.tb.CalcFixedLayout(FALSE, FALSE).cx);
   EXPECT_GT(itemRect(f.tb, 1).top, itemRect(f.tb, 0).top) << "one button under the other";
   f.ShowControlBar(&f.tb, FALSE, FALSE);
-  f.RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, CWnd::reposQuery, &r);
-  EXPECT_EQ(r.left, 0);
+  Pump();
+  EXPECT_EQ(centreOf(f).left, 0);
 }
 
 TEST_F(FramesTest, WindowMenuMenusAndMaximizedChildren) {
@@ -380,6 +399,67 @@ TEST_F(FramesTest, ChildCaptionsTakeTheMouse) {
   m.b = nullptr;
 }
 
+// Four children: one minimised by its caption's box goes to the icon row at the client's bottom, the others tile
+// above it; Arrange Icons lines the icons up by age, a restored child comes back where it was, and cascading leaves
+// the icon row free.
+TEST_F(FramesTest, MinimisedChildrenLieInTheIconRow) {
+  Mdi m;
+  ASSERT_TRUE(m.Make(*this));
+  MainFrame& f = m.frame;
+  Child* c = new Child("c", &f.got);
+  Child* d = new Child("d", &f.got);
+  for (Child* k : {c, d})
+    ASSERT_TRUE(k->Create(nullptr, "More", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, &f));
+  Pump();
+  f.MDITile(MDITILE_VERTICAL);
+  CRect all;
+  ::GetClientRect(f.m_hWndMDIClient, &all);
+  CRect w;
+  c->GetWindowRect(&w);
+  POINT origin{0, 0};
+  c->ClientToScreen(&origin);
+  const int nx = origin.x - w.left, ny = origin.y - w.top, iconH = ny + nx;
+  const CRect tiled = placed(c->m_hWnd);
+  QtClick(c->m_hWnd, POINT{w.Width() - (14 + 2 * 18) - nx, (nx + 10) - ny});  // left of the maximize box
+  EXPECT_TRUE(c->IsIconic()) << "the minimize box";
+  EXPECT_EQ(placed(c->m_hWnd), CRect(0, all.bottom - iconH, 160, all.bottom));
+  EXPECT_EQ(f.MDIGetActive(), c) << "pressed, it is the active child, minimised";
+
+  f.MDITile(MDITILE_VERTICAL);
+  for (Child* k : {m.a, m.b, d}) {
+    CRect r = placed(k->m_hWnd), icon = placed(c->m_hWnd), both;
+    EXPECT_FALSE(k->IsIconic());
+    EXPECT_LE(r.bottom, all.bottom - iconH) << k->name << " above the icon row";
+    EXPECT_GT(r.Width(), all.Width() / 4) << k->name;
+    EXPECT_FALSE(both.IntersectRect(&r, &icon)) << k->name;
+  }
+  shot(plat::WindowWidget(f.m_hWnd)->grab().toImage(), "mdi-icons");
+
+  d->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE);
+  f.MDIIconArrange();
+  EXPECT_EQ(placed(d->m_hWnd), CRect(160, all.bottom - iconH, 320, all.bottom)) << "after the older icon";
+  ::SendMessage(f.m_hWndMDIClient, WM_MDIRESTORE, (WPARAM)c->m_hWnd, 0);
+  Pump();
+  EXPECT_FALSE(c->IsIconic());
+  EXPECT_EQ(placed(c->m_hWnd), tiled) << "where it was";
+  EXPECT_EQ(placed(d->m_hWnd), CRect(0, all.bottom - iconH, 160, all.bottom)) << "the icons close up";
+
+  f.MDICascade();
+  for (Child* k : {m.a, m.b, c}) EXPECT_LE(placed(k->m_hWnd).bottom, all.bottom - iconH) << k->name;
+  EXPECT_EQ(placed(d->m_hWnd), CRect(0, all.bottom - iconH, 160, all.bottom)) << "cascading leaves the icons";
+  // a double click on an icon's caption restores it; maximizing an icon restores and maximizes it
+  QtClick(d->m_hWnd, POINT{20, (nx + 10) - ny});
+  d->SendMessage(WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
+  EXPECT_FALSE(d->IsIconic());
+  d->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE);
+  f.MDIMaximize(d);
+  BOOL max = FALSE;
+  EXPECT_EQ(f.MDIGetActive(&max), d);
+  EXPECT_TRUE(max);
+  EXPECT_FALSE(d->IsIconic());
+  EXPECT_EQ(placed(d->m_hWnd), CRect(0, 0, all.right, all.bottom));
+}
+
 // A dialog bar is as high as its template at the bottom, above the status bar; its buttons' commands take the
 // frame's route and the idle pass greys a button nobody handles.
 TEST_F(FramesTest, DialogBarFromATemplate) {
@@ -393,10 +473,11 @@ TEST_F(FramesTest, DialogBarFromATemplate) {
   EXPECT_EQ(bar.m_sizeDefault, CSize(180, 33)) << "120 x 20 dialog units";
   EXPECT_FALSE(bar.GetStyle() & WS_CAPTION);
   f.RecalcLayout();
-  CRect client, rest;
+  CRect client, rest, centre = centreOf(f);
   f.GetClientRect(&client);
-  f.RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, CWnd::reposQuery, &rest);
+  f.RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, CWnd::reposQuery, &rest, &centre);
   int sbH = f.sb.CalcFixedLayout(TRUE, TRUE).cy;
+  EXPECT_EQ(centre.bottom, client.bottom - sbH) << "the status bar's row is under the main window's centre";
   EXPECT_EQ(rest.bottom, client.bottom - sbH - 33);
   EXPECT_EQ(placed(bar.m_hWnd), CRect(0, rest.bottom, client.right, rest.bottom + 33));
 
@@ -510,4 +591,170 @@ TEST_F(FramesTest, FrameMenuBarPopupsAreUpdatedWhenTheyOpen) {
   shot(plat::WindowWidget(f.m_hWnd)->grab().toImage(), "mdi");
 }
 
+// The frame's client area is the centre of a QMainWindow: the bar rows and the MDI client lie in it where the frame's
+// layout put them, before and after the frame is resized.
+TEST_F(FramesTest, FrameChildrenLieInTheMainWindowCentre) {
+  Mdi m;
+  ASSERT_TRUE(m.Make(*this));
+  MainFrame& f = m.frame;
+  QWidget* host = plat::WindowWidget(f.m_hWnd);
+  ASSERT_NE(host, nullptr);
+  auto* main = host->findChild<QMainWindow*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_NE(main, nullptr);
+  EXPECT_FALSE(main->isWindow());
+  QWidget* centre = main->centralWidget();
+  ASSERT_NE(centre, nullptr);
+  QToolBar* holder = qtBarOf(f.tb);
+  ASSERT_NE(holder, nullptr);
+  for (QSize size : {QSize(640, 420), QSize(820, 530), QSize(500, 300)}) {
+    f.SetWindowPos(nullptr, 0, 0, size.width(), size.height(), SWP_NOZORDER | SWP_NOMOVE);
+    Pump();
+    CRect client;
+    f.GetClientRect(&client);
+    EXPECT_EQ(main->size(), QSize(client.Width(), client.Height())) << size.width();
+    int sbH = f.sb.CalcFixedLayout(TRUE, TRUE).cy;
+    EXPECT_EQ(centre->geometry(), QRect(0, holder->height(), client.Width(), client.Height() - holder->height() - sbH));
+    // the panes lie in the centre at their client places; the bars' client places are where Qt shows them
+    for (HWND child : {f.m_hWndMDIClient}) {
+      QWidget* w = plat::WindowWidget(child);
+      ASSERT_NE(w, nullptr);
+      EXPECT_EQ(w->parentWidget(), centre);
+      CRect r = placed(child);
+      EXPECT_EQ(w->geometry(), QRect(r.left, r.top, r.Width(), r.Height()).translated(-centre->pos())) << size.width();
+    }
+    for (HWND bar : {f.tb.m_hWnd, f.sb.m_hWnd}) {
+      QWidget* w = plat::WindowWidget(bar);
+      CRect r = placed(bar);
+      EXPECT_EQ(QRect(w->mapTo(main, QPoint(0, 0)), w->size()), QRect(r.left, r.top, r.Width(), r.Height()));
+    }
+    EXPECT_EQ(placed(f.sb.m_hWnd).bottom, client.bottom) << "the status bar stays at the bottom";
+    EXPECT_EQ(placed(f.m_hWndMDIClient).top, centre->y());
+  }
+}
+
+// Ten children: the Window menu names nine, the active one among them, and "More windows..." lists them all; Ctrl+F6
+// and Ctrl+Tab go from child to child by age, back with Shift.
+TEST_F(FramesTest, MoreWindowsAndKeysBetweenChildren) {
+  Mdi m;
+  ASSERT_TRUE(m.Make(*this));
+  MainFrame& f = m.frame;
+  std::vector<Child*> kids{m.a, m.b};
+  for (int i = 3; i <= 10; ++i) {
+    auto* c = new Child("c", &f.got);
+    ASSERT_TRUE(c->Create(nullptr, ("Map " + std::to_string(i)).c_str(), WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                          CFrameWnd::rectDefault, &f));
+    kids.push_back(c);
+  }
+  Pump();
+  ASSERT_EQ(f.MDIGetActive(), kids.back());
+  f.MDIActivate(m.a);
+  HMENU win = f.GetWindowMenuPopup(::GetMenu(f.m_hWnd));
+  ASSERT_TRUE(win);
+  ::SendMessage(f.m_hWndMDIClient, WM_MDIREFRESHMENU, 0, 0);
+  std::vector<std::string> listed = windowList(win);
+  ASSERT_EQ(listed.size(), 10u);
+  EXPECT_EQ(listed[0], "*&1 Map");
+  EXPECT_EQ(listed[8], "&9 Map 9");
+  EXPECT_EQ(listed[9], "More windows...");
+  EXPECT_EQ(::GetMenuItemID(win, ::GetMenuItemCount(win) - 1), (UINT)AFX_IDM_FIRST_MDICHILD + 9);
+
+  // the dialog lists all ten with the active one selected; the one chosen becomes active and takes the ninth place
+  std::vector<std::string> inDialog;
+  int selected = -1;
+  OnNextDialog("Select Window", [&](HWND h) {
+    HWND list = ::GetDlgItem(h, 100);
+    for (int i = 0; i < (int)::SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
+      char text[64];
+      ::SendMessage(list, LB_GETTEXT, (WPARAM)i, (LPARAM)text);
+      inDialog.push_back(text);
+    }
+    selected = (int)::SendMessage(list, LB_GETCURSEL, 0, 0);
+    ::SendMessage(list, LB_SETCURSEL, 9, 0);
+    Command(h, IDOK);
+  });
+  Command(f.m_hWnd, AFX_IDM_FIRST_MDICHILD + 9);
+  ASSERT_EQ(inDialog.size(), 10u);
+  EXPECT_EQ(inDialog[9], "Map 10");
+  EXPECT_EQ(selected, 0);
+  EXPECT_EQ(f.MDIGetActive(), kids[9]);
+  listed = windowList(f.GetWindowMenuPopup(::GetMenu(f.m_hWnd)));  // the frame's own menu: the child has none
+  ASSERT_EQ(listed.size(), 10u);
+  EXPECT_EQ(listed[8], "*&9 Map 10");
+  Command(f.m_hWnd, AFX_IDM_FIRST_MDICHILD + 1);
+  EXPECT_EQ(f.MDIGetActive(), m.b);
+
+  struct Case {
+    UINT vk, keys;
+    size_t to;
+  };
+  const Case cases[] = {{VK_F6, MK_CONTROL, 2}, {VK_TAB, MK_CONTROL, 3}, {VK_F6, MK_CONTROL | MK_SHIFT, 2},
+                        {VK_TAB, MK_CONTROL | MK_SHIFT, 1}, {VK_F6, 0, 1}};
+  for (const Case& c : cases) {
+    Key(f.MDIGetActive()->m_hWnd, c.vk, c.keys);
+    EXPECT_EQ(f.MDIGetActive(), kids[c.to]) << c.vk << " " << c.keys;
+  }
+  f.got.clear();
+}
+
+// F10, or Alt pressed and released with no other key between, opens the frame's first menu; Alt used with a
+// letter does not.
+TEST_F(FramesTest, F10AndALoneAltOpenTheMenuBar) {
+  Mdi m;
+  ASSERT_TRUE(m.Make(*this));
+  QMenuBar* bar = plat::MenuBarOf(m.frame.m_hWnd);
+  ASSERT_NE(bar, nullptr);
+  struct Key {
+    UINT msg;
+    WPARAM vk;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Key> keys;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"F10", {{WM_SYSKEYDOWN, VK_F10}, {WM_SYSKEYUP, VK_F10}}, true},
+      {"lone Alt", {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYUP, VK_MENU}}, true},
+      {"Alt and a key", {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, 'Z'}, {WM_SYSKEYUP, 'Z'}, {WM_SYSKEYUP, VK_MENU}}, false},
+      {"Alt and a letter", {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSCHAR, 'z'}, {WM_SYSKEYUP, VK_MENU}}, false},
+      {"Shift+F10 is the context menu's", {{WM_KEYDOWN, VK_SHIFT}, {WM_SYSKEYDOWN, VK_F10}, {WM_SYSKEYUP, VK_F10}, {WM_KEYUP, VK_SHIFT}}, false},
+  };
+  for (const Case& c : cases) {
+    for (const Key& k : c.keys) {
+      if (k.vk == VK_SHIFT) plat::SetKeyDown(VK_SHIFT, k.msg == WM_KEYDOWN);
+      ::PostMessage(m.a->m_hWnd, k.msg, k.vk, (k.msg == WM_SYSKEYUP || k.msg == WM_KEYUP) ? (LPARAM)(3u << 30) : 0);
+      Pump();
+    }
+    QMenu* first = bar->actions()[0]->menu();
+    EXPECT_EQ(first->isVisible(), c.opens) << c.what;
+    first->hide();
+    bar->setActiveAction(nullptr);
+    Pump();
+  }
+}
+
+// Alt with a title's letter opens that popup with its first item current, so Return takes the item.
+TEST_F(FramesTest, AltAndATitleLetterOpenThePopupForReturn) {
+  Mdi m;
+  ASSERT_TRUE(m.Make(*this));
+  QMenuBar* bar = plat::MenuBarOf(m.frame.m_hWnd);
+  ASSERT_NE(bar, nullptr);
+  m.frame.got.clear();
+  ::PostMessage(m.a->m_hWnd, WM_SYSKEYDOWN, VK_MENU, 0);
+  ::PostMessage(m.a->m_hWnd, WM_SYSCHAR, 'f', 0);
+  ::PostMessage(m.a->m_hWnd, WM_SYSKEYUP, VK_MENU, (LPARAM)(3u << 30));
+  Pump();
+  QMenu* file = bar->actions()[0]->menu();
+  ASSERT_TRUE(file->isVisible());
+  ASSERT_NE(file->activeAction(), nullptr);
+  EXPECT_EQ(file->activeAction()->text(), "&Open");
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(file, &press);
+  Pump();
+  EXPECT_FALSE(file->isVisible());
+  EXPECT_EQ(m.frame.got, std::vector<std::string>({"b open"})) << "to the active child";
+}
+
 }  // namespace
+
+}  // namespace frames_test

@@ -11,6 +11,8 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
+
+namespace leak_check_test {
 #define SUITE_LEAK_CHECK 1
 #endif
 
@@ -52,3 +54,5 @@ TEST(LeakCheck, ALeakUnderAQtTimerIsReported) {
 }
 
 }  // namespace
+
+}  // namespace leak_check_test

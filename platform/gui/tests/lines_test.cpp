@@ -1,6 +1,8 @@
 // Lines: the end point stays unpainted, joints are drawn once, styled and wide pens.
 #include "gdi_test_util.h"
 
+namespace lines_test {
+
 using namespace gditest;
 
 namespace {
@@ -89,3 +91,5 @@ TEST_F(Lines, NullPenDrawsNothingButMovesThePosition) {
 }
 
 }  // namespace
+
+}  // namespace lines_test

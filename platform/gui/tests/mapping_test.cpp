@@ -1,6 +1,8 @@
 // Mapping modes: logical to device conversions, isotropic fitting, drawing through a mapping, saved states.
 #include "gdi_test_util.h"
 
+namespace mapping_test {
+
 using namespace gditest;
 
 namespace {
@@ -115,3 +117,5 @@ TEST_F(Mapping, SavedStatesComeBackWhole) {
 }
 
 }  // namespace
+
+}  // namespace mapping_test

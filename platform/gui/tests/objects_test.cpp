@@ -3,6 +3,8 @@
 
 #include "gdi_test_util.h"
 
+namespace objects_test {
+
 using namespace gditest;
 
 namespace {
@@ -162,3 +164,5 @@ TEST(DeviceCaps, ScreenLikeContextsReportNinetySixDpiAndTrueColour) {
 }
 
 }  // namespace
+
+}  // namespace objects_test

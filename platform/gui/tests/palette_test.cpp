@@ -4,6 +4,8 @@
 
 #include "gdi_test_util.h"
 
+namespace palette_test {
+
 using namespace gditest;
 
 namespace {
@@ -103,3 +105,5 @@ TEST_F(Palettes, EntriesAreReadAndWrittenWithinTheTable) {
 }
 
 }  // namespace
+
+}  // namespace palette_test

@@ -6,6 +6,8 @@
 #include "platgui/CImage.h"
 #include "platgui/pictures.h"
 
+namespace pictures_test {
+
 using namespace gditest;
 
 namespace {
@@ -204,3 +206,5 @@ TEST(PackedDibs, AssignChecksThatTheBufferIsComplete) {
 }
 
 }  // namespace
+
+}  // namespace pictures_test

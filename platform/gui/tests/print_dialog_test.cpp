@@ -7,6 +7,8 @@
 #include "platgui/qtbridge.h"
 #include "plattest/GuiTest.h"
 
+namespace print_dialog_test {
+
 namespace {
 
 constexpr UINT kExtended = 7400;
@@ -164,3 +166,5 @@ TEST_F(PrintDialogTest, ThePrintToFilePromptAsksBeforeReplacing) {
 }
 
 }  // namespace
+
+}  // namespace print_dialog_test

@@ -12,6 +12,8 @@
 #include "platgui/qtbridge.h"
 #include "plattest/PdfReader.h"
 
+namespace printing_test {
+
 using namespace gditest;
 
 namespace {
@@ -234,3 +236,5 @@ TEST(Printers, ADocumentPrintedOnAWorkerThread) {
 }
 
 }  // namespace
+
+}  // namespace printing_test

@@ -1,6 +1,8 @@
 // The resource registry: the lookup chain, strings, menus tracked as popups, bitmaps and cursors.
 #include "window_test_util.h"
 
+namespace resources_test {
+
 namespace {
 
 const plat::res::StringDef kLibStrings[] = {{9001, "library text"}, {9002, "only in the library"}};
@@ -220,3 +222,5 @@ TEST(Icons, DrawnAtTheirSizeOrScaledLeavingTheirTransparentPixels) {
 }
 
 }  // namespace
+
+}  // namespace resources_test

@@ -3,6 +3,8 @@
 
 #include "gdi_test_util.h"
 
+namespace rop_test {
+
 using namespace gditest;
 
 namespace {
@@ -136,3 +138,5 @@ TEST_F(Rops, CopyOperationsCombineSourcePatternAndDestination) {
 }
 
 }  // namespace
+
+}  // namespace rop_test

@@ -1,6 +1,8 @@
 // Closed figures and fills: right and bottom edges excluded, outline and interior, fill modes, hatches.
 #include "gdi_test_util.h"
 
+namespace shapes_test {
+
 using namespace gditest;
 
 namespace {
@@ -176,3 +178,5 @@ TEST_F(Shapes, SetPixelIgnoresTheMixModeAndGetPixelReadsBack) {
 }
 
 }  // namespace
+
+}  // namespace shapes_test

@@ -3,6 +3,8 @@
 #include "platgui/CFileDialog.h"
 #include "platgui/CPropertySheet.h"
 
+namespace sheet_test {
+
 namespace {
 
 const plat::res::DialogItemDef kPage1[] = {
@@ -85,6 +87,53 @@ TEST_F(SheetTest, TheFirstFocusIsThePagesFirstTabStop) {
   sheet.DoModal();
   EXPECT_TRUE(first);
   EXPECT_EQ(focus, first);
+}
+
+// A page that counts the buttons pressed on it.
+class ButtonsPage : public CPropertyPage {
+public:
+  ButtonsPage() : CPropertyPage(7202) {}
+  std::vector<int> pressed;
+
+protected:
+  BOOL OnCommand(WPARAM wp, LPARAM lp) override {
+    if (HIWORD(wp) == BN_CLICKED) pressed.push_back(LOWORD(wp));
+    return CPropertyPage::OnCommand(wp, lp);
+  }
+};
+
+// Return presses the focused button of a page (its page hears it) and the default frame follows the
+// keyboard: on a focused push button, else back on the sheet's OK.
+TEST_F(SheetTest, ReturnPressesTheFocusedButtonOfAPage) {
+  CPropertySheet sheet("Make map parameters");
+  ButtonsPage page;
+  sheet.AddPage(&page);
+  auto looksDefault = [](HWND b) { return (::SendMessage(b, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0; };
+  OnNextDialog("Make map parameters", [&](HWND h) {
+    Pump();
+    HWND fov = ::GetDlgItem(page.m_hWnd, 1010), shift = ::GetDlgItem(page.m_hWnd, 1012);
+    HWND ok = ::GetDlgItem(h, IDOK);
+    ASSERT_EQ(::GetFocus(), fov);
+    EXPECT_TRUE(looksDefault(fov));
+    EXPECT_FALSE(looksDefault(shift));
+    EXPECT_FALSE(looksDefault(ok));
+    Key(fov, VK_RETURN);
+    EXPECT_EQ(page.pressed, std::vector<int>{1010});
+    EXPECT_TRUE(::IsWindow(h));
+    Key(fov, VK_TAB);
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(page.m_hWnd, 1011));
+    EXPECT_FALSE(looksDefault(fov));
+    EXPECT_TRUE(looksDefault(::GetDlgItem(page.m_hWnd, 1011)));
+    // the tab control takes the keyboard: the sheet's OK is the default again, and Return presses it
+    HWND tab = sheet.GetTabControl()->m_hWnd;
+    ::SendMessage(h, WM_NEXTDLGCTL, (WPARAM)tab, TRUE);
+    EXPECT_EQ(::GetFocus(), tab);
+    EXPECT_TRUE(looksDefault(ok));
+    EXPECT_FALSE(looksDefault(::GetDlgItem(page.m_hWnd, 1011)));
+    Key(tab, VK_RETURN);
+    if (::IsWindow(h)) sheet.EndDialog(IDCANCEL);
+  });
+  EXPECT_EQ(sheet.DoModal(), IDOK);
 }
 
 TEST_F(SheetTest, TabsSwitchPagesThatMayRefuseToLeave) {
@@ -216,3 +265,5 @@ TEST_F(SheetTest, CommonDialogsGoThroughTheirHooks) {
 }
 
 }  // namespace
+
+}  // namespace sheet_test

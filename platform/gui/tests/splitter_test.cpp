@@ -9,6 +9,8 @@
 #include <platgui/qtbridge.h>
 #include <plattest/GuiTest.h>
 
+namespace splitter_test {
+
 namespace {
 
 const COLORREF kBarColour = RGB(200, 30, 40);
@@ -212,3 +214,5 @@ TEST_F(SplitterTest, RefusesImpossibleShapes) {
 }
 
 }  // namespace
+
+}  // namespace splitter_test

@@ -9,6 +9,8 @@
 #include "gdi_test_util.h"
 #include "platgui/qtbridge.h"
 
+namespace surface_test {
+
 using namespace gditest;
 
 namespace {
@@ -132,3 +134,5 @@ TEST(Surfaces, AContextOutlivesItsSurfaceObject) {
 }
 
 }  // namespace
+
+}  // namespace surface_test

@@ -8,6 +8,8 @@
 #include "gdi_test_util.h"
 #include "platgui/qtbridge.h"
 
+namespace text_test {
+
 using namespace gditest;
 
 namespace {
@@ -296,3 +298,5 @@ TEST_F(Text, CharacterSpacingArrays) {
 }
 
 }  // namespace
+
+}  // namespace text_test

@@ -5,6 +5,8 @@
 
 #include "window_test_util.h"
 
+namespace tooltip_test {
+
 namespace {
 
 QString tipOf(HWND h) { return plat::WindowWidget(h)->toolTip(); }
@@ -43,3 +45,5 @@ TEST_F(WindowTest, ToolTipsGoToTheToolsWhileActive) {
 }
 
 }  // namespace
+
+}  // namespace tooltip_test

@@ -6,12 +6,16 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "ctl_test_util.h"
 #include "platgui/CDialog.h"
 #include "platgui/application.h"
 #include "platgui/qtbridge.h"
+
+namespace toplevel_test {
 
 namespace {
 
@@ -112,6 +116,52 @@ TEST_F(ToplevelTest, AWindowPlacedAboveTheScreenIsShownOnIt) {
   w.DestroyWindow();
 }
 
+// A window that the window system minimises, maximises and restores (its frame buttons, a task bar) answers
+// IsIconic and IsZoomed as the user sees it and gets the WM_SIZE of each change, once.
+TEST_F(ToplevelTest, TheWindowSystemsMinimiseAndMaximiseReachTheWindow) {
+  struct Sized : CWnd {
+    std::vector<WPARAM> sizes;
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+      if (msg == WM_SIZE) sizes.push_back(wp);
+      return CWnd::WindowProc(msg, wp, lp);
+    }
+  } w;
+  ASSERT_TRUE(w.CreateEx(0, AfxRegisterWndClass(0), "CLEAN", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 300, 200,
+                         nullptr, nullptr));
+  Pump();
+  const struct {
+    Qt::WindowStates state;
+    BOOL iconic, zoomed;
+    WPARAM size;
+  } steps[] = {{Qt::WindowMinimized, TRUE, FALSE, SIZE_MINIMIZED},
+               {Qt::WindowMinimized, TRUE, FALSE, SIZE_MINIMIZED},
+               {Qt::WindowNoState, FALSE, FALSE, SIZE_RESTORED},
+               {Qt::WindowMaximized, FALSE, TRUE, SIZE_MAXIMIZED},
+               {Qt::WindowNoState, FALSE, FALSE, SIZE_RESTORED}};
+  for (const auto& s : steps) {
+    w.sizes.clear();
+    const bool change = (::IsIconic(w.m_hWnd) != s.iconic) || (::IsZoomed(w.m_hWnd) != s.zoomed);
+    Widget(w.m_hWnd)->setWindowState(s.state);
+    Pump();
+    EXPECT_EQ(::IsIconic(w.m_hWnd), s.iconic) << (int)s.state;
+    EXPECT_EQ(::IsZoomed(w.m_hWnd), s.zoomed) << (int)s.state;
+    if (change) {
+      ASSERT_FALSE(w.sizes.empty()) << (int)s.state;
+      EXPECT_EQ(w.sizes.front(), s.size) << (int)s.state;
+      EXPECT_EQ(std::count(w.sizes.begin(), w.sizes.end(), s.size), 1) << (int)s.state;
+    } else {
+      EXPECT_TRUE(w.sizes.empty()) << (int)s.state;
+    }
+  }
+  // the program's own minimise is not told twice
+  w.sizes.clear();
+  w.ShowWindow(SW_MINIMIZE);
+  Pump();
+  EXPECT_TRUE(::IsIconic(w.m_hWnd));
+  EXPECT_EQ(std::count(w.sizes.begin(), w.sizes.end(), (WPARAM)SIZE_MINIMIZED), 1);
+  w.DestroyWindow();
+}
+
 // A modal dialog: shown above its owner (a transient of it), centred on it, brought up by a press on the disabled
 // owner; a second call for the same template while it is open is cancelled.
 TEST_F(ToplevelTest, AModalDialogStaysAboveItsOwnerAndIsNotOpenedTwice) {
@@ -183,3 +233,5 @@ TEST(ProgramStart, DisplayProblemAndUsage) {
 }
 
 }  // namespace
+
+}  // namespace toplevel_test

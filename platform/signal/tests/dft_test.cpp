@@ -8,6 +8,8 @@
 
 #include "platsig/dft.h"
 
+namespace dft_test {
+
 using namespace plat::sig;
 
 namespace {
@@ -300,3 +302,5 @@ TEST(Dft, HoldersOnManyThreadsAtOnce) {
   for (auto& th : pool) th.join();
   for (int t = 0; t < threads; ++t) EXPECT_EQ(failures[t], 0) << t;
 }
+
+}  // namespace dft_test

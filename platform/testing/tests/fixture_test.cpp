@@ -11,6 +11,8 @@
 #include "platcore/profile.h"
 #include "plattest/GuiTest.h"
 
+namespace fixture_test {
+
 namespace {
 
 const plat::res::MenuItemDef kPaneMenu[] = {
@@ -284,3 +286,5 @@ TEST_F(FixtureTest, BeepsAreRecordedInOrder) {
   MessageBeep(0);
   EXPECT_EQ(Beeps(), (std::vector<UINT>{MB_ICONHAND, 0}));
 }
+
+}  // namespace fixture_test

@@ -142,15 +142,25 @@ int ACompItem::Store(ABFile& file) const {
   return file.WriteL(b, sizeof b) ? 1 : 0;
 }
 
-std::complex<double> ACompItem::VfromUV(double u, double v) const {
-  const double d = distance * kArcsecToRad, pa = angle * kDeg;
-  const double phi = 2 * kPi * d * (std::sin(pa) * u + std::cos(pa) * v);
-  double w;
-  const int shape = shapeOf(*this, w);
+ACompItem::Prepared ACompItem::Prepare() const {
+  Prepared p;
+  const double pa = angle * kDeg, inc = inclination * kDeg;
+  p.flux = flux;
+  p.d = distance * kArcsecToRad;
+  p.sinPA = std::sin(pa);
+  p.cosPA = std::cos(pa);
+  p.shape = shapeOf(*this, p.w);
+  p.theta = largeAxis * kArcsecToRad;
+  p.ci = std::cos(inc);
+  p.si = std::sin(inc);
+  p.axisRatio = axisRatio;
+  return p;
+}
+
+std::complex<double> ACompItem::Prepared::VfromUV(double u, double v) const {
+  const double phi = 2 * kPi * d * (sinPA * u + cosPA * v);
   double f = 1;
   if (shape >= kGaussian && shape <= kThickRing) {
-    const double theta = largeAxis * kArcsecToRad, inc = inclination * kDeg;
-    const double ci = std::cos(inc), si = std::sin(inc);
     const double along = ci * u - si * v;
     const double a = axisRatio * along, b = si * u + ci * v;
     const double x = kPi * std::fabs(theta) * std::sqrt(a * a + b * b);  // the factors are even
@@ -159,6 +169,53 @@ std::complex<double> ACompItem::VfromUV(double u, double v) const {
   const double r = flux * f;
   return {r * std::cos(phi), r * std::sin(phi)};
 }
+
+void ACompItem::Prepared::AddChannels(double u, double v, double f0, double df, int n, double w, double* re,
+                                      double* im) const {
+  const bool point = shape < kGaussian || shape > kThickRing, gauss = shape == kGaussian;
+  // The Gaussian's exponent is e1 f^2 and the phase k1 f.
+  double e1 = 0;
+  if (gauss) {
+    const double along = ci * u - si * v;
+    const double a = axisRatio * along, b = si * u + ci * v, t = kPi * theta;
+    e1 = -(t * t) * (a * a + b * b) / k4Ln2;
+  }
+  const double fl = f0 + (n - 1) * df;
+  // Near underflow (and for non-finite input) the steps lose the value: evaluate each channel.
+  if ((!point && !gauss) || n < 2 || !(std::min(e1 * f0 * f0, e1 * fl * fl) > -700)) {
+    for (int k = 0; k < n; ++k) {
+      const double f = f0 + k * df;
+      const std::complex<double> z = VfromUV(u * f, v * f);
+      re[k] += w * z.real();
+      im[k] += w * z.imag();
+    }
+    return;
+  }
+  const double k1 = 2 * kPi * d * (sinPA * u + cosPA * v);
+  double s0, c0, s1, c1;
+  ::sincos(k1 * f0, &s0, &c0);
+  ::sincos(k1 * df, &s1, &c1);
+  double g0 = 1, r0 = 1, q = 1;
+  if (e1 != 0) {
+    g0 = std::exp(e1 * f0 * f0);
+    r0 = std::exp(e1 * df * (2 * f0 + df));
+    q = std::exp(2 * e1 * df * df);
+  }
+  // z the value at channel k, R = ratio to the next, whose modulus changes by q per channel.
+  const double a = w * flux * g0;
+  double zr = a * c0, zi = a * s0, Rr = r0 * c1, Ri = r0 * s1;
+  for (int k = 0; k < n; ++k) {
+    re[k] += zr;
+    im[k] += zi;
+    const double t = zr * Rr - zi * Ri;
+    zi = zr * Ri + zi * Rr;
+    zr = t;
+    Rr *= q;
+    Ri *= q;
+  }
+}
+
+std::complex<double> ACompItem::VfromUV(double u, double v) const { return Prepare().VfromUV(u, v); }
 
 void ACompItem::ToMap(AMatrix<float>& map, TMinMax& range) const {
   const int R = (int)map.rows(), C = (int)map.columns();

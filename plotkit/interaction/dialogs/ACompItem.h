@@ -49,6 +49,17 @@ struct ACompItem {
   int Store(ABFile& file) const;
 
   std::complex<double> VfromUV(double u, double v) const;
+  // The terms of VfromUV that do not depend on (u, v), for many points of one component.
+  struct Prepared {
+    double flux, d, sinPA, cosPA, theta, ci, si, axisRatio, w;
+    int shape;
+    std::complex<double> VfromUV(double u, double v) const;
+    // Adds w VfromUV(u f, v f) to re[k] + i im[k] for the n frequencies f = f0 + k df. Points and
+    // Gaussians step from one frequency to the next (phase by rotation, Gaussian factor by its ratio),
+    // the other shapes are evaluated at each.
+    void AddChannels(double u, double v, double f0, double df, int n, double w, double* re, double* im) const;
+  };
+  Prepared Prepare() const;
   // Adds the component's picture to the map whose columns span range.x and rows range.y
   // (arcseconds, first and last pixel on the ends) and widens range.z by every pixel it visits.
   void ToMap(AMatrix<float>& map, TMinMax& range) const;

@@ -10,6 +10,8 @@
 #include "axis_test_util.h"
 #include <platgui/qtbridge.h>
 
+namespace axes_a2daxis_multi_test {
+
 using namespace axistest;
 using kittest::Canvas;
 
@@ -292,3 +294,5 @@ TEST(A2DAxisMulti, EmptyAndFlatFramesDrawSafely) {
 }
 
 }  // namespace
+
+}  // namespace axes_a2daxis_multi_test

@@ -17,6 +17,8 @@
 #include "colour/ADIBase.h"
 #include "colour/APalette.h"
 
+namespace axes_a2daxis_test {
+
 using namespace axistest;
 using kittest::Canvas;
 
@@ -424,3 +426,5 @@ TEST_F(Frame2D, AxisTypes) {
 }
 
 }  // namespace
+
+}  // namespace axes_a2daxis_test

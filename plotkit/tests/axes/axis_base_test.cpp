@@ -12,6 +12,8 @@
 #include "axis_test_util.h"
 #include "colour/ADIBase.h"
 
+namespace axes_axis_base_test {
+
 using namespace axistest;
 using kittest::Canvas;
 
@@ -399,3 +401,5 @@ TEST(ABAxisFonts, AxisFontRecord) {
 }
 
 }  // namespace
+
+}  // namespace axes_axis_base_test

@@ -11,6 +11,8 @@
 #include "axes/A2DAxis.h"
 #include "axes/ABAxis.h"
 
+namespace axes_axis_scale_test {
+
 namespace {
 
 // The building blocks and the label functions are protected; the tests reach them through a subclass.
@@ -338,3 +340,5 @@ TEST(ScaleArithmetic, RangesAtTheEdgeOfPrecisionEndInFewTicks) {
 }
 
 }  // namespace
+
+}  // namespace axes_axis_scale_test

@@ -16,6 +16,8 @@
 #include "colour/ADIBase.h"
 #include "colour/APalette.h"
 
+namespace axes_color_axis_draw_test {
+
 using namespace axistest;
 using kittest::Canvas;
 
@@ -347,3 +349,5 @@ TEST_F(MapFrame, DamagedCacheIsReportedOnceAndRebuilt) {
 }
 
 }  // namespace
+
+}  // namespace axes_color_axis_draw_test

@@ -9,6 +9,8 @@
 #include "axis_test_util.h"
 #include "colour/APalette.h"
 
+namespace axes_color_axis_test {
+
 using namespace axistest;
 
 namespace {
@@ -313,3 +315,5 @@ TEST(ColorAxis, EachGraphItsOwnZRange) {
 }
 
 }  // namespace
+
+}  // namespace axes_color_axis_test

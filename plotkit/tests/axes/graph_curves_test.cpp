@@ -11,6 +11,8 @@
 #include "axes/AGraph.h"
 #include "axis_test_util.h"
 
+namespace axes_graph_curves_test {
+
 using namespace axistest;
 using kittest::Canvas;
 
@@ -255,3 +257,5 @@ TEST(CurveCopies, OwnTheirArraysAndAreNotRegistered) {
 }
 
 }  // namespace
+
+}  // namespace axes_graph_curves_test

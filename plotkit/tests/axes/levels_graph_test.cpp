@@ -15,6 +15,8 @@
 #include "axis_test_util.h"
 #include "colour/APalette.h"
 
+namespace axes_levels_graph_test {
+
 using namespace axistest;
 using kittest::Canvas;
 
@@ -305,3 +307,5 @@ TEST(Contours, BitmapModeDrawsTheContoursIntoThePicture) {
 }
 
 }  // namespace
+
+}  // namespace axes_levels_graph_test

@@ -16,6 +16,8 @@
 #include "colour/ADIBase.h"
 #include "colour/APalette.h"
 
+namespace axes_map_graph_test {
+
 using namespace axistest;
 using kittest::Canvas;
 
@@ -433,3 +435,5 @@ TEST_F(MapGraphs, ColourCountFollowsThePaletteParameters) {
 }
 
 }  // namespace
+
+}  // namespace axes_map_graph_test

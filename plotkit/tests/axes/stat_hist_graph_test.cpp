@@ -12,6 +12,8 @@
 #include "axes/AStatHistGraph.h"
 #include "axis_test_util.h"
 
+namespace axes_stat_hist_graph_test {
+
 using namespace axistest;
 using kittest::Canvas;
 
@@ -217,3 +219,5 @@ TEST_F(HistogramPicture, NoSpreadOrNoBinsDrawNothingOfThem) {
 }
 
 }  // namespace
+
+}  // namespace axes_stat_hist_graph_test

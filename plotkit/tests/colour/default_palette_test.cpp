@@ -13,6 +13,8 @@
 #include "axis_test_util.h"
 #include "colour/APalette.h"
 
+namespace colour_default_palette_test {
+
 using namespace axistest;
 using kittest::Canvas;
 
@@ -107,3 +109,5 @@ TEST(DefaultPalette, AMapDrawnWithoutAPaletteShowsTheDefaultColours) {
 }
 
 }  // namespace
+
+}  // namespace colour_default_palette_test

@@ -17,6 +17,8 @@
 #include "colour/Pictures.h"
 #include "kit_test_util.h"
 
+namespace colour_dib_test {
+
 using namespace kittest;
 
 namespace {
@@ -456,3 +458,5 @@ TEST_F(Pictures8, LoadBMPReadsTheWholeColourTable) {
 }
 
 }  // namespace
+
+}  // namespace colour_dib_test

@@ -2,6 +2,8 @@
 
 #include "colour/HLS.h"
 
+namespace colour_hls_test {
+
 namespace {
 
 DWORD hls(int h, int l, int s) { return (DWORD)h | (DWORD)l << 8 | (DWORD)s << 16; }
@@ -43,3 +45,5 @@ TEST(HLS, TransformShadesTowardsWhiteAndBlack) {
 }
 
 }  // namespace
+
+}  // namespace colour_hls_test

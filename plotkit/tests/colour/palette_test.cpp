@@ -9,6 +9,8 @@
 #include "colour/APalette.h"
 #include "kit_test_util.h"
 
+namespace colour_palette_test {
+
 using namespace kittest;
 
 namespace {
@@ -182,3 +184,5 @@ TEST_F(GlobalPalette, PaletteIndexBitmapShowsThePaletteColours) {
 }
 
 }  // namespace
+
+}  // namespace colour_palette_test

@@ -10,6 +10,8 @@
 #include "colour/Pictures.h"
 #include "kit_test_util.h"
 
+namespace colour_pictures_test {
+
 using namespace kittest;
 
 namespace {
@@ -116,3 +118,5 @@ TEST(CopyToClipboard, BusyClipboardGivesZeroAndLeaksNoBitmap) {
 }
 
 }  // namespace
+
+}  // namespace colour_pictures_test

@@ -17,6 +17,8 @@
 #include "interaction/trackers/ATrackerArray.h"
 #include "interaction/trackers/ATrackerArrayInAxis.h"
 
+namespace interaction_area_fill_test {
+
 namespace {
 
 using Cells = std::set<std::pair<int, int>>;  // (row, column)
@@ -216,3 +218,5 @@ TEST(ScreenMask, ShapesInPixelsBecomeCellsOfTheMap) {
 }
 
 }  // namespace
+
+}  // namespace interaction_area_fill_test

@@ -14,6 +14,8 @@
 #include "interaction/trackers/ATrackerArrayInAxis.h"
 #include "interaction/trackers/TrackerIds.h"
 
+namespace interaction_area_select_test {
+
 using namespace axistest;
 
 namespace {
@@ -279,3 +281,5 @@ TEST_F(AreaSelectTest, CommandsWithoutAnArrayOrWindowDoNothing) {
 }
 
 }  // namespace
+
+}  // namespace interaction_area_select_test

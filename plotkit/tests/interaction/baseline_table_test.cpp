@@ -17,6 +17,8 @@
 #include "interaction/tables/ATelescopes.h"
 #include "mark_test_util.h"
 
+namespace interaction_baseline_table_test {
+
 using namespace marktest;
 
 namespace {
@@ -313,3 +315,5 @@ TEST_F(PaneTest, NoSelectedBaselineIsRefusedWithAMessage) {
 }
 
 }  // namespace
+
+}  // namespace interaction_baseline_table_test

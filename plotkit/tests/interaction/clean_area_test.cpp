@@ -16,6 +16,8 @@
 #include "interaction/dialogs/ACleanAreaDlg.h"
 #include "interaction/dialogs/ACleanSelectDlg.h"
 
+namespace interaction_clean_area_test {
+
 namespace {
 
 std::vector<char> bytesOf(const CString& path) {
@@ -263,3 +265,5 @@ TEST_F(CleanAreaTest, SelectionDialogSetsTheConditionBitsOnly) {
 }
 
 }  // namespace
+
+}  // namespace interaction_clean_area_test

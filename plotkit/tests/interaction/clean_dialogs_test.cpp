@@ -13,6 +13,8 @@
 #include "interaction/dialogs/ACleanBeamShapeDlg.h"
 #include "interaction/trackers/ATrackerArrayInAxis.h"
 
+namespace interaction_clean_dialogs_test {
+
 namespace {
 
 class CleanDialogsTest : public plat::test::GuiTest {
@@ -213,3 +215,5 @@ TEST_F(CleanDialogsTest, ParametersFollowTheDialogSize) {
 }
 
 }  // namespace
+
+}  // namespace interaction_clean_dialogs_test

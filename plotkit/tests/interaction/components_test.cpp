@@ -17,6 +17,8 @@
 #include "foundation/AFile.h"
 #include "interaction/dialogs/AComponents.h"
 
+namespace interaction_components_test {
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -289,6 +291,33 @@ TEST(ComponentsVisibility, ZeroSpacingIsTheFluxForEveryShape) {
   EXPECT_EQ(comp(9, 1, 5, 0.5, 0, 0, 0).VfromUV(1e5, 2e5), std::complex<double>(1, 0));
 }
 
+TEST(ComponentsVisibility, ChannelStepsAddTheValuesAtEachFrequency) {
+  // u, v per hertz; the last Gaussian's exponent passes -700 inside the band, both ways.
+  const double U = 1e-4, V = -2e-4;
+  struct Case {
+    ACompItem c;
+    double f0, df;
+    int n;
+  } cases[] = {
+      {comp(1, 1.5, 0, 1, 0, 30, 0.05), 5e9, 8e6, 16},        {comp(2, 2, 0.05, 0.4, 35, 200, 0.02), 5e9, 8e6, 16},
+      {comp(2, 2, 0.05, 0.4, 35, 200, 0.02), 5e9, -8e6, 16},  {comp(3, 0.7, 0.08, 1, 0, 120, 0.03), 5e9, 8e6, 16},
+      {comp(9, 1, 5, 0.5, 0, 0, 0.3), 5e9, 8e6, 16},          {comp(2, 1, 2, 0.7, 10, 50, 0.04), 5e9, 8e6, 1},
+      {comp(2, 1, 2.5, 1, 0, 0, 0.01), 5e9, 8e6, 16},         {comp(2, 1, 2.57, 1, 0, 0, 0.01), 5e9, 8e6, 16},
+      {comp(2, 1, 2.57, 1, 0, 0, 0.01), 5.12e9, -8e6, 16},
+  };
+  for (const Case& k : cases) {
+    const ACompItem::Prepared p = k.c.Prepare();
+    std::vector<double> re((size_t)k.n, 0.0), im((size_t)k.n, 0.0);
+    for (int twice = 0; twice < 2; ++twice) p.AddChannels(U, V, k.f0, k.df, k.n, 0.75, re.data(), im.data());
+    for (int j = 0; j < k.n; ++j) {
+      const double f = k.f0 + j * k.df;
+      const std::complex<double> want = 2.0 * (0.75 * p.VfromUV(U * f, V * f));
+      const std::complex<double> got(re[(size_t)j], im[(size_t)j]);
+      EXPECT_LE(std::abs(got - want), 1e-11 * std::abs(want)) << k.c.type << " " << k.c.largeAxis << " ch " << j;
+    }
+  }
+}
+
 TEST(ComponentsVisibility, NegativeSizesActAsTheirMagnitudes) {
   for (int type = 2; type <= 7; ++type) {
     const std::complex<double> want = comp(type, 1, 2, 0.5, 30, 40, 1).VfromUV(4e4, -7e4);
@@ -465,3 +494,5 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ComponentsOneSky,
                                            Shape{6, 12, 1.0, 0.5, 0}));
 
 }  // namespace
+
+}  // namespace interaction_components_test

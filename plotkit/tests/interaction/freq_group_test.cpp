@@ -15,6 +15,8 @@
 #include "interaction/tables/AFreqIDTbl.h"
 #include "mark_test_util.h"
 
+namespace interaction_freq_group_test {
+
 using namespace marktest;
 
 namespace {
@@ -423,3 +425,5 @@ TEST(AFreqGroupTbl, FourShadesOfOneHueThenTheNextHue) {
 }
 
 }  // namespace
+
+}  // namespace interaction_freq_group_test

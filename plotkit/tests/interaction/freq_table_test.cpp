@@ -27,6 +27,8 @@
 #include "interaction/tables/MarkTableDraw.h"
 #include "mark_test_util.h"
 
+namespace interaction_freq_table_test {
+
 using namespace marktest;
 
 namespace {
@@ -358,3 +360,5 @@ TEST_F(FreqTableTest, IFAndSetupCellsShowTheCentreOfTheIF) {
 }
 
 }  // namespace
+
+}  // namespace interaction_freq_table_test

@@ -27,6 +27,8 @@
 #include "mark_test_util.h"
 #include "print_test_util.h"
 
+namespace interaction_gain_view_test {
+
 namespace {
 
 using gaintest::Freq;
@@ -540,3 +542,5 @@ TEST_F(GainViewTest, GraphPrintsItsPagesToPdf) {
 }
 
 }  // namespace
+
+}  // namespace interaction_gain_view_test

@@ -11,6 +11,8 @@
 #include "clean_shots.h"
 #include "interaction/dialogs/AMapViewDlg.h"
 
+namespace interaction_map_view_dialogs_test {
+
 namespace {
 
 class MapViewTest : public plat::test::GuiTest {
@@ -122,3 +124,5 @@ TEST_F(MapViewTest, TwoMapsShareAWidthChange) {
 }
 
 }  // namespace
+
+}  // namespace interaction_map_view_dialogs_test

@@ -12,6 +12,8 @@
 #include "interaction/tables/ATestTable.h"
 #include "mark_test_util.h"
 
+namespace interaction_mark_table_test {
+
 using namespace marktest;
 
 namespace {
@@ -141,3 +143,5 @@ TEST(ATestTable, DescriptionsGiveOneBodyColumnFewer) {
 }
 
 }  // namespace
+
+}  // namespace interaction_mark_table_test

@@ -29,6 +29,8 @@
 #include "windows/ABWindow.h"
 #include "mark_test_util.h"
 
+namespace interaction_mark_views_test {
+
 using namespace marktest;
 
 namespace {
@@ -197,3 +199,5 @@ TEST_F(MarkViewsTest, NewspaperGrid) {
 }
 
 }  // namespace
+
+}  // namespace interaction_mark_views_test

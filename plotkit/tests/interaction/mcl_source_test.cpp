@@ -10,6 +10,8 @@
 #include "interaction/tables/ASourceViewTbl.h"
 #include "mark_test_util.h"
 
+namespace interaction_mcl_source_test {
+
 using namespace marktest;
 
 namespace {
@@ -172,3 +174,5 @@ TEST_F(SourceTest, TheBaseAnswersEveryRowTicked) {
 }
 
 }  // namespace
+
+}  // namespace interaction_mcl_source_test

@@ -10,6 +10,8 @@
 #include "interaction/dialogs/ATimeIntervalPresent.h"
 #include "mark_test_util.h"
 
+namespace interaction_property_sheet_test {
+
 namespace {
 
 struct Layout {
@@ -155,3 +157,5 @@ TEST_F(SheetTest, PictureOfTwoPagesWithMargins) {
 }
 
 }  // namespace
+
+}  // namespace interaction_property_sheet_test

@@ -20,6 +20,8 @@
 #include "mark_test_util.h"
 #include "print_test_util.h"
 
+namespace interaction_resize_dialogs_test {
+
 namespace {
 
 using Calls = std::vector<std::pair<int, int>>;
@@ -249,3 +251,5 @@ TEST_F(ResizeDialogTest, PictureOfSevenPanels) {
 }
 
 }  // namespace
+
+}  // namespace interaction_resize_dialogs_test

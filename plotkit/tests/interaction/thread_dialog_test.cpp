@@ -14,6 +14,8 @@
 #include "interaction/dialogs/AThreadPrcDlg.h"
 #include "mark_test_util.h"
 
+namespace interaction_thread_dialog_test {
+
 namespace {
 
 // The bar's PBM_SETPOS as they reach it, and how many arrived outside the dialog's modal loop or off its thread.
@@ -287,3 +289,5 @@ TEST_F(ThreadDialogTest, PictureMidRun) {
 }
 
 }  // namespace
+
+}  // namespace interaction_thread_dialog_test

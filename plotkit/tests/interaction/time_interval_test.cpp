@@ -19,6 +19,8 @@
 #include "interaction/dialogs/AUVXTIntervalPM.h"
 #include "mark_test_util.h"
 
+namespace interaction_time_interval_test {
+
 namespace {
 
 using TI = ATimeIntervalPresent;
@@ -368,3 +370,5 @@ TEST_F(TimeIntervalTest, PictureOfTheSetDialog) {
 }
 
 }  // namespace
+
+}  // namespace interaction_time_interval_test

@@ -17,6 +17,8 @@
 #include "interaction/trackers/AAxisTrkSelWnd.h"
 #include "interaction/trackers/ATrackerArrayInAxis.h"
 
+namespace interaction_tracker_axis_test {
+
 using namespace axistest;
 
 namespace {
@@ -308,3 +310,5 @@ TEST_F(AxisTrackerTest, DoubleClicksChooseTheTopmostShapeAndTheListFollows) {
 }
 
 }  // namespace
+
+}  // namespace interaction_tracker_axis_test

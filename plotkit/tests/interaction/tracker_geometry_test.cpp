@@ -10,6 +10,8 @@
 #include "interaction/trackers/ATrackerArrayInAxis.h"
 #include "interaction/trackers/TrackerKit.h"
 
+namespace interaction_tracker_geometry_test {
+
 namespace {
 
 constexpr double kDeg = M_PI / 180;
@@ -161,3 +163,5 @@ TEST(TrackerGeometry, AxisArraysMakeAxisTrackersAndCopiesKeepTheirClass) {
 }
 
 }  // namespace
+
+}  // namespace interaction_tracker_geometry_test

@@ -18,6 +18,8 @@
 #include "interaction/trackers/AAxisTrkSelWnd.h"
 #include "interaction/trackers/ATrackerArrayInAxis.h"
 
+namespace interaction_tracker_picture_test {
+
 using namespace axistest;
 
 namespace {
@@ -215,3 +217,5 @@ TEST_F(TrackerPictureTest, AreaSelectDialogShowsItsToolsOverTheMap) {
 }
 
 }  // namespace
+
+}  // namespace interaction_tracker_picture_test

@@ -15,6 +15,8 @@
 #include "interaction/trackers/ATrackerArrayInAxis.h"
 #include "tracker_test_util.h"
 
+namespace interaction_tracker_records_test {
+
 using namespace trktest;
 
 namespace {
@@ -353,3 +355,5 @@ TEST(TrackerRecords, EllipseTurnTakesAnyAngle) {
 }
 
 }  // namespace
+
+}  // namespace interaction_tracker_records_test

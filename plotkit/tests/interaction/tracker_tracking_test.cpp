@@ -21,6 +21,8 @@
 #include "interaction/trackers/ATrackerArray.h"
 #include "windows/ABWindow.h"
 
+namespace interaction_tracker_tracking_test {
+
 namespace {
 
 constexpr int kW = 200, kH = 150;
@@ -356,3 +358,5 @@ TEST_F(TrackingTest, TheScreenArrayMakesShapesAndZoomsInsideItsPlot) {
 }
 
 }  // namespace
+
+}  // namespace interaction_tracker_tracking_test

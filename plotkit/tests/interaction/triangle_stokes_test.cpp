@@ -18,6 +18,8 @@
 #include "interaction/tables/AStokesSelectCmnWnd.h"
 #include "mark_test_util.h"
 
+namespace interaction_triangle_stokes_test {
+
 using namespace marktest;
 
 namespace {
@@ -297,3 +299,5 @@ TEST_F(StokesTest, ASingleEntryIsFixed) {
 }
 
 }  // namespace
+
+}  // namespace interaction_triangle_stokes_test

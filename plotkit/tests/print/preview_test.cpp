@@ -11,6 +11,8 @@
 #include "print/APrnPreviewDlg.h"
 #include "print_test_util.h"
 
+namespace print_preview_test {
+
 namespace {
 
 using printtest::PagedPane;
@@ -200,3 +202,5 @@ TEST_F(PreviewTest, TheClipboardGetsThePageAtThreeHundredDotsPerInch) {
 }
 
 }  // namespace
+
+}  // namespace print_preview_test

@@ -11,6 +11,8 @@
 #include "print/APrnSubscriptDlg.h"
 #include "print_test_util.h"
 
+namespace print_print_dialog_test {
+
 namespace {
 
 void click(HWND dlg, int id) { SendMessage(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dlg, id)); }
@@ -222,3 +224,5 @@ TEST_F(PrintDialogTest, TheTemplateComesFromThePrinterResourceModule) {
 }
 
 }  // namespace
+
+}  // namespace print_print_dialog_test

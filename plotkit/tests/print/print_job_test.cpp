@@ -16,6 +16,8 @@
 #include "print_test_util.h"
 #include "table_test_util.h"
 
+namespace print_print_job_test {
+
 namespace {
 
 using printtest::MainWindow;
@@ -312,3 +314,5 @@ TEST_F(PrintJobTest, ATableIsPrintedRowByRowOverItsPages) {
 }
 
 }  // namespace
+
+}  // namespace print_print_job_test

@@ -23,6 +23,8 @@
 #include "print_test_util.h"
 #include "windows/AAxisWnd.h"
 
+namespace print_print_look_test {
+
 namespace {
 
 void shot(QWidget* w, const char* name) {
@@ -149,3 +151,5 @@ TEST_F(PrintLookTest, ThePageSetupDialogOfPrograms) {
 }
 
 }  // namespace
+
+}  // namespace print_print_look_test

@@ -8,6 +8,8 @@
 #include "print/APrintOut.h"
 #include "print_test_util.h"
 
+namespace print_print_page_test {
+
 namespace {
 
 TEST(PrintCaption, CodesAndPerCentSigns) {
@@ -139,3 +141,5 @@ TEST(PrintLayout, MarginsWiderThanThePaperPrintAnEmptyPage) {
 }
 
 }  // namespace
+
+}  // namespace print_print_page_test

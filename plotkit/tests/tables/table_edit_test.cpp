@@ -8,6 +8,8 @@
 #include "table_test_util.h"
 #include "tables/ATableEdit.h"
 
+namespace tables_table_edit_test {
+
 namespace {
 
 using namespace tabletest;
@@ -300,3 +302,5 @@ TEST_F(TableEditTest, ARefusedChoiceKeepsTheListOpenAndFocused) {
 }
 
 }  // namespace
+
+}  // namespace tables_table_edit_test

@@ -17,6 +17,8 @@
 #include "kit_test_util.h"
 #include "table_test_util.h"
 
+namespace tables_table_keys_test {
+
 namespace {
 
 using namespace tabletest;
@@ -474,3 +476,5 @@ TEST_F(TableKeysTest, PrintingOnItsThreadLeavesTheLiveTableAsItWas) {
 }
 
 }  // namespace
+
+}  // namespace tables_table_keys_test

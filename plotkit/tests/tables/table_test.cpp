@@ -9,6 +9,8 @@
 #include "kit_test_util.h"
 #include "table_test_util.h"
 
+namespace tables_table_test {
+
 namespace {
 
 using namespace tabletest;
@@ -639,3 +641,5 @@ TEST_F(SelectTest, ReConstructBringsTheSelectionBackIntoTheTable) {
 }
 
 }  // namespace
+
+}  // namespace tables_table_test

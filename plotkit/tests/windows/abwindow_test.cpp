@@ -13,6 +13,8 @@
 #include "kit_test_util.h"
 #include "windows/ABWindow.h"
 
+namespace windows_abwindow_test {
+
 namespace {
 
 // A cursor of the test program, found along the resource chain.
@@ -368,3 +370,5 @@ TEST_F(ABWindowTest, CursorsLoadFromWhicheverModuleHoldsThem) {
 }
 
 }  // namespace
+
+}  // namespace windows_abwindow_test

@@ -18,6 +18,8 @@
 #include "colour/APalette.h"
 #include "windows/AAxisWnd.h"
 
+namespace windows_axis_wnd_test {
+
 using namespace axistest;
 
 namespace {
@@ -343,3 +345,5 @@ TEST_F(AxisWndTest, PrintingDrawsWithoutTheBitmapAndLeavesTheWindowsLayout) {
 }
 
 }  // namespace
+
+}  // namespace windows_axis_wnd_test

@@ -23,6 +23,8 @@
 #include "windows/ASplitterWnd.h"
 #include "windows/AStatic.h"
 
+namespace windows_controls_gallery_test {
+
 namespace {
 
 constexpr UINT kGalleryDlg = 15001;
@@ -284,3 +286,5 @@ TEST_F(GalleryTest, SplitterPanesAndAnAnimatedSplash) {
 }
 
 }  // namespace
+
+}  // namespace windows_controls_gallery_test

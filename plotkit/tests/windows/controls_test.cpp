@@ -14,6 +14,8 @@
 #include "windows/AStatic.h"
 #include "windows/AToolTip.h"
 
+namespace windows_controls_test {
+
 namespace {
 
 COLORREF Px(const QImage& img, int x, int y) {
@@ -467,3 +469,5 @@ TEST_F(ControlsTest, TipIsMovedIntoTheWorkAreaAndPassesClicksToItsOwner) {
 }
 
 }  // namespace
+
+}  // namespace windows_controls_test

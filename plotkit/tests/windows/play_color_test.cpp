@@ -16,6 +16,8 @@
 #include "windows/AAxisWnd.h"
 #include "windows/APlayColorWnd.h"
 
+namespace windows_play_color_test {
+
 using namespace axistest;
 
 namespace {
@@ -217,3 +219,5 @@ TEST_F(PlayColorTest, TheDialogGoesAboveTheMapOrBelowItWithinTheWorkArea) {
 }
 
 }  // namespace
+
+}  // namespace windows_play_color_test

@@ -6,6 +6,8 @@
 #include "../../../basecore/tests/progress_spy.h"
 #include "windows/AProgress.h"
 
+namespace windows_progress_test {
+
 TEST(AProgress, SendsEachPercentageOnce) {
   spy::Bar bar;
   AProgress p(&bar, 250.0);
@@ -20,3 +22,5 @@ TEST(AProgress, SendsEachPercentageOnce) {
   AProgress zero(nullptr, 0);
   zero.SetPos(1);
 }
+
+}  // namespace windows_progress_test

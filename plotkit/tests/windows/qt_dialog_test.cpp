@@ -11,6 +11,8 @@
 
 #include "kit_test_util.h"
 
+namespace windows_qt_dialog_test {
+
 namespace {
 
 struct SeenDialog {
@@ -87,3 +89,5 @@ TEST_F(QtFileDialog, OpenDialogWantsAnExistingFileAndCancelKeepsThePath) {
 }
 
 }  // namespace
+
+}  // namespace windows_qt_dialog_test

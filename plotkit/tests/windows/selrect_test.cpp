@@ -8,6 +8,8 @@
 #include "colour/Pictures.h"
 #include "windows/ASelRectAlt.h"
 
+namespace windows_selrect_test {
+
 namespace {
 
 // White panes that record what they tell their owners.
@@ -286,3 +288,5 @@ TEST_F(RubberBandTest, APressOutsideTheBoundsStartsNoRectangle) {
 }
 
 }  // namespace
+
+}  // namespace windows_selrect_test

@@ -16,6 +16,8 @@
 #include "windows/ALineWnd.h"
 #include "windows/AShowBeamWnd.h"
 
+namespace windows_smallpanes_test {
+
 namespace {
 
 COLORREF Px(const QImage& img, int x, int y) {
@@ -466,3 +468,5 @@ TEST_F(SmallPaneTest, ColourComboFillsItselfWithSwatchesWhenBound) {
 }
 
 }  // namespace
+
+}  // namespace windows_smallpanes_test

@@ -12,6 +12,8 @@
 #include "windows/AHttpCallWnd.h"
 #include "windows/ASplash.h"
 
+namespace windows_splash_link_test {
+
 namespace {
 
 int TopWindows() {
@@ -250,3 +252,5 @@ TEST(LinkAddress, BlanksAndControlsAreEncoded) {
 }
 
 }  // namespace
+
+}  // namespace windows_splash_link_test

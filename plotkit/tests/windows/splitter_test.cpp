@@ -9,6 +9,8 @@
 
 #include "windows/ASplitterWnd.h"
 
+namespace windows_splitter_test {
+
 namespace {
 
 // A parent that records what its splitter posts.
@@ -136,3 +138,5 @@ TEST_F(ASplitterTest, PaneBordersFollowTheFlags) {
 }
 
 }  // namespace
+
+}  // namespace windows_splitter_test

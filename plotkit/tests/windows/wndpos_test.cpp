@@ -5,6 +5,8 @@
 #include "kit_test_util.h"
 #include "windows/WndPos.h"
 
+namespace windows_wndpos_test {
+
 namespace {
 
 class WndPosTest : public plat::test::GuiTest {
@@ -94,3 +96,5 @@ TEST_F(WndPosTest, MissingOrShortValuesLeaveTheWindowAlone) {
 }
 
 }  // namespace
+
+}  // namespace windows_wndpos_test

@@ -2,14 +2,11 @@
 
 #include "res/resource.h"
 
-AmpfixPage11::AmpfixPage11() : AmpfixPage(IDD_PAGE11, 11) {}
+AmpfixPage11::AmpfixPage11() : AmpfixCalibratorPage(IDD_PAGE11, 11) {}
 
-int AmpfixPage11::Setup(AUVXFile* file, AUVXSources* sources) {
-  m_file = file;
-  m_sources = sources;
-  return 0;
-}
-
-int AmpfixPage11::Check() {
-  return 1;
+BOOL AmpfixPage11::OnInitDialog() {
+  AmpfixCalibratorPage::OnInitDialog();
+  SendDlgItemMessage(IDC_METHOD, CB_ADDSTRING, 0, (LPARAM) "Ampitude (ACorr base)");
+  SendDlgItemMessage(IDC_METHOD, CB_SETCURSEL, 0, 0);
+  return TRUE;
 }

@@ -1,19 +1,18 @@
-// The page of task kind 11, "Bandpass (Qel)" (template 149). Until the kind is built it offers nothing: its
-// Setup accepts no input.
+// The page of task kind 11, "Bandpass (Qel)" (template 149): the calibrator, the solution interval and the
+// sources whose phases are corrected channel by channel.
 #pragma once
-#include <platcore/CString.h>
+#include "pages/AmpfixCalibratorPage.h"
 
-#include "pages/AmpfixPage.h"
-
-class AmpfixPage11 : public AmpfixPage {
+class AmpfixPage11 : public AmpfixCalibratorPage {
 public:
+  enum { IDC_METHOD = 1026 };
   AmpfixPage11();
 
-  int Setup(AUVXFile* file, AUVXSources* sources) override;
-  int Check();
-  int CheckToAdd() override { return Check(); }
-  int CheckToRun() override { return Check(); }
+  // The interval and the calibrator; 0, without a message, when the interval does not read.
+  int Check(int) { return ReadCalibrator(false); }
+  int CheckToAdd() override { return Check(1); }
+  int CheckToRun() override { return Check(0); }
 
-  AUVXFile* m_file = nullptr;
-  AUVXSources* m_sources = nullptr;
+protected:
+  BOOL OnInitDialog() override;
 };

@@ -16,11 +16,15 @@
 #define IDD_TXT_EDIT 133
 #define IDD_NOPAGE 134
 #define IDD_PAGE5 135
+#define IDD_PROGRESS 137
 #define IDD_TXT_RUN 138
 #define IDD_TBL_RUN 139
+#define IDD_SRC_RUN 140
 #define IDD_TIME_INTERVAL 141
+#define IDD_GAIN_PROGRESS 142  // "Progress" of the ionosphere and atmosphere tasks
 #define IDD_PAGE6 143
 #define IDD_PAGE7 144
+#define IDD_EXTGAIN_RUN 145
 #define IDD_PAGE8 146
 #define IDD_PAGE9 147
 #define IDD_PAGE10 148
@@ -47,9 +51,10 @@
 // Every page's "Add task" button.
 #define IDC_ADD_TASK 1001
 
-// The work dialogs' status text and progress bar.
+// The work dialogs' status text and progress bar; the second bar of "Progress".
 #define IDC_RUN_STATUS 1002
 #define IDC_RUN_PROGRESS 1010
+#define IDC_RUN_PROGRESS2 1011
 
 // Strings: the kind names are 1000 + kind - 1.
 #define IDS_KIND_FIRST 1000

@@ -1,5 +1,6 @@
 #include "tasks/AmpfixTblRunDlg.h"
 
+#include <numbers>
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr double kDeg = 3.14159265358979323846 / 180;
 
 // A column's name without the blanks that pad it.
 CString NameOf(const AUVXTable& t, int column) {
@@ -260,7 +260,7 @@ int AmpfixTblRunDlg::ApplyFactors(AUVXGroup& g, AUVXVisibility& v, const AmpfixT
   const AmpfixRecordTime t = RecordTime(m_header.info.obsDate, g.time, m_year);
   const int src = m_sources ? m_sources->IndexForID(g.source) : -1;
   if (src < 0) return 0;
-  const double ra = (*m_sources)(src).RAApp * kDeg, dec = (*m_sources)(src).DECApp * kDeg;
+  const double ra = (*m_sources)(src).RAApp * (std::numbers::pi / 180), dec = (*m_sources)(src).DECApp * (std::numbers::pi / 180);
   const double centre[3] = {m_antennas->GetArrayX(), m_antennas->GetArrayY(), m_antennas->GetArrayZ()};
   const int IFs = std::max(1, v.IFs()), S = v.stokes();
   std::vector<double> F[2][2];

@@ -1,5 +1,6 @@
 #include "tasks/AmpfixTxtRunDlg.h"
 
+#include <numbers>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -23,7 +24,6 @@
 #include "tasks/TaskFiles.h"
 
 namespace {
-constexpr double kDeg = 3.14159265358979323846 / 180;
 }
 
 AmpfixTxtRunDlg::AmpfixTxtRunDlg(AUVXFile* in, const CString& outPath, AUVXFqTbl* fqTbl, AObjArray<CString>* names,
@@ -206,7 +206,7 @@ int AmpfixTxtRunDlg::CalibrateRecord(AUVXGroup& g, AUVXVisibility& v) {
   const AmpfixRecordTime t = RecordTime(m_header.info.obsDate, g.time, m_year);
   const int src = m_sources ? m_sources->IndexForID(g.source) : -1;
   if (src < 0) return 0;
-  const double ra = (*m_sources)(src).RAApp * kDeg, dec = (*m_sources)(src).DECApp * kDeg;
+  const double ra = (*m_sources)(src).RAApp * (std::numbers::pi / 180), dec = (*m_sources)(src).DECApp * (std::numbers::pi / 180);
   const double centre[3] = {m_antennas->GetArrayX(), m_antennas->GetArrayY(), m_antennas->GetArrayZ()};
 
   const int bif = m_parser.m_bif, eif = m_parser.m_eif, polNo = m_parser.m_polNo;

@@ -1,4 +1,23 @@
-// The executor of task kind 10; until the kind is built it writes nothing and fails.
-#include "tasks/RunTasks.h"
+// The executor of task kind 10: the sources chosen on page 10 divided by the bandpasses of the input's "BP"
+// table.
+#include <zid/AUVXFile.h>
 
-int RunTask10(CAmpfixDlg&, CString&, CString&) { return 0; }
+#include "CAmpfixDlg.h"
+#include "tasks/AmpfixPage10WorkDlg.h"
+#include "tasks/RunTasks.h"
+#include "tasks/TaskFiles.h"
+
+int RunTask10(CAmpfixDlg& dlg, CString& inPath, CString& outPath) {
+  AUVXFile in, out;
+  if (!OpenTaskFiles(inPath, outPath, in, out)) return 0;
+  AmpfixPage10& page = dlg.m_pages.m_page10;
+  AmpfixPage10WorkDlg run(dlg.m_hWnd ? &dlg : nullptr);
+  run.m_in = &in, run.m_out = &out;
+  run.m_bpTable = page.m_bpTable.get();
+  run.m_bpRows = &page.m_bpRows;
+  run.m_items = &page.m_table.m_items;
+  const int ok = run.DoModal() == IDOK ? 1 : 0;
+  if (!ok) out.Abandon();
+  in.Close();
+  return ok;
+}

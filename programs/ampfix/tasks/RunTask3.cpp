@@ -1,4 +1,16 @@
-// The executor of task kind 3; until the kind is built it writes nothing and fails.
+// The executor of task kind 3: the other sources calibrated against the unresolved calibrator of page 3.
+#include <zid/AUVXFile.h>
+
+#include "CAmpfixDlg.h"
+#include "tasks/AmpfixSrcRunDlg.h"
 #include "tasks/RunTasks.h"
 
-int RunTask3(CAmpfixDlg&, CString&, CString&) { return 0; }
+int RunTask3(CAmpfixDlg& dlg, CString& inPath, CString& outPath) {
+  AUVXFile in;
+  if (!in.Open(inPath, 0)) return 0;
+  AmpfixPage3& page = dlg.m_pages.m_page3;
+  AmpfixSrcRunDlg run(&in, page.srcId, page.flux, outPath, dlg.m_hWnd ? &dlg : nullptr);
+  const int ok = run.DoModal() == IDOK ? 1 : 0;
+  in.Close();
+  return ok;
+}

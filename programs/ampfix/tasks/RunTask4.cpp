@@ -1,4 +1,19 @@
-// The executor of task kind 4; until the kind is built it writes nothing and fails.
-#include "tasks/RunTasks.h"
+// The executor of task kind 4: the file calibrated against the flux calibrator chosen on page 4.
+#include <zid/AUVXFile.h>
 
-int RunTask4(CAmpfixDlg&, CString&, CString&) { return 0; }
+#include "CAmpfixDlg.h"
+#include "tasks/AmpfixFluxCalibWorkDlg.h"
+#include "tasks/RunTasks.h"
+#include "tasks/TaskFiles.h"
+
+int RunTask4(CAmpfixDlg& dlg, CString& inPath, CString& outPath) {
+  AUVXFile in, out;
+  if (!OpenTaskFiles(inPath, outPath, in, out)) return 0;
+  AmpfixFluxCalibWorkDlg run(dlg.m_hWnd ? &dlg : nullptr);
+  run.m_in = &in, run.m_out = &out;
+  run.srcId = dlg.m_pages.m_page4.srcId;
+  const int ok = run.DoModal() == IDOK ? 1 : 0;
+  if (!ok) out.Abandon();
+  in.Close();
+  return ok;
+}

@@ -1,4 +1,28 @@
-// The executor of task kind 7; until the kind is built it writes nothing and fails.
+// The executor of task kind 7: the gains of the gain file chosen on page 7 applied to the sources ticked there.
+#include "CAmpfixDlg.h"
+#include "tasks/AmpfixExtGainRunDlg.h"
 #include "tasks/RunTasks.h"
+#include "tasks/TaskFiles.h"
 
-int RunTask7(CAmpfixDlg&, CString&, CString&) { return 0; }
+#include <foundation/AFile.h>
+#include <platcore/uihooks.h>
+#include <zid/AUVXFile.h>
+
+int RunTask7(CAmpfixDlg& dlg, CString& inPath, CString& outPath) {
+  AmpfixPage7& page = dlg.m_pages.m_page7;
+  AFile gain;
+  if (!gain.Open(page.gainPath, 0x8000)) {
+    AfxMessageBox("Can`t open gain file.", MB_OK);
+    return 0;
+  }
+  AUVXFile in, out;
+  if (!OpenTaskFiles(inPath, outPath, in, out)) return 0;
+  AmpfixExtGainRunDlg run(dlg.m_hWnd ? &dlg : nullptr);
+  run.m_gainFile = &gain, run.m_in = &in, run.m_out = &out;
+  run.refSource = page.refSource, run.useAmpl = page.useAmpl, run.usePhase = page.usePhase;
+  run.m_sources = page.m_sources, run.m_marks = &page.m_applyTo.m_checks;
+  const int ok = run.DoModal() == IDOK ? 1 : 0;
+  if (!ok) out.Abandon();
+  in.Close();
+  return ok;
+}

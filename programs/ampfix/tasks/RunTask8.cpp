@@ -1,4 +1,25 @@
-// The executor of task kind 8; until the kind is built it writes nothing and fails.
+// The executor of task kind 8: the phases of the sources checked on page 8 corrected by the gains of its
+// calibrator.
+#include "CAmpfixDlg.h"
+#include "tasks/AmpfixPage8WorkDlg.h"
 #include "tasks/RunTasks.h"
+#include "tasks/TaskFiles.h"
 
-int RunTask8(CAmpfixDlg&, CString&, CString&) { return 0; }
+#include <zid/AUVXFile.h>
+
+int RunTask8(CAmpfixDlg& dlg, CString& inPath, CString& outPath) {
+  AUVXFile in, out;
+  if (!OpenTaskFiles(inPath, outPath, in, out)) return 0;
+  AmpfixPage8& page = dlg.m_pages.m_page8;
+  AmpfixPage8WorkDlg run(dlg.m_hWnd ? &dlg : nullptr);
+  run.m_in = &in, run.m_out = &out;
+  run.srcId = page.srcId;
+  run.m_checks = &page.m_table.m_checks;
+  run.m_sources = page.m_sources;
+  run.m_interval = page.m_interval;
+  run.avgType = page.avgType;
+  const int ok = run.DoModal() == IDOK ? 1 : 0;
+  if (!ok) out.Abandon();
+  in.Close();
+  return ok;
+}

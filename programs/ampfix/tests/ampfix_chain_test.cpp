@@ -8,15 +8,17 @@
 #include "RunChain.h"
 #include "ampfix_test_util.h"
 
+namespace ampfix_chain_test {
+
 namespace {
 
 using namespace ampfixtest;
 
 class ChainTest : public AmpfixTest {
 protected:
-  // The dialog with kinds 1, 2, 4, 6 offered; executor k copies its input and appends k to OBSERVER, or fails.
+  // The dialog with kinds 1, 2, 7, 6 offered; executor k copies its input and appends k to OBSERVER, or fails.
   void Script(ScriptedDlg& dlg, std::map<int, bool> ok) {
-    dlg.accept = {1, 2, 4, 6};
+    dlg.accept = {1, 2, 7, 6};
     for (auto [kind, good] : ok) {
       const std::string mark = std::to_string(kind);
       if (good)
@@ -37,9 +39,9 @@ TEST_F(ChainTest, AFailedTaskIsSkippedAndTheNextReadsTheLastGoodResult) {
   const std::string in = WriteFixture();
   const std::string out = Work("x_cl.zid");
   ScriptedDlg dlg;
-  Script(dlg, {{1, true}, {2, false}, {4, true}});
+  Script(dlg, {{1, true}, {2, false}, {7, true}});
   Run(dlg, in, [&](HWND h) {
-    List(dlg, {1, 2, 4});
+    List(dlg, {1, 2, 7});
     Command(h, IDC_RUN);
     EXPECT_EQ(Statuses(dlg), (std::vector<std::string>{" Success", " Error/Abort", " Success"}));
     ASSERT_EQ(dlg.calls.size(), 3u);
@@ -51,8 +53,8 @@ TEST_F(ChainTest, AFailedTaskIsSkippedAndTheNextReadsTheLastGoodResult) {
       EXPECT_TRUE(c.outExisted && c.outSize == 0) << "an empty scratch file of the chain: " << c.out;
       EXPECT_NE(c.out, out);
     }
-    EXPECT_EQ(dlg.checked, (std::vector<int>{1, 2, 4})) << "every task is checked before anything runs";
-    EXPECT_EQ(Observer(out), "14") << "the output holds task 3's result, made from task 1's";
+    EXPECT_EQ(dlg.checked, (std::vector<int>{1, 2, 7})) << "every task is checked before anything runs";
+    EXPECT_EQ(Observer(out), "17") << "the output holds task 3's result, made from task 1's";
     EXPECT_EQ(FolderOf(out), (std::set<std::string>{"x.zid", "x.zid.json", "x_cl.zid"})) << "no scratch file is left";
     EXPECT_GT(dlg.m_file.count(), 0) << "the input is open again";
     EXPECT_EQ(Observer(in), "") << "the input is not touched";
@@ -164,9 +166,9 @@ TEST_F(ChainTest, TasksStoppedAtRandomPointsLeaveNothingBehind) {
   for (int round = 0; round < 6; ++round) {
     writeAll(out, before);
     ScriptedDlg dlg;
-    dlg.accept = {1, 2, 4, 6};
+    dlg.accept = {1, 2, 7, 6};
     std::string want;
-    for (int kind : {1, 2, 4, 6}) {
+    for (int kind : {1, 2, 7, 6}) {
       const bool good = gen() % 3 == 0;
       const size_t cut = gen() % size;
       if (good) {
@@ -181,7 +183,7 @@ TEST_F(ChainTest, TasksStoppedAtRandomPointsLeaveNothingBehind) {
       }
     }
     Run(dlg, in, [&](HWND h) {
-      for (int k : {1, 2, 4, 6}) AddTask(dlg, k);
+      for (int k : {1, 2, 7, 6}) AddTask(dlg, k);
       Command(h, IDC_RUN);
     });
     EXPECT_EQ(FolderOf(out), (std::set<std::string>{"x.zid", "x.zid.json", "x_cl.zid"})) << "round " << round;
@@ -210,3 +212,5 @@ TEST_F(ChainTest, AnEmptyListRunsNothingHeadless) {
 }
 
 }  // namespace
+
+}  // namespace ampfix_chain_test

@@ -11,6 +11,8 @@
 #include "pages/AmpfixSrcSelTbl.h"
 #include "pages/AmpfixTIDlg.h"
 
+namespace ampfix_controls_test {
+
 namespace {
 
 using namespace ampfixtest;
@@ -210,3 +212,5 @@ TEST_F(ControlsTest, TheDefaultIntervalIsTheSpanButAtMostTenMinutes) {
 }
 
 }  // namespace
+
+}  // namespace ampfix_controls_test

@@ -10,6 +10,8 @@
 #include "CAmpfixApp.h"
 #include "ampfix_test_util.h"
 
+namespace ampfix_dialog_test {
+
 CAmpfixApp theApp;
 
 namespace {
@@ -62,11 +64,16 @@ TEST_F(DialogTest, StartedOnAPathTheDialogShowsItAndTheOutputBesideIt) {
     EXPECT_EQ(dlg.m_sources.count(), 3);
     EXPECT_GT(dlg.m_file.count(), 0) << "the input stays open while the dialog is idle";
     EXPECT_EQ(dlg.m_pages.m_page5.gainPath.str(), Work("x.gnd"));
-    // Right after start the first kind's page is shown; the two amplitude calibrations and the bandpass accept
-    // the input.
+    // Right after start the first kind's page is shown; the two amplitude calibrations, the ionosphere and the
+    // external gain-file calibrations, the phase calibration, the bandpasses of the "BP" table, per channel and
+    // plain, the polarisation and the amplitude calibration accept the input (the atmosphere calibration wants
+    // channel-averaged data).
     EXPECT_EQ(dlg.m_pages.m_current, &dlg.m_pages.m_page1);
     EXPECT_TRUE(IsWindowVisible(dlg.m_pages.m_page1.m_hWnd));
-    for (int k = 1; k <= kTaskKinds; ++k) EXPECT_EQ(dlg.m_kinds.Kind(k).available, k <= 2 || k == 14 ? 1 : 0) << k;
+    for (int k = 1; k <= kTaskKinds; ++k)
+      EXPECT_EQ(dlg.m_kinds.Kind(k).available,
+                k <= 2 || k == 5 || k == 7 || k == 8 || k >= 10 ? 1 : 0)
+          << k;
     SetFocus(GetDlgItem(h, IDC_OUTPUT));
     Key(GetDlgItem(h, IDC_OUTPUT), VK_RETURN);
     EXPECT_TRUE(plat::IsInModalLoop(h)) << "Enter does not close the program";
@@ -194,19 +201,19 @@ TEST_F(DialogTest, KindsThatAreNotOfferedAreGreyAndShowTheEmptyPage) {
 TEST_F(DialogTest, TheListIsEditedWithItsButtons) {
   const std::string path = WriteFixture();
   ScriptedDlg dlg;
-  dlg.accept = {1, 2, 4, 6};
+  dlg.accept = {1, 2, 7, 6};
   dlg.run[1] = [](CString& in, CString& out) { return CopyMarked(in, out, "1"); };
   Run(dlg, path, [&](HWND h) {
     AddTask(dlg, 1);
     for (int id : {IDC_RUN, IDC_UP, IDC_DOWN, IDC_DELETE}) EXPECT_TRUE(Enabled(h, id)) << id;
     AddTask(dlg, 2);
-    AddTask(dlg, 4);
-    EXPECT_EQ(Listed(dlg), (std::vector<int>{1, 2, 4}));
+    AddTask(dlg, 7);
+    EXPECT_EQ(Listed(dlg), (std::vector<int>{1, 2, 7}));
     EXPECT_EQ(dlg.SelectedTask(), 3) << "the new task's row";
 
     // A listed kind selects its row and adds nothing.
     AddTask(dlg, 2);
-    EXPECT_EQ(Listed(dlg), (std::vector<int>{1, 2, 4}));
+    EXPECT_EQ(Listed(dlg), (std::vector<int>{1, 2, 7}));
     EXPECT_EQ(dlg.SelectedTask(), 2);
     EXPECT_EQ(dlg.m_listTbl.getSelectRect().anchorCol, 1);
 
@@ -216,12 +223,12 @@ TEST_F(DialogTest, TheListIsEditedWithItsButtons) {
       std::vector<int> list;
       int row;
     } steps[] = {
-        {1, 1, IDC_UP, {1, 2, 4}, 1},    // Up on the first row changes nothing
-        {3, 2, IDC_DOWN, {1, 2, 4}, 3},  // Down on the last row neither
-        {3, 2, IDC_UP, {1, 4, 2}, 2},    // the column stays
-        {1, 1, IDC_DOWN, {4, 1, 2}, 2},
-        {2, 1, IDC_DELETE, {4, 2}, 2},
-        {2, 2, IDC_DELETE, {4}, 1},      // the last row deleted: the new last one
+        {1, 1, IDC_UP, {1, 2, 7}, 1},    // Up on the first row changes nothing
+        {3, 2, IDC_DOWN, {1, 2, 7}, 3},  // Down on the last row neither
+        {3, 2, IDC_UP, {1, 7, 2}, 2},    // the column stays
+        {1, 1, IDC_DOWN, {7, 1, 2}, 2},
+        {2, 1, IDC_DELETE, {7, 2}, 2},
+        {2, 2, IDC_DELETE, {7}, 1},      // the last row deleted: the new last one
     };
     for (auto& s : steps) {
       dlg.m_listTbl.SetSelectOneCell(s.select, s.col);
@@ -277,3 +284,5 @@ TEST_F(DialogTest, BrowseAndInfoWorkOnTheFieldsAndTheInput) {
 }
 
 }  // namespace
+
+}  // namespace ampfix_dialog_test

@@ -9,6 +9,8 @@
 
 #include "ampfix_test_util.h"
 
+namespace ampfix_shots_test {
+
 namespace {
 
 using namespace ampfixtest;
@@ -26,6 +28,7 @@ TEST_F(ShotsTest, TheMainDialogAfterARunOfThreeTasks) {
   dlg.run[13] = [](CString& i, CString& o) { return CopyMarked(i, o, "13"); };
   Run(dlg, in, [&](HWND h) {
     SetText(GetDlgItem(h, IDC_OUTPUT), Work("x_cl.zid").c_str());
+    SetText(GetDlgItem(dlg.m_pages.m_page13.m_hWnd, AmpfixPage13::IDC_ANTAB_PATH), "x.antab");
     for (int k : {1, 2, 13}) AddTask(dlg, k);
     Command(h, IDC_RUN);
     dlg.m_kindTbl.SetSelectOneCell(2, 1);
@@ -58,3 +61,5 @@ TEST_F(ShotsTest, TheMainDialogAfterARunOfThreeTasks) {
 }
 
 }  // namespace
+
+}  // namespace ampfix_shots_test

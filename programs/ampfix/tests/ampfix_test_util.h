@@ -3,10 +3,15 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QImage>
+
 #include <cstring>
 #include <filesystem>
+#include <chrono>
 #include <functional>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +24,7 @@
 #include <zid/AWork2ZID.h>
 
 #include "../../../basecore/tests/cal_sim.h"
+#include "gnd_sim.h"
 #include "CAmpfixDlg.h"
 #include "res/resource.h"
 #include "tasks/TaskFiles.h"
@@ -47,6 +53,20 @@ public:
     // A scripted text calibration passes its page's check: every setup gets a text that opens.
     if (kind == 1 && accept.count(1))
       for (int i = 0; i < m_pages.m_page1.m_names.count(); ++i) m_pages.m_page1.m_names(i) = m_input;
+    // Scripted gain-file calibrations pass theirs: a gain file of source 1 in the folder above the input's (not
+    // among the files a run leaves).
+    if ((kind == 6 || kind == 7) && accept.count(kind)) {
+      AGainArray gains(1, 1);
+      AGainArrayItem item;
+      item.source = 1;
+      item.pars.Add(AGainParItem());
+      gains.Add(item);
+      const CString gnd =
+          (std::filesystem::path(m_input.str()).parent_path().parent_path() / "scripted.gnd").string().c_str();
+      gndsim::WriteGnd(gnd.str(), {-1}, 2460000.5, gains);
+      if (kind == 6) m_pages.m_page6.gainPath = gnd;
+      if (kind == 7) m_pages.m_page7.SetGainFile(gnd), m_pages.m_page7.refSource = 1;
+    }
     return accept.count(kind) ? 1 : r;
   }
   int CheckKind(int kind) override {
@@ -116,6 +136,68 @@ protected:
     });
     dlg.DoModal();
     EXPECT_TRUE(ran);
+  }
+
+  // Task kind added after page(dlg) set its page, and the chain run from input into out; the task's status.
+  // during, when given, runs inside the work dialog of template workDialog.
+  std::string RunKind(int kind, const std::string& input, const std::string& out,
+                      const std::function<void(ScriptedDlg&)>& page, UINT workDialog = 0,
+                      const std::function<void(HWND)>& during = nullptr) {
+    ScriptedDlg dlg;
+    std::string status;
+    Run(dlg, input, [&](HWND h) {
+      SetText(GetDlgItem(h, IDC_OUTPUT), out.c_str());
+      if (page) page(dlg);
+      AddTask(dlg, kind);
+      EXPECT_EQ(Listed(dlg), std::vector<int>{kind});
+      if (during) OnNextDialog(workDialog, during);
+      Command(h, IDC_RUN);
+      status = Statuses(dlg).front();
+    });
+    return status;
+  }
+
+  // A task (run(during) runs it with during inside its work dialog) once whole, then six times stopped by "Cancel"
+  // at a random moment of its first half (later runs are faster than the first, which warmed the caches): no stop
+  // leaves a file behind, and a stopped task leaves the old output; finished, when given, checks a task that
+  // ended before its stop.
+  void ExpectStopsLeaveTheOldOutput(const std::string& out, unsigned seed,
+                                    const std::function<std::string(const std::function<void(HWND)>&)>& run,
+                                    const std::function<void()>& finished = nullptr) {
+    writeAll(out, "old");
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_EQ(run(nullptr), " Success");
+    const double whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const std::set<std::string> files = FolderOf(out);
+    std::mt19937 gen(seed);
+    int stopped = 0;
+    for (int k = 0; k < 6; ++k) {
+      writeAll(out, "old");
+      const double at = std::uniform_real_distribution<double>(0, whole / 2)(gen);
+      const std::string status = run([&](HWND h) {
+        const auto start = std::chrono::steady_clock::now();
+        PumpUntil([&] {
+          return !IsWindow(h) || std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= at;
+        }, 60000);
+        if (IsWindow(h)) Command(h, IDCANCEL);
+      });
+      EXPECT_EQ(FolderOf(out), files) << "stopped after " << at << " s";
+      if (status == " Success") {
+        if (finished) finished();
+      } else {
+        ++stopped;
+        EXPECT_EQ(readAll(out), "old") << "stopped after " << at << " s";
+      }
+    }
+    EXPECT_GT(stopped, 0);
+  }
+
+  // With PLAT_SHOTS naming a folder, the window kept there as <name>-offscreen.png or <name>-xvfb.png.
+  void Shot(HWND h, const char* name) {
+    const char* dir = std::getenv("PLAT_SHOTS");
+    if (!dir || !*dir) return;
+    const bool screen = QGuiApplication::platformName() != QLatin1String("offscreen");
+    Grab(h).save(QString("%1/%2-%3.png").arg(dir, name, screen ? "xvfb" : "offscreen"));
   }
 
   static std::string Text(HWND h, int id) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -83,6 +84,12 @@ struct Record {
   AUVXGroup g;
   AUVXVisibility v;
 };
+
+// Value (channel, IF, product) of a record.
+inline std::complex<double> Value(const Record& r, int c, int i, int s) {
+  AUVXVisibility& v = const_cast<AUVXVisibility&>(r.v);
+  return {v(c, i, s).re, v(c, i, s).im};
+}
 
 // Every record of a ZID file, in order; empty when it does not open.
 inline std::vector<Record> ReadRecords(const std::string& path, AUVXHeader* header = nullptr) {

@@ -2,10 +2,16 @@
 // keywords, scratch handling.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <random>
+
 #include "ChansliceCut.h"
+#include "progress_spy.h"
 #include "test_util.h"
 #include "zid/AUVXFqTbl.h"
 #include "zid_work_util.h"
+
+namespace chanslice_cut_test {
 
 using namespace zidtest;
 
@@ -157,3 +163,30 @@ TEST(ChansliceRun, RefusalsKeepFiles) {
   EXPECT_EQ(readAll(out), "old");
   EXPECT_EQ(filesIn(dir.dir()), (std::set<std::string>{"in.zid", "out.zid"}));
 }
+
+// The input cut short under the running cut at random points: the cut fails, its scratch file goes
+// and the old output stays.
+TEST(ChansliceRun, InputLostAtRandomPointsKeepsTheOutput) {
+  TempDir dir;
+  const std::string in = writeInput(dir), out = dir.path("out.zid"), copy = dir.path("copy.zid");
+  std::mt19937 rng(105);
+  for (int round = 0; round < 8; ++round) {
+    std::filesystem::copy_file(in, copy, std::filesystem::copy_options::overwrite_existing);
+    writeAll(out, "old");
+    const int at = (int)(rng() % 8);
+    int seen = 0;
+    spy::Bar bar;
+    bar.onMessage = [&](const spy::Message& m) {
+      if (m.msg == PBM_SETPOS && seen++ == at) std::filesystem::resize_file(copy, 600 + 200 * (rng() % 4));
+    };
+    CString msg;
+    const int ok = RunChanslice(copy.c_str(), out.c_str(), itemsOf({{1, 3}, {1, 1}, {0, 1}}), 8, &bar, msg);
+    EXPECT_EQ(ok, seen > at ? 0 : 1) << at;
+    if (!ok) {
+      EXPECT_EQ(readAll(out), "old") << at;
+    }
+    EXPECT_EQ(filesIn(dir.dir()), (std::set<std::string>{"copy.zid", "in.zid", "out.zid"}));
+  }
+}
+
+}  // namespace chanslice_cut_test

@@ -15,9 +15,13 @@
 
 #include "ChansliceDlg.h"
 #include "res/resource.h"
+#include "viewer/AUVXSheet.h"
+#include "viewer/ViewerEntries.h"
 #include "test_util.h"
 #include "zid/AUVXFqTbl.h"
 #include "zid_work_util.h"
+
+namespace chanslice_dialog_test {
 
 namespace {
 
@@ -35,8 +39,9 @@ protected:
     for (int n = 0; n < 4; ++n) recs.push_back(rec(10.0 * n, 1, 1, 2, 1));
     auto fq = freqTable(3, 16, 1);
     auto nx = indexOf(recs, 2451545.25);
+    auto su = sourceTable({1});
     const std::string path = TempPath(name).str();
-    EXPECT_TRUE(writeRecords(path, {1, 3, 16, 0}, recs, markedValues, {fq.get(), nx.get()}));
+    EXPECT_TRUE(writeRecords(path, {1, 3, 16, 0}, recs, markedValues, {su.get(), fq.get(), nx.get()}));
     return path;
   }
 
@@ -94,6 +99,42 @@ TEST_F(ChansliceDialogTest, ShowsTheFileAndCutsTheChosenWindows) {
   AUVXFqTbl before(g), after(f);
   EXPECT_DOUBLE_EQ(after.GetStartIFFq(0, 0), before.GetFreq(2, 0, 0));
   EXPECT_DOUBLE_EQ(after.GetStartIFFq(1, 0), before.GetFreq(8, 2, 0));
+  f.Close();
+
+  // The output reopens in the viewer with the cut's shape and its two-IF frequency table.
+  const std::string out = TempPath("obs_bc.zid").str();
+  bool seen = false;
+  OnNextDialog(("PEEKFILE (" + out + ")").c_str(), [&](HWND h) {
+    seen = true;
+    auto* sheet = static_cast<AUVXSheet*>(CWnd::FromHandle(h));
+    char buf[64] = {0};
+    ::GetWindowText(FindById(h, AUVXPage1::IDC_CHANNELS), buf, sizeof buf);
+    EXPECT_STREQ(buf, "8");
+    ::GetWindowText(FindById(h, AUVXPage1::IDC_RECORDS), buf, sizeof buf);
+    EXPECT_STREQ(buf, "4");
+    sheet->SetActivePage(1);
+    HWND tables = FindById(sheet->page2.m_hWnd, AUVXPage2::IDC_TABLES);
+    int fq = -1;
+    for (int k = 0; k < (int)::SendMessage(tables, LB_GETCOUNT, 0, 0); ++k) {
+      char line[64] = {0};
+      ::SendMessage(tables, LB_GETTEXT, (WPARAM)k, (LPARAM)line);
+      if (std::string(line).find("FQ") != std::string::npos) fq = k;
+    }
+    ASSERT_GE(fq, 0);
+    Select(tables, fq);
+    int perIF = 0;
+    for (int c = 0; c < sheet->page2.Cells().columns(); ++c) {
+      const std::string head = sheet->page2.Cells().hdrCellAsStr(0, c, nullptr).str();
+      if (head.find("IF FREQ") != std::string::npos || head.find("BANDWIDTH") != std::string::npos) {
+        EXPECT_NE(head.find("[2"), std::string::npos) << head;
+        ++perIF;
+      }
+    }
+    EXPECT_GE(perIF, 2);
+    Command(h, IDCANCEL);
+  });
+  EXPECT_EQ(Peekfile(out.c_str()), 0);
+  EXPECT_TRUE(seen);
 }
 
 TEST_F(ChansliceDialogTest, RefusalsAndFailuresShowTheirMessages) {
@@ -148,3 +189,5 @@ TEST_F(ChansliceDialogTest, Pictures) {
 }
 
 }  // namespace
+
+}  // namespace chanslice_dialog_test

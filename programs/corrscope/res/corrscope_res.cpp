@@ -1,5 +1,5 @@
-// Resources of corrscope: the frame's and the plain child's menus, the accelerators, the two tool bars with
-// their pictures, the correlation results menu, the About box and the strings.
+// Resources of corrscope: the frame's and the plain child's menus, the accelerators, the tool bars of the
+// frame and of the workspace with their pictures, the correlation results menu, the About box and the strings.
 #include <platcore/uihooks.h>
 #include <platgui/CFrameWnd.h>
 #include <platgui/CMenu.h>
@@ -7,11 +7,16 @@
 #include <platgui/commctrl.h>
 #include <platgui/resources.h>
 
+#include <interaction/dialogs/ATimeIntervalPresent.h>
+#include <maps/MapIds.h>
+#include <tables/ATableWnd.h>
+
 #include "res/resource.h"
 
 namespace {
 
 namespace r = plat::res;
+using TI = ATimeIntervalPresent;
 
 #include "res/bar_pictures.inc"
 
@@ -71,8 +76,103 @@ const r::MenuItemDef kResultsMenu[] = {
     {MF_STRING | MF_END, 1010, "Amplitude"},
 };
 
-const r::MenuDef kMenus[] = {
-    {IDR_MAINFRAME, kMainMenu}, {IDR_CHILDFRAME, kChildMenu}, {IDR_RESULTS_MENU, kResultsMenu}};
+const r::MenuItemDef kTableMenu[] = {
+    {MF_POPUP | MF_END, 0, "Table"},
+    {MF_POPUP, 0, "Copy to clipboard as text"},
+    {MF_STRING, ID_TABLE_COPY_CLBR_ALL, "All cells"},
+    {MF_STRING | MF_END, ID_TABLE_COPY_CLBR_SEL, "Selected cells"},
+    {MF_POPUP | MF_END, 0, "Copy to file"},
+    {MF_STRING, ID_TABLE_COPY_FILE_ALL, "All cells..."},
+    {MF_STRING | MF_END, ID_TABLE_COPY_FILE_SEL, "Selected cells..."},
+};
+
+constexpr UINT kGrayed = MF_STRING | MF_GRAYED;
+const r::MenuItemDef kCRWndMenu[] = {
+    {MF_POPUP | MF_END, 0, "Result"},
+    {MF_STRING, ID_FK_RECTANGLE, "Rectangle"},
+    {kGrayed, ID_FK_CUT, "Cut"},
+    {kGrayed, ID_FK_TABLE, "Table..."},
+    {kGrayed, ID_CR_APPROX_RECALC, "Approximation recalc"},
+    {kGrayed, ID_FK_STATISTICS, "Statistics..."},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING, ID_FK_ZOOM, "Zoom"},
+    {kGrayed, ID_FK_UNZOOM, "Unzoom"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_POPUP, 0, "Colors"},
+    {MF_STRING, ID_FK_PLAY_COLORS, "Play colors..."},
+    {MF_STRING | MF_END, ID_FK_INVERT_COLOR, "Invert color"},
+    {MF_POPUP, 0, "Copy"},
+    {MF_STRING, ID_FK_COPY_CLIPBOARD, "into ClipBoard"},
+    {MF_STRING, ID_FK_COPY_BMP, "into BMP..."},
+    {MF_STRING | MF_END, ID_FK_INTO_FITS, "Into FITS..."},
+    {MF_SEPARATOR, 0, nullptr},
+    {kGrayed | MF_END, ID_FK_CANCEL, "Cancel"},
+};
+
+const r::MenuItemDef kFqWndMenu[] = {
+    {MF_POPUP | MF_END, 0, "Map"},
+    {MF_STRING, ID_FK_RECTANGLE, "Rectangle"},
+    {MF_STRING, ID_FK_CROSS_SECTIONS, "Cross sections"},
+    {kGrayed, ID_FK_CUT, "Cut"},
+    {kGrayed, ID_FK_TABLE, "Table..."},
+    {kGrayed, ID_FK_STATISTICS, "Statistics..."},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING, ID_FK_ZOOM, "Zoom"},
+    {kGrayed, ID_FK_UNZOOM, "Unzoom"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_POPUP, 0, "Colors"},
+    {MF_STRING, ID_FK_PLAY_COLORS, "Play colors..."},
+    {MF_STRING | MF_END, ID_FK_INVERT_COLOR, "Invert color"},
+    {MF_POPUP, 0, "Copy"},
+    {MF_STRING, ID_FK_COPY_CLIPBOARD, "into ClipBoard"},
+    {MF_STRING, ID_FK_COPY_BMP, "into BMP..."},
+    {MF_STRING | MF_END, ID_FK_INTO_FITS, "Into FITS..."},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING, ID_FK_PROJECTIVE, "Projective on..."},
+    {MF_STRING, ID_FQ_SAVE_MAP, "Save as external map..."},
+    {MF_SEPARATOR, 0, nullptr},
+    {kGrayed | MF_END, ID_FK_CANCEL, "Cancel"},
+};
+
+const r::MenuItemDef kFreqViewMenu[] = {
+    {MF_POPUP, 0, "Save as text"},
+    {MF_STRING, 32827, "Current page..."},
+    {MF_STRING | MF_END, 32828, "All page..."},
+    {MF_POPUP | MF_END, 0, "Save as picture"},
+    {MF_STRING, 10104, "into ClipBoard"},
+    {MF_STRING | MF_END, 10105, "into PNG..."},
+};
+
+const r::MenuItemDef kCorrSpecMenu[] = {
+    {MF_POPUP | MF_END, 0, "Plot"},
+    {MF_STRING, 10104, "Copy into Clipboard"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING, 12041, "Change min max..."},
+    {MF_STRING, 12042, "Range..."},
+    {MF_STRING, 12043, "Table..."},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING, 12044, "Cut"},
+    {kGrayed, 12045, "Execute"},
+    {kGrayed | MF_END, 12046, "Cancel"},
+};
+
+const r::MenuItemDef kPulseMenu[] = {
+    {MF_POPUP | MF_END, 0, "Pulses"},
+    {MF_STRING, 12050, "Cut"},
+    {MF_STRING, 12051, "Uncut"},
+    {MF_STRING, 12052, "Flag"},
+    {MF_STRING, 12053, "UnFlag"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING, 12054, "Change sigma coef..."},
+    {MF_POPUP | MF_END, 0, "Copy"},
+    {MF_STRING, 10104, "into ClipBoard"},
+    {MF_STRING | MF_END, 10105, "into PNG..."},
+};
+
+const r::MenuDef kMenus[] = {{IDR_PULSE_MENU, kPulseMenu},{IDR_CORR_SPEC_MENU, kCorrSpecMenu},{IDR_MAINFRAME, kMainMenu},       {IDR_CHILDFRAME, kChildMenu},
+                             {IDR_RESULTS_MENU, kResultsMenu}, {IDR_TABLE_MENU_CR, kTableMenu},
+                             {IDR_CR_WND_MENU, kCRWndMenu},     {IDR_FQ_WND_MENU, kFqWndMenu},
+                             {IDR_FREQ_VIEW_MENU, kFreqViewMenu}};
 
 const r::AccelDef kMainAccel[] = {
     {FVIRTKEY | FCONTROL, 'R', ID_REREAD},     {FVIRTKEY | FCONTROL, 'N', 57600},
@@ -88,7 +188,10 @@ const UINT kMainBar[] = {IDC_FILE_COMBO, 57601, ID_EDIT_ZID_LIST, ID_ZID_INFO, 0
 const UINT kWorkBar[] = {ID_WORK_FIRST, 0, IDC_VISKIND_COMBO, 0, ID_CROSS_SPECTRUM, ID_CORRELATION, 0,
                          ID_RESULTS_DROP, 0, ID_PRINT_WINDOWS, ID_INTERSECT, ID_WORK_224, ID_DELAY_RATE,
                          ID_SHOW_BAND, ID_RRLL};
-const r::ToolBarDef kToolBars[] = {{IDR_MAIN_BAR, 19, 18, kMainBar}, {IDR_WORK_BAR, 19, 18, kWorkBar}};
+const UINT kStokesBar[] = {IDC_STOKES_COMBO, ID_STOKES_NEXT};
+const r::ToolBarDef kToolBars[] = {{IDR_MAIN_BAR, 19, 18, kMainBar},
+                                   {IDR_WORK_BAR, 19, 18, kWorkBar},
+                                   {IDR_STOKES_BAR, 19, 18, kStokesBar}};
 
 const r::PixelLegend kBarLegend[] = {
     {'b', RGB(192, 192, 192)}, {'e', RGB(40, 40, 40)},    {'a', RGB(70, 130, 200)}, {'c', RGB(220, 90, 60)},
@@ -109,6 +212,7 @@ const r::ImageDef kIcons[] = {{IDR_MAINFRAME, kIcon, kIconLegend, {}, {0, 0}, -1
 const r::ImageDef kBitmaps[] = {
     {IDR_MAIN_BAR, kMainBarPicture, kBarLegend, {}, {0, 0}, -1},
     {IDR_WORK_BAR, kWorkBarPicture, kBarLegend, {}, {0, 0}, -1},
+    {IDR_STOKES_BAR, kStokesBarPicture, kBarLegend, {}, {0, 0}, -1},
     {IDR_MAINFRAME, kIcon, kIconLegend, {}, {0, 0}, -1},
 };
 
@@ -165,9 +269,153 @@ const r::DialogItemDef kDelayFRItems[] = {
     r::DefPushButton("OK", IDOK, 196, 220, 50, 14, WS_GROUP | WS_TABSTOP),
     r::PushButton("Cancel", IDCANCEL, 253, 220, 50, 14, WS_TABSTOP),
 };
+const r::DialogItemDef kChannelItems[] = {
+    r::LText("Enter spectral channel: ", 0xFFFF, 7, 9, 84, 8),
+    r::EditText(IDC_CH_CHANNEL, 94, 7, 40, 12, ES_AUTOHSCROLL | WS_TABSTOP),
+    r::DefPushButton("OK", IDOK, 30, 28, 50, 14, WS_GROUP | WS_TABSTOP),
+    r::PushButton("Cancel", IDCANCEL, 86, 28, 50, 14, WS_TABSTOP),
+};
+const r::DialogItemDef kRangeItems[] = {
+    r::LText("\xD0\x9C\xD0\xB8\xD0\xBD\xD0\xB8\xD0\xBC\xD0\xB0\xD0\xBB\xD1\x8C\xD0\xBD\xD0\xBE\xD0\xB5 "
+             "\xD0\xB7\xD0\xBD\xD0\xB0\xD1\x87\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB5:",
+             0xFFFF, 7, 9, 96, 8),
+    r::EditText(IDC_RANGE_MIN, 106, 7, 70, 12, ES_AUTOHSCROLL | WS_TABSTOP),
+    r::LText("\xD0\x9C\xD0\xB0\xD0\xBA\xD1\x81\xD0\xB8\xD0\xBC\xD0\xB0\xD0\xBB\xD1\x8C\xD0\xBD\xD0\xBE\xD0\xB5 "
+             "\xD0\xB7\xD0\xBD\xD0\xB0\xD1\x87\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB5:",
+             0xFFFF, 7, 27, 96, 8),
+    r::EditText(IDC_RANGE_MAX, 106, 25, 70, 12, ES_AUTOHSCROLL | WS_TABSTOP),
+    r::DefPushButton("OK", IDOK, 70, 46, 50, 14, WS_GROUP | WS_TABSTOP),
+    r::PushButton("Cancel", IDCANCEL, 126, 46, 50, 14, WS_TABSTOP),
+};
+const r::DialogItemDef kCutLevItems[] = {
+    r::LText("Minimum: ", 0xFFFF, 7, 9, 40, 8),
+    r::EditText(IDC_RANGE_MIN, 50, 7, 80, 12, ES_AUTOHSCROLL | WS_TABSTOP),
+    r::LText("Maximum: ", 0xFFFF, 7, 27, 40, 8),
+    r::EditText(IDC_RANGE_MAX, 50, 25, 80, 12, ES_AUTOHSCROLL | WS_TABSTOP),
+    r::CheckBox("Use", IDC_CUT_USE, 50, 43, 60, 10, WS_TABSTOP),
+    r::DefPushButton("OK", IDOK, 24, 60, 50, 14, WS_GROUP | WS_TABSTOP),
+    r::PushButton("Cancel", IDCANCEL, 80, 60, 50, 14, WS_TABSTOP),
+};
+const r::DialogItemDef kCRTableItems[] = {
+    r::LText("", IDC_TABLE_PLACE, 4, 4, 352, 196, WS_BORDER),
+    r::LText("Time as: ", 0xFFFF, 7, 208, 34, 8),
+    r::ComboBox(IDC_TABLE_TIME_AS, 44, 206, 80, 60, kList),
+    r::DefPushButton("Close", IDOK, 306, 205, 50, 14, WS_GROUP | WS_TABSTOP),
+};
+const r::DialogItemDef kTableItems[] = {
+    r::LText("", IDC_TABLE_PLACE, 4, 4, 352, 196, WS_BORDER),
+    r::PushButton("Print...", IDC_TABLE_PRINT, 7, 205, 50, 14, WS_TABSTOP),
+    r::DefPushButton("Close", IDOK, 306, 205, 50, 14, WS_GROUP | WS_TABSTOP),
+};
+const r::DialogItemDef kFreqViewItems[] = {
+    r::LText("", IDC_FV_BASELINES, 7, 7, 130, 150, WS_BORDER),
+    r::LText("", IDC_FV_STOKES, 144, 7, 80, 70, WS_BORDER),
+    r::LText("IF range: ", 0xFFFF, 144, 84, 50, 8),
+    r::EditText(IDC_FV_IF_FROM, 196, 82, 30, 12, ES_AUTOHSCROLL | WS_TABSTOP),
+    r::EditText(IDC_FV_IF_TO, 230, 82, 30, 12, ES_AUTOHSCROLL | WS_TABSTOP),
+    r::LText("Channel range: ", 0xFFFF, 144, 100, 50, 8),
+    r::EditText(IDC_FV_CH_FROM, 196, 98, 30, 12, ES_AUTOHSCROLL | WS_TABSTOP),
+    r::EditText(IDC_FV_CH_TO, 230, 98, 30, 12, ES_AUTOHSCROLL | WS_TABSTOP),
+    r::LText("Visibility type: ", 0xFFFF, 144, 116, 50, 8),
+    r::ComboBox(IDC_FV_VISTYPE, 196, 114, 64, 80, kList),
+    r::CheckBox("Phase  [-180, 180]", IDC_FV_PHASE_RANGE, 144, 132, 110, 10, WS_TABSTOP),
+    r::GroupBox("Time intervals", 0xFFFF, 7, 160, 253, 30),
+    r::LText("", IDC_FV_INTERVAL, 14, 173, 190, 10, SS_NOPREFIX),
+    r::PushButton("Set...", IDC_FV_SET, 208, 171, 46, 14, WS_TABSTOP),
+    r::Control("", IDC_FV_PROGRESS, "msctls_progress32", PBS_SMOOTH | WS_BORDER, 7, 196, 253, 10),
+    r::DefPushButton("OK", IDOK, 154, 212, 50, 14, WS_GROUP | WS_TABSTOP),
+    r::PushButton("Cancel", IDCANCEL, 210, 212, 50, 14, WS_TABSTOP),
+};
+const r::DialogItemDef kPulseGraphItems[] = {
+    r::LText("", IDC_PULSE_PLOT, 4, 4, 392, 220, WS_BORDER),
+    r::DefPushButton("OK", IDOK, 290, 230, 50, 14, WS_GROUP | WS_TABSTOP),
+    r::PushButton("Cancel", IDCANCEL, 346, 230, 50, 14, WS_TABSTOP),
+};
+const r::DialogItemDef kPulseSigmaItems[] = {
+    r::LText("Sigma coef1: ", 0xFFFF, 7, 9, 50, 8),
+    r::EditText(IDC_PULSE_COEF1, 60, 7, 60, 12, ES_AUTOHSCROLL | WS_TABSTOP),
+    r::DialogItemDef{"EDIT", "", IDC_PULSE_COEF2, 60, 23, 60, 12, ES_AUTOHSCROLL | WS_BORDER, 0, true},
+    r::DefPushButton("OK", IDOK, 16, 40, 50, 14, WS_GROUP | WS_TABSTOP),
+    r::PushButton("Cancel", IDCANCEL, 72, 40, 50, 14, WS_TABSTOP),
+};
+const r::DialogItemDef kCorrSpecItems[] = {
+    r::LText("", IDC_CS_PLOT, 4, 4, 392, 200, WS_BORDER),
+    r::LText("Record time: ", 1003, 7, 210, 46, 8),
+    r::LText("", IDC_CS_TIME, 54, 210, 80, 8, SS_NOPREFIX),
+    r::LText("Vis as: ", 1006, 140, 210, 28, 8),
+    r::ComboBox(IDC_CS_VISAS, 168, 208, 64, 80, kList),
+    r::ComboBox(IDC_CS_FUNC, 236, 208, 64, 60, kList),
+    r::LText("Scale: ", IDC_CS_SCALE_LABEL, 306, 210, 24, 8),
+    r::ComboBox(IDC_CS_SCALE, 330, 208, 30, 90, kList),
+    r::Control("", IDC_CS_PROGRESS, "msctls_progress32", PBS_SMOOTH | WS_BORDER, 4, 224, 392, 8),
+    r::Control("", IDC_CS_SCROLL, "SCROLLBAR", WS_TABSTOP, 4, 234, 392, 10),
+    r::LText("", IDC_CS_RANGE_TEXT, 4, 248, 280, 8, SS_NOPREFIX),
+    r::PushButton("Print...", IDC_CS_PRINT, 290, 248, 50, 14, WS_TABSTOP),
+    r::DefPushButton("Close", IDCANCEL, 346, 248, 50, 14, WS_TABSTOP),
+};
+const r::DialogItemDef kRRLLItems[] = {
+    r::LText("", IDC_RL_BASELINES, 7, 7, 130, 150, WS_BORDER),
+    r::LText("", IDC_RL_IFS, 144, 7, 116, 62, WS_BORDER),
+    r::LText("Select Stokes: ", 0xFFFF, 144, 78, 52, 8),
+    r::ComboBox(IDC_RL_X, 196, 76, 28, 80, kList),
+    r::LText("/", 0xFFFF, 226, 78, 4, 8),
+    r::ComboBox(IDC_RL_Y, 232, 76, 28, 80, kList),
+    r::LText("Channel range: ", 0xFFFF, 144, 94, 50, 8),
+    r::EditText(IDC_RL_CH_FROM, 196, 92, 30, 12, ES_AUTOHSCROLL | WS_TABSTOP),
+    r::EditText(IDC_RL_CH_TO, 230, 92, 30, 12, ES_AUTOHSCROLL | WS_TABSTOP),
+    r::LText("Visibility type: ", 0xFFFF, 144, 110, 50, 8),
+    r::ComboBox(IDC_RL_VISTYPE, 196, 108, 64, 80, kList),
+    r::LText("X axis: ", 0xFFFF, 144, 126, 50, 8),
+    r::ComboBox(IDC_RL_XAXIS, 196, 124, 64, 60, kList),
+    r::CheckBox("Sum as X/Y ", IDC_RL_SUM, 144, 142, 110, 10, WS_TABSTOP),
+    r::DialogItemDef{"BUTTON", "Phase  [-180, 180]", IDC_RL_PHASE_RANGE, 144, 142, 110, 10, 0x0003u, 0, true},
+    r::GroupBox("Time intervals", 0xFFFF, 7, 160, 253, 30),
+    r::LText("", IDC_RL_INTERVAL, 14, 173, 190, 10, SS_NOPREFIX),
+    r::PushButton("Set...", IDC_RL_SET, 208, 171, 46, 14, WS_TABSTOP),
+    r::Control("", IDC_RL_PROGRESS, "msctls_progress32", PBS_SMOOTH | WS_BORDER, 7, 196, 253, 10),
+    r::DefPushButton("OK", IDOK, 154, 212, 50, 14, WS_GROUP | WS_TABSTOP),
+    r::PushButton("Cancel", IDCANCEL, 210, 212, 50, 14, WS_TABSTOP),
+};
+const r::DialogItemDef kTimeItems[] = {
+    r::GroupBox("Format", 0xFFFF, 7, 2, 165, 26),
+    r::RadioButton("HH:MM:SS.S", TI::IDC_HMS, 14, 13, 64, 10, WS_GROUP | WS_TABSTOP),
+    r::RadioButton("In second", TI::IDC_SECONDS, 90, 13, 64, 10),
+    r::GroupBox("Information", 0xFFFF, 7, 30, 165, 36),
+    r::LText("Start time", 0xFFFF, 12, 40, 52, 8),
+    r::LText("Stop time", 0xFFFF, 66, 40, 52, 8),
+    r::LText("Time interval", 0xFFFF, 120, 40, 48, 8),
+    r::EditText(TI::IDC_TSI, 12, 49, 52, 12, ES_AUTOHSCROLL | ES_READONLY | WS_GROUP),
+    r::EditText(TI::IDC_TEI, 66, 49, 52, 12, ES_AUTOHSCROLL | ES_READONLY),
+    r::EditText(TI::IDC_TDI, 120, 49, 48, 12, ES_AUTOHSCROLL | ES_READONLY),
+    r::GroupBox("Parameters", 0xFFFF, 7, 68, 165, 36),
+    r::LText("Start time", 0xFFFF, 12, 78, 52, 8),
+    r::LText("Stop time", 0xFFFF, 66, 78, 52, 8),
+    r::LText("Time interval", 0xFFFF, 120, 78, 48, 8),
+    r::EditText(TI::IDC_TS, 12, 87, 52, 12),
+    r::EditText(TI::IDC_TE, 66, 87, 52, 12),
+    r::EditText(TI::IDC_TD, 120, 87, 48, 12),
+    r::DialogItemDef{"BUTTON", "Every point", TI::IDC_EVERY_POINT, 7, 108, 55, 10, 0x0003u | WS_TABSTOP, 0, true},
+    r::PushButton("Set Intervals...", TI::IDC_SET_INTERVALS, 66, 106, 60, 14),
+    r::PushButton("Default", TI::IDC_DEFAULT, 130, 106, 42, 14),
+    r::DefPushButton("OK", IDOK, 179, 7, 50, 14),
+    r::PushButton("Cancel", IDCANCEL, 179, 24, 50, 14),
+};
 constexpr DWORD kDialogStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kSizingStyle = kDialogStyle | WS_THICKFRAME;
 const r::DialogDef kDialogs[] = {
+    {IDD_CH_NUM, "Enter...", 0, 0, 142, 49, kDialogStyle, kChannelItems, "MS Shell Dlg", 8},
+    {IDD_RANGE, "\xD0\x94\xD0\xB8\xD0\xB0\xD0\xBF\xD0\xB0\xD0\xB7\xD0\xBE\xD0\xBD", 0, 0, 183, 67, kDialogStyle,
+     kRangeItems, "MS Shell Dlg", 8},
+    {IDD_CUT_LEV, "Min max change", 0, 0, 137, 81, kDialogStyle, kCutLevItems, "MS Shell Dlg", 8},
+    {IDD_CR_TABLE, "Table", 0, 0, 360, 224, kDialogStyle, kCRTableItems, "MS Shell Dlg", 8},
+    {IDD_TABLE, "Table", 0, 0, 360, 224, kDialogStyle, kTableItems, "MS Shell Dlg", 8},
     {IDD_ABOUTBOX, "About Corrscope", 0, 0, 220, 78, kDialogStyle, kAboutItems, "MS Shell Dlg", 8},
+    {IDD_FREQ_VIEW, "Select parameters", 0, 0, 267, 233, kDialogStyle, kFreqViewItems, "MS Shell Dlg", 8},
+    {IDD_PULSE_GRAPH, "Drop weak pulses", 0, 0, 400, 250, kSizingStyle, kPulseGraphItems, "MS Shell Dlg", 8},
+    {IDD_PULSE_SIGMA, "Sigma coefs", 0, 0, 130, 61, kDialogStyle, kPulseSigmaItems, "MS Shell Dlg", 8},
+    {IDD_CORR_SPEC, "Show visibility (cross spectrum)", 0, 0, 400, 266, kSizingStyle, kCorrSpecItems, "MS Shell Dlg", 8},
+    {IDD_RRLL, "Select parameters", 0, 0, 267, 233, kDialogStyle, kRRLLItems, "MS Shell Dlg", 8},
+    {IDD_FV_TIME, "Set time parameters", 0, 0, 236, 122, kDialogStyle, kTimeItems, "MS Shell Dlg", 8},
     {IDD_DELAY_FR, "Delay and fringe rate", 0, 0, 310, 241, kDialogStyle, kDelayFRItems, "MS Shell Dlg", 8},
 };
 

@@ -18,16 +18,22 @@
 #include <platgui/modal.h>
 #include <platgui/winapi.h>
 #include <plattest/GuiTest.h>
+#include <foundation/Convert.h>
 #include <zid/ABaseLine.h>
 #include <zid/AUVXAntenns.h>
 #include <zid/AUVXFile.h>
 #include <zid/AUVXFqTbl.h>
 #include <zid/AUVXHeader.h>
+#include <zid/AUVXSkanList.h>
 #include <zid/AUVXTable.h>
 
+#include "dialog_check.h"
 #include "fringe_sim.h"
+#include "gui_fixture.h"
 #include "frmap/Corrscope_DelayFRDlg.h"
 #include "res/resource.h"
+
+namespace delayfr_dialog_test {
 
 using namespace corrscope;
 
@@ -58,7 +64,7 @@ TEST(CorrscopeAutoSizes, TimeSpanOfRecordTimes) {
   }
 }
 
-class DelayFRDialogTest : public plat::test::GuiTest {
+class DelayFRDialogTest : public gui_fixture::DialogTest {
 protected:
   void SetUp() override {
     GuiTest::SetUp();
@@ -102,26 +108,21 @@ protected:
     d.path = path.c_str();
   }
   // Runs the dialog with fn inside it; returns the dialog's code.
-  int Run(const std::function<void(HWND)>& fn) {
-    bool ran = false;
-    OnNextDialog(IDD_DELAY_FR, [&](HWND h) {
-      ran = true;
-      Pump();
-      fn(h);
-      Pump();
-      if (IsWindow(h) && plat::IsInModalLoop(h)) plat::EndModalLoop(h, IDCANCEL + 100);
-    });
-    const int code = (int)s->dlg.DoModal();
-    EXPECT_TRUE(ran);
-    return code;
-  }
-  static std::string Text(HWND h, int id) {
-    char buf[512] = {0};
-    GetDlgItemText(h, id, buf, sizeof buf);
-    return buf;
+  int Run(const std::function<void(HWND)>& fn) { return DialogTest::Run(s->dlg, IDD_DELAY_FR, fn); }
+  static std::string Text(HWND h, int id) { return gui_fixture::Text(h, id); }
+  // Adds an "SL" table of three scans (records first..last each) in days from two days before the
+  // observation; the file's records lie every step seconds from t0.
+  static int AddThreeScans(const std::string& path, const fringesim::Fringe& fr, const int (&bounds)[3][2]) {
+    AUVXFile f;
+    if (!f.Open(path.c_str(), 0)) return 0;
+    AUVXHeader h;
+    if (!h.load(f)) return 0;
+    std::unique_ptr<AUVXTable> t(fringesim::scanList(h.info.obsDate, fr, bounds).ToZIDTable());
+    if (!t) return 0;
+    f.AddTable(*t);
+    return !f.Failed() && f.Close();
   }
   static int Sel(HWND h, int id) { return (int)::SendDlgItemMessage(h, id, CB_GETCURSEL, 0, 0); }
-  void Press(HWND h, int id) { ::SendMessage(h, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)FindById(h, id)); }
 
   std::unique_ptr<Subject> s;
 };
@@ -221,6 +222,31 @@ TEST_F(DelayFRDialogTest, RecordScanOfTheBaseline) {
   }
 }
 
+// The scans combo of a file with three scans: the whole interval, then each scan; a chosen scan puts its
+// start and stop, in seconds of the file's time axis, within 1 ms of the record times into the edits.
+TEST_F(DelayFRDialogTest, ScansOfTheListInSecondsOfTheFile) {
+  fringesim::Fringe fr;
+  fr.records = 60;
+  const int bounds[3][2] = {{0, 9}, {20, 29}, {40, 59}};
+  Open(fr);
+  s->file.Close();
+  ASSERT_TRUE(AddThreeScans(TempPath("fringe.zid").str(), fr, bounds));
+  ASSERT_TRUE(s->file.Open(TempPath("fringe.zid").GetString(), 0));
+  Run([&](HWND h) {
+    ASSERT_EQ(::SendDlgItemMessage(h, IDC_FR_SCANS, CB_GETCOUNT, 0, 0), 4);
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(k);
+      ::SendDlgItemMessage(h, IDC_FR_SCANS, CB_SETCURSEL, k + 1, 0);
+      ::SendMessage(h, WM_COMMAND, MAKEWPARAM(IDC_FR_SCANS, CBN_SELCHANGE), (LPARAM)FindById(h, IDC_FR_SCANS));
+      double start = 0, stop = 0;
+      ASSERT_TRUE(strToTime(Text(h, IDC_FR_START).c_str(), start)) << Text(h, IDC_FR_START);
+      ASSERT_TRUE(strToTime(Text(h, IDC_FR_STOP).c_str(), stop)) << Text(h, IDC_FR_STOP);
+      EXPECT_NEAR(start, fr.t0 + fr.step * bounds[k][0], 1e-3);
+      EXPECT_NEAR(stop, fr.t0 + fr.step * bounds[k][1], 1e-3);
+    }
+  });
+}
+
 // A run: Delay and Fringe Rate ends the dialog with the map in the temporary folder and the peak at (tau, nu).
 TEST_F(DelayFRDialogTest, RunWritesTheMapAndEnds) {
   fringesim::Fringe fr;
@@ -285,15 +311,9 @@ TEST_F(DelayFRDialogTest, Picture) {
   Open(fr);
   const char* dir = std::getenv("PLAT_SHOTS");
   Run([&](HWND h) {
+    dialog_check::ExpectControlsInside(h, "Delay and fringe rate");
     RECT client;
     GetClientRect(h, &client);
-    for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-      RECT r;
-      GetWindowRect(c, &r);
-      MapWindowPoints(nullptr, h, (POINT*)&r, 2);
-      EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom)
-          << "control " << GetDlgCtrlID(c) << " lies outside the dialog";
-    }
     const QImage grab = Grab(h);
     EXPECT_EQ(grab.width(), client.right);
     if (dir && *dir) {
@@ -305,3 +325,5 @@ TEST_F(DelayFRDialogTest, Picture) {
 }
 
 }  // namespace
+
+}  // namespace delayfr_dialog_test

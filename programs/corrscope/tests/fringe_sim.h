@@ -2,8 +2,11 @@
 // Gaussian noise of sigma per component: 2 IFs of 32 channels of 1 MHz, records every 2 s.
 #pragma once
 #include <cmath>
+#include <cstddef>
 #include <random>
 #include <string>
+
+#include <zid/AUVXSkanList.h>
 
 #include "zid_record_sim.h"
 #include "zid_test_util.h"
@@ -53,6 +56,25 @@ inline int write(const std::string& path, const Fringe& fr) {
       }
   };
   return zidsim::writeZID(path, o);
+}
+
+// An "SL" list of scans in days from two days before the observation (obsDate, a Julian date), scan k
+// holding records bounds[k][0] to bounds[k][1] of the file.
+template <size_t N>
+AUVXSkanList scanList(double obsDate, const Fringe& fr, const int (&bounds)[N][2]) {
+  const double mjdObs = obsDate - 2400000.5;
+  const int mjd0 = (int)mjdObs - 2;
+  AUVXSkanList list;
+  list.SetStartMJD(mjd0);
+  for (auto& b : bounds) {
+    AUVXSkanListItem it{};
+    it.tStart = (mjdObs - mjd0) + (fr.t0 + fr.step * b[0]) / 86400.0;
+    it.tStop = (mjdObs - mjd0) + (fr.t0 + fr.step * b[1]) / 86400.0;
+    it.source = 1;
+    it.freqSel = 1;
+    list.Add(it);
+  }
+  return list;
 }
 
 }  // namespace fringesim

@@ -17,6 +17,8 @@
 #include "frmap/CorrscopeFRMap.h"
 #include "test_util.h"
 
+namespace frmap_test {
+
 using namespace corrscope;
 
 namespace {
@@ -73,8 +75,9 @@ TEST(FRMapSearch, DelayRatePeakAndSnr) {
   const double cellX = (r.range.x.max - r.range.x.min) / (r.nx2 - 1);
   const double cellY = (r.range.y.max - r.range.y.min) / (r.ny2 - 1);
   EXPECT_LE(cellX, 1 / (2 * 32e6));
-  EXPECT_NEAR(r.peakX, fr.tau, cellX);
-  EXPECT_NEAR(r.peakY, fr.nu, cellY);
+  // the peak cell without interpolation: the nearest one, within half a cell
+  EXPECT_NEAR(r.peakX, fr.tau, cellX / 2);
+  EXPECT_NEAR(r.peakY, fr.nu, cellY / 2);
   const double theory = fr.A * std::sqrt((double)r.gridded) / (fr.sigma * std::sqrt(2 - M_PI / 2));
   EXPECT_GT(theory, 15);
   EXPECT_LT(theory, 40);
@@ -106,10 +109,10 @@ TEST(FRMapSearch, AxisKinds) {
     const double cellX = (r.range.x.max - r.range.x.min) / (r.nx2 - 1);
     const double cellY = (r.range.y.max - r.range.y.min) / (r.ny2 - 1);
     if (c.findTau) {
-      EXPECT_NEAR(r.peakX, fr.tau, cellX);
+      EXPECT_NEAR(r.peakX, fr.tau, cellX / 2);
     }
     if (c.findNu) {
-      EXPECT_NEAR(r.peakY, fr.nu, cellY);
+      EXPECT_NEAR(r.peakY, fr.nu, cellY / 2);
     }
     if (c.xType == kXFrequency) {
       EXPECT_DOUBLE_EQ(r.range.x.min, 5e9);
@@ -330,3 +333,5 @@ TEST(FRMapFiles, TextTable) {
   // no scratch file is left beside the table of the first part
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.dir()), std::filesystem::directory_iterator()), 1);
 }
+
+}  // namespace frmap_test

@@ -11,6 +11,8 @@
 #include "frmap/CorrscopeFRMap.h"
 #include "test_util.h"
 
+namespace scans_test {
+
 using namespace corrscope;
 
 // Three scans in days from MJD0 of the "SL" table come out in seconds of the file's time axis, within 1 ms of
@@ -25,20 +27,10 @@ TEST(CorrscopeScans, DaysFromTheListsReferenceBecomeSecondsOfTheFile) {
   ASSERT_TRUE(f.Open(path.c_str(), 0));
   AUVXHeader h;
   ASSERT_TRUE(h.load(f));
-  const double mjdObs = h.info.obsDate - 2400000.5;
-  const int mjd0 = (int)mjdObs - 2;
   // Scans of records 0-9, 20-29 and 40-59; record k is at t0 + 2 k seconds.
   const int bounds[3][2] = {{0, 9}, {20, 29}, {40, 59}};
-  AUVXSkanList list;
-  list.SetStartMJD(mjd0);
-  for (auto& b : bounds) {
-    AUVXSkanListItem it{};
-    it.tStart = (mjdObs - mjd0) + (fr.t0 + fr.step * b[0]) / 86400.0;
-    it.tStop = (mjdObs - mjd0) + (fr.t0 + fr.step * b[1]) / 86400.0;
-    it.source = 1;
-    it.freqSel = 1;
-    list.Add(it);
-  }
+  const AUVXSkanList list = fringesim::scanList(h.info.obsDate, fr, bounds);
+  const int mjd0 = list.GetStartMJD();
   std::unique_ptr<AUVXTable> t(list.ToZIDTable());
   AUVXSkanList back;
   ASSERT_TRUE(back.Create(*t));
@@ -56,3 +48,5 @@ TEST(CorrscopeScans, DaysFromTheListsReferenceBecomeSecondsOfTheFile) {
   one.Add(back(0));
   EXPECT_EQ(ScanSpans(one, h.info.obsDate, fr.t0, fr.t0 + 118).size(), 1u);
 }
+
+}  // namespace scans_test

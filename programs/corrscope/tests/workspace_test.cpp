@@ -9,6 +9,8 @@
 #include "test_util.h"
 #include "workspace/CorrscopeWorkspace.h"
 
+namespace workspace_test {
+
 using namespace corrscope;
 
 namespace {
@@ -112,3 +114,5 @@ TEST(CorrscopeWorkspace, FileWatch) {
   std::ofstream(a, std::ios::app) << "x";
   EXPECT_EQ(w.CheckCurrentFileChanged(), 1);
 }
+
+}  // namespace workspace_test

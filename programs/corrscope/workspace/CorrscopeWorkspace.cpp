@@ -65,12 +65,14 @@ int CorrscopeWorkspace::SelectSource(int index) {
   if (index >= sources_.count()) {
     // A file without sources becomes current with empty tables.
     source_ = -1;
+    stokes_ = AUVXStokes(f);
     fq_ = AUVXFqTbl();
     baselines_ = ABaseLine(0, 64);
     antennas_ = AUVXAntenns();
     return sources_.count() == 0 ? 1 : 0;
   }
   source_ = index;
+  stokes_ = AUVXStokes(f);
   const int id = sources_(index).ID;
   fq_.Init(f, id);
   baselines_ = ABaseLine(0, 64);

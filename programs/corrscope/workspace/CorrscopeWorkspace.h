@@ -10,6 +10,7 @@
 #include <zid/AUVXAntenns.h>
 #include <zid/AUVXFqTbl.h>
 #include <zid/AUVXSources.h>
+#include <zid/AUVXStokes.h>
 
 namespace corrscope {
 
@@ -53,6 +54,8 @@ public:
   int CurrentSource() const { return source_; }
   const AUVXSources& Sources() const { return sources_; }
   const AUVXFqTbl& FqTable() const { return fq_; }
+  // The products of the current file's header.
+  const AUVXStokes& Stokes() const { return stokes_; }
   const AUVXAntenns& Antennas() const { return antennas_; }
   // The baselines of the current source (from "BL"), flagged ones left out.
   const ABaseLine& Baselines() const { return baselines_; }
@@ -66,6 +69,7 @@ private:
   CString current_;
   int source_ = -1;
   AUVXSources sources_;
+  AUVXStokes stokes_;
   AUVXFqTbl fq_;
   AUVXAntenns antennas_;
   ABaseLine baselines_{0, 64};

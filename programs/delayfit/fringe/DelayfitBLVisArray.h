@@ -1,5 +1,8 @@
 // The visibilities of every baseline at one time stamp, held sorted by antenna pair.
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include <foundation/AArray.h>
 #include <zid/AUVXBaseLines.h>
 #include <zid/AUVXVisibility.h>
@@ -7,6 +10,7 @@
 struct DelayfitBLVisItem {
   ABaseLineItem baseline;  // antenna 1, antenna 2, flag = bit 0 of the record's flags byte
   AUVXVisibility values;   // IFs (at least 1) x channels x cross-hand combinations
+  AUVXVisibility hands;    // IFs x channels x the parallel hands R, L; empty when not read
   int record = -1;
   float u = 0, v = 0;
   double time = 0;
@@ -25,6 +29,9 @@ public:
   int Find(int a1, int a2) const;
 
   double time = -1;
+  // Per combination, the hand (0 = R, 1 = L) taken at antenna 1 and at antenna 2; -1 for a combination
+  // that is not one product of two hands. Empty when unknown.
+  std::vector<int8_t> hand1, hand2;
 };
 
 using DelayfitStamps = APtrArray<DelayfitBLVisArray*>;

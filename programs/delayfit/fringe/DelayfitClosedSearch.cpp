@@ -11,17 +11,74 @@
 
 #include "DelayfitVisFile.h"
 
-std::complex<double> DelayfitCombineValue(APtrArray<AArray<int>*>& paths, const DelayfitBLVisArray& items, int v) {
+int DelayfitCombinePlan::Build(APtrArray<AArray<int>*>& closed, const DelayfitBLVisArray& items, int n) {
+  legs.clear();
+  first.clear();
+  used.clear();
+  paths = closed.count();
+  B = items.count() > 0 && items(0).values.stokes() > 0 ? items(0).values.stokes() : 1;
+  for (int p = 0; p < paths; ++p)
+    for (int k = 0; k < closed(p)->count(); ++k) {
+      const int idx = std::abs((*closed(p))(k)) - 1;
+      if (idx < 0 || idx >= items.count() || items(idx).values.count() < n) return 0;
+    }
+  const bool known = (int)items.hand1.size() == B && (int)items.hand2.size() == B;
+  // The combination of the other cross-hand product of m, or -1.
+  auto swapped = [&](int m) {
+    for (int k = 0; k < B; ++k)
+      if (items.hand1[(size_t)k] == items.hand2[(size_t)m] && items.hand2[(size_t)k] == items.hand1[(size_t)m])
+        return k;
+    return -1;
+  };
+  const int cells = n / B;
+  for (int m = 0; m < B; ++m) {
+    const int h1 = known ? items.hand1[(size_t)m] : -1, h2 = known ? items.hand2[(size_t)m] : -1;
+    const bool cross = h1 >= 0 && h2 >= 0 && h1 != h2;
+    const int other = cross ? swapped(m) : -1;
+    for (int p = 0; p < paths; ++p) {
+      const AArray<int>& path = *closed(p);
+      first.push_back((int)legs.size());
+      const int L = path.count();
+      if (!cross) {
+        for (int k = 0; k < L; ++k) legs.push_back({std::abs(path(k)) - 1, path(k) > 0 ? 1 : -1, -1, m});
+        used.push_back(1);
+        continue;
+      }
+      // The cross-hand leg: the first one taken forward, or any when the other product is there.
+      int j = -1;
+      for (int k = 0; k < L && j < 0; ++k)
+        if (path(k) > 0 || other >= 0) j = k;
+      bool ok = j >= 0;
+      for (int k = 0; k < L && ok; ++k)
+        if (k != j && items(std::abs(path(k)) - 1).hands.count() < 2 * cells) ok = false;
+      if (ok)
+        for (int k = 0; k < L; ++k) {
+          const int s = path(k), sign = s > 0 ? 1 : -1;
+          if (k == j) legs.push_back({std::abs(s) - 1, sign, -1, sign > 0 ? m : other});
+          else legs.push_back({std::abs(s) - 1, sign, k < j ? h1 : h2, 0});
+        }
+      used.push_back(ok ? 1 : 0);
+    }
+  }
+  first.push_back((int)legs.size());
+  return 1;
+}
+
+std::complex<double> DelayfitCombineValue(const DelayfitCombinePlan& plan, const DelayfitBLVisArray& items, int v) {
+  const int m = v % plan.B, cell = v / plan.B;
   double re = 0, im = 0;
-  for (int p = 0; p < paths.count(); ++p) {
-    const AArray<int>& path = *paths(p);
+  for (int p = 0; p < plan.paths; ++p) {
+    const size_t x = (size_t)(m * plan.paths + p);
+    if (!plan.used[x]) continue;
     double phase = 0, inv = 0;
-    for (int k = 0; k < path.count(); ++k) {
-      const int s = path(k);
-      const AUVXComplex& c = items(std::abs(s) - 1).values.lpArray()[v];
+    for (int k = plan.first[x]; k < plan.first[x + 1]; ++k) {
+      const DelayfitCombinePlan::Leg& leg = plan.legs[(size_t)k];
+      const DelayfitBLVisItem& it = items(leg.item);
+      const AUVXComplex& c = leg.hand < 0 ? it.values.lpArray()[cell * plan.B + leg.slot]
+                                          : it.hands.lpArray()[cell * 2 + leg.hand];
       if (!(c.weight > 0)) continue;
       const double ph = std::atan2((double)c.im, (double)c.re);
-      phase += s > 0 ? ph : -ph;
+      phase += leg.sign > 0 ? ph : -ph;
       inv += 1.0 / c.weight;
     }
     const double W = inv > 0 ? 1.0 / inv : 1.0;
@@ -37,18 +94,14 @@ void CombineBaseline(DelayfitClosedSearch& search, DelayfitStamps& stamps, int s
   APtrArray<AArray<int>*>& paths = search.GetClosed();
   const int n = items.count() > 0 ? items(0).values.count() : 0;
   if (n < 1) return;
-  const int nPaths = paths.count();
   // Signed item indices are checked once, outside the loop.
-  for (int p = 0; p < nPaths; ++p)
-    for (int k = 0; k < paths(p)->count(); ++k) {
-      const int idx = std::abs((*paths(p))(k)) - 1;
-      if (idx < 0 || idx >= items.count() || items(idx).values.count() < n) return;
-    }
+  DelayfitCombinePlan plan;
+  if (!plan.Build(paths, items, n)) return;
   if (out.values.count() < n) return;
-  if (nPaths > 0) found = true;
+  if (paths.count() > 0) found = true;
   auto body = [&](const tbb::blocked_range<int>& r) {
     for (int v = r.begin(); v != r.end(); ++v) {
-      const std::complex<double> c = DelayfitCombineValue(paths, items, v);
+      const std::complex<double> c = DelayfitCombineValue(plan, items, v);
       out.values.lpArray()[v].re = (float)c.real();
       out.values.lpArray()[v].im = (float)c.imag();
     }

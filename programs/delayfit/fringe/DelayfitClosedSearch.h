@@ -3,6 +3,7 @@
 #pragma once
 #include <atomic>
 #include <complex>
+#include <vector>
 
 #include <zid/ABaseClosedSearch.h>
 #include <zid/AUVXAntenns.h>
@@ -27,12 +28,33 @@ private:
 // How the value positions are shared out among the threads.
 enum class DelayfitPartition { Automatic, Affinity };
 
-// After SearchBL for the item's baseline: every value position of out becomes the sum over the paths
-// of W (cos phase, sin phase), phase and W = 1 / sum(1 / weight) over the path's values of weight > 0
-// (W = 1 when none); weights stay. found is set when there is a path.
-// The combined value at position v over the paths (checked indices into items).
-std::complex<double> DelayfitCombineValue(APtrArray<AArray<int>*>& paths, const DelayfitBLVisArray& items, int v);
+// The legs each path takes for each combination. A path of one hand pair takes the pair's value on every
+// baseline. A cross-hand path of more than one baseline closes only through the parallel hands: the
+// baselines before one cross-hand leg take the first hand's parallel product, those after it the second's,
+// and a leg taken in reverse takes the other cross-hand product. A path that cannot close so is left out.
+struct DelayfitCombinePlan {
+  struct Leg {
+    int item;  // index into the stamp
+    int sign;  // +1 forward, -1 reversed
+    int hand;  // -1: combination `slot` of the values; 0/1: the parallel hand R/L
+    int slot;
+  };
+  int B = 1;
+  int paths = 0;
+  std::vector<Leg> legs;
+  std::vector<int> first;  // legs of (combination m, path p): first[m * paths + p] up to the next entry
+  std::vector<char> used;  // whether (m, p) closes
 
+  // 0 when a path names an item outside the stamp or an item has fewer than n values.
+  int Build(APtrArray<AArray<int>*>& closed, const DelayfitBLVisArray& items, int n);
+};
+
+// The combined value at position v: the sum over the plan's paths of W (cos phase, sin phase), phase and
+// W = 1 / sum(1 / weight) over the path's values of weight > 0 (W = 1 when none).
+std::complex<double> DelayfitCombineValue(const DelayfitCombinePlan& plan, const DelayfitBLVisArray& items, int v);
+
+// After SearchBL for the item's baseline: every value position of out becomes its combined value; weights
+// stay. found is set when there is a path.
 void CombineBaseline(DelayfitClosedSearch& search, DelayfitStamps& stamps, int stamp, DelayfitBLVisItem& out,
                      bool& found, DelayfitPartition partition = DelayfitPartition::Automatic);
 

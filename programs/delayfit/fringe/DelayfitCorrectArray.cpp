@@ -14,6 +14,18 @@ DelayfitCorrectItemArray::DelayfitCorrectItemArray(const DelayfitCorrectItemArra
     : AArray<DelayfitCorrectItem>(o), source(o.source), setup(o.setup), reference(o.reference), start(o.start),
       end(o.end), baseline(o.baseline), B(o.B), A(o.A), C(o.C), refFreq(o.refFreq), freqStep(o.freqStep) {}
 
+DelayfitCorrectItemArray::DelayfitCorrectItemArray(const DelayfitCorrectItemArray& o, int b)
+    : DelayfitCorrectItemArray(o.A, b, o.C) {
+  source = o.source;
+  setup = o.setup;
+  reference = o.reference;
+  start = o.start;
+  end = o.end;
+  baseline = o.baseline;
+  if (refFreq.count() == o.refFreq.count()) refFreq = o.refFreq;
+  if (freqStep.count() == o.freqStep.count()) freqStep = o.freqStep;
+}
+
 DelayfitCorrectItemArray* DelayfitCorrectArray::Find(int source, int setup, double time) const {
   for (int i = 0; i < count(); ++i) {
     DelayfitCorrectItemArray* r = (*this)(i);

@@ -9,6 +9,8 @@ class DelayfitCorrectItemArray : public AArray<DelayfitCorrectItem> {
 public:
   DelayfitCorrectItemArray(int A, int B, int C);
   DelayfitCorrectItemArray(const DelayfitCorrectItemArray& o);
+  // The fields of o with B combinations (or hand slots), every item NaN.
+  DelayfitCorrectItemArray(const DelayfitCorrectItemArray& o, int B);
   DelayfitCorrectItemArray& operator=(const DelayfitCorrectItemArray&) = delete;
 
   int Index(int mix, int IF, int antenna) const { return antenna + (mix + IF * B) * C; }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include <tbb/blocked_range.h>
 #include <tbb/info.h>
@@ -52,8 +53,10 @@ void DelayfitMatrixSet::Free() {
 }
 
 void DelayfitMatrixSet::Zero() {
-  for (unsigned m = 0; m < m_Set.rows(); ++m)
-    for (unsigned j = 0; j < m_Set.columns(); ++j) m_Set(m, j)->Zero();
+  const int A = (int)m_Set.columns(), cells = (int)m_Set.rows() * A;
+  tbb::parallel_for(tbb::blocked_range<int>(0, cells, 1), [&](const tbb::blocked_range<int>& r) {
+    for (int i = r.begin(); i != r.end(); ++i) m_Set((unsigned)(i / A), (unsigned)(i % A))->Zero();
+  });
 }
 
 namespace {
@@ -153,45 +156,76 @@ int SearchBaseline(const DelayfitSearchSetup& setup, DelayfitSearchLog& log, Del
   const int IFs = freqs.GetIFs() > 1 ? freqs.GetIFs() : 1, channels = freqs.GetChannels();
   AMatrix<int> counts((unsigned)B, (unsigned)A);
   counts.Zero();
-  AUVXVisibility vis(IFs, channels, B);
   const int R = (int)maps(0, 0).rows(), F = (int)maps(0, 0).columns();
   const double span = end - start, width = fEnd - f0;
-  for (int k = 0; k < item.records.count(); ++k) {
-    double tr = 0;
-    if (!file.ReadRecord(item.records(k), tr, vis)) {
-      log.error = "Error reading the combined visibilities of the interval";
+  // Records are read a block at a time; across the IFs each block is added into the maps in parallel, one map
+  // per body and the records in order, so the sums do not depend on the threads.
+  constexpr int kBlock = 64;
+  const int total = item.records.count();
+  const int blockSize = total < kBlock ? (total > 0 ? total : 1) : kBlock;
+  std::vector<AUVXVisibility> block((size_t)blockSize);
+  std::vector<int> rowOf((size_t)blockSize, -1);
+  for (AUVXVisibility& v : block)
+    if (v.GrowBy(IFs, channels, B) != IFs * channels * B) {
+      log.error = "Not enought memory. Change FFT size or oversanmpling factor.";
       return -1;
     }
-    const int E = span > 0 ? (int)std::lround((setup.timeSize - 1) * (tr - start) / span) : 0;
-    if (E < 0 || E >= setup.timeSize || E >= R) continue;
-    for (int m = 0; m < B; ++m) {
-      if (setup.ifAxis) {
-        for (int i = 0; i < IFs; ++i) {
-          const AUVXComplex& v = vis(0, i, m);
-          if (!(v.weight > 0)) continue;
-          counts(m, 0) += 1;
-          const double fi = freqs.GetStartIFFq(i, setupRow);
-          const int col = width > 0 ? (int)std::lround((fi - f0) * (F - 1) / width) : 0;
-          if (col < 0 || col >= F) {
-            if (log.outsideColumns++ == 0) {
-              char s[160];
-              std::snprintf(s, sizeof s, "ifreq >= map.GetjSize() %.5E %.5E %.5E %d", fi, f0, fEnd, col);
-              log.firstOutside = s;
+  for (int k0 = 0; k0 < total; k0 += blockSize) {
+    const int nb = total - k0 < blockSize ? total - k0 : blockSize;
+    for (int b = 0; b < nb; ++b) {
+      double tr = 0;
+      if (!file.ReadRecord(item.records(k0 + b), tr, block[(size_t)b])) {
+        log.error = "Error reading the combined visibilities of the interval";
+        return -1;
+      }
+      const int E = span > 0 ? (int)std::lround((setup.timeSize - 1) * (tr - start) / span) : 0;
+      rowOf[(size_t)b] = E < 0 || E >= setup.timeSize || E >= R ? -1 : E;
+    }
+    if (setup.ifAxis) {
+      for (int b = 0; b < nb; ++b) {
+        const int E = rowOf[(size_t)b];
+        if (E < 0) continue;
+        AUVXVisibility& vis = block[(size_t)b];
+        for (int m = 0; m < B; ++m)
+          for (int i = 0; i < IFs; ++i) {
+            const AUVXComplex& v = vis(0, i, m);
+            if (!(v.weight > 0)) continue;
+            counts(m, 0) += 1;
+            const double fi = freqs.GetStartIFFq(i, setupRow);
+            const int col = width > 0 ? (int)std::lround((fi - f0) * (F - 1) / width) : 0;
+            if (col < 0 || col >= F) {
+              if (log.outsideColumns++ == 0) {
+                char s[160];
+                std::snprintf(s, sizeof s, "ifreq >= map.GetjSize() %.5E %.5E %.5E %d", fi, f0, fEnd, col);
+                log.firstOutside = s;
+              }
+              continue;
             }
-            continue;
+            maps(m, 0)(E, col) += v.FC();
           }
-          maps(m, 0)(E, col) += v.FC();
-        }
-      } else {
-        for (int j = 0; j < A && j < IFs; ++j)
+      }
+      continue;
+    }
+    const int fill = B * (A < IFs ? A : IFs);
+    tbb::parallel_for(tbb::blocked_range<int>(0, fill, 1), [&](const tbb::blocked_range<int>& r) {
+      for (int x = r.begin(); x != r.end(); ++x) {
+        const int m = x / (A < IFs ? A : IFs), j = x % (A < IFs ? A : IFs);
+        DelayfitMap& map = maps(m, j);
+        int n = 0;
+        for (int b = 0; b < nb; ++b) {
+          const int E = rowOf[(size_t)b];
+          if (E < 0) continue;
+          AUVXVisibility& vis = block[(size_t)b];
           for (int c = 0; c < channels && c < F; ++c) {
             const AUVXComplex& v = vis(c, j, m);
             if (!(v.weight > 0)) continue;
-            counts(m, j) += 1;
-            maps(m, j)(E, c) += v.FC();
+            ++n;
+            map(E, c) += v.FC();
           }
+        }
+        counts(m, j) += n;
       }
-    }
+    });
   }
   if (setup.stop && setup.stop->load()) return 0;
 

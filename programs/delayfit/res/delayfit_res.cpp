@@ -115,7 +115,21 @@ const r::DialogItemDef kTimeItems[] = {
     r::PushButton("Cancel", IDCANCEL, 179, 24, 50, 14),
 };
 
+// "Progress": the step, the reading bar, the stage, source and setup bars, the reference and the time read.
+const r::DialogItemDef kWorkItems[] = {
+    r::LText("", IDC_WORK_STATUS, 7, 6, 246, 10, SS_NOPREFIX),
+    r::Control("", IDC_WORK_READ, "msctls_progress32", PBS_SMOOTH, 7, 18, 246, 12),
+    r::Control("", IDC_WORK_STAGE, "msctls_progress32", PBS_SMOOTH, 7, 34, 72, 11),
+    r::Control("", IDC_WORK_SOURCE, "msctls_progress32", PBS_SMOOTH, 83, 34, 100, 11),
+    r::Control("", IDC_WORK_FREQ, "msctls_progress32", PBS_SMOOTH, 187, 34, 66, 11),
+    r::LText("Ref. telescope: ", kStatic, 7, 51, 56, 10),
+    r::LText("", IDC_WORK_REFERENCE, 63, 49, 30, 12, SS_CENTERIMAGE | SS_NOPREFIX),
+    r::LText("", IDC_WORK_TIME, 99, 51, 154, 10, SS_NOPREFIX),
+    r::PushButton("Cancel", IDCANCEL, 105, 66, 50, 14),
+};
+
 const r::DialogDef kDialogs[] = {
+    {IDD_WORK_DIALOG, "Progress", 0, 0, 260, 86, DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION, kWorkItems},
     {IDD_DELAYFIT_DIALOG, "Delayfit_RL", 0, 0, 407, 296,
      DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, kMainItems, "MS Sans Serif", 8,
      WS_EX_APPWINDOW},

@@ -6,6 +6,7 @@
 #define IDD_DELAYFIT_DIALOG 102
 #define IDR_MAINFRAME 128  // icon
 #define IDD_TIME_DIALOG 130
+#define IDD_WORK_DIALOG 129
 #define IDM_ABOUTBOX 0x0010
 #define IDC_ABOUT_ICON 1100
 
@@ -54,3 +55,12 @@
 #define IDC_MIXED_DRV 1046
 #define IDC_DELAY_ACC 1047
 #define IDC_REFERENCE 1048
+
+// Controls of the work dialog.
+#define IDC_WORK_READ 1005
+#define IDC_WORK_TIME 1007
+#define IDC_WORK_STATUS 1009
+#define IDC_WORK_REFERENCE 1012
+#define IDC_WORK_SOURCE 1013
+#define IDC_WORK_FREQ 1014
+#define IDC_WORK_STAGE 1015

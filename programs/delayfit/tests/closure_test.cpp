@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "delayfit_test_util.h"
+
+namespace closure_test {
 
 using dftest::Fixture;
 
@@ -27,14 +30,14 @@ double arg(const AUVXComplex& c) { return std::atan2((double)c.im, (double)c.re)
 double wrap(double x) { return std::remainder(x, 2 * M_PI); }
 
 // The combined item of a baseline (1-2 by default) at stamp 0.
-DelayfitBLVisItem combine12(Fixture& fx, int maxClosings, int& paths, int a2 = 2) {
+DelayfitBLVisItem combine12(Fixture& fx, int maxClosings, int& paths, int a2 = 2, int a1 = 1) {
   DelayfitBLVisArray& st = *fx.stamps(0);
   DelayfitClosedSearch search(st, maxClosings);
   EXPECT_TRUE(search.CaculateIndexes());
-  ABL bl(1, a2);
+  ABL bl(a1, a2);
   EXPECT_TRUE(search.SearchBL(bl));
   paths = search.GetClosed().count();
-  DelayfitBLVisItem out = st(st.Find(1, a2));
+  DelayfitBLVisItem out = st(st.Find(a1, a2));
   bool found = false;
   CombineBaseline(search, fx.stamps, 0, out, found);
   EXPECT_TRUE(found);
@@ -105,9 +108,13 @@ TEST(CombineBaseline, FlaggedValueAddsNoPhaseAndNoWeight) {
   ASSERT_TRUE(fx.Open(dir.path("f.zid")));
   DelayfitBLVisArray& st = *fx.stamps(0);
   const int pos = 5;
-  AUVXComplex& flagged = st(st.Find(3, 4)).values.lpArray()[pos];
+  // Every product of 3-4 at that cell: the cross-hand value and the parallel hands its paths go through.
+  DelayfitBLVisItem& b34 = st(st.Find(3, 4));
+  AUVXComplex& flagged = b34.values.lpArray()[pos];
   const double phi34 = arg(flagged);
   flagged.weight = -1;
+  const int cell = pos / b34.values.stokes();
+  for (int h = 0; h < 2; ++h) b34.hands.lpArray()[cell * 2 + h].weight = -1;
   int paths = 0;
   const DelayfitBLVisItem out = combine12(fx, 3, paths);
   ASSERT_EQ(paths, 5);
@@ -120,6 +127,42 @@ TEST(CombineBaseline, FlaggedValueAddsNoPhaseAndNoWeight) {
   EXPECT_NEAR(out.values.lpArray()[pos].re, want.real(), 1e-5);
   EXPECT_NEAR(out.values.lpArray()[pos].im, want.imag(), 1e-5);
   (void)phi34;
+}
+
+// With an R-L delay a cross-hand path through another antenna closes only through the parallel hands:
+// RL over 1-3-2 is RR(1-3) + RL(3-2), not RL(1-3) + RL(3-2), which carries the R-L phase of antenna 3.
+TEST(CombineBaseline, CrossHandPathsCloseThroughTheParallelHands) {
+  const struct {
+    const char* name;
+    std::vector<int> stokes;
+    int a1, a2;
+    double amplitude;
+  } cases[] = {
+      {"four products, 1-2", {-1, -2, -3, -4}, 1, 2, 8.0 / 3},
+      {"four products, 2-3, legs taken in reverse", {-1, -2, -3, -4}, 2, 3, 8.0 / 3},
+      {"RL alone, 2-3", {-1, -2, -3}, 2, 3, 8.0 / 3},
+      {"LR alone, 3-4", {-1, -2, -4}, 3, 4, 8.0 / 3},
+      {"no parallel hands: the baseline alone", {-3, -4}, 1, 2, 1.0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    zidsim::TempDir dir;
+    fringesim::Params p = fourAntennas();
+    p.stokes = k.stokes;
+    p.rlDelay = 37 * kNs;
+    ASSERT_TRUE(fringesim::write(dir.path("x.zid"), p));
+    Fixture fx;
+    ASSERT_TRUE(fx.Open(dir.path("x.zid")));
+    int paths = 0;
+    const DelayfitBLVisItem out = combine12(fx, 3, paths, k.a2, k.a1);
+    EXPECT_EQ(paths, 5);
+    const DelayfitBLVisItem& direct = (*fx.stamps(0))(fx.stamps(0)->Find(k.a1, k.a2));
+    for (int v = 0; v < out.values.count(); ++v) {
+      const AUVXComplex& c = out.values.lpArray()[v];
+      EXPECT_NEAR(wrap(arg(c) - arg(direct.values.lpArray()[v])), 0, 1e-5) << v;
+      EXPECT_NEAR(std::hypot(c.re, c.im), k.amplitude, 1e-5) << v;
+    }
+  }
 }
 
 TEST(DelayfitCombineInterval, GlobalWritesBaselinesOfTheReferenceBaselineOnlyWritesAll) {
@@ -160,3 +203,5 @@ TEST(DelayfitCombineInterval, GlobalWritesBaselinesOfTheReferenceBaselineOnlyWri
 }
 
 }  // namespace
+
+}  // namespace closure_test

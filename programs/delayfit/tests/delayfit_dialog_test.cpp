@@ -21,6 +21,8 @@
 #include "fringesim.h"
 #include "res/resource.h"
 
+namespace delayfit_dialog_test {
+
 namespace {
 
 class DelayfitDialogTest : public plat::test::GuiTest {
@@ -61,6 +63,16 @@ protected:
   }
   static bool Enabled(HWND h, int id) { return IsWindowEnabled(GetDlgItem(h, id)) != 0; }
   static int Sel(HWND h, int id) { return (int)SendMessage(GetDlgItem(h, id), CB_GETCURSEL, 0, 0); }
+};
+
+// The main dialog with its runs recorded instead of started.
+class RecordingDlg : public DelayfitDlg {
+public:
+  std::vector<DelayfitRunRequest> m_runs;
+  int RunWork(const DelayfitRunRequest& request) override {
+    m_runs.push_back(request);
+    return IDOK;
+  }
 };
 
 fringesim::Params small(int antennas, int IFs, int channels, int stamps) {
@@ -136,7 +148,7 @@ TEST_F(DelayfitDialogTest, AFileWithoutCrossHandsClosesTheDialog) {
 
 TEST_F(DelayfitDialogTest, RunChecksAndHandsOverTheReference) {
   const std::string path = Write("run.zid", small(5, 2, 8, 8));
-  DelayfitDlg dlg;
+  RecordingDlg dlg;
   Run(dlg, path, [&](HWND h) {
     CComboBox* ref = &dlg.Combo(IDC_REFERENCE);
     ASSERT_EQ(ref->GetCount(), 6);
@@ -170,6 +182,24 @@ TEST_F(DelayfitDialogTest, RunChecksAndHandsOverTheReference) {
     Command(h, IDC_RUN);
     EXPECT_EQ(dlg.m_runs.size(), 3u);
   });
+}
+
+TEST_F(DelayfitDialogTest, RunOpensTheWorkDialogAndTheRunWritesTheGainFile) {
+  const std::string path = Write("work.zid", small(5, 2, 8, 8));
+  DelayfitDlg dlg;
+  bool opened = false;
+  Run(dlg, path, [&](HWND h) {
+    OnNextDialog(IDD_WORK_DIALOG, [&](HWND w) {
+      opened = true;
+      char caption[32] = {0};
+      GetWindowText(w, caption, sizeof caption);
+      EXPECT_STREQ(caption, "Progress");
+    });
+    Command(h, IDC_RUN);
+  });
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(std::filesystem::exists(TempPath("work_g_d.gnd").str()));
+  EXPECT_TRUE(std::filesystem::exists(TempPath("work_info.txt").str()));
 }
 
 TEST_F(DelayfitDialogTest, IntervalDialogDefaultsToTwoMinutesAtMost) {
@@ -238,3 +268,5 @@ TEST(CDelayfitApp, TheArgumentIsTheInput) {
 }
 
 }  // namespace
+
+}  // namespace delayfit_dialog_test

@@ -23,10 +23,10 @@
 
 namespace dftest {
 
-// An open fixture: its file, cross-hand list, frequency table, antennas and stamps.
+// An open fixture: its file, cross-hand and parallel-hand lists, frequency table, antennas and stamps.
 struct Fixture {
   AUVXFile file;
-  AArray<AStokesMix> mixes;
+  AArray<AStokesMix> mixes, hands;
   AUVXFqTbl freqs;
   AUVXAntenns antennas;
   DelayfitStamps stamps;
@@ -35,10 +35,11 @@ struct Fixture {
     if (!file.Open(path.c_str(), 0)) return 0;
     AUVXStokes st(file);
     toListMixRL_LR(st, mixes);
+    toListMixRL(st, hands);
     freqs.Init(file, 1);
     if (std::unique_ptr<AUVXTable> an(file.GetTable("AN")); an) antennas.Init(*an);
     AUVXRead_FqS reader(&file, 1, 1, nullptr);
-    DelayfitTIRead ti(&reader, mixes);
+    DelayfitTIRead ti(&reader, mixes, &hands);
     while (ti.GetTimeInterval()) stamps.Add(ti.TakeArray());
     return stamps.count() > 0;
   }

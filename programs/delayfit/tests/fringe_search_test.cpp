@@ -12,6 +12,8 @@
 #include "DelayfitTlscMapArray.h"
 #include "delayfit_test_util.h"
 
+namespace fringe_search_test {
+
 using dftest::Fixture;
 using dftest::SearchRun;
 
@@ -130,8 +132,10 @@ TEST(SearchInterval, DelaysComeBackWithinTheCell) {
   const SearchCase cases[] = {
       {"37 and -81 ns, oversampling 8", 3, 4, {0, -37 * kNs, 81 * kNs}, 0, 8, 3, 3.1 * kNs},
       {"37 and -81 ns, oversampling 4", 3, 4, {0, -37 * kNs, 81 * kNs}, 0, 4, 3, 3.9 * kNs},
-      // Cross-hand closure paths carry +-D, so the R-L offset is searched on the direct baselines.
-      {"common R-L delay of 37 ns", 5, 4, {0, 12 * kNs, -40 * kNs, 7 * kNs, 25 * kNs}, 37 * kNs, 8, 1, 3.1 * kNs},
+      {"common R-L delay of 37 ns, baselines alone", 5, 4, {0, 12 * kNs, -40 * kNs, 7 * kNs, 25 * kNs}, 37 * kNs, 8,
+       1, 3.1 * kNs},
+      {"common R-L delay of 37 ns, paths of 3", 5, 4, {0, 12 * kNs, -40 * kNs, 7 * kNs, 25 * kNs}, 37 * kNs, 8, 3,
+       3.1 * kNs},
   };
   for (const SearchCase& k : cases) {
     SCOPED_TRACE(k.name);
@@ -194,10 +198,13 @@ TEST(SearchInterval, CrossHandsAgreeForTheAutomaticReference) {
   DelayfitSearchSetup s;
   s.timeSize = 16;
   s.freqOversampling = 8;
-  SearchRun run;
-  dftest::search(fx, dir.path("v.tmp"), s, ref, 1, run);
-  ASSERT_EQ(run.searched, 1);
-  expectCrossHands(fx, p, *run.store(0), ref, 3.1 * kNs);
+  for (int maxClosings : {1, 3}) {
+    SCOPED_TRACE(maxClosings);
+    SearchRun run;
+    dftest::search(fx, dir.path("v" + std::to_string(maxClosings) + ".tmp"), s, ref, maxClosings, run);
+    ASSERT_EQ(run.searched, 1);
+    expectCrossHands(fx, p, *run.store(0), ref, 3.1 * kNs);
+  }
 }
 
 TEST(SearchInterval, QuarterTurnGivesThePhaseSlopeWithTheSignRule) {
@@ -385,3 +392,5 @@ TEST(SearchInterval, StopsAtRandomPoints) {
 }
 
 }  // namespace
+
+}  // namespace fringe_search_test

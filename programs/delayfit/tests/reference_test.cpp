@@ -8,6 +8,8 @@
 #include "DelayfitTlscMapArray.h"
 #include "delayfit_test_util.h"
 
+namespace reference_test {
+
 namespace {
 
 TEST(DelayfitTlscMapArray, BestAntennaPerSourceAndSetup) {
@@ -113,3 +115,5 @@ TEST(Fringesim, ProgramWritesTheObservationItIsAskedFor) {
 }
 
 }  // namespace
+
+}  // namespace reference_test

@@ -7,6 +7,8 @@
 
 #include "delayfit_test_util.h"
 
+namespace vis_file_test {
+
 namespace {
 
 TEST(DelayfitVisFile, LayoutExclusiveCreationAndReopen) {
@@ -67,3 +69,5 @@ TEST(DelayfitVisFile, RefusesLengthsNoRecordHas) {
 }
 
 }  // namespace
+
+}  // namespace vis_file_test

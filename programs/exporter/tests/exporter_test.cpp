@@ -10,6 +10,8 @@
 #include "platcore/paths.h"
 #include "../../../mapworks/tests/zid_sim.h"
 
+namespace exporter_test {
+
 namespace {
 
 class ExporterTest : public plat::test::GuiTest {
@@ -52,3 +54,5 @@ TEST_F(ExporterTest, WithoutAFileTheOpenDialogAsks) {
   EXPECT_TRUE(FileDialogs()[0].open);
   EXPECT_TRUE(Boxes().empty());
 }
+
+}  // namespace exporter_test

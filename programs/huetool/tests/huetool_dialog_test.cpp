@@ -16,6 +16,8 @@
 #include "CHuetoolDlg.h"
 #include "res/resource.h"
 
+namespace huetool_dialog_test {
+
 CHuetoolApp theApp;
 
 namespace {
@@ -284,3 +286,5 @@ TEST_F(HuetoolTest, AboutBox) {
 }
 
 }  // namespace
+
+}  // namespace huetool_dialog_test

@@ -12,6 +12,8 @@
 #include "CHuetoolDlg.h"
 #include "res/resource.h"
 
+namespace marker_strip_test {
+
 namespace {
 
 std::string text(HWND h, int id) {
@@ -208,3 +210,5 @@ TEST_F(MarkerStripTest, DrawsTheCellsAndTheMarkers) {
 }
 
 }  // namespace
+
+}  // namespace marker_strip_test

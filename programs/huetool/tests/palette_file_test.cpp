@@ -14,6 +14,8 @@
 #include "../../../basecore/tests/test_util.h"
 #include "PaletteFile.h"
 
+namespace palette_file_test {
+
 namespace {
 
 std::string golden() { return readAll(std::string(SUITE_TESTDATA) + "/palettes/default.pal"); }
@@ -170,3 +172,5 @@ TEST(PaletteFile, TheScaleRunsBetweenNeighbouringMarkers) {
 }
 
 }  // namespace
+
+}  // namespace palette_file_test

@@ -12,6 +12,8 @@
 #include "platcore/paths.h"
 #include "platcore/registry.h"
 
+namespace importer_test {
+
 namespace {
 
 std::string fixture(const char* name) { return std::string(SUITE_TESTDATA) + "/fits/" + name; }
@@ -80,3 +82,5 @@ TEST(ImporterProgram, RegistersTheFileTypes) {
   EXPECT_NE(text.find("vlbisuite"), std::string::npos) << text;
   std::filesystem::remove_all(dir);
 }
+
+}  // namespace importer_test

@@ -10,14 +10,27 @@
 #include <platcore/uihooks.h>
 #include <platgui/CMenu.h>
 #include <platgui/gdi.h>
+#include <zid/AUVXFile.h>
 
 #include "app/ZorFFAboutDlg.h"
 #include "app/ZorFFUnDocDlg.h"
+#include "dialogs/ZorFFCLNParDlg.h"
+#include "dialogs/ZorFFIMParDlg.h"
+#include "dialogs/ZorFFInvertParDlg.h"
+#include "dialogs/ZorFFNewFileDlg.h"
+#include "dialogs/ZorFFSelfCalParDlg.h"
 #include "project/ZIDOperations.h"
+#include "project/ZorFFMakeParameters.h"
 #include "project/ZorFFParFile.h"
+#include "project/ZorFFParLayout.h"
+#include "project/ZorFFSelfCalPar.h"
 #include "project/ZorFFUVXTimes.h"
 #include "res/resource.h"
-#include "steps/ZorFFModelToZID.h"
+#include "steps/ZorFFGainZID.h"
+#include "views/QefCCYTNParDlg.h"
+#include "views/ZorFFBLTimeDlg.h"
+#include "views/ZorFFCPhDlg.h"
+#include "views/ZorFFTimesDlg.h"
 
 BEGIN_MESSAGE_MAP(ZorFFMainDlg, CDialog)
   ON_COMMAND(ID_FILE_NEW, OnFileNew)
@@ -43,6 +56,7 @@ BEGIN_MESSAGE_MAP(ZorFFMainDlg, CDialog)
   ON_BN_CLICKED(IDC_CLASSIC, OnClassic)
   ON_BN_CLICKED(IDC_UNDOC, OnUndoc)
   ON_WM_TIMER()
+  ON_WM_DRAWITEM()
   ON_WM_INITMENUPOPUP()
   ON_MESSAGE(WM_RUN_END, OnRunEnd)
   ON_MESSAGE(WM_BLOCK_CLICK, OnBlockClick)
@@ -111,6 +125,7 @@ BOOL ZorFFMainDlg::OnInitDialog() {
     bar->ModifyStyleEx(WS_EX_STATICEDGE, 0);
   }
   if (CWnd* spin = GetDlgItem(IDC_SPIN)) spin->SendMessage(UDM_SETRANGE32, 1, 100);
+  m_tree.maps = this;
   if (!m_tree.CreateInPlace(this, IDC_TREE)) AfxMessageBox("err frm");
   else m_tree.SendSelectItem(nullptr);
   m_picture.UpDateControl("", this, IDC_PICTURE, WS_CHILD | WS_VISIBLE);
@@ -273,6 +288,21 @@ void ZorFFMainDlg::MarkBlocks(std::initializer_list<std::pair<int, int>> marks) 
   if (m_picture.GetSafeHwnd()) m_picture.Invalidate(FALSE);
 }
 
+void ZorFFMainDlg::AddConvergence(const CString& line) {
+  OnGui([&] {
+    CWnd* box = GetDlgItem(IDC_CONVERGENCE);
+    if (!box) return;
+    const LRESULT at = box->SendMessage(CB_ADDSTRING, 0, (LPARAM)line.GetString());
+    if (at >= 0) box->SendMessage(CB_SETCURSEL, (WPARAM)at, 0);
+  });
+}
+
+void ZorFFMainDlg::ClearConvergence() {
+  OnGui([&] {
+    if (CWnd* box = GetDlgItem(IDC_CONVERGENCE)) box->SendMessage(CB_RESETCONTENT, 0, 0);
+  });
+}
+
 void ZorFFMainDlg::StageRange(int items) {
   if (m_stageBar.GetSafeHwnd()) m_stageBar.SetRange32(0, items);
 }
@@ -282,33 +312,14 @@ void ZorFFMainDlg::StagePos(int visited) {
 }
 
 int ZorFFMainDlg::LockMaps() {
-  if (m_mapMutex.Lock(kMapWaitMs)) return 1;
+  if (m_mapMutex.Lock(m_mapWaitMs)) return 1;
   SetLine(kStatus, "Map files are busy");
   return 0;
 }
 
-int ZorFFMainDlg::CreateInitialFiles() {
-  ZorFFParFile f;
-  if (!f.Open(parPath, 0)) return 0;
-  RemoveWorkFiles(project, 0);
-  ZorFFUVXTimes times;
-  MarkBlocks({{kInitFile, 1}});
-  const int ok = CreateInitialZID(project, project.InitialZIDName(), times, &m_passBar, (int*)&stop) &&
-                 f.WriteTimes(times);
-  MarkBlocks({{kInitFile, 0}});
-  return ok;
-}
-
-int ZorFFMainDlg::AddMapToZID(const ZorFFWorkItem& w, const AObjArray<ZorFFMapNameItem>& maps, int zeroFirst,
-                              int add) {
-  ZorFFModelUI ui;
-  ui.stop = (int*)&stop;
-  ui.progress = &m_passBar;
-  ui.line = [this](int line, const CString& text) {
-    SetLine(line == ZorFFModelUI::kStokes ? kStokes : line == ZorFFModelUI::kGroup ? kGroup : kStatus, text);
-  };
-  return ModelToZID(project.ModelZIDName(), project.params(w.source).Number(), w.fqId, &maps, 0.0, zeroFirst,
-                    &project.params(w.source).baselines, add, ui);
+void ZorFFMainDlg::ClearAllMarks() {
+  m_picture.SetAllMarks(0);
+  if (m_picture.GetSafeHwnd()) m_picture.Invalidate(FALSE);
 }
 
 UINT ZorFFMainDlg::ProcessThread(LPVOID param) {
@@ -372,7 +383,6 @@ void ZorFFMainDlg::RestartProject() {
   project = m_project;
   BackToBegin(f);
   f.Close();
-  if (CWnd* box = GetDlgItem(IDC_CONVERGENCE)) box->SendMessage(CB_RESETCONTENT, 0, 0);
   UpdateControls();
 }
 
@@ -435,7 +445,31 @@ LRESULT ZorFFMainDlg::OnBlockClick(WPARAM block, LPARAM) {
 
 void ZorFFMainDlg::OnFileNew() {
   if (m_running || m_worker) return;
-  AfxMessageBox("The new-project dialog is not available in this version.");
+  ZorFFProject p = m_project;
+  if (NewParameters(p) == IDOK) MakeNewProject(p);
+}
+
+int ZorFFMainDlg::NewParameters(ZorFFProject& p) {
+  ZorFFNewFileDlg dlg(p, this);
+  const int r = (int)dlg.DoModal();
+  if (r == IDOK) p = dlg.m_project;
+  return r;
+}
+
+int ZorFFMainDlg::MakeNewProject(ZorFFProject& p) {
+  if (m_running || m_worker) return 0;
+  const CString path = p.BasePath() + ".sfp";
+  ZorFFIterCounter c;
+  if (!CreateNewParFile(path, p, c)) return 0;
+  m_project = p;
+  m_parPath = path;
+  RebuildTree();
+  m_picture.SetAllMarks(0);
+  ShowCounter(c);
+  UpdateControls();
+  ClearConvergence();
+  StartProcess(0);
+  return 1;
 }
 
 void ZorFFMainDlg::OnFileOpen() {
@@ -474,15 +508,109 @@ void ZorFFMainDlg::OnInvertPar() { ParameterCommand(ID_INVERT_PAR); }
 void ZorFFMainDlg::OnCleanPar() { ParameterCommand(ID_CLEAN_PAR); }
 void ZorFFMainDlg::OnInitModelPar() { ParameterCommand(ID_INIT_MODEL_PAR); }
 void ZorFFMainDlg::OnSelfCalPar() { ParameterCommand(ID_SELFCAL_PAR); }
-void ZorFFMainDlg::OnGainFile() { ParameterCommand(ID_GAIN_FILE); }
+void ZorFFMainDlg::OnGainFile() { CreateGainFile(); }
+
+void ZorFFMainDlg::CreateGainFile() {
+  if (m_parPath.IsEmpty()) return;
+  CString path = m_project.BasePath() + "_G.zid";
+  if (!fnFileDialog1(path, "Qel files (*.ZID)|*.zid|All files (*.*)|*.*||", "", false, "zid", 0)) return;
+  const CString initial = m_project.InitialZIDName(), corrected = m_project.CorrectedZIDName();
+  if (path == initial || path == corrected) {
+    AfxMessageBox("The gain file cannot replace a work file of the project");
+    return;
+  }
+  ZorFFWriteGainZID(initial, corrected, path, &m_passBar, (int*)&stop);
+  m_passBar.SetPos(0);
+}
 void ZorFFMainDlg::OnClosure() { ParameterCommand(ID_CLOSURE_PHASES); }
 void ZorFFMainDlg::OnDrawCoeff() { ParameterCommand(ID_DRAW_COEFF); }
 void ZorFFMainDlg::OnDrawVsTime() { ParameterCommand(ID_DRAW_VS_TIME); }
 void ZorFFMainDlg::OnTimeTable() { ParameterCommand(ID_TIME_TABLE); }
 
-// The parameter and view dialogs of the later steps: the command opens the parameter file and shows nothing yet.
-void ZorFFMainDlg::ParameterCommand(UINT) {
+// The parameter and view commands over the open parameter file; those not built yet show a note.
+void ZorFFMainDlg::ParameterCommand(UINT id) {
   ZorFFParFile f;
   if (m_parPath.IsEmpty() || !f.Open(m_parPath, 0)) return;
-  m_lines[kStatus].SetTextStr("This dialog is not available in this version.", 1);
+  if (id == ID_TIME_TABLE) {
+    ShowTimeTable(f);
+  } else if (id == ID_CLEAN_PAR) {
+    ZorFFCLNParDlg dlg(f, m_project, this);
+    dlg.DoModal();
+  } else if (id == ID_INVERT_PAR) {
+    InvertParameters(f);
+  } else if (id == ID_INIT_MODEL_PAR) {
+    ZorFFIMParDlg dlg(f, m_project, this);
+    dlg.DoModal();
+  } else if (id == ID_CLOSURE_PHASES) {
+    ZorFFCPhDlg dlg(f, m_project, this);
+    dlg.DoModal();
+  } else if (id == ID_DRAW_VS_TIME) {
+    ZorFFBLTimeDlg dlg(f, m_project, this);
+    dlg.DoModal();
+  } else if (id == ID_DRAW_COEFF) {
+    // Only a table that opens and whose header reads.
+    ZorFFYTNFile table(m_project.GainTableName(), 0);
+    if (!table.IsGood()) return;
+    QefCCYTNParDlg dlg(table, m_project, this);
+    dlg.DoModal();
+  } else if (id == ID_SELFCAL_PAR) {
+    // The switches go back whichever button closed the dialog.
+    ZorFFSelfCalPar sc;
+    if (f.SeekSection(sfp::kSelfCal)) sc.Load(f);
+    ZorFFSelfCalParDlg dlg(f, m_project, this);
+    dlg.SetSwitches(sc);
+    dlg.DoModal();
+    const ZorFFSelfCalPar back = dlg.Switches();
+    if (!f.SeekSection(sfp::kSelfCal) || !back.Store(f))
+      m_lines[kStatus].SetTextStr("The self-calibration parameters were not written", 1);
+  } else {
+    m_lines[kStatus].SetTextStr("This dialog is not available in this version.", 1);
+  }
+}
+
+void ZorFFMainDlg::InvertParameters(ZorFFParFile& f) {
+  AUVXFile zid;
+  if (!zid.Open(m_project.zidPath, 0)) {
+    AfxMessageBox("Can`t open ZID-File: " + m_project.zidPath);
+    return;
+  }
+  std::vector<ZorFFMakeParameters> records;
+  for (int s = 0, k = 0; s < m_project.params.count(); ++s) {
+    if (!m_project.params(s).selected) continue;
+    ZorFFMakeParameters p;
+    if (!f.SeekRecord(sfp::kMake, k++) || !p.Load(f)) return;
+    p.Setup(zid, m_project.params(s).Number());
+    records.push_back(p);
+  }
+  if (records.empty()) return;
+  ZorFFInvertParDlg sheet(&zid, this);
+  sheet.SetParameters(records);
+  if (sheet.DoModal() != IDOK) return;
+  for (int k = 0; k < (int)records.size(); ++k)
+    if (!f.SeekRecord(sfp::kMake, k) || !records[k].Store(f)) {
+      m_lines[kStatus].SetTextStr("The invert parameters were not written", 1);
+      return;
+    }
+}
+
+void ZorFFMainDlg::ShowTimeTable(ZorFFParFile& f) {
+  ZorFFTimesDlg dlg(this);
+  if (!f.ReadTimes(dlg.times)) m_lines[kStatus].SetTextStr("The times list of the parameter file does not read", 1);
+  dlg.DoModal();
+}
+
+// The "Undocumented" button: a small raised button face with three dots, sunken while pressed.
+void ZorFFMainDlg::OnDrawItem(int id, LPDRAWITEMSTRUCT dis) {
+  if (id != IDC_UNDOC || !dis) {
+    CDialog::OnDrawItem(id, dis);
+    return;
+  }
+  CDC* dc = CDC::FromHandle(dis->hDC);
+  CRect r(dis->rcItem);
+  const bool pressed = (dis->itemState & ODS_SELECTED) != 0;
+  dc->FillSolidRect(&r, ::GetSysColor(COLOR_BTNFACE));
+  dc->DrawEdge(&r, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+  const COLORREF dot = ::GetSysColor((dis->itemState & ODS_DISABLED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
+  const int cx = (r.left + r.right) / 2 + (pressed ? 1 : 0), cy = (r.top + r.bottom) / 2 + (pressed ? 1 : 0);
+  for (int k = -1; k <= 1; ++k) dc->FillSolidRect(cx - 1, cy + 5 * k - 1, 2, 2, dot);
 }

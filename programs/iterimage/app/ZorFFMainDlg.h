@@ -24,7 +24,7 @@ public:
   static constexpr UINT kGuiCall = WM_USER + 310;
   // The named mutex of the map files, shared by every copy of the program; waits on it are bounded.
   static constexpr const char* kMapMutexName = "iterimage-maps";
-  static constexpr DWORD kMapWaitMs = 60000;
+  static constexpr DWORD kMapWaitMs = 30000;
 
   explicit ZorFFMainDlg(CWnd* parent = nullptr);
   ~ZorFFMainDlg() override;
@@ -38,8 +38,13 @@ public:
   int StartProcess(int mode);
   int IsRunning() const { return m_running; }
   // Locks the map files for a step; 0 (status "Map files are busy") after the bounded wait.
-  int LockMaps();
-  void UnlockMaps() { m_mapMutex.Unlock(); }
+  int LockMaps() override;
+  void UnlockMaps() override { m_mapMutex.Unlock(); }
+  void AddConvergence(const CString& line) override;
+  void ClearConvergence() override;
+  // Makes the parameter file of a new project (its base path and ".sfp") and makes it the dialog's, then starts
+  // the run that makes its initial files. 0 when the file was not made: the dialog keeps its project.
+  int MakeNewProject(ZorFFProject& project);
 
   // The profile: the comparison and classic flags and the parameter file.
   void ReadProfile();
@@ -56,6 +61,7 @@ public:
   ZorFFPicWnd m_picture;
   ZorFFTreeWorkFrm m_tree;
   CString m_webAddress;  // an empty setting: no outside address is built in
+  DWORD m_mapWaitMs = kMapWaitMs;
 
   BOOL DestroyWindow() override;
   void MarkBlocks(std::initializer_list<std::pair<int, int>> marks) override;
@@ -78,13 +84,22 @@ protected:
   CWnd* StatusWindow() override { return &m_lines[kStatus]; }
   CProgressCtrl* PassBar() override { return &m_passBar; }
   void RefreshSelection() override;
-  int CreateInitialFiles() override;
-  int AddMapToZID(const ZorFFWorkItem& w, const AObjArray<ZorFFMapNameItem>& maps, int zeroFirst, int add) override;
+  int CompareFlag() override { return m_compare; }
+  void ClearAllMarks() override;
 
   // A parameter or view command of the menu (and of a double-click on a block).
   virtual void ParameterCommand(UINT id);
+  // The new-parameters dialog over a copy of the dialog's project; IDOK when a new project was chosen.
+  virtual int NewParameters(ZorFFProject& project);
+  // "Create GAIN file...": the ratio of the initial work file to the corrected file in a chosen ZID file.
+  void CreateGainFile();
+  // "Time table...": the times list of the open parameter file in the "Times" dialog.
+  void ShowTimeTable(ZorFFParFile& file);
+  // "Invert parameters...": the make-map records of the selected sources, set up for the input file, edited in
+  // one sheet and written back after OK.
+  void InvertParameters(ZorFFParFile& file);
   // Runs fn on the dialog's thread (at once when called there).
-  void OnGui(const std::function<void()>& fn);
+  void OnGui(const std::function<void()>& fn) override;
   void RebuildTree();
   void EndOfRun();
   void RestartProject();
@@ -112,6 +127,7 @@ protected:
   afx_msg void OnDrawVsTime();
   afx_msg void OnTimeTable();
   afx_msg void OnTimer(UINT_PTR id);
+  afx_msg void OnDrawItem(int id, LPDRAWITEMSTRUCT dis);
   afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
   afx_msg LRESULT OnRunEnd(WPARAM, LPARAM);
   afx_msg LRESULT OnBlockClick(WPARAM, LPARAM);

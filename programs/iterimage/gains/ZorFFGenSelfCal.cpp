@@ -1,11 +1,14 @@
 #include "gains/ZorFFGenSelfCal.h"
 
+#include <cmath>
+
 #include <platcore/CString.h>
 #include <platcore/threads.h>
 #include <windows/AInfoTextWnd.h>
 #include <zid/ZIDTransform.h>
 
 #include "gains/ZorFFIntervalData.h"
+#include "steps/ZorFFGainInitParFile.h"
 #include "run/ZorFFRunNotes.h"
 
 ZorFFGenSelfCal::ZorFFGenSelfCal(ZorFFIntervalData* d, AInfoTextWnd* t, int item, int* s)
@@ -16,6 +19,24 @@ ZorFFGenSelfCal::ZorFFGenSelfCal(ZorFFIntervalData* d, AInfoTextWnd* t, int item
   nAnt = data->antennas.count();
   nTimes = data->times.count();
   nFreqs = data->freqs.count();
+}
+
+void ZorFFGenSelfCal::Init() {
+  GenSelfCal::Init();
+  if (!initFile || !data) return;
+  ZorFFGainInitParFile::Block block;
+  if (!initFile->ReadBlock(workItem, block)) return;
+  for (int k = 0; k < nAnt && k < data->antennas.count(); ++k) {
+    const int a = data->antennas(k);
+    if (a < 0 || a >= ZorFFGainInitParFile::kAntennas) continue;
+    for (int j = 0; j < nTerms; ++j) {
+      if (!TermOn(j)) continue;
+      const double re = block[a].c[j][0], im = block[a].c[j][1];
+      if (!std::isfinite(re) || !std::isfinite(im)) continue;
+      params(termOffset(j) + k) = re;
+      params(termOffset(j) + P + k) = im;
+    }
+  }
 }
 
 int ZorFFGenSelfCal::OnIteration(int iteration, double misfit, double) {

@@ -7,6 +7,7 @@
 #include <selfcal/GenSelfCal.h>
 
 class AInfoTextWnd;
+class ZorFFGainInitParFile;
 class ZorFFIntervalData;
 
 class ZorFFGenSelfCal : public GenSelfCal {
@@ -14,6 +15,9 @@ public:
   // Takes the data set's times, frequencies and antenna count; the caller sets the spans and quadratic.
   ZorFFGenSelfCal(ZorFFIntervalData* data, AInfoTextWnd* text, int workItem, int* stop);
 
+  // The base's start, then the enabled terms of every antenna from the work item's block of the gain start file
+  // (when one is attached and its block reads).
+  void Init() override;
   // 0 when the stop flag is raised; shows "iteration -> misfit" at most every 400 ms.
   int OnIteration(int iteration, double misfit, double previous) override;
   // Once per run while a run goes on.
@@ -26,5 +30,6 @@ public:
   ZorFFIntervalData* data;
   int* stop;
   int32_t lastTick = -1;
+  ZorFFGainInitParFile* initFile = nullptr;
   int32_t workItem;
 };

@@ -4,6 +4,8 @@
 
 #include <foundation/FilePath.h>
 #include <platcore/uihooks.h>
+#include <windows/AProgressCtrl.h>
+#include <foundation/AFile.h>
 
 #include "project/ZIDOperations.h"
 #include "project/ZorFFCleanPar.h"
@@ -12,6 +14,7 @@
 #include "project/ZorFFParLayout.h"
 #include "project/ZorFFSelfCalPar.h"
 #include "run/ZorFFRunNotes.h"
+#include "steps/ZorFFGainInitParFile.h"
 
 CString ZorFFRun::BackupName(const CString& parPath, int k) {
   std::string p = parPath.GetString();
@@ -197,14 +200,6 @@ int ZorFFRun::Unavailable(const char* text) {
   return 0;
 }
 
-int ZorFFRun::CleanItem(const ZorFFWorkItem&, ZorFFCleanPar&, const ZorFFSelfCalPar&, int, int) {
-  return Unavailable("The CLEAN step is not available");
-}
-
-int ZorFFRun::AddMapToZID(const ZorFFWorkItem&, const AObjArray<ZorFFMapNameItem>&, int, int) {
-  return Unavailable("The model step is not available");
-}
-
 int ZorFFRun::CopyCorrectedToResidual() {
   return CopyZIDFile(project.CorrectedZIDName(), project.ResidualZIDName(), nullptr, (int*)&stop, 1);
 }
@@ -214,10 +209,16 @@ int ZorFFRun::SubtractModel() {
 }
 
 int ZorFFRun::BackToBegin(ZorFFParFile& file) {
-  ZorFFIterCounter c;
-  if (!file.ReadCounter(c)) return 0;
-  RemoveWorkFiles(project, 1);
-  for (int k = 0; k <= c.runUpTo + 1; ++k) std::remove(BackupName(parPath, k).GetString());
+  {
+    // The initial work file stays; every other work file goes.
+    AFile initial;
+    if (!initial.Open(project.InitialZIDName().GetString(), 0x8000) && IsFileExists(project.InitialZIDName()))
+      AfxMessageBox("BackToBegin");
+    RemoveWorkFiles(project, 1);
+  }
+  ZorFFGainInitParFile start;
+  start.Create(project.SelfCalLogName(), project.CountWorkItems());
+  start.Close();
   const int works = project.CountWorkItems();
   for (int k = 0; k < works; ++k) {
     ZorFFCleanPar cp;
@@ -225,8 +226,18 @@ int ZorFFRun::BackToBegin(ZorFFParFile& file) {
     cp.boxes = ATrackerArrayInAxis();
     if (!file.SeekRecord(sfp::kClean, k) || !cp.Store(file)) return 0;
   }
+  ZorFFIterCounter c;
+  if (!file.ReadCounter(c)) return 0;
+  for (int k = 0; k <= c.runUpTo + 1; ++k) std::remove(BackupName(parPath, k).GetString());
+  StagePos(0);
+  if (CProgressCtrl* bar = PassBar()) bar->SetPos(0);
+  ClearItemLines();
+  SetLine(kStatus, CString());
+  SetLine(kStage, CString());
   c.iteration = 0;
   if (!file.WriteCounter(c)) return 0;
   ShowCounter(c);
+  ClearConvergence();
+  ClearAllMarks();
   return 1;
 }

@@ -191,6 +191,7 @@ int ModelToZID(const CString& path, int source, int freqId, const AObjArray<ZorF
           AfxMessageBox(CString("(AddMapToZID)\nNo positive CLEAN components. Self-calibration is over"));
           return 0;
         }
+        const AMapCompsItem* list = comps.lpArray();
         const size_t grain = (size_t)std::max(50, (n + threads() - 1) / threads());
         tbb::parallel_for(tbb::blocked_range<int>(0, n, grain), [&](const tbb::blocked_range<int>& r) {
           for (int j = r.begin(); j < r.end(); ++j) {
@@ -198,7 +199,9 @@ int ModelToZID(const CString& path, int source, int freqId, const AObjArray<ZorF
               halted = true;
               return;
             }
-            apply(buffer[(size_t)j], [&](double u, double v) { return comps.GetVis(u, v); });
+            // Parallel over the records already: each record's sum runs serially.
+            apply(buffer[(size_t)j],
+                  [&](double u, double v) { return SumMapComps(list, 0, (size_t)comps.count(), u, v); });
           }
         });
       }

@@ -10,7 +10,9 @@
 #include "project/ZorFFParFile.h"
 #include "project/ZorFFParLayout.h"
 
+#include "run/ZorFFRun.h"
 #include "run/ZorFFWorkWalk.h"
+#include "views/ZorFFMapViewDlg.h"
 #include "views/ZorFFTextViewDlg.h"
 
 BEGIN_MESSAGE_MAP(ZorFFTreeWorkFrm, ATreeWorkFrame)
@@ -24,6 +26,11 @@ CString ZorFFTree::GetTopNodeName(int id) {
   if (std::abs(id) == 1) return "Maps";
   if (std::abs(id) == 2) return "Other";
   return ATree::GetTopNodeName(id);
+}
+
+void ZorFFTree::Place(ZorFFTreeItem* item, CTreeCtrl* ctrl) {
+  // An entry whose path the tree holds already (two sources of one name) is not kept.
+  if (AddItem(item, ctrl, 0) != item) delete item;
 }
 
 void ZorFFTree::Fill(const ZorFFProject& project, CTreeCtrl* ctrl) {
@@ -41,7 +48,7 @@ void ZorFFTree::Fill(const ZorFFProject& project, CTreeCtrl* ctrl) {
       item->path = project.MapName(w.source, w.stokes, w.fq, w.group, kind);
       item->treePath = name + "^" + project.params.mixes(w.stokes).asShortString() + where + "^" +
                        ZorFFProject::MapKindTitle(kind);
-      AddItem(item, ctrl, 0);
+      Place(item, ctrl);
     }
     return 1;
   });
@@ -60,7 +67,7 @@ void ZorFFTree::Fill(const ZorFFProject& project, CTreeCtrl* ctrl) {
     item->topNode = 2;
     item->path = o.path;
     item->treePath = o.title;
-    AddItem(item, ctrl, 0);
+    Place(item, ctrl);
   }
 }
 
@@ -105,8 +112,13 @@ void ZorFFTreeWorkFrm::SendSelectItem(ATreeItem* item) {
   }
 }
 
-// The map view comes with the map windows of a later step.
-void ZorFFTreeWorkFrm::OnViewMap() {}
+void ZorFFTreeWorkFrm::OnViewMap() { ViewMap(selected); }
+
+void ZorFFTreeWorkFrm::ViewMap(ATreeItem* item) {
+  if (!item || item->ItemType() != ZorFFTreeItem::kMapFile || item->path.IsEmpty()) return;
+  ZorFFMapViewDlg dlg(item->GetPresentStr(), item->path, GetParent(), maps);
+  dlg.DoModal();
+}
 
 void ZorFFTreeWorkFrm::OnViewTextFile() {
   if (!selected || selected->path.IsEmpty()) return;
@@ -157,7 +169,10 @@ int ZorFFTreeWorkFrm::SaveMapAs(ATreeItem* item) {
     AfxMessageBox("Path too long for the model record");
     return 0;
   }
-  if (!fCopy(map->path, chosen, nullptr, nullptr)) return 0;
+  {
+    ZorFFMapsLock lock(maps);
+    if (!lock.Locked() || !fCopy(map->path, chosen, nullptr, nullptr)) return 0;
+  }
   rec.SetPath(chosen);
   return f.SeekRecord(sfp::kInitModel, map->record) && rec.Store(f);
 }

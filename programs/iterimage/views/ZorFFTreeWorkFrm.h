@@ -8,6 +8,8 @@
 
 #include "project/ZorFFProject.h"
 
+class ZorFFRun;
+
 class ZorFFTreeItem : public ATreeItem {
 public:
   enum { kMapFile = 1, kOtherFile = 2, kTextFile = 3 };
@@ -27,6 +29,9 @@ public:
   ATreeItem* GetNewItem(int kind) override { return new ZorFFTreeItem((uint32_t)kind); }
   // Empties the tree and the control, then adds the eight maps of every work item and the six other files.
   void Fill(const ZorFFProject& project, CTreeCtrl* ctrl);
+
+private:
+  void Place(ZorFFTreeItem* item, CTreeCtrl* ctrl);
 };
 
 class ZorFFTreeWorkFrm : public ATreeWorkFrame {
@@ -46,6 +51,8 @@ public:
   // item's initial-model file, its kind kept. A path longer than the record's 127 characters is refused with
   // "Path too long for the model record". 1 when saved.
   int SaveMapAs(ATreeItem* item);
+  // Shows a map item's file in the map view.
+  void ViewMap(ATreeItem* item);
 
   ZorFFTree tree;
   ASplitterWnd splitter;
@@ -54,6 +61,8 @@ public:
   ATreeItem* selected = nullptr;
   AToolBar workBar;
   int hasWorkBar = 0;
+  // The run whose map files the view and the copy lock while they read (none: no lock).
+  ZorFFRun* maps = nullptr;
 
 protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);

@@ -16,6 +16,8 @@
 #include "joiner_test_util.h"
 #include "res/resource.h"
 
+namespace joiner_dialog_test {
+
 CJoinerApp theApp;
 
 namespace {
@@ -191,3 +193,5 @@ TEST_F(JoinerDialogTest, BreakLeavesNoOutputAndTheDialogIdle) {
 }
 
 }  // namespace
+
+}  // namespace joiner_dialog_test

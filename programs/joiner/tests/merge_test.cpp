@@ -17,6 +17,8 @@
 #include "MergeZIDFiles.h"
 #include "joiner_test_util.h"
 
+namespace merge_test {
+
 using namespace jtest;
 
 namespace {
@@ -415,3 +417,5 @@ TEST(Merge, ForeignFilesMergeOrAreRefusedWhole) {
     }
   }
 }
+
+}  // namespace merge_test

@@ -11,6 +11,8 @@
 #include "MapconvConvert.h"
 #include "mapconv_test_util.h"
 
+namespace aips_uv_test {
+
 using namespace mapconvtest;
 
 namespace {
@@ -185,3 +187,5 @@ TEST(AipsUvHelpers, BitpixAndColumnRename) {
 }
 
 }  // namespace
+
+}  // namespace aips_uv_test

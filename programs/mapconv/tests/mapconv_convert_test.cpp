@@ -14,6 +14,8 @@
 #include "MapconvConvert.h"
 #include "mapconv_test_util.h"
 
+namespace mapconv_convert_test {
+
 using namespace mapconvtest;
 
 namespace {
@@ -291,3 +293,5 @@ TEST_F(MapconvConvertTest, CancelLeavesTheOutputAsItWas) {
 }
 
 }  // namespace
+
+}  // namespace mapconv_convert_test

@@ -13,6 +13,8 @@
 #include "mapconv_test_util.h"
 #include "res/resource.h"
 
+namespace mapconv_dialog_test {
+
 namespace {
 
 std::string text(HWND dlg, int id) {
@@ -241,3 +243,5 @@ TEST_F(MapconvDialogTest, CanselDuringAConversionKeepsTheOldOutput) {
 }
 
 }  // namespace
+
+}  // namespace mapconv_dialog_test

@@ -11,6 +11,8 @@
 #include "platcore/paths.h"
 #include "zid_sim.h"
 
+namespace peekfile_test {
+
 namespace {
 
 std::string slurp(const std::string& path) {
@@ -110,3 +112,5 @@ TEST(PeekfileProgram, RegistersTheFileTypes) {
   EXPECT_NE(reg.find("zidfile.png,3"), std::string::npos) << reg;
   std::filesystem::remove_all(dir);
 }
+
+}  // namespace peekfile_test

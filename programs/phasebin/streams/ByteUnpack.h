@@ -12,7 +12,9 @@
 #include "streams/LevelTables.h"
 #include "streams/StreamCore.h"
 
-#if defined(__x86_64__)
+// STREAMS_TABLE_ONLY leaves the vector paths out (the fuzz build of the track unpackers, whose hundreds of
+// vector instantiations take the instrumenting compiler many minutes).
+#if defined(__x86_64__) && !defined(STREAMS_TABLE_ONLY)
 #include <immintrin.h>
 #define STREAMS_VECTOR 1
 #define STREAMS_AVX2 __attribute__((target("avx2")))
@@ -416,6 +418,24 @@ constexpr bool bytesByArithmetic() {
   }
 }
 
+// Bytes ahead of the reading that the byte-per-sample loops ask the memory for: they read
+// payload faster than the processor's own prefetching brings it in.
+constexpr int kAhead = 2048;
+
+// Runs block(k) for the sixteen-byte blocks k < count from p, four at a time with one prefetch.
+template <class F>
+__attribute__((always_inline)) inline void sixteenByteBlocks(const uint8_t* p, int64_t count, F&& block) {
+  int64_t k = 0;
+  for (; k + 4 <= count; k += 4) {
+    _mm_prefetch((const char*)p + 16 * k + kAhead, _MM_HINT_T0);
+    block(k);
+    block(k + 1);
+    block(k + 2);
+    block(k + 3);
+  }
+  for (; k < count; ++k) block(k);
+}
+
 __attribute__((always_inline)) inline void storeLevels(float* to, __m128i codes, __m128 step, __m128 first) {
   _mm_storeu_ps(to, _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(codes), step), first));
 }
@@ -447,25 +467,27 @@ template <ByteLayout L>
 int64_t sse2HalfSteps(const uint8_t* p, int64_t n, float* const* out, int64_t o) {
   constexpr int per = 16 / L.nout;  // steps in sixteen bytes
   const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), low9 = _mm_set1_epi16(0x1FF);
-  int64_t done = 0;
-  for (; done + per <= n; done += per, p += 16, o += per) {
-    const __m128i v = _mm_loadu_si128((const __m128i*)p);
+  float* oc[L.nout];
+  for (int c = 0; c < L.nout; ++c) oc[c] = out[c] + o;
+  sixteenByteBlocks(p, n / per, [&](int64_t k) __attribute__((always_inline)) {
+    const __m128i v = _mm_loadu_si128((const __m128i*)(p + 16 * k));
+    const int64_t at = per * k;
     if constexpr (L.nout == 1) {
       const __m128i lo = _mm_unpacklo_epi8(v, zero), hi = _mm_unpackhi_epi8(v, zero);
-      storeHalfSteps(out[0] + o, _mm_or_si128(_mm_add_epi16(lo, lo), one));
-      storeHalfSteps(out[0] + o + 8, _mm_or_si128(_mm_add_epi16(hi, hi), one));
+      storeHalfSteps(oc[0] + at, _mm_or_si128(_mm_add_epi16(lo, lo), one));
+      storeHalfSteps(oc[0] + at + 8, _mm_or_si128(_mm_add_epi16(hi, hi), one));
     } else if constexpr (L.nout == 2) {
-      storeHalfSteps(out[0] + o, _mm_and_si128(_mm_or_si128(_mm_slli_epi16(v, 1), one), low9));
-      storeHalfSteps(out[1] + o, _mm_or_si128(_mm_srli_epi16(v, 7), one));
+      storeHalfSteps(oc[0] + at, _mm_and_si128(_mm_or_si128(_mm_slli_epi16(v, 1), one), low9));
+      storeHalfSteps(oc[1] + at, _mm_or_si128(_mm_srli_epi16(v, 7), one));
     } else {
       const __m128i mask = _mm_set1_epi32(0x1FE);
-      storeHalfSteps32(out[0] + o, _mm_and_si128(_mm_slli_epi32(v, 1), mask));
-      storeHalfSteps32(out[1] + o, _mm_and_si128(_mm_srli_epi32(v, 7), mask));
-      storeHalfSteps32(out[2] + o, _mm_and_si128(_mm_srli_epi32(v, 15), mask));
-      storeHalfSteps32(out[3] + o, _mm_and_si128(_mm_srli_epi32(v, 23), mask));
+      storeHalfSteps32(oc[0] + at, _mm_and_si128(_mm_slli_epi32(v, 1), mask));
+      storeHalfSteps32(oc[1] + at, _mm_and_si128(_mm_srli_epi32(v, 7), mask));
+      storeHalfSteps32(oc[2] + at, _mm_and_si128(_mm_srli_epi32(v, 15), mask));
+      storeHalfSteps32(oc[3] + at, _mm_and_si128(_mm_srli_epi32(v, 23), mask));
     }
-  }
-  return done;
+  });
+  return n / per * per;
 }
 
 template <ByteLayout L, const LevelTable& T>
@@ -474,30 +496,32 @@ int64_t sse2Bytes(const uint8_t* p, int64_t n, float* const* out, int64_t o) {
   constexpr int per = 16 / L.nout;  // steps in sixteen bytes
   const __m128 step = _mm_set1_ps(T.v[1] - T.v[0]), first = _mm_set1_ps(T.v[0]);
   const __m128i zero = _mm_setzero_si128();
-  int64_t done = 0;
-  for (; done + per <= n; done += per, p += 16, o += per) {
-    const __m128i v = _mm_loadu_si128((const __m128i*)p);
+  float* oc[L.nout];
+  for (int c = 0; c < L.nout; ++c) oc[c] = out[c] + o;
+  sixteenByteBlocks(p, n / per, [&](int64_t k) __attribute__((always_inline)) {
+    const __m128i v = _mm_loadu_si128((const __m128i*)(p + 16 * k));
+    const int64_t at = per * k;
     if constexpr (L.nout == 1) {
       const __m128i lo = _mm_unpacklo_epi8(v, zero), hi = _mm_unpackhi_epi8(v, zero);
-      storeLevels(out[0] + o, _mm_unpacklo_epi16(lo, zero), step, first);
-      storeLevels(out[0] + o + 4, _mm_unpackhi_epi16(lo, zero), step, first);
-      storeLevels(out[0] + o + 8, _mm_unpacklo_epi16(hi, zero), step, first);
-      storeLevels(out[0] + o + 12, _mm_unpackhi_epi16(hi, zero), step, first);
+      storeLevels(oc[0] + at, _mm_unpacklo_epi16(lo, zero), step, first);
+      storeLevels(oc[0] + at + 4, _mm_unpackhi_epi16(lo, zero), step, first);
+      storeLevels(oc[0] + at + 8, _mm_unpacklo_epi16(hi, zero), step, first);
+      storeLevels(oc[0] + at + 12, _mm_unpackhi_epi16(hi, zero), step, first);
     } else if constexpr (L.nout == 2) {
       const __m128i even = _mm_and_si128(v, _mm_set1_epi16(0xFF)), odd = _mm_srli_epi16(v, 8);
-      storeLevels(out[0] + o, _mm_unpacklo_epi16(even, zero), step, first);
-      storeLevels(out[0] + o + 4, _mm_unpackhi_epi16(even, zero), step, first);
-      storeLevels(out[1] + o, _mm_unpacklo_epi16(odd, zero), step, first);
-      storeLevels(out[1] + o + 4, _mm_unpackhi_epi16(odd, zero), step, first);
+      storeLevels(oc[0] + at, _mm_unpacklo_epi16(even, zero), step, first);
+      storeLevels(oc[0] + at + 4, _mm_unpackhi_epi16(even, zero), step, first);
+      storeLevels(oc[1] + at, _mm_unpacklo_epi16(odd, zero), step, first);
+      storeLevels(oc[1] + at + 4, _mm_unpackhi_epi16(odd, zero), step, first);
     } else {
       const __m128i mask = _mm_set1_epi32(0xFF);
-      storeLevels(out[0] + o, _mm_and_si128(v, mask), step, first);
-      storeLevels(out[1] + o, _mm_and_si128(_mm_srli_epi32(v, 8), mask), step, first);
-      storeLevels(out[2] + o, _mm_and_si128(_mm_srli_epi32(v, 16), mask), step, first);
-      storeLevels(out[3] + o, _mm_srli_epi32(v, 24), step, first);
+      storeLevels(oc[0] + at, _mm_and_si128(v, mask), step, first);
+      storeLevels(oc[1] + at, _mm_and_si128(_mm_srli_epi32(v, 8), mask), step, first);
+      storeLevels(oc[2] + at, _mm_and_si128(_mm_srli_epi32(v, 16), mask), step, first);
+      storeLevels(oc[3] + at, _mm_srli_epi32(v, 24), step, first);
     }
-  }
-  return done;
+  });
+  return n / per * per;
 }
 
 // 2-bit codes of four channels, an instant a byte: the bits of sixteen bytes are moved so that
@@ -535,6 +559,184 @@ int64_t sse2FourInstants(const uint8_t* p, int64_t n, float* const* out, int64_t
   return done;
 }
 
+// Bit planes: sixteen steps of B bytes, one after another, are turned into one vector per byte
+// of the step (byte k of every step, in step order). For each code bit a channel takes from a
+// step, that byte vector is shifted to bring the bit to the top of each byte; interleaving these
+// gives vectors whose byte i holds the i-th code bit of the channel's samples in output order at
+// its top, pmovmskb gathers them, and each byte of the result picks 8 one-bit or 4 two-bit levels
+// from a 256-entry table.
+struct PlaneLayout {
+  int nbit = 1;
+  int nchan = 1;
+  int q = 1;        // samples of a channel in one step
+  int bytes = 1;    // of a step
+  int lo[64] = {};  // lowest code bit of sample k of channel c: lo[c * q + k]
+  int hi[64] = {};  // the other bit of a two-bit code
+};
+
+constexpr bool planesFit(const PlaneLayout& P) {
+  if (P.nbit < 1 || P.nbit > 2 || !(P.q == 1 || P.q == 2 || P.q == 4)) return false;
+  if (!(P.bytes == 1 || P.bytes == 2 || P.bytes == 4 || P.bytes == 8) || P.nchan * P.q > 64) return false;
+  for (int n = 0; n < P.nchan * P.q; ++n)
+    if (P.lo[n] < 0 || P.lo[n] >= 8 * P.bytes || (P.nbit == 2 && (P.hi[n] < 0 || P.hi[n] >= 8 * P.bytes)))
+      return false;
+  return true;
+}
+
+// Code bits a step gives a channel; code bit u of a step's bits of channel c, in output order.
+constexpr int planeSpread(const PlaneLayout& P) { return P.q * P.nbit; }
+constexpr int planeBit(const PlaneLayout& P, int c, int u) {
+  const int k = u / P.nbit;
+  return P.nbit == 2 && u % 2 ? P.hi[c * P.q + k] : P.lo[c * P.q + k];
+}
+
+template <int G>
+__attribute__((always_inline)) inline __m128i unpackLo(__m128i a, __m128i b) {
+  if constexpr (G == 1) return _mm_unpacklo_epi8(a, b);
+  else if constexpr (G == 2) return _mm_unpacklo_epi16(a, b);
+  else if constexpr (G == 4) return _mm_unpacklo_epi32(a, b);
+  else return _mm_unpacklo_epi64(a, b);
+}
+template <int G>
+__attribute__((always_inline)) inline __m128i unpackHi(__m128i a, __m128i b) {
+  if constexpr (G == 1) return _mm_unpackhi_epi8(a, b);
+  else if constexpr (G == 2) return _mm_unpackhi_epi16(a, b);
+  else if constexpr (G == 4) return _mm_unpackhi_epi32(a, b);
+  else return _mm_unpackhi_epi64(a, b);
+}
+
+// E vectors that take elements of G bytes from the E sources in turn: element j of the result
+// (counted over all E vectors) is element j / E of source j % E.
+template <int E, int G>
+__attribute__((always_inline)) inline void interleave(const __m128i* src, __m128i* v) {
+  if constexpr (E == 1) {
+    v[0] = src[0];
+  } else {
+    __m128i lo[E / 2], hi[E / 2];
+    for (int j = 0; j < E / 2; ++j) {
+      lo[j] = unpackLo<G>(src[2 * j], src[2 * j + 1]);
+      hi[j] = unpackHi<G>(src[2 * j], src[2 * j + 1]);
+    }
+    interleave<E / 2, 2 * G>(lo, v);
+    interleave<E / 2, 2 * G>(hi, v + E / 2);
+  }
+}
+
+// Byte vector k shifted so that bit `bit` of each byte stands at its top.
+template <int K, int Bit>
+__attribute__((always_inline)) inline __m128i bitOnTop(const __m128i* cols) {
+  return Bit == 7 ? cols[K] : _mm_slli_epi16(cols[K], 7 - Bit);
+}
+
+template <PlaneLayout P, int C, int... U>
+__attribute__((always_inline)) inline void channelSources(const __m128i* cols, __m128i* src,
+                                                          std::integer_sequence<int, U...>) {
+  ((src[U] = bitOnTop<planeBit(P, C, U) / 8, planeBit(P, C, U) % 8>(cols)), ...);
+}
+
+template <PlaneLayout P, const LevelTable& T, bool Flip, int C>
+__attribute__((always_inline)) inline void planeChannels(const __m128i* cols, const uint32_t* flips, float* const* out,
+                                                         int64_t o) {
+  if constexpr (C < P.nchan) {
+    constexpr int E = planeSpread(P);
+    constexpr const auto& levels = kByteTables<packedLayout(P.nbit, 1, Blank::None), T>.v[0];
+    __m128i src[E], v[E];
+    channelSources<P, C>(cols, src, std::make_integer_sequence<int, E>());
+    interleave<E, 1>(src, v);
+    float* to = out[C] + o;
+    for (int r = 0; r < E; ++r) {
+      uint32_t m = (uint32_t)_mm_movemask_epi8(v[r]);
+      if constexpr (Flip) m ^= flips[r];
+      const float* e0 = levels[m & 255];
+      const float* e1 = levels[m >> 8];
+      if constexpr (P.nbit == 1) {
+        _mm_storeu_ps(to + 16 * r, _mm_loadu_ps(e0));
+        _mm_storeu_ps(to + 16 * r + 4, _mm_loadu_ps(e0 + 4));
+        _mm_storeu_ps(to + 16 * r + 8, _mm_loadu_ps(e1));
+        _mm_storeu_ps(to + 16 * r + 12, _mm_loadu_ps(e1 + 4));
+      } else {
+        _mm_storeu_ps(to + 8 * r, _mm_loadu_ps(e0));
+        _mm_storeu_ps(to + 8 * r + 4, _mm_loadu_ps(e1));
+      }
+    }
+    planeChannels<P, T, Flip, C + 1>(cols, flips, out, o);
+  }
+}
+
+// Byte k of sixteen steps of B bytes from p, in step order, into cols[k]; asks the memory for the
+// bytes 2 KiB on.
+template <int B>
+__attribute__((always_inline)) inline void stepColumns(const uint8_t* p, __m128i* cols) {
+  for (int k = 0; k < B; k += 4) _mm_prefetch((const char*)p + 16 * k + 2048, _MM_HINT_T0);
+  for (int k = 0; k < B; ++k) cols[k] = _mm_loadu_si128((const __m128i*)(p + 16 * k));
+  if constexpr (B > 1) {
+    // Four rounds of interleaving vectors k and k + B / 2 leave byte k of the steps in vector k.
+    for (int round = 0; round < 4; ++round) {
+      __m128i next[B];
+      for (int k = 0; k < B / 2; ++k) {
+        next[2 * k] = _mm_unpacklo_epi8(cols[k], cols[k + B / 2]);
+        next[2 * k + 1] = _mm_unpackhi_epi8(cols[k], cols[k + B / 2]);
+      }
+      for (int k = 0; k < B; ++k) cols[k] = next[k];
+    }
+  }
+}
+
+// Steps from p in blocks of sixteen, n at most; the steps done. With Flip, flip holds 0xFF for
+// each step whose levels are negated (every code bit inverted), from the first step on.
+template <PlaneLayout P, const LevelTable& T, bool Flip>
+int64_t planeSteps(const uint8_t* p, int64_t n, float* const* out, int64_t o, const uint8_t* flip) {
+  static_assert(planesFit(P));
+  constexpr int B = P.bytes, E = planeSpread(P);
+  float* oc[P.nchan];
+  for (int c = 0; c < P.nchan; ++c) oc[c] = out[c];
+  int64_t done = 0;
+  for (; done + 16 <= n; done += 16, p += 16 * B, o += 16 * P.q) {
+    __m128i cols[B];
+    stepColumns<B>(p, cols);
+    uint32_t flips[E] = {};
+    if constexpr (Flip) {
+      const __m128i f = _mm_loadu_si128((const __m128i*)(flip + done));
+      __m128i fs[E], fv[E];
+      for (int u = 0; u < E; ++u) fs[u] = f;
+      interleave<E, 1>(fs, fv);
+      for (int r = 0; r < E; ++r) flips[r] = (uint32_t)_mm_movemask_epi8(fv[r]);
+    }
+    planeChannels<P, T, Flip, 0>(cols, flips, oc, o);
+  }
+  return done;
+}
+
+// The bit planes of a layout of instants of one to two bytes' worth of one- and two-bit channels.
+constexpr PlaneLayout planesOf(const ByteLayout& L) {
+  PlaneLayout P;
+  P.nbit = L.nbit;
+  P.nchan = L.nout;
+  P.q = L.q;
+  P.bytes = L.read;
+  for (int c = 0; c < L.nout && c * L.q < 64; ++c)
+    for (int k = 0; k < L.q && c * L.q + k < 64; ++k) {
+      P.lo[c * L.q + k] = L.pos[k * L.nout + c];
+      P.hi[c * L.q + k] = L.pos[k * L.nout + c] + 1;
+    }
+  return P;
+}
+// Instants of two bytes and more gain from bit planes (the transposed table entries of eight
+// two-bit channels fall behind a plain table); a byte's worth does as well through its entries.
+constexpr bool byteLayoutByPlanes(const ByteLayout& L) {
+  return L.nbit <= 2 && L.q == 1 && L.read >= 2 && L.nout * L.q <= 64 && planesFit(planesOf(L));
+}
+
+// Table entries of four steps at a time; the steps done.
+template <ByteLayout L, const LevelTable& T>
+int64_t entrySteps(const uint8_t* p, int32_t stride, int64_t n, float* const* out, int64_t o) {
+  float* oc[L.nout];
+  for (int c = 0; c < L.nout; ++c) oc[c] = out[c];
+  int64_t done = 0;
+  for (; done + 4 <= n; done += 4, p += 4 * (int64_t)stride, o += 4 * L.q) entryBytes<L, T, 0>(p, stride, oc, o);
+  return done;
+}
+
 // SSE2 path: whole blocks of the n steps; the steps done.
 template <ByteLayout L, const LevelTable& T>
 int64_t sse2Steps(const uint8_t* p, int32_t stride, int64_t n, float* const* out, int64_t o) {
@@ -542,13 +744,12 @@ int64_t sse2Steps(const uint8_t* p, int32_t stride, int64_t n, float* const* out
     return stride == L.read ? sse2Bytes<L, T>(p, n, out, o) : 0;
   } else if constexpr (fourInstantsAByte(L)) {
     return stride == L.read ? sse2FourInstants<L, T>(p, n, out, o) : 0;
-  } else if constexpr (!entriesHoldWholeChannels(L)) {
-    return 0;
   } else {
-    float* oc[L.nout];
-    for (int c = 0; c < L.nout; ++c) oc[c] = out[c];
     int64_t done = 0;
-    for (; done + 4 <= n; done += 4, p += 4 * (int64_t)stride, o += 4 * L.q) entryBytes<L, T, 0>(p, stride, oc, o);
+    if constexpr (byteLayoutByPlanes(L))
+      if (stride == L.read) done = planeSteps<planesOf(L), T, false>(p, n, out, o, nullptr);
+    if constexpr (entriesHoldWholeChannels(L))
+      done += entrySteps<L, T>(p + done * stride, stride, n - done, out, o + done * L.q);
     return done;
   }
 }
@@ -562,7 +763,9 @@ inline void convertSteps(const uint8_t* p, int32_t stride, int64_t n, float* con
                          int path) {
   int64_t done = 0;
 #if STREAMS_VECTOR
-  if (path >= MK5_UNPACK_AVX2) done = vectorSteps<L, T>(p, stride, n, out, o, room);
+  // Whole bytes by arithmetic: the SSE2 loop, with its prefetching, keeps up with the memory better.
+  if (path >= MK5_UNPACK_AVX2 && !(bytesByArithmetic<L, T>() && L.stride == L.read))
+    done = vectorSteps<L, T>(p, stride, n, out, o, room);
   if (path >= MK5_UNPACK_SSE2)
     done += sse2Steps<L, T>(p + done * stride, stride, n - done, out, o + done * L.q);
 #else

@@ -278,7 +278,7 @@ mark5_format* new_mark5_format_mark5b(int32_t Mbps, int32_t nchan, int32_t nbit,
     fprintf(stderr, "new_mark5_format_mark5b : nbit needs to be 1 or 2\n");
     return nullptr;
   }
-  int32_t nbitstream = nchan >= 1 && nchan <= 32 ? nchan * nbit : 0;
+  int32_t nbitstream = nchan >= 1 && nchan <= 32 && nchan * nbit <= 32 ? nchan * nbit : 0;
   int ln = log2Exact(nbitstream);
   if (ln < 0) {
     fprintf(stderr, "new_mark5_format_mark5b : nbitstream needs to be 1, 2, 4, 8, 16 or 32\n");

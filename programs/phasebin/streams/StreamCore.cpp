@@ -1,5 +1,6 @@
 #include "streams/StreamCore.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -362,6 +363,17 @@ void free_mark5_stream(mark5_stream* ms) {
 
 namespace {
 
+// The header of the frame after `next`, which the whole-frame check reads at the next advance,
+// asked of the memory now: it lies a frame beyond what the reading of the payload brings in.
+void prefetchHeaderAfter(const mark5_stream* ms, const uint8_t* next) {
+  if (!ms->window || ms->framesize <= 0 || ms->headerbytes <= 0) return;
+  const uint8_t* end = ms->window + ms->windowsize;
+  if (next < ms->window || next >= end || end - next <= ms->framesize) return;
+  const uint8_t* h = next + ms->framesize;
+  const int64_t n = std::min<int64_t>({ms->headerbytes, end - h, 4096});
+  for (int64_t k = 0; k < n; k += 64) __builtin_prefetch(h + k, 0, 2);
+}
+
 // The next frame of a stream that locates its own: where the current one says when it is whole,
 // else the first header after the current one's; headers that stand for no time are junk.
 int32_t locateNext(mark5_stream* ms) {
@@ -401,6 +413,7 @@ int32_t locateNext(mark5_stream* ms) {
   if (place == Place::Gap) ms->framenum += gap;
   ms->whole = currentWhole(ms);
   ms->cut = !ms->whole;
+  prefetchHeaderAfter(ms, ms->frame + ms->framesize);
   const bool valid = countValidity(ms);
   ms->payload = ms->frame + ms->payloadoffset;
   if (place == Place::Gap) {

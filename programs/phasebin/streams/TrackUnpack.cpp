@@ -274,6 +274,132 @@ const uint32_t* modulationSigns() {
   return signs.data();
 }
 
+// Bit planes of a track layout: a sample's sign bit is the low bit of its code.
+template <TrackLayout L>
+constexpr PlaneLayout trackPlanes() {
+  PlaneLayout P;
+  P.nbit = L.nbit;
+  P.nchan = L.nchan;
+  P.q = L.q;
+  P.bytes = L.bytes;
+  for (int n = 0; n < L.slots(); ++n) {
+    P.lo[n] = L.spos[n];
+    P.hi[n] = L.mpos[n];
+  }
+  return P;
+}
+
+// 0xFF for each bit-time whose levels the modulation negates.
+const uint8_t* modulationFlips() {
+  static const std::array<uint8_t, kBitTimes> flips = [] {
+    std::array<uint8_t, kBitTimes> m{};
+    const int32_t* mod = mark5_format_vlba_modulation();
+    for (int s = 0; s < kBitTimes; ++s) m[s] = mod[s] ? 0xFF : 0;
+    return m;
+  }();
+  return flips.data();
+}
+
+// Two-bit samples, four of a channel in a bit-time (fanout 4), their sign bits in one byte of
+// the bit-time and their magnitude bits in one: for sixteen bit-times at a time, the bits of
+// each channel are moved by byte-wise shifts and masks into code bytes (sign + 2 * magnitude of
+// its four samples from the lowest bits up), each of which picks four levels from a 256-entry
+// table.
+struct CodeTerm {
+  int from = 0;   // 0 the sign byte, 1 the magnitude byte
+  int shift = 0;  // left, negative for right
+  int mask = 0;
+};
+struct CodePlan {
+  bool ok = false;
+  int sbyte[16] = {}, mbyte[16] = {};
+  int terms[16] = {};
+  CodeTerm term[16][8] = {};
+};
+template <TrackLayout L>
+constexpr CodePlan makeCodePlan() {
+  CodePlan P;
+  if (L.nbit != 2 || L.q != 4 || L.nchan > 16) return P;
+  for (int c = 0; c < L.nchan; ++c) {
+    P.sbyte[c] = L.spos[4 * c] / 8;
+    P.mbyte[c] = L.mpos[4 * c] / 8;
+    for (int j = 0; j < 4; ++j) {
+      if (L.spos[4 * c + j] / 8 != P.sbyte[c] || L.mpos[4 * c + j] / 8 != P.mbyte[c]) return P;
+      for (int from = 0; from < 2; ++from) {
+        const int pos = (from ? L.mpos[4 * c + j] : L.spos[4 * c + j]) % 8, to = 2 * j + from;
+        int t = 0;
+        while (t < P.terms[c] && (P.term[c][t].from != from || P.term[c][t].shift != to - pos)) ++t;
+        if (t == P.terms[c]) P.term[c][P.terms[c]++] = {from, to - pos, 0};
+        P.term[c][t].mask |= 1 << to;
+      }
+    }
+  }
+  P.ok = true;
+  return P;
+}
+template <TrackLayout L>
+inline constexpr CodePlan kCodePlan = makeCodePlan<L>();
+
+template <CodeTerm T>
+__attribute__((always_inline)) inline __m128i codeTerm(__m128i s, __m128i m) {
+  const __m128i x = T.from ? m : s;
+  const __m128i y = T.shift > 0 ? _mm_slli_epi16(x, T.shift) : T.shift < 0 ? _mm_srli_epi16(x, -T.shift) : x;
+  return _mm_and_si128(y, _mm_set1_epi8((char)T.mask));
+}
+
+template <TrackLayout L, int C, int... I>
+__attribute__((always_inline)) inline __m128i codeBytes(const __m128i* cols, std::integer_sequence<int, I...>) {
+  constexpr const CodePlan& P = kCodePlan<L>;
+  const __m128i s = cols[P.sbyte[C]], m = cols[P.mbyte[C]];
+  return (_mm_setzero_si128() | ... | codeTerm<P.term[C][I]>(s, m));
+}
+
+template <TrackLayout L, bool Modulated, int C>
+__attribute__((always_inline)) inline void codeChannels(const __m128i* cols, __m128i flips, float* const* out,
+                                                        int64_t o) {
+  if constexpr (C < L.nchan) {
+    constexpr const auto& levels = kByteTables<packedLayout(2, 1, Blank::None), kSignMag2>.v[0];
+    __m128i codes = codeBytes<L, C>(cols, std::make_integer_sequence<int, kCodePlan<L>.terms[C]>());
+    if constexpr (Modulated) codes = _mm_xor_si128(codes, flips);
+    const uint64_t half[2] = {(uint64_t)_mm_cvtsi128_si64(codes),
+                              (uint64_t)_mm_cvtsi128_si64(_mm_unpackhi_epi64(codes, codes))};
+    float* to = out[C] + o;
+    for (int t = 0; t < 16; ++t) _mm_storeu_ps(to + 4 * t, _mm_loadu_ps(levels[(half[t / 8] >> (8 * (t % 8))) & 255]));
+    codeChannels<L, Modulated, C + 1>(cols, flips, out, o);
+  }
+}
+
+template <TrackLayout L, bool Modulated>
+int64_t codeBitTimes(const uint8_t* p, int32_t s, int64_t n, float* const* out, int64_t o) {
+  float* oc[L.nchan];
+  for (int c = 0; c < L.nchan; ++c) oc[c] = out[c];
+  const uint8_t* flip = Modulated ? modulationFlips() + s : nullptr;
+  p += (int64_t)s * L.bytes;
+  int64_t done = 0;
+  for (; done + 16 <= n; done += 16, p += 16 * L.bytes, o += 64) {
+    __m128i cols[L.bytes];
+    stepColumns<L.bytes>(p, cols);
+    const __m128i flips = Modulated ? _mm_loadu_si128((const __m128i*)(flip + done)) : _mm_setzero_si128();
+    codeChannels<L, Modulated, 0>(cols, flips, oc, o);
+  }
+  return done;
+}
+
+// Consecutive bit-times from s by code bytes or by bit planes, sixteen at a time; the bit-times
+// done.
+template <TrackLayout L, bool Modulated>
+int64_t planeBitTimes(const uint8_t* p, int32_t s, int64_t n, float* const* out, int64_t o) {
+  if constexpr (kCodePlan<L>.ok && (L.bytes == 1 || L.bytes == 2 || L.bytes == 4 || L.bytes == 8)) {
+    return codeBitTimes<L, Modulated>(p, s, n, out, o);
+  } else if constexpr (planesFit(trackPlanes<L>())) {
+    constexpr const LevelTable& T = L.nbit == 1 ? kSign1 : kSignMag2;
+    return planeSteps<trackPlanes<L>(), T, Modulated>(p + (int64_t)s * L.bytes, n, out, o,
+                                                      Modulated ? modulationFlips() + s : nullptr);
+  } else {
+    return 0;
+  }
+}
+
 #define STREAMS_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 
 // Vector g of eight samples of channels C on from the words z.
@@ -377,6 +503,7 @@ int32_t decodeTracks(mark5_stream* ms, int32_t nsamp, float** data) {
         int64_t v = 0;
 #if STREAMS_VECTOR
         if (path >= MK5_UNPACK_AVX2 && a == 1) v = vectorBitTimes<L, Modulated>(p, s, k, out, o);
+        if (path >= MK5_UNPACK_SSE2 && a == 1) v += planeBitTimes<L, Modulated>(p, s + (int32_t)v, k - v, out, o + v * L.q);
         if (path >= MK5_UNPACK_SSE2) v += sse2BitTimes<L, Modulated>(p, s + (int32_t)v * a, a, k - v, out, o + v * L.q);
 #else
         (void)path;
@@ -420,13 +547,20 @@ constexpr std::array<DecodeFn, sizeof...(I)> unpackerTable(std::index_sequence<I
 constexpr auto kPlain = unpackerTable<false>(std::make_index_sequence<126>());
 constexpr auto kModulated = unpackerTable<true>(std::make_index_sequence<126>());
 
-int popcount8(uint8_t b) { return __builtin_popcount(b); }
+// Set bits of each byte value: the x86-64 baseline has no popcount instruction.
+constexpr std::array<uint8_t, 256> kOnes = [] {
+  std::array<uint8_t, 256> t{};
+  for (int b = 0; b < 256; ++b) t[b] = (uint8_t)((b & 1) + t[b >> 1]);
+  return t;
+}();
+int popcount8(uint8_t b) { return kOnes[b]; }
 
 }  // namespace
 
 int trackSelection(int32_t nchan, int32_t nbit, int32_t fanout, int32_t decimation, const char* decimationMessage,
                    int32_t* ntrack) {
-  int64_t tracks = (int64_t)nchan * nbit * fanout;
+  // at most 64 tracks: factors beyond that are refused before they are multiplied out
+  int64_t tracks = nchan >= 1 && nchan <= 64 && fanout >= 1 && fanout <= 64 ? (int64_t)nchan * nbit * fanout : -1;
   int dclass = decimation == 1 ? 0 : decimation == 2 ? 1 : decimation > 0 && decimation % 4 == 0 ? 2 : -1;
   if (dclass < 0) {
     fprintf(stderr, "%s", decimationMessage);

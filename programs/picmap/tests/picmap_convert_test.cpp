@@ -18,6 +18,8 @@
 #include "maps/AMapFile.h"
 #include "maps/AMapHeader.h"
 
+namespace picmap_convert_test {
+
 namespace {
 
 class PicmapConvertTest : public plat::test::GuiTest {
@@ -183,3 +185,5 @@ TEST_F(PicmapConvertTest, OutputsThatCannotBeWrittenLeaveNothing) {
 }
 
 }  // namespace
+
+}  // namespace picmap_convert_test

@@ -14,6 +14,8 @@
 #include "maps/AMapFile.h"
 #include "res/resource.h"
 
+namespace picmap_dialog_test {
+
 CPicmapApp theApp;
 
 namespace {
@@ -130,3 +132,5 @@ TEST_F(PicmapDialogTest, PicturesThatDoNotLoadEndTheProgram) {
 }
 
 }  // namespace
+
+}  // namespace picmap_dialog_test

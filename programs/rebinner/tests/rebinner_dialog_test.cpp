@@ -17,6 +17,8 @@
 #include "rebinner_test_util.h"
 #include "res/resource.h"
 
+namespace rebinner_dialog_test {
+
 namespace {
 
 using namespace rebintest;
@@ -160,3 +162,5 @@ TEST_F(RebinnerDialogTest, Pictures) {
 }
 
 }  // namespace
+
+}  // namespace rebinner_dialog_test

@@ -10,7 +10,10 @@
 #include <thread>
 
 #include "RebinnerWork.h"
+#include "progress_spy.h"
 #include "rebinner_test_util.h"
+
+namespace rebinner_work_test {
 
 using namespace zidtest;
 using namespace rebintest;
@@ -209,26 +212,39 @@ TEST(RebinnerRun, OutputOverInputAndFailuresKeepIt) {
   EXPECT_EQ(filesIn(dir.dir()), std::set<std::string>{"in.zid"});
 }
 
-// Stopped at random points: either a complete output or the old one, and no scratch left.
+// Stopped at random points (a text or a bar position of either pass): either a complete output
+// or the old one, and no scratch left.
 TEST(RebinnerRun, StopAtRandomPoints) {
   Fixture fx = makeFixture([](int, int, int, double t, int k) { return AUVXComplex(t, k, 1); });
   TempDir dir;
   std::string in = writeFixture(dir, fx), out = dir.path("out.zid");
   writeAll(out, "old");
   std::mt19937 rng(83);
-  for (int round = 0; round < 12; ++round) {
+  int stopped = 0, completed = 0;
+  for (int round = 0; round < 24; ++round) {
     RebinnerSourceArray s = sourcesOf(in);
     int stop = 0;
-    std::atomic<int> calls{0};
-    const int at = (int)(rng() % 14);
+    int calls = 0;
+    const int at = (int)(rng() % 200);
+    spy::Bar bar;
+    bar.onMessage = [&](const spy::Message&) {
+      if (calls++ == at) stop = 1;
+    };
     RebinnerProgress p;
+    p.files = &bar;
     p.text = [&](int, const CString&) {
       if (calls++ == at) stop = 1;
     };
-    int ok = RunRebinner(in.c_str(), out.c_str(), s, 1, &stop, p);
+    int ok = RunRebinner(in.c_str(), out.c_str(), s, round % 2, &stop, p);
+    EXPECT_EQ(ok, stop ? 0 : 1) << at;
     if (ok) EXPECT_EQ(readRecords(out).size(), 16u);
     else EXPECT_EQ(readAll(out), "old");
     EXPECT_EQ(filesIn(dir.dir()), (std::set<std::string>{"in.zid", "out.zid"}));
     if (ok) writeAll(out, "old");
+    (ok ? completed : stopped)++;
   }
+  EXPECT_GT(stopped, 0);
+  EXPECT_GT(completed, 0);
 }
+
+}  // namespace rebinner_work_test

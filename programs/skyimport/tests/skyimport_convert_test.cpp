@@ -8,6 +8,8 @@
 #include "maps/AMapFile.h"
 #include "maps/AMapHeader.h"
 
+namespace skyimport_convert_test {
+
 using namespace convtest;
 
 namespace {
@@ -72,3 +74,5 @@ TEST(SkyimportConvert, MessagesAppendAndTheBarReturnsToZero) {
 }
 
 }  // namespace
+
+}  // namespace skyimport_convert_test

@@ -16,6 +16,8 @@
 #include "CSkyimportDlg.h"
 #include "res/resource.h"
 
+namespace skyimport_dialog_test {
+
 CSkyimportApp theApp;
 
 namespace {
@@ -146,3 +148,5 @@ TEST_F(SkyimportDialogTest, MissingPathsAreAskedFor) {
 }
 
 }  // namespace
+
+}  // namespace skyimport_dialog_test

@@ -22,6 +22,8 @@
 #include "maps/MapWndIds.h"
 #include "skymap_test_util.h"
 
+namespace skymap_clean_test {
+
 using namespace skymaptest;
 namespace fs = std::filesystem;
 
@@ -406,3 +408,5 @@ TEST(CleanRestore, PixelSizesNeedTwoRowsAndColumnsAndARange) {
 }
 
 }  // namespace
+
+}  // namespace skymap_clean_test

@@ -1,13 +1,18 @@
 // skymap's main frame: its bars with their buttons and controls, the status bar with the progress bar in pane 2,
 // the Workspace dock, the buttons that need a window, and the default palette.
+#include <QApplication>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 
 #include <colour/APalette.h>
 #include <platgui/CMenu.h>
 #include <platgui/qtbridge.h>
 
 #include "skymap_test_util.h"
+
+namespace skymap_frame_test {
 
 using namespace skymaptest;
 
@@ -112,14 +117,30 @@ TEST_F(FrameTest, TheFirstWindowEnablesPrintingAndIntersectTheLastDisablesThem) 
   EXPECT_FALSE(f->MapBar().GetToolBarCtrl().IsButtonEnabled(ID_INTERSECT));
 }
 
+// The Workspace's dock widget is sized at the separator between it and the frame's centre.
 TEST_F(FrameTest, TheWorkspaceCanBeSizedAtItsInnerEdge) {
   CMainFrame* f = Start();
   ASSERT_TRUE(f);
   CCJControlBar& ws = f->WorkspaceBar();
+  auto* main = plat::WindowWidget(f->m_hWnd)->findChild<QMainWindow*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_NE(main, nullptr);
+  QWidget* dock = plat::WindowWidget(ws.m_hWnd)->parentWidget();
+  ASSERT_NE(dock, nullptr);
   CRect r;
   ws.GetClientRect(&r);
   const int before = r.Width();
-  Drag(ws.m_hWnd, {r.right - 2, 100}, {r.right + 58, 100});
+  QPoint at((dock->geometry().right() + main->centralWidget()->geometry().left()) / 2 + 1, dock->geometry().center().y());
+  auto send = [&](QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(p), QPointF(p), QPointF(main->mapToGlobal(p)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(main, &e);
+  };
+  send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+  for (int dx = 10; dx <= 60; dx += 10) {
+    send(QEvent::MouseMove, at + QPoint(dx, 0), Qt::NoButton, Qt::LeftButton);
+    Pump();  // the main window moves its separator at its next turn
+  }
+  send(QEvent::MouseButtonRelease, at + QPoint(60, 0), Qt::LeftButton, Qt::NoButton);
+  Pump();
   ws.GetClientRect(&r);
   EXPECT_EQ(r.Width(), before + 60);
 }
@@ -147,3 +168,5 @@ TEST_F(FrameTest, AFirstStartTakesMostOfTheScreenAndARestartItsStoredPlace) {
   EXPECT_EQ(r.Width(), 500) << "the stored placement wins";
   EXPECT_EQ(r.Height(), 400);
 }
+
+}  // namespace skymap_frame_test

@@ -12,6 +12,8 @@
 #include "maps_test_util.h"
 #include "skymap_test_util.h"
 
+namespace skymap_intersect_test {
+
 using namespace skymaptest;
 
 namespace {
@@ -188,3 +190,5 @@ TEST_F(IntersectTest, LevelTableTakesValuesBetweenTheNeighboursOnly) {
 }
 
 }  // namespace
+
+}  // namespace skymap_intersect_test

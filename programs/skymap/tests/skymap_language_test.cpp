@@ -3,6 +3,8 @@
 
 #include "skymap_test_util.h"
 
+namespace skymap_language_test {
+
 using namespace skymaptest;
 
 namespace {
@@ -71,3 +73,5 @@ TEST_F(LanguageTest, AMissingTableLeavesTheLanguageAsItWas) {
 }
 
 }  // namespace
+
+}  // namespace skymap_language_test

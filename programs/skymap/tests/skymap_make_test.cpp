@@ -17,6 +17,8 @@
 #include "make_test_util.h"
 #include "skymap_test_util.h"
 
+namespace skymap_make_test {
+
 using namespace skymaptest;
 namespace fs = std::filesystem;
 
@@ -252,3 +254,5 @@ TEST_F(MakeTest, AFolderThatTakesNoFilesIsReported) {
 }
 
 }  // namespace
+
+}  // namespace skymap_make_test

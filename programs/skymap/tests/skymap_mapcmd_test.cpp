@@ -17,6 +17,8 @@
 #include "maps_test_util.h"
 #include "skymap_test_util.h"
 
+namespace skymap_mapcmd_test {
+
 using namespace skymaptest;
 
 namespace {
@@ -496,3 +498,5 @@ TEST_F(MapCmdTest, AMapOfAGroupIsTitledExternal) {
 }
 
 }  // namespace
+
+}  // namespace skymap_mapcmd_test

@@ -20,6 +20,8 @@
 #include "maps_test_util.h"
 #include "skymap_test_util.h"
 
+namespace skymap_mapparams_test {
+
 using namespace skymaptest;
 
 namespace {
@@ -432,3 +434,5 @@ TEST_F(MapParamsTest, Pictures) {
 }
 
 }  // namespace
+
+}  // namespace skymap_mapparams_test

@@ -29,6 +29,8 @@
 #include "maps_test_util.h"
 #include "skymap_test_util.h"
 
+namespace skymap_mapwnd_test {
+
 using namespace skymaptest;
 
 namespace {
@@ -559,3 +561,5 @@ TEST_F(MapWndTest, Pictures) {
 }
 
 }  // namespace
+
+}  // namespace skymap_mapwnd_test

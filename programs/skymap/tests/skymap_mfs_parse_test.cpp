@@ -7,6 +7,8 @@
 
 #include "uv/AIMfsHandOff.h"
 
+namespace skymap_mfs_parse_test {
+
 namespace {
 
 TEST(MfsHandOffParse, ExtentsEntriesAndWhereReadingStops) {
@@ -43,3 +45,5 @@ TEST(MfsHandOffParse, ExtentsEntriesAndWhereReadingStops) {
 }
 
 }  // namespace
+
+}  // namespace skymap_mfs_parse_test

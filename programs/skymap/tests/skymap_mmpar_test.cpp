@@ -14,6 +14,8 @@
 #include "make_test_util.h"
 #include "zid_sim.h"
 
+namespace skymap_mmpar_test {
+
 namespace {
 
 using skymaptest::ExpectSamePar;
@@ -256,3 +258,5 @@ TEST(AIMMPar, ProjectFileTakesAnyPathLengthAndNeedsItsLineFeed) {
 }
 
 }  // namespace
+
+}  // namespace skymap_mmpar_test

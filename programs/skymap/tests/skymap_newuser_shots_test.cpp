@@ -19,6 +19,8 @@
 #include "maps/MapWndIds.h"
 #include "skymap_test_util.h"
 
+namespace skymap_newuser_shots_test {
+
 using namespace skymaptest;
 
 namespace {
@@ -99,3 +101,5 @@ TEST_F(NewUserTest, MakeColourMapCleanAndColourContour) {
 }
 
 }  // namespace
+
+}  // namespace skymap_newuser_shots_test

@@ -13,6 +13,8 @@
 
 extern char** environ;
 
+namespace skymap_program_test {
+
 using namespace skymaptest;
 
 namespace {
@@ -85,3 +87,5 @@ TEST_F(ArgumentTest, ASecondProcessFindsTheFirstByItsWindowClass) {
 }
 
 }  // namespace
+
+}  // namespace skymap_program_test

@@ -7,6 +7,8 @@
 
 #include "skymap_test_util.h"
 
+namespace skymap_programs_test {
+
 using namespace skymaptest;
 
 namespace {
@@ -144,3 +146,5 @@ TEST_F(ProgramsTest, TheAboutBoxOpensTheChangeLogInTheTextEditor) {
 }
 
 }  // namespace
+
+}  // namespace skymap_programs_test

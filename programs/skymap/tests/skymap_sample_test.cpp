@@ -15,6 +15,8 @@
 
 #include "zid_sim.h"
 
+namespace skymap_sample_test {
+
 namespace {
 
 const std::string kSample = std::string(SUITE_TESTDATA) + "/sample/sample.zid";
@@ -67,3 +69,5 @@ TEST(Sample, EightStationsSixHoursEightChannelsTwoHands) {
 }
 
 }  // namespace
+
+}  // namespace skymap_sample_test

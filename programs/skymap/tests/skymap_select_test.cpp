@@ -6,6 +6,8 @@
 
 #include "skymap_test_util.h"
 
+namespace skymap_select_test {
+
 using namespace skymaptest;
 
 namespace {
@@ -206,3 +208,5 @@ TEST_F(ListDialogTest, ZIDFilesThatAreGoneAreDroppedAndTheNextThatOpensIsChosen)
 }
 
 }  // namespace
+
+}  // namespace skymap_select_test

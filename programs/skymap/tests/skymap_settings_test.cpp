@@ -11,6 +11,8 @@
 
 #include "skymap_test_util.h"
 
+namespace skymap_settings_test {
+
 using namespace skymaptest;
 
 namespace {
@@ -274,3 +276,5 @@ TEST_F(SettingsTest, TheStoredPaletteIsLoadedUnlessItIsTheDefault) {
 }
 
 }  // namespace
+
+}  // namespace skymap_settings_test

@@ -13,6 +13,8 @@
 #include "maps/AIColLev.h"
 #include "skymap_test_util.h"
 
+namespace skymap_shots_test {
+
 using namespace skymaptest;
 
 namespace {
@@ -132,3 +134,5 @@ TEST_F(ShotsTest, MadeOnTheSample) {
 }
 
 }  // namespace
+
+}  // namespace skymap_shots_test

@@ -1,6 +1,8 @@
 // What comes back at the next start: the bars as "View toolbars" left them and the frame's placement.
 #include "skymap_test_util.h"
 
+namespace skymap_state_test {
+
 using namespace skymaptest;
 
 namespace {
@@ -86,3 +88,5 @@ TEST_F(StateTest, ACombosNotificationDoesNotRunTheCommandOfItsId) {
 }
 
 }  // namespace
+
+}  // namespace skymap_state_test

@@ -15,6 +15,8 @@
 #include "workspace/AIVisParam.h"
 #include "zid_sim.h"
 
+namespace skymap_uvscan_test {
+
 namespace {
 
 struct Point {
@@ -455,3 +457,5 @@ TEST_F(UVScanTest, GetDataListsThePointsInsideWithoutTwinsAndNothingForAMissingF
 }
 
 }  // namespace
+
+}  // namespace skymap_uvscan_test

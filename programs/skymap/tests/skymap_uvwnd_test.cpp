@@ -29,6 +29,8 @@
 #include "uv/AIUVTables.h"
 #include "uv/AIUVWnds.h"
 
+namespace skymap_uvwnd_test {
+
 using namespace skymaptest;
 
 namespace {
@@ -577,3 +579,5 @@ TEST_F(UVShotsTest, ColorUVPlaneAndAmplitudeAgainstRadiusOfTheSample) {
 }
 
 }  // namespace
+
+}  // namespace skymap_uvwnd_test

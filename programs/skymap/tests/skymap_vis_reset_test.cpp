@@ -8,6 +8,8 @@
 #include "skymap_test_util.h"
 #include "uv/AIUVWnds.h"
 
+namespace skymap_vis_reset_test {
+
 using namespace skymaptest;
 
 namespace {
@@ -119,3 +121,5 @@ TEST_F(VisResetTest, AnotherFileTakesItsOwnStokesAndAnotherSourceItsOwnBaselines
 }
 
 }  // namespace
+
+}  // namespace skymap_vis_reset_test

@@ -9,6 +9,8 @@
 #include "workspace/AIVisParam.h"
 #include "zid_sim.h"
 
+namespace skymap_visparam_test {
+
 namespace {
 
 class VisParamTest : public ::testing::Test {
@@ -200,3 +202,5 @@ TEST_F(VisParamTest, FlaggedBaselinesAreDroppedAndWithoutIFsTheMaskHasTheChannel
 }
 
 }  // namespace
+
+}  // namespace skymap_visparam_test

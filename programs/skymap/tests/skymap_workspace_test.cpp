@@ -6,6 +6,8 @@
 
 #include "skymap_test_util.h"
 
+namespace skymap_workspace_test {
+
 using namespace skymaptest;
 
 namespace {
@@ -340,3 +342,5 @@ TEST_F(WorkspaceTest, ChoosingAMapEnablesTheMapButtons) {
 }
 
 }  // namespace
+
+}  // namespace skymap_workspace_test

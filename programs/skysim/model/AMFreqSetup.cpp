@@ -1,11 +1,14 @@
 #include "model/AMFreqSetup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include <foundation/AFile.h>
 #include <platcore/CString.h>
+#include <zid/AUVXFile.h>
+#include <zid/AUVXHeader.h>
 #include <zid/AUVXTable.h>
 #include <zid/ZIDLayout.h>
 
@@ -17,14 +20,14 @@ AMFreqSetup::AMFreqSetup() : AMatrix<AUVXFqTblItem>(1, 1) {
 AMFreqSetup::AMFreqSetup(const AUVXFqTbl& t, double x) {
   int rowsN = t.GetFreqSels(), ifs = t.GetIFs() > 0 ? t.GetIFs() : 1, ch = t.GetChannels();
   if (x < 0 || std::isnan(x)) {
+    // The channels of an IF are evenly spaced: its lowest one is the first or the last.
     bool any = false;
-    for (int r = 0; r < rowsN; ++r)
-      for (int i = 0; i < ifs; ++i)
-        for (int c = 0; c < ch; ++c) {
-          double f = t.GetFreq(c, i, r);
-          if (!any || f < x) x = f;
-          any = true;
-        }
+    for (int r = 0; r < rowsN && ch > 0; ++r)
+      for (int i = 0; i < ifs; ++i) {
+        const double f = std::min(t.GetFreq(0, i, r), t.GetFreq(ch - 1, i, r));
+        if (!any || f < x) x = f;
+        any = true;
+      }
     if (!any) x = 0;
   }
   reSize((unsigned)rowsN, (unsigned)ifs);
@@ -35,6 +38,20 @@ AMFreqSetup::AMFreqSetup(const AUVXFqTbl& t, double x) {
   IFs = ifs;
   channels = ch;
   refFreq = x;
+}
+
+int AMFreqSetup::FromZID(AUVXFile& file, AMFreqSetup& out) {
+  AUVXFqTbl table;
+  if (!table.Init(file)) return 0;
+  const AUVXHeader header(file);
+  AMFreqSetup s(table, header.freq0);
+  if (s.setups() < 1 || s.IFs < 1 || s.IFs > kMaxCount || s.channels < 1 || s.channels > kMaxCount) return 0;
+  if (!std::isfinite(s.refFreq)) return 0;
+  for (int r = 0; r < s.setups(); ++r)
+    for (int i = 0; i < s.IFs; ++i)
+      if (!std::isfinite(s.offset(r, i)) || !std::isfinite(s.width(r, i))) return 0;
+  out = s;
+  return 1;
 }
 
 bool AMFreqSetup::operator==(const AMFreqSetup& o) const {

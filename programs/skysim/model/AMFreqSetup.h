@@ -6,6 +6,7 @@
 #include <zid/AUVXFqTbl.h>
 
 class ABFile;
+class AUVXFile;
 class AUVXTable;
 
 class AMFreqSetup : public AMatrix<AUVXFqTblItem> {
@@ -29,6 +30,10 @@ public:
   void SetIFStep(int row, int k, double step);
   void InsertFreqID(int s);
   void DeleteFreqID(int k);
+  // The setup of a ZID file, its header's reference frequency the reference; 0 (out unchanged) when the file has
+  // no frequency table or gives counts outside 1 to kMaxCount or values that are not finite.
+  static int FromZID(AUVXFile& file, AMFreqSetup& out);
+  static constexpr int kMaxCount = 1024;  // IFs and channels, as the dialogs take them
   // A new "FQ" table (the caller deletes it).
   AUVXTable* MakeFQTable() const;
 

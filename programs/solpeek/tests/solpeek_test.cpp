@@ -15,6 +15,8 @@
 #include "mark_test_util.h"
 #include "platcore/paths.h"
 
+namespace solpeek_test {
+
 namespace {
 
 class SolpeekTest : public plat::test::GuiTest {
@@ -122,3 +124,5 @@ TEST_F(SolpeekTest, WithoutAFileTheOpenDialogAsks) {
   EXPECT_EQ(FileDialogs()[0].flags, (DWORD)(OFN_FILEMUSTEXIST | OFN_HIDEREADONLY));
   EXPECT_TRUE(Boxes().empty());
 }
+
+}  // namespace solpeek_test

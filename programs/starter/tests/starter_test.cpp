@@ -17,6 +17,8 @@
 #include "CStarterDlg.h"
 #include "res/resource.h"
 
+namespace starter_test {
+
 CStarterApp theApp;
 
 namespace {
@@ -204,3 +206,5 @@ TEST_F(StarterTest, TheApplicationRunsTheLauncherOnce) {
 }
 
 }  // namespace
+
+}  // namespace starter_test

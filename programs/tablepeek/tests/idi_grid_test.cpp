@@ -11,6 +11,8 @@
 #include "idi_fits.h"
 #include "res/resource.h"
 
+namespace idi_grid_test {
+
 namespace {
 
 using idi::Fits;
@@ -94,3 +96,5 @@ TEST_F(IdiGrid, TheContextMenuCopiesTheCells) {
 }
 
 }  // namespace
+
+}  // namespace idi_grid_test

@@ -13,6 +13,8 @@
 #include "AIDIpieRows.h"
 #include "idi_fits.h"
 
+namespace idi_reader_test {
+
 namespace {
 
 using idi::Fits;
@@ -245,3 +247,5 @@ TEST(IdiRows, RowsBeyondTheFileAreNotRead) {
 }
 
 }  // namespace
+
+}  // namespace idi_reader_test

@@ -20,6 +20,8 @@
 #include "idi_fits.h"
 #include "res/resource.h"
 
+namespace tablepeek_dialog_test {
+
 CTablepeekApp theApp;
 
 namespace {
@@ -210,3 +212,5 @@ TEST_F(TablepeekTest, FilesThatAreNotFitsIdiAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace tablepeek_dialog_test

@@ -13,6 +13,8 @@
 
 #include "caltext/AmpfixCalText.h"
 
+namespace caltext_ampfix_caltext_test {
+
 namespace {
 
 // Feeds lines; the result of the last one.
@@ -387,3 +389,5 @@ TEST(CalTextCurves, TheThreeGainCurveFunctions) {
 }
 
 }  // namespace
+
+}  // namespace caltext_ampfix_caltext_test

@@ -11,19 +11,13 @@
 #include "ampfix_test_util.h"
 #include "pages/ATXTEditDlg.h"
 
+namespace pages_ampfix_page1_test {
+
 namespace {
 
 using namespace ampfixtest;
 
-class Page1Test : public AmpfixTest {
-protected:
-  void Shot(HWND h, const char* name) {
-    const char* dir = std::getenv("PLAT_SHOTS");
-    if (!dir || !*dir) return;
-    const bool screen = QGuiApplication::platformName() != QLatin1String("offscreen");
-    Grab(h).save(QString("%1/%2-%3.png").arg(dir, name, screen ? "xvfb" : "offscreen"));
-  }
-};
+class Page1Test : public AmpfixTest {};
 
 TEST_F(Page1Test, ChecksBrowseAndEdit) {
   const std::string in = WriteFixture();
@@ -136,3 +130,5 @@ TEST_F(Page1Test, TheTablePageIsOfferedForAFileWithBothTables) {
 }
 
 }  // namespace
+
+}  // namespace pages_ampfix_page1_test

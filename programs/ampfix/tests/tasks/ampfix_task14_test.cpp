@@ -5,10 +5,8 @@
 #include <QImage>
 
 #include <array>
-#include <chrono>
 #include <cstring>
 #include <cstdlib>
-#include <random>
 
 #include <foundation/Convert.h>
 #include <axes/A2DAxisMulti.h>
@@ -24,10 +22,13 @@
 #include "bandpass/BandpassRanges.h"
 #include "pages/AmpfixPage14.h"
 
+namespace tasks_ampfix_task14_test {
+
 namespace {
 
 using namespace ampfixtest;
 using ampsim::Record;
+using ampsim::Value;
 using cplx = std::complex<double>;
 
 class Task14Test : public AmpfixTest {
@@ -52,11 +53,6 @@ protected:
     return status;
   }
 };
-
-cplx Value(const Record& r, int c, int i, int s) {
-  AUVXVisibility& v = const_cast<AUVXVisibility&>(r.v);
-  return {v(c, i, s).re, v(c, i, s).im};
-}
 
 // Worst rms / mean of the target's parallel-hand amplitudes over channels, and worst phase in degrees.
 void Flatness(const std::vector<Record>& recs, double& flat, double& phase) {
@@ -222,30 +218,9 @@ TEST_F(Task14Test, ChannelRangesBesideTheInput) {
 TEST_F(Task14Test, AStopAtAnyPointLeavesTheOldOutputAndNoScratch) {
   const std::string in = Work("s.zid"), out = Work("old.zid");
   ASSERT_EQ(calsim::Write(in, calsim::BandpassArray(false, 4)), 1);
-  writeAll(out, "old");
-  const auto t0 = std::chrono::steady_clock::now();
-  ASSERT_EQ(RunTask(in, out, "20", false), " Success");
-  const double whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  const std::set<std::string> files = FolderOf(out);
-  std::mt19937 gen(14);
-  int stopped = 0;
-  for (int k = 0; k < 6; ++k) {
-    writeAll(out, "old");
-    const double at = std::uniform_real_distribution<double>(0, whole / 2)(gen);
-    const std::string status = RunTask(in, out, "20", false, [&](HWND h) {
-      const auto start = std::chrono::steady_clock::now();
-      PumpUntil([&] {
-        return !IsWindow(h) || std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= at;
-      }, 60000);
-      if (IsWindow(h)) Command(h, IDCANCEL);
-    });
-    EXPECT_EQ(FolderOf(out), files) << "stopped after " << at << " s";
-    if (status != " Success") {
-      ++stopped;
-      EXPECT_EQ(readAll(out), "old");
-    }
-  }
-  EXPECT_GT(stopped, 0);
+  ExpectStopsLeaveTheOldOutput(out, 14, [&](const std::function<void(HWND)>& during) {
+    return RunTask(in, out, "20", false, during);
+  });
 }
 
 TEST(BandpassRanges, LinesOfThreeIntegers) {
@@ -278,3 +253,5 @@ TEST(BandpassRanges, LinesOfThreeIntegers) {
 }
 
 }  // namespace
+
+}  // namespace tasks_ampfix_task14_test

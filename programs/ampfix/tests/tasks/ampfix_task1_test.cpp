@@ -7,9 +7,7 @@
 
 #include <QImage>
 
-#include <chrono>
 #include <cstdlib>
-#include <random>
 
 #include <interaction/dialogs/AThreadDialog.h>
 
@@ -17,16 +15,14 @@
 #include "ampfix_test_util.h"
 #include "tasks/AmpfixTxtRunDlg.h"
 
+namespace tasks_ampfix_task1_test {
+
 namespace {
 
 using namespace ampfixtest;
 using ampsim::Record;
+using ampsim::Value;
 using cplx = std::complex<double>;
-
-cplx Value(const Record& r, int c, int i, int s) {
-  AUVXVisibility& v = const_cast<AUVXVisibility&>(r.v);
-  return {v(c, i, s).re, v(c, i, s).im};
-}
 
 class Task1Test : public AmpfixTest {
 protected:
@@ -331,34 +327,9 @@ TEST_F(Task1Test, AStopAtAnyPointLeavesTheOldOutputAndNoScratch) {
   const std::string in = Work("x.zid"), out = Work("old.zid");
   ASSERT_EQ(calsim::Write(in, o), 1);
   const std::vector<std::string> texts = {ampsim::CalText(o, 1), ampsim::CalText(o, 2)};
-  // The length of a whole run, then stops at random times within it.
-  writeAll(out, "old");
-  const auto t0 = std::chrono::steady_clock::now();
-  ASSERT_EQ(RunTask(in, texts, out), " Success");
-  const double whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  const std::set<std::string> files = FolderOf(out);
-  std::mt19937 gen(62);
-  int stopped = 0;
-  for (int k = 0; k < 6; ++k) {
-    writeAll(out, "old");
-    // Within the first half of a run: later runs are faster than the first, which warmed the caches.
-    const double at = std::uniform_real_distribution<double>(0, whole / 2)(gen);
-    const std::string status = RunTask(in, texts, out, [&](HWND h) {
-      const auto start = std::chrono::steady_clock::now();
-      PumpUntil([&] {
-        return !IsWindow(h) || std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= at;
-      }, 60000);
-      if (IsWindow(h)) Command(h, IDCANCEL);
-    });
-    EXPECT_EQ(FolderOf(out), files) << "stopped after " << at << " s";
-    if (status == " Success") {
-      EXPECT_GT(ampsim::ReadRecords(out).size(), 0u);
-    } else {
-      ++stopped;
-      EXPECT_EQ(readAll(out), "old") << "stopped after " << at << " s";
-    }
-  }
-  EXPECT_GT(stopped, 0);
+  ExpectStopsLeaveTheOldOutput(out, 62, [&](const std::function<void(HWND)>& during) {
+    return RunTask(in, texts, out, during);
+  }, [&] { EXPECT_GT(ampsim::ReadRecords(out).size(), 0u); });
 }
 
 // ---- read by others
@@ -373,3 +344,5 @@ TEST_F(Task1Test, TheOutputReadsBackThroughTheUVFitsExportInAstropy) {
 }
 
 }  // namespace
+
+}  // namespace tasks_ampfix_task1_test

@@ -5,9 +5,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
-#include <chrono>
 #include <cstdlib>
-#include <random>
 
 #include <zid/AUVXTable.h>
 
@@ -15,16 +13,14 @@
 #include "ampfix_test_util.h"
 #include "tasks/AmpfixTblRunDlg.h"
 
+namespace tasks_ampfix_task2_test {
+
 namespace {
 
 using namespace ampfixtest;
 using ampsim::Record;
+using ampsim::Value;
 using cplx = std::complex<double>;
-
-cplx Value(const Record& r, int c, int i, int s) {
-  AUVXVisibility& v = const_cast<AUVXVisibility&>(r.v);
-  return {v(c, i, s).re, v(c, i, s).im};
-}
 
 class Task2Test : public AmpfixTest {
 protected:
@@ -255,31 +251,11 @@ TEST_F(Task2Test, AStopAtAnyPointLeavesTheOldOutputAndNoScratch) {
   calsim::Observation o = calsim::Fixture(3);
   const std::string in = Work("x.zid"), out = Work("old.zid");
   ASSERT_EQ(calsim::Write(in, o), 1);
-  writeAll(out, "old");
-  const auto t0 = std::chrono::steady_clock::now();
-  ASSERT_EQ(RunTask(in, out), " Success");
-  const double whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  const std::set<std::string> files = FolderOf(out);
-  std::mt19937 gen(63);
-  int stopped = 0;
-  for (int k = 0; k < 6; ++k) {
-    writeAll(out, "old");
-    // Within the first half of a run: later runs are faster than the first, which warmed the caches.
-    const double at = std::uniform_real_distribution<double>(0, whole / 2)(gen);
-    const std::string status = RunTask(in, out, [&](HWND h) {
-      const auto start = std::chrono::steady_clock::now();
-      PumpUntil([&] {
-        return !IsWindow(h) || std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= at;
-      }, 60000);
-      if (IsWindow(h)) Command(h, IDCANCEL);
-    });
-    EXPECT_EQ(FolderOf(out), files) << "stopped after " << at << " s";
-    if (status != " Success") {
-      ++stopped;
-      EXPECT_EQ(readAll(out), "old");
-    }
-  }
-  EXPECT_GT(stopped, 0);
+  ExpectStopsLeaveTheOldOutput(out, 63, [&](const std::function<void(HWND)>& during) {
+    return RunTask(in, out, during);
+  });
 }
 
 }  // namespace
+
+}  // namespace tasks_ampfix_task2_test

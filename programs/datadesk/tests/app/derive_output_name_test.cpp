@@ -3,6 +3,8 @@
 
 #include "app/AOpenDlg.h"
 
+namespace app_derive_output_name_test {
+
 TEST(DeriveOutputName, NumbersTheWorkingCopy) {
   struct {
     const char* source;
@@ -17,3 +19,5 @@ TEST(DeriveOutputName, NumbersTheWorkingCopy) {
   };
   for (auto& c : cases) EXPECT_EQ(DeriveOutputName(c.source).str(), c.output) << c.source;
 }
+
+}  // namespace app_derive_output_name_test

@@ -10,6 +10,8 @@
 #include "time/AETimeSelection.h"
 #include "zid_sim.h"
 
+namespace app_editor_state_test {
+
 namespace {
 
 std::string MakeZID(zidsim::TempDir& dir, const std::string& name, int sources = 1) {
@@ -170,3 +172,5 @@ TEST(EditorState, WritesThroughAScratchFileAndReportsFailure) {
   for (auto& e : std::filesystem::directory_iterator(dir.dir())) files += e.is_regular_file();
   EXPECT_EQ(files, 1);
 }
+
+}  // namespace app_editor_state_test

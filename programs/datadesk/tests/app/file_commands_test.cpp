@@ -17,6 +17,8 @@
 #include "zid/AUVXGroup.h"
 #include "zid/AUVXVisibility.h"
 
+namespace app_file_commands_test {
+
 namespace {
 
 using ddtest::Text;
@@ -245,3 +247,5 @@ TEST_F(FileCommandsTest, BreakStopsTheRunAndASecondOkStartsAgain) {
   for (const Rec& r : Records(x)) flagged += r.flags;
   EXPECT_EQ(flagged, n);
 }
+
+}  // namespace app_file_commands_test

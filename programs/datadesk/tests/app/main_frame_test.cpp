@@ -18,6 +18,8 @@
 #include "res/resource.h"
 #include "time/AETimeSelection.h"
 
+namespace app_main_frame_test {
+
 namespace {
 
 using ddtest::Text;
@@ -291,3 +293,5 @@ TEST_F(MainFrameTest, TheHeightSnapsBackToTheBars) {
   EXPECT_EQ(now.Width(), 600);
   EXPECT_EQ(now.Height(), fitted.Height());
 }
+
+}  // namespace app_main_frame_test

@@ -7,6 +7,8 @@
 #include "app/AOpenDlg.h"
 #include "datadesk_test_util.h"
 
+namespace app_open_dialog_test {
+
 namespace {
 
 using ddtest::Text;
@@ -138,3 +140,5 @@ TEST_F(OpenDialogTest, ASourceThatIsNotZIDIsNamedAndNotCopied) {
   EXPECT_FALSE(std::filesystem::exists(Path("notes_00.ZID")));
   EXPECT_EQ(Files(), 1);
 }
+
+}  // namespace app_open_dialog_test

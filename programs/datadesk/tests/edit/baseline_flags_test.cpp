@@ -21,6 +21,8 @@
 #include "zid/AUVXBaseLines.h"
 #include "zid/AUVXTable.h"
 
+namespace edit_baseline_flags_test {
+
 namespace {
 
 // Source 1 holds records 0..44, source 2 records 45..74; pairs cycle over the 15 pairs of 6 antennas.
@@ -221,3 +223,5 @@ TEST_F(BaselineFlagsTest, TelescopeChoicesOverwriteTheBaselineMarks) {
   for (int k = 0; k < set.count(); ++k)
     EXPECT_EQ(set(k).flag, set(k).ant1 == 1 || set(k).ant2 == 1 ? 1 : 0) << set(k).asString().str();
 }
+
+}  // namespace edit_baseline_flags_test

@@ -17,6 +17,8 @@
 #include "zid/AUVXSources.h"
 #include "zid/AUVXTable.h"
 
+namespace edit_diff_phase_test {
+
 namespace {
 
 using ddtest::Text;
@@ -188,3 +190,5 @@ TEST_F(DiffPhaseTest, AFailedRewriteLeavesTheFileAsItWas) {
   EXPECT_EQ(RewriteDifferentialPhase(one.c_str(), one.c_str(), marks, refs, nullptr), 0);
   EXPECT_TRUE(readAll(one) == oneBefore);
 }
+
+}  // namespace edit_diff_phase_test

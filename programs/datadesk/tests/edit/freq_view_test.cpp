@@ -26,6 +26,8 @@
 #include "zid/AUVXFreqs.h"
 #include "zid/AUVXTable.h"
 
+namespace edit_freq_view_test {
+
 namespace {
 
 using ddtest::Text;
@@ -318,3 +320,5 @@ TEST_F(FreqViewTest, FromTheMainFrameTheQuestionComesOnceAndTheStopTimeFollows) 
   for (const auto& b : Boxes()) questions += b.text.Find("Too many points") >= 0;
   EXPECT_EQ(questions, 1);
 }
+
+}  // namespace edit_freq_view_test

@@ -20,6 +20,8 @@
 #include "zid/AUVXSources.h"
 #include "zid/AUVXTable.h"
 
+namespace edit_remove_parts_test {
+
 namespace {
 
 constexpr int kSrc1 = 40, kSrc2 = 10;
@@ -315,3 +317,5 @@ TEST(RemoveParts, SingleRowsAndSetupFrequenciesCutToKilohertz) {
   i.SetParameters(&fq, &ifs);
   EXPECT_EQ(i.rows(), 1) << "no IF axis: one IF";
 }
+
+}  // namespace edit_remove_parts_test

@@ -26,6 +26,8 @@
 #include "zid/AUVXMinMax.h"
 #include "zid/AUVXTable.h"
 
+namespace edit_telescopes_test {
+
 namespace {
 
 // Source 1: 30 records over the 6 pairs of 4 antennas (5 each); source 2: 5 records.
@@ -273,3 +275,5 @@ TEST_F(TelescopesTest, AutoRedrawAndResizing) {
   });
   frame->SendMessage(WM_COMMAND, ID_TLSC_TELESCOPES);
 }
+
+}  // namespace edit_telescopes_test

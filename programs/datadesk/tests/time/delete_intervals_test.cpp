@@ -12,6 +12,8 @@
 #include "zid/AUVXSkanList.h"
 #include "zid/AUVXTable.h"
 
+namespace time_delete_intervals_test {
+
 namespace {
 
 constexpr double kDay = 86400;
@@ -144,3 +146,5 @@ TEST_F(DeleteIntervalsTest, NothingInsideAKeptIntervalGivesAnEmptyFile) {
   AETimeItems none;
   EXPECT_EQ(RewriteKeptIntervals(x.c_str(), none, nullptr, nullptr), 0);
 }
+
+}  // namespace time_delete_intervals_test

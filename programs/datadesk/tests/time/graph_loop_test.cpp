@@ -19,6 +19,8 @@
 #include "zid/AUVXGroup.h"
 #include "zid/AUVXVisibility.h"
 
+namespace time_graph_loop_test {
+
 using namespace timefix;
 
 namespace {
@@ -244,3 +246,5 @@ TEST_F(GraphLoopSheet, TheOffsetDialogShiftsThePanelsPointsInTheFile) {
   }
   EXPECT_EQ(shifted, 12);
 }
+
+}  // namespace time_graph_loop_test

@@ -12,6 +12,8 @@
 #include "time_fixture.h"
 #include "zid/AUVXAntenns.h"
 
+namespace time_graph_wnd_test {
+
 using namespace timefix;
 
 namespace {
@@ -196,3 +198,5 @@ TEST_F(GraphWnd, TheScrollBarTurnsPagesOfFourPanels) {
   }
   EXPECT_EQ(w->SendMessage(WM_GETDLGCODE), (LRESULT)DLGC_WANTALLKEYS);
 }
+
+}  // namespace time_graph_wnd_test

@@ -9,6 +9,8 @@
 #include "time/AEHistStats.h"
 #include "time/AETimePoints.h"
 
+namespace time_hist_stats_test {
+
 namespace {
 
 AEBFXYRec Point(double t, double re, double im, uint16_t flags = 0) {
@@ -128,3 +130,5 @@ TEST(HistStats, TheGraphHeadsItsPanelWithTheNumbers) {
   EXPECT_EQ(r.x.min, -1);
   EXPECT_EQ(r.x.max, 1);
 }
+
+}  // namespace time_hist_stats_test

@@ -11,6 +11,8 @@
 #include "zid/AUVXSkanList.h"
 #include "zid/AUVXTable.h"
 
+namespace time_interval_table_test {
+
 namespace {
 
 using ddtest::Text;
@@ -95,3 +97,5 @@ TEST_F(IntervalTableTest, TheScanListGivesTheIntervals) {
     (void)dlg;
   });
 }
+
+}  // namespace time_interval_table_test

@@ -13,6 +13,8 @@
 #include "time/AEHistStats.h"
 #include "time/AEStatWnd.h"
 
+namespace time_stat_wnd_test {
+
 namespace {
 
 // A panel's histogram axis over a normal sample with its own mean.
@@ -87,3 +89,5 @@ TEST_F(StatWndTest, FewerThanFourPanelsShareThePage) {
   AEStatWnd none;
   EXPECT_EQ(none.GetPages(nullptr), 1);
 }
+
+}  // namespace time_stat_wnd_test

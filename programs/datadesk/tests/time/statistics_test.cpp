@@ -14,6 +14,8 @@
 #include "time/AETimeGraph.h"
 #include "time_fixture.h"
 
+namespace time_statistics_test {
+
 using namespace timefix;
 
 namespace {
@@ -108,3 +110,5 @@ TEST_F(Statistics, NineQualifyingPanelsGivePagesOfFourFourAndOne) {
   });
   BuildStatistics(graph);
 }
+
+}  // namespace time_statistics_test

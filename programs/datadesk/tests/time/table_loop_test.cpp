@@ -17,6 +17,8 @@
 #include "zid/AUVXGroup.h"
 #include "zid/AUVXVisibility.h"
 
+namespace time_table_loop_test {
+
 namespace {
 
 constexpr const char* kCaption = "SIM-SOURCE,  Time editing parameters";
@@ -128,3 +130,5 @@ TEST_F(TableLoopTest, InvalidThenValidAsksNothingAndNoWritesNothing) {
   EXPECT_EQ(editors, 1);
   EXPECT_TRUE(ddtest::FileBytes(path) == before);
 }
+
+}  // namespace time_table_loop_test

@@ -13,6 +13,8 @@
 #include "zid/AUVXGroup.h"
 #include "zid/AUVXVisibility.h"
 
+namespace time_table_points_test {
+
 namespace {
 
 // Four telescopes, records every 10 s cycling over the six baselines; 2 IFs x 3 channels, RR and LL. Every
@@ -244,3 +246,5 @@ TEST_F(TablePointsTest, AnElementSetTooLargeForMemoryIsRefused) {
   EXPECT_EQ(none.count(), 0);
   EXPECT_EQ(rows.count(), 0);
 }
+
+}  // namespace time_table_points_test

@@ -12,6 +12,8 @@
 #include "zid/AUVXAntenns.h"
 #include "zid/AUVXTable.h"
 
+namespace time_time_graph_test {
+
 using namespace timefix;
 
 namespace {
@@ -162,3 +164,5 @@ TEST(TimeApproximation, PhaseLevelingFollowsTheCurve) {
     last = b;
   }
 }
+
+}  // namespace time_time_graph_test

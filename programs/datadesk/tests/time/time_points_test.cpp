@@ -7,6 +7,8 @@
 #include "time/AETimePoints.h"
 #include "time/AETimeSelection.h"
 
+namespace time_time_points_test {
+
 using namespace timefix;
 
 using TimePoints = TimeFileTest;
@@ -136,3 +138,5 @@ TEST_F(TimePoints, APointSetTooLargeForMemoryIsRefused) {
   EXPECT_EQ(points.count(), 0);
   EXPECT_STREQ(kNotEnoughMemory, "Not enough memory");
 }
+
+}  // namespace time_time_points_test

@@ -7,6 +7,8 @@
 #include "time/AETimeSelection.h"
 #include "zid/AUVXStokes.h"
 
+namespace time_time_selection_test {
+
 TEST(TimeSelection, PolarisationListsPairTheProductsInTableMode) {
   AUVXStokes st;
   st.nStokes = 4;
@@ -82,3 +84,5 @@ TEST(TimeSelection, TheStoredFormKeepsTheStoredFields) {
   EXPECT_EQ(t.polarisation.raw(), 0x02FF01FEu);
   EXPECT_EQ(t.polarisations.count, 0) << "the list is not stored";
 }
+
+}  // namespace time_time_selection_test

@@ -14,6 +14,8 @@
 #include "zid/AUVXFreqs.h"
 #include "zid/AUVXTable.h"
 
+namespace time_time_sheet_test {
+
 namespace {
 
 using ddtest::Text;
@@ -375,3 +377,5 @@ TEST_F(TimeSheetTest, ApproximationPowerIsCheckedAndTheOffsetIsRead) {
   ASSERT_EQ(o.DoModal(), IDOK);
   EXPECT_DOUBLE_EQ(o.offset, -12.5);
 }
+
+}  // namespace time_time_sheet_test

@@ -10,6 +10,8 @@
 #include "time/AETimeTables.h"
 #include "time/TimeEditIds.h"
 
+namespace time_time_tables_test {
+
 namespace {
 
 using ddtest::Text;
@@ -235,3 +237,5 @@ TEST_F(TimeTablesTest, TheTableEditorFollowsTheTimeRowsAndOkKeepsTheCurrentRow) 
   ASSERT_EQ(dlg.DoModal(), IDOK);
   EXPECT_EQ(d.elements(2).flags, kCellFlagChanged) << "the current row was stored by OK";
 }
+
+}  // namespace time_time_tables_test

@@ -14,6 +14,8 @@
 #include "zid/AUVXHeader.h"
 #include "zid/AUVXVisibility.h"
 
+namespace time_time_write_back_test {
+
 using namespace timefix;
 
 namespace {
@@ -308,3 +310,5 @@ TEST(WriteBackRanges, FlaggedSampleCopyPassesTheFileCheck) {
                           "' '" + copy + "' > '" + report + "' 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << ddtest::FileBytes(report);
 }
+
+}  // namespace time_time_write_back_test

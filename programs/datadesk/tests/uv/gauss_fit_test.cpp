@@ -9,6 +9,8 @@
 
 #include "uv/ARandSearch.h"
 
+namespace uv_gauss_fit_test {
+
 namespace {
 
 struct Data {
@@ -92,3 +94,5 @@ TEST(GaussFit, TheModelUsesMagnitudesAndItsSlopeIsTheDerivative) {
 }
 
 }  // namespace
+
+}  // namespace uv_gauss_fit_test

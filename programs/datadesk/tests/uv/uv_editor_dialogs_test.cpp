@@ -22,6 +22,8 @@
 #include "uv/ARandSearch.h"
 #include "uv_fixture.h"
 
+namespace uv_uv_editor_dialogs_test {
+
 namespace {
 
 using namespace uvtest;
@@ -387,3 +389,5 @@ TEST_F(UVDialogs, TheGraphsPrintAndKeepTheirWindowsState) {
 }
 
 }  // namespace
+
+}  // namespace uv_uv_editor_dialogs_test

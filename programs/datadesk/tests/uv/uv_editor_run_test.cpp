@@ -18,6 +18,8 @@
 #include "uv/AEUVWindows.h"
 #include "uv_fixture.h"
 
+namespace uv_uv_editor_run_test {
+
 namespace {
 
 using namespace uvtest;
@@ -166,3 +168,5 @@ TEST_F(UVEditorRun, TheUVWEditorReportsTheIntegralOfAMissingFitAsMinusOne) {
 }
 
 }  // namespace
+
+}  // namespace uv_uv_editor_run_test

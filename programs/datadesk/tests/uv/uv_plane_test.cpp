@@ -14,6 +14,8 @@
 #include "uv_fixture.h"
 #include "zid/AUVXHeader.h"
 
+namespace uv_uv_plane_test {
+
 namespace {
 
 using namespace uvtest;
@@ -275,3 +277,5 @@ TEST(UVPlaneTracks, PointsAreWrittenIntoTheBitmapAsCrosses) {
 }
 
 }  // namespace
+
+}  // namespace uv_uv_plane_test

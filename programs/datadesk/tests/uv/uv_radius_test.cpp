@@ -12,6 +12,8 @@
 #include "uv/AEUVRadius.h"
 #include "uv_fixture.h"
 
+namespace uv_uv_radius_test {
+
 namespace {
 
 using namespace uvtest;
@@ -236,3 +238,5 @@ TEST_F(UVRadius, FlaggingInTheUVWGraphSkipsZeroWeightsAndNeverRefits) {
 }
 
 }  // namespace
+
+}  // namespace uv_uv_radius_test

@@ -10,6 +10,8 @@
 #include "foundation/Convert.h"
 #include "uv_fixture.h"
 
+namespace uv_uv_tables_test {
+
 namespace {
 
 using namespace uvtest;
@@ -177,3 +179,5 @@ TEST_F(UVTables, TheRadiusTableShowsItsAbscissaAndTheModel) {
 }
 
 }  // namespace
+
+}  // namespace uv_uv_tables_test

@@ -1,7 +1,8 @@
 // The main dialog with a two-source, two-combination project: the enable rules idle and running, the caption,
-// the profile, the block picture's double-click, "Break" at random points with both answers, and the stop
-// countdown that restarts only once the worker has ended. With PLAT_SHOTS naming a folder the dialog's
-// picture is kept there (and under a display the screen too).
+// the profile, the block picture's double-click, "Break" at random points with both answers, the stop
+// countdown that restarts only once the worker has ended, "New...", the convergence list, the map files' lock,
+// and the map view and "Times" dialogs it opens. With PLAT_SHOTS naming a folder the pictures of the dialog,
+// the map view and "Times" are kept there (and under a display the screen too).
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -17,12 +18,25 @@
 
 #include <algorithm>
 
+#include <axes/A2_3DAxis.h>
+#include <maps/AMapFile.h>
+#include <maps/AMapHeader.h>
+#include <foundation/Convert.h>
+
 #include "app/ZorFFMainDlg.h"
+#include "dialogs/ZorFFInvertParDlg.h"
+#include "dialogs/ZorFFSelfCalParDlg.h"
 #include "iterimage_test_util.h"
 #include "project/ZorFFInitModelPar.h"
+#include "project/ZorFFMakeParameters.h"
 #include "project/ZorFFParFile.h"
 #include "project/ZorFFParLayout.h"
+#include "project/ZorFFSelfCalPar.h"
 #include "res/resource.h"
+#include "views/ZorFFMapViewDlg.h"
+#include "views/ZorFFTimesDlg.h"
+
+namespace app_main_dialog_test {
 
 using namespace itertest;
 
@@ -32,10 +46,36 @@ namespace {
 // does not look at the stop flag).
 class StubDlg : public ZorFFMainDlg {
 public:
-  std::atomic<int> hold{0}, deaf{0}, release{0}, stages{0};
+  std::atomic<int> hold{0}, deaf{0}, release{0}, stages{0}, gainSteps{0};
   std::vector<UINT> commands;
-  void ParameterCommand(UINT id) override { commands.push_back(id); }
+  bool realCommands = false;  // the dialog's own parameter commands
+  // The answer of the new-parameters dialog: the project chosen, or none (cancelled).
+  std::function<int(ZorFFProject&)> newParameters;
+  int newAsked = 0;
+  void ParameterCommand(UINT id) override {
+    if (realCommands) ZorFFMainDlg::ParameterCommand(id);
+    else commands.push_back(id);
+  }
+  int NewParameters(ZorFFProject& p) override {
+    ++newAsked;
+    return newParameters ? newParameters(p) : IDCANCEL;
+  }
   void Show(int line, const char* text) { SetLine(line, text); }
+  std::vector<std::string> Convergence() {
+    std::vector<std::string> lines;
+    CWnd* box = GetDlgItem(IDC_CONVERGENCE);
+    const int n = box ? (int)box->SendMessage(CB_GETCOUNT, 0, 0) : 0;
+    for (int k = 0; k < n; ++k) {
+      char buf[256] = {0};
+      box->SendMessage(CB_GETLBTEXT, (WPARAM)k, (LPARAM)buf);
+      lines.push_back(buf);
+    }
+    return lines;
+  }
+  int CurrentConvergence() {
+    CWnd* box = GetDlgItem(IDC_CONVERGENCE);
+    return box ? (int)box->SendMessage(CB_GETCURSEL, 0, 0) : -2;
+  }
 
 protected:
   int wait() {
@@ -45,6 +85,9 @@ protected:
   }
   int FullSelfCalibrate() override {
     while (hold && !release && (deaf || !stop)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    CString line;
+    line.Format("Iteration = %d", ++gainSteps);
+    AddConvergence(line);
     return deaf ? 1 : wait();
   }
   int CleanItem(const ZorFFWorkItem&, ZorFFCleanPar&, const ZorFFSelfCalPar&, int, int) override {
@@ -56,6 +99,15 @@ protected:
   int SubtractModel() override { return wait(); }
   int MakeAll(const CString&, int) override { return wait(); }
 };
+
+// Keeps a picture of a window in PLAT_SHOTS (and under a display the screen too).
+void KeepShot(plat::test::GuiTest& t, HWND h, const char* name) {
+  const char* dir = std::getenv("PLAT_SHOTS");
+  if (!dir || !*dir) return;
+  const bool screen = QGuiApplication::platformName() != QLatin1String("offscreen");
+  t.Grab(h).save(QString("%1/%2-%3.png").arg(dir, name, screen ? "xvfb-grab" : "offscreen"));
+  if (screen) QProcess::execute("import", {"-window", "root", QString("%1/%2-screen.png").arg(dir, name)});
+}
 
 class MainDialogTest : public plat::test::GuiTest {
 protected:
@@ -360,6 +412,20 @@ TEST_F(MainDialogTest, RunTree) {
   });
 }
 
+// Two selected sources of one name share their tree entries: the tree keeps one entry per path and frees the
+// others (the sanitizer's leak check sees any it keeps nowhere).
+TEST_F(MainDialogTest, RunTreeOfRepeatedSourceNames) {
+  ZorFFProject twice = project;
+  AUVXFile f;
+  ASSERT_TRUE(f.Open(zid.c_str(), 0) && twice.params.Build(f));
+  ASSERT_EQ(twice.CountWorkItems(), 8);
+  ZorFFTree tree;
+  tree.Fill(twice, nullptr);
+  std::vector<std::string> leaves;
+  Leaves(tree.Node(), "", leaves);
+  EXPECT_EQ(leaves.size(), 4u * 8u + 6u);
+}
+
 // "Save map as...": the copy and the record, a path too long for the record, a cancelled dialog.
 TEST_F(MainDialogTest, SaveMapAs) {
   StubDlg dlg;
@@ -410,7 +476,6 @@ TEST_F(MainDialogTest, SaveMapAs) {
 
 // The dialog with the project open and block 12 lit with its beam, as a user sees it during an invert.
 TEST_F(MainDialogTest, Pictures) {
-  const char* dir = std::getenv("PLAT_SHOTS");
   StubDlg dlg;
   dlg.hold = 1;
   Run(dlg, Profile(sfp), [&](HWND h) {
@@ -447,14 +512,515 @@ TEST_F(MainDialogTest, Pictures) {
     EXPECT_EQ(dlg.m_picture.Count(), 17);
     const QImage grab = Grab(h);
     EXPECT_EQ(grab.width(), client.right);
-    if (dir && *dir) {
-      const bool screen = QGuiApplication::platformName() != QLatin1String("offscreen");
-      grab.save(QString("%1/iterimage-dialog-%2.png").arg(dir, screen ? "xvfb-grab" : "offscreen"));
-      if (screen) QProcess::execute("import", {"-window", "root", QString("%1/iterimage-dialog-screen.png").arg(dir)});
-    }
+    KeepShot(*this, h, "iterimage-dialog");
     dlg.release = 1;
     EXPECT_TRUE(WaitIdle(dlg));
   });
 }
 
+// The leaf of a map kind of one work item in the run tree.
+ZorFFTreeItem* MapLeaf(ATreeItem* node, const char* title, int record) {
+  for (; node; node = node->next) {
+    auto* m = dynamic_cast<ZorFFTreeItem*>(node);
+    if (m && !node->firstChild && m->record == record && node->label == CString(title)) return m;
+    if (node->firstChild)
+      if (ZorFFTreeItem* found = MapLeaf(node->firstChild, title, record)) return found;
+  }
+  return nullptr;
+}
+
+// A map of rows x columns with a bright pixel at (row, column) over a gentle slope.
+void WriteMap(const std::string& path, int rows, int columns, int row, int column) {
+  AMatrix<float> m((unsigned)rows, (unsigned)columns);
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < columns; ++j) m(i, j) = 0.01f * (float)(i + j);
+  m(row, column) = 2.5f;
+  AMapFile f;
+  ASSERT_TRUE(f.Open(path.c_str(), 1));
+  AMapHeader h;
+  h.SetUnit("Jy/Beam");
+  TMinMax range;
+  range.x = TMnMx(-32.0, 31.0);
+  range.y = TMnMx(-24.0, 23.0);
+  ASSERT_TRUE(h.Store(f) && f.PutMinMax(range));
+  ASSERT_TRUE(f.PutMatrix(m));
+}
+
+// "View map" on a dirty map of the run tree: the map's pixels, its unit, the program's context menu; a map
+// that is missing or cut short shows the message and no matrix.
+TEST_F(MainDialogTest, MapView) {
+  StubDlg dlg;
+  Run(dlg, Profile(sfp), [&](HWND) {
+    ZorFFTreeItem* dirty = MapLeaf(dlg.m_tree.tree.Node(), "Dirty Map", 1);
+    ASSERT_TRUE(dirty);
+    WriteMap(dirty->path.str(), 48, 64, 20, 40);
+    dlg.m_tree.SendSelectItem(dirty);
+    bool shown = false;
+    OnNextDialog(AMapViewDlg::IDD, [&](HWND m) {
+      shown = true;
+      auto* view = dynamic_cast<ZorFFMapViewDlg*>(CWnd::FromHandle(m));
+      ASSERT_TRUE(view);
+      EXPECT_EQ(Caption(m), "Dirty Map");
+      const AMatrix<float>* px = view->Pixels();
+      ASSERT_TRUE(px);
+      ASSERT_EQ(px->rows(), 48u);
+      ASSERT_EQ(px->columns(), 64u);
+      EXPECT_EQ((*px)(20, 40), 2.5f);
+      EXPECT_EQ((*px)(3, 5), 0.08f);
+      auto* axis = dynamic_cast<A2_3DAxis*>(view->mapWnd.GetAxis());
+      ASSERT_TRUE(axis);
+      EXPECT_EQ(axis->getNameOZ(), CString("[Jy/Beam]"));
+      EXPECT_EQ(view->mapWnd.GetMenuID(), IDR_MAP_MENU);
+      ChooseInNextMenu(0);
+      RightClick(view->mapWnd.m_hWnd, {40, 40});
+      ASSERT_FALSE(Menus().empty());
+      std::vector<std::string> texts;
+      for (auto& it : Menus().back().items)
+        if (!it.text.IsEmpty()) texts.push_back(it.text.str());
+      EXPECT_EQ(texts, (std::vector<std::string>{"&Cut region", "Precision", "Fast", "Copy to Clipboard",
+                                                 "Copy to BMP...", "Play colors...", "Invert colors", "Execute",
+                                                 "Cancel"}));
+      Pump();
+      KeepShot(*this, m, "iterimage-mapview");
+      plat::EndModalLoop(m, IDCANCEL);
+    });
+    Command(dlg.m_tree.m_hWnd, ZorFFTreeWorkFrm::ID_VIEW_MAP);
+    Pump();
+    EXPECT_TRUE(shown);
+
+    const std::string path = dirty->path.str();
+    const std::string whole = readAll(path);
+    struct Case {
+      const char* what;
+      std::string bytes;  // empty: no file
+    };
+    const Case cases[] = {{"missing", ""}, {"cut in the pixels", whole.substr(0, whole.size() / 2)},
+                          {"cut in the header", whole.substr(0, 40)}};
+    for (const Case& c : cases) {
+      std::filesystem::remove(path);
+      if (!c.bytes.empty()) writeAll(path, c.bytes);
+      ExpectBox(IDOK, "ZorFFMapViewDlg::OnInitDialog()");
+      ZorFFMapViewDlg view("Dirty Map", path.c_str(), &dlg);
+      EXPECT_EQ(view.DoModal(), IDCANCEL) << c.what;
+      EXPECT_EQ(view.Pixels(), nullptr) << c.what;
+      EXPECT_EQ(view.mapWnd.GetAxis(), nullptr) << c.what;
+      EXPECT_EQ(Boxes().size(), (size_t)(&c - cases + 1)) << c.what;
+    }
+  });
+}
+
+// "Time table...": the times list of the parameter file in the "Times" dialog, one row per item.
+TEST_F(MainDialogTest, TimeTable) {
+  ZorFFUVXTimes times;
+  const ZorFFUVXTimesItem items[] = {{1, 1, 0, 9, 0, 12.5, 0x7}, {2, 1, 10, 14, 0, 300.0, 0x1b}, {1, 2, 15, 15, 0, 4000.25, 0x1}};
+  for (auto& it : items) ASSERT_GE(times.Add(it), 0);
+  {
+    ZorFFParFile f;
+    ASSERT_TRUE(f.Open(sfp.c_str(), 0) && f.WriteTimes(times));
+  }
+  StubDlg dlg;
+  dlg.realCommands = true;
+  Run(dlg, Profile(sfp), [&](HWND h) {
+    bool shown = false;
+    OnNextDialog(IDD_TIMES, [&](HWND t) {
+      shown = true;
+      EXPECT_EQ(Caption(t), "Times");
+      auto* table = dynamic_cast<ZorFFTimesTbl*>(CWnd::FromHandle(FindById(t, IDC_TIMES_TABLE)));
+      ASSERT_TRUE(table);
+      EXPECT_TRUE(GetWindowLong(table->m_hWnd, GWL_STYLE) & WS_BORDER);
+      ASSERT_EQ(table->rows(), 3);
+      struct Cell {
+        int row, col;
+        const char* text;
+      };
+      const Cell cells[] = {{0, 1, "Time [s]"}, {0, 2, "Source ID"}, {0, 3, "Freq. ID"}, {0, 4, "Positions"},
+                            {0, 5, "Telescopes"}, {1, 0, "1 "}, {3, 0, "3 "}, {1, 2, "1"}, {1, 4, "0-9"},
+                            {1, 5, "3"}, {2, 2, "2"}, {2, 4, "10-14"}, {2, 5, "4"}, {3, 3, "2"}, {3, 4, "15-15"},
+                            {3, 5, "1"}};
+      for (const Cell& c : cells) {
+        const CString got = c.row == 0 || c.col == 0 ? table->hdrCellAsStr(c.row, c.col, nullptr)
+                                                     : table->cellAsStr(c.row, c.col, nullptr);
+        EXPECT_EQ(got.str(), c.text) << c.row << "," << c.col;
+      }
+      EXPECT_EQ(table->cellAsStr(1, 1, nullptr), valToStr(12.5));
+      EXPECT_EQ(table->cellAsStr(3, 1, nullptr), valToStr(4000.25));
+      EXPECT_EQ(table->cellAsStr(4, 1, nullptr), CString()) << "past the last row";
+      RECT tr, dr;
+      GetWindowRect(table->m_hWnd, &tr);
+      GetWindowRect(t, &dr);
+      EXPECT_TRUE(tr.left >= dr.left && tr.right <= dr.right && tr.bottom <= dr.bottom);
+      Pump();
+      KeepShot(*this, t, "iterimage-times");
+      plat::EndModalLoop(t, IDOK);
+    });
+    Command(h, ID_TIME_TABLE);
+    Pump();
+    EXPECT_TRUE(shown);
+  });
+}
+
+// "New...": the chosen project's parameter file is made under its base path and becomes the dialog's, the
+// convergence list is emptied and the initial files are made; a cancelled dialog or a file that cannot be made
+// changes nothing, and nothing is asked while a worker runs.
+TEST_F(MainDialogTest, NewProject) {
+  const std::string folder = TempPath("new/").str();
+  std::filesystem::create_directories(folder);
+  struct Case {
+    const char* what;
+    int answer;
+    bool zidThere;
+    bool made;
+  };
+  const Case cases[] = {{"cancelled", IDCANCEL, true, false},
+                        {"input missing", IDOK, false, false},
+                        {"made", IDOK, true, true}};
+  for (const Case& c : cases) {
+    StubDlg dlg;
+    dlg.newParameters = [&](ZorFFProject& p) {
+      EXPECT_EQ(p.prefix, CString("P")) << "the dialog starts from the current project";
+      ZorFFProject chosen;
+      if (!buildProject(chosen, zid, folder, "Q")) return IDCANCEL;
+      if (!c.zidThere) chosen.zidPath = TempPath("gone.zid");
+      p = chosen;
+      return c.answer;
+    };
+    if (!c.zidThere) ExpectBox(IDOK, "CreateNewParFile zid");
+    Run(dlg, Profile(sfp), [&](HWND h) {
+      dlg.AddConvergence("Iteration = 7");
+      Command(h, ID_FILE_NEW);
+      EXPECT_TRUE(WaitIdle(dlg)) << c.what;
+      Pump();
+      const std::string made = folder + "Q.sfp";
+      EXPECT_EQ(std::filesystem::exists(made), c.made) << c.what;
+      EXPECT_EQ(dlg.m_parPath.str(), c.made ? made : sfp) << c.what;
+      EXPECT_EQ(Caption(h), c.made ? "Qel Self-calibrate - Q (" + folder + ")"
+                                   : "Qel Self-calibrate - P (" + TempFolder().str() + ")")
+          << c.what;
+      EXPECT_EQ(dlg.Convergence().size(), c.made ? 0u : 1u) << c.what;
+      if (c.made) {
+        EXPECT_EQ(dlg.m_mode, 0) << "the initial files are made";
+        EXPECT_TRUE(std::filesystem::exists(folder + "Q_I.zid"));
+        EXPECT_EQ(Text(h, IDC_SHOWN), "0");
+        EXPECT_EQ(States(h), "00100011") << "only Initialize";
+        // A second "New..." while a run goes on asks nothing.
+        dlg.hold = 1;
+        ASSERT_EQ(dlg.StartProcess(3), 1);
+        const int asked = dlg.newAsked;
+        Command(h, ID_FILE_NEW);
+        EXPECT_EQ(dlg.newAsked, asked);
+        dlg.release = 1;
+        EXPECT_TRUE(WaitIdle(dlg));
+      }
+    });
+    EXPECT_EQ(dlg.newAsked, 1) << c.what;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+  }
+}
+
+// "Break" at random points while "New..." makes the initial files: the run ends, and the initial work file is
+// either whole or absent, with no scratch file beside it.
+TEST_F(MainDialogTest, BreakWhileMakingTheInitialFiles) {
+  std::mt19937 rng(5757);
+  const std::string folder = TempPath("brk/").str();
+  for (int trial = 0; trial < 5; ++trial) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    StubDlg dlg;
+    dlg.newParameters = [&](ZorFFProject& p) {
+      ZorFFProject chosen;
+      if (!buildProject(chosen, zid, folder, "B")) return IDCANCEL;
+      p = chosen;
+      return IDOK;
+    };
+    Run(dlg, Profile(sfp), [&](HWND h) {
+      Command(h, ID_FILE_NEW);
+      PumpUntil([] { return false; }, (DWORD)std::uniform_int_distribution<int>(0, 30)(rng));
+      if (dlg.IsRunning()) Command(h, IDC_BREAK);
+      EXPECT_TRUE(WaitIdle(dlg));
+      Pump();
+      const std::set<std::string> names = filesIn(folder);
+      for (const std::string& n : names) EXPECT_TRUE(n == "B.sfp" || n == "B_I.zid" || n == "B_sglog.log") << n;
+      if (names.count("B_I.zid")) {
+        AUVXFile f;
+        EXPECT_TRUE(f.Open((folder + "B_I.zid").c_str(), 0)) << "trial " << trial;
+      }
+      EXPECT_EQ(Text(h, IDC_LIGHT_COUNTDOWN), "");
+    });
+  }
+}
+
+// The convergence list: a line per gain step, the newest shown; emptied when the project goes back to its
+// beginning.
+TEST_F(MainDialogTest, ConvergenceList) {
+  SetCounter(1);
+  StubDlg dlg;
+  Run(dlg, Profile(sfp), [&](HWND h) {
+    SetText(GetDlgItem(h, IDC_RUN_UP_TO), "3");
+    Command(h, IDC_RUN);
+    ASSERT_TRUE(WaitIdle(dlg));
+    Pump();
+    EXPECT_EQ(dlg.Convergence(), (std::vector<std::string>{"Iteration = 1", "Iteration = 2", "Iteration = 3"}));
+    EXPECT_EQ(dlg.CurrentConvergence(), 2);
+    Command(h, IDC_RESTART);
+    Pump();
+    EXPECT_TRUE(dlg.Convergence().empty());
+    EXPECT_EQ(Text(h, IDC_SHOWN), "0");
+  });
+}
+
+// The map files' lock is one per name across the program, and a wait on it ends: while another thread holds
+// it a step, the map view and "Save map as..." get "Map files are busy"; once released the step locks it, and
+// the scope unlocks it again.
+TEST_F(MainDialogTest, MapLockIsSharedAndBounded) {
+  StubDlg dlg;
+  dlg.m_mapWaitMs = 50;
+  Run(dlg, Profile(sfp), [&](HWND) {
+    std::atomic<int> held{0}, letGo{0};
+    std::thread other([&] {
+      CMutex m(FALSE, ZorFFMainDlg::kMapMutexName);
+      m.Lock(1000);
+      held = 1;
+      while (!letGo) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      m.Unlock();
+      held = 0;
+    });
+    while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    {
+      ZorFFMapsLock busy(&dlg);
+      EXPECT_EQ(busy.Locked(), 0);
+      EXPECT_EQ(dlg.LineText(ZorFFRun::kStatus).str(), "Map files are busy");
+    }
+    // The map view and "Save map as..." read no map file meanwhile, and say nothing more.
+    ZorFFTreeItem* dirty = MapLeaf(dlg.m_tree.tree.Node(), "Dirty Map", 0);
+    ASSERT_TRUE(dirty);
+    WriteMap(dirty->path.str(), 8, 8, 1, 1);
+    dlg.m_tree.ViewMap(dirty);
+    const std::string copy = TempPath("copy.exm").str();
+    AnswerFileDialog(copy.c_str());
+    EXPECT_EQ(dlg.m_tree.SaveMapAs(dirty), 0);
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    EXPECT_TRUE(Boxes().empty());
+    letGo = 1;
+    other.join();
+    {
+      ZorFFMapsLock lock(&dlg);
+      EXPECT_EQ(lock.Locked(), 1);
+    }
+    std::thread again([&] {
+      CMutex m(FALSE, ZorFFMainDlg::kMapMutexName);
+      EXPECT_TRUE(m.Lock(0)) << "the scope unlocked it";
+      m.Unlock();
+    });
+    again.join();
+  });
+}
+
+// The "Undocumented" button at the top right edge is drawn as a button: a face with an edge and three dots,
+// never an empty white box.
+TEST_F(MainDialogTest, UndocumentedButtonIsDrawn) {
+  StubDlg dlg;
+  Run(dlg, Profile(sfp), [&](HWND h) {
+    HWND b = GetDlgItem(h, IDC_UNDOC);
+    ASSERT_TRUE(b);
+    RECT r;
+    GetWindowRect(b, &r);
+    MapWindowPoints(nullptr, h, (POINT*)&r, 2);
+    Pump();
+    const QImage img = Grab(h);
+    const QColor face = QColor::fromRgb(GetRValue(GetSysColor(COLOR_BTNFACE)), GetGValue(GetSysColor(COLOR_BTNFACE)),
+                                        GetBValue(GetSysColor(COLOR_BTNFACE)));
+    int white = 0, faces = 0, dark = 0;
+    for (int y = r.top + 2; y < r.bottom - 2; ++y)
+      for (int x = r.left + 2; x < r.right - 2; ++x) {
+        const QColor c = img.pixelColor(x, y);
+        if (c == QColor(Qt::white)) ++white;
+        if (c == face) ++faces;
+        if (c.lightness() < 60) ++dark;
+      }
+    EXPECT_EQ(white, 0);
+    EXPECT_GT(faces, (r.right - r.left - 4) * (r.bottom - r.top - 4) / 2);
+    EXPECT_GE(dark, 3) << "the three dots";
+    bool opened = false;
+    OnNextDialog(IDD_UNDOC, [&](HWND u) {
+      opened = true;
+      plat::EndModalLoop(u, IDCANCEL);
+    });
+    Click(b, {3, 5});
+    Pump();
+    EXPECT_TRUE(opened);
+  });
+}
+
+// "Self-calibration parameters...": the switches go back to the file after "Close" with the reserved field at 0;
+// "Initial model parameters..." opens its dialog.
+TEST_F(MainDialogTest, SelfCalibrationParameters) {
+  {
+    ZorFFParFile f;
+    ZorFFSelfCalPar sc;
+    sc.amplitude = 0;
+    sc.phase = 1;
+    sc.reserved = 9;
+    ASSERT_TRUE(f.Open(sfp.c_str(), 0) && f.SeekSection(sfp::kSelfCal) && sc.Store(f));
+  }
+  StubDlg dlg;
+  dlg.realCommands = true;
+  Run(dlg, Profile(sfp), [&](HWND h) {
+    bool shown = false;
+    OnNextDialog(ZorFFSelfCalParDlg::IDD, [&](HWND s) {
+      shown = true;
+      EXPECT_EQ(IsDlgButtonChecked(s, ZorFFSelfCalParDlg::IDC_AMPLITUDE), (UINT)BST_UNCHECKED);
+      EXPECT_EQ(IsDlgButtonChecked(s, ZorFFSelfCalParDlg::IDC_PHASE), (UINT)BST_CHECKED);
+      Click(GetDlgItem(s, ZorFFSelfCalParDlg::IDC_AMPLITUDE), {2, 2});
+      Click(GetDlgItem(s, ZorFFSelfCalParDlg::IDC_PHASE), {2, 2});
+      Pump();
+      Click(GetDlgItem(s, IDOK), {3, 3});
+    });
+    ::SendMessage(h, WM_COMMAND, ID_SELFCAL_PAR, 0);
+    Pump();
+    EXPECT_TRUE(shown);
+    bool initial = false;
+    OnNextDialog(163, [&](HWND m) {
+      initial = true;
+      plat::EndModalLoop(m, IDOK);
+    });
+    ::SendMessage(h, WM_COMMAND, ID_INIT_MODEL_PAR, 0);
+    Pump();
+    EXPECT_TRUE(initial) << "the initial-model dialog";
+  });
+  ZorFFParFile f;
+  ZorFFSelfCalPar back;
+  back.amplitude = back.phase = back.reserved = -1;
+  ASSERT_TRUE(f.Open(sfp.c_str(), 0) && f.SeekSection(sfp::kSelfCal) && back.Load(f));
+  EXPECT_EQ(back.amplitude, 1);
+  EXPECT_EQ(back.phase, 0);
+  EXPECT_EQ(back.reserved, 0);
+  EXPECT_EQ(back.timeAverage, 1);
+}
+
+// "Invert parameters...": the sheet lists the selected sources left of its tabs; a record edited on its row is
+// written to its own slot after OK, Cancel leaves the file as it was, and "Aplly to all sources" copies the
+// imaging parameters only. A missing input file gives the message and no sheet.
+TEST_F(MainDialogTest, InvertParameters) {
+  auto records = [&] {
+    std::vector<ZorFFMakeParameters> r(2);
+    ZorFFParFile f;
+    EXPECT_TRUE(f.Open(sfp.c_str(), 0));
+    for (int k = 0; k < 2; ++k) EXPECT_TRUE(f.SeekRecord(sfp::kMake, k) && r[k].Load(f)) << k;
+    return r;
+  };
+  const std::vector<ZorFFMakeParameters> before = records();
+  ASSERT_NE(before[0].mapNX, 512);
+  ASSERT_GT(const_cast<ABaseLine&>(before[0].baselines).count(), 0);
+  struct Case {
+    const char* what;
+    UINT close;
+    bool applyAll;
+  };
+  for (const Case& c : {Case{"OK", IDOK, false}, Case{"Cancel", IDCANCEL, false}, Case{"to all", IDOK, true}}) {
+    const std::string bytes = bytesOf(sfp);
+    StubDlg dlg;
+    dlg.realCommands = true;
+    Run(dlg, Profile(sfp), [&](HWND h) {
+      bool shown = false;
+      OnNextDialog("Make map parameters", [&](HWND s) {
+        shown = true;
+        auto* sheet = dynamic_cast<ZorFFInvertParDlg*>(CWnd::FromHandlePermanent(s));
+        ASSERT_TRUE(sheet);
+        RECT panel;
+        ::GetWindowRect(sheet->panel.m_hWnd, &panel);
+        ::MapWindowPoints(nullptr, s, (POINT*)&panel, 2);
+        const CRect tab = sheet->GetTabRect();
+        EXPECT_LE(panel.right, tab.left) << "the source panel lies left of the tabs";
+        EXPECT_GE(panel.left, 0);
+        EXPECT_EQ(sheet->sources.GetID(0), 1);
+        EXPECT_EQ(sheet->sources.GetID(1), 2);
+        EXPECT_EQ(sheet->sources.GetName(0).str(), "J0001+002");
+        EXPECT_EQ(sheet->sources.GetName(1).str(), "SRC-2");
+        if (c.close == IDOK && !c.applyAll) KeepShot(*this, s, "iterimage-invert-sheet");
+        // The table's selection moved to the second source shows its record.
+        sheet->sources.SetSelectOneCell(2, 1);
+        Pump();
+        ASSERT_EQ(sheet->Row(), 1);
+        EXPECT_EQ(sheet->params, sheet->Record());
+        sheet->params->mapNX = sheet->params->mapNY = 512;
+        sheet->SelectRow(0);
+        sheet->SelectRow(1);
+        EXPECT_EQ(sheet->params->mapNX, 512) << "the edit of the row is kept";
+        if (c.applyAll) {
+          sheet->Record()->baselines.Free();
+          sheet->sources.SendMessage(WM_COMMAND, ZorFFInvertSorceTbl::kApplyToAll, 0);
+        }
+        Command(s, c.close);
+      });
+      ::SendMessage(h, WM_COMMAND, ID_INVERT_PAR, 0);
+      Pump();
+      EXPECT_TRUE(shown) << c.what;
+    });
+    const std::vector<ZorFFMakeParameters> after = records();
+    if (c.close == IDCANCEL) {
+      EXPECT_EQ(bytesOf(sfp), bytes) << "Cancel writes nothing";
+      continue;
+    }
+    EXPECT_EQ(after[1].mapNX, 512) << c.what;
+    EXPECT_EQ(after[1].srcID, 2) << c.what;
+    EXPECT_EQ(after[0].srcID, 1) << c.what;
+    EXPECT_STREQ(after[0].sourceName, before[0].sourceName) << c.what;
+    EXPECT_EQ(after[0].mapNX, c.applyAll ? 512 : before[0].mapNX) << c.what;
+    EXPECT_EQ(after[0].baselines.count(), const_cast<ABaseLine&>(before[0].baselines).count()) << c.what << ": each keeps its baselines";
+  }
+
+  // The input file gone: the message, no sheet.
+  std::filesystem::rename(zid, zid + ".away");
+  StubDlg dlg;
+  dlg.realCommands = true;
+  ExpectBox(IDOK, ("Can`t open ZID-File: " + zid).c_str());
+  Run(dlg, Profile(sfp), [&](HWND h) { ::SendMessage(h, WM_COMMAND, ID_INVERT_PAR, 0); });
+  std::filesystem::rename(zid + ".away", zid);
+}
+
+// No visible control of the dialog is a blank white patch (a control made but never drawn or filled), with and
+// without a project; the "Undocumented" button has its template's size at the dialog's right edge.
+TEST_F(MainDialogTest, NoBlankControls) {
+  for (bool withProject : {false, true}) {
+    StubDlg dlg;
+    Run(dlg, Profile(withProject ? sfp : TempPath("none.sfp").str()), [&](HWND h) {
+      Pump();
+      const QImage img = Grab(h);
+      RECT client;
+      GetClientRect(h, &client);
+      for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(c)) continue;
+        char cls[64] = {0};
+        GetClassName(c, cls, sizeof cls);
+        if (std::string(cls) == "msctls_progress32") continue;  // an empty bar is white by nature
+        RECT r;
+        GetWindowRect(c, &r);
+        MapWindowPoints(nullptr, h, (POINT*)&r, 2);
+        int white = 0, all = 0;
+        for (int y = std::max(0, (int)r.top + 2); y < std::min((int)r.bottom - 2, img.height()); ++y)
+          for (int x = std::max(0, (int)r.left + 2); x < std::min((int)r.right - 2, img.width()); ++x) {
+            ++all;
+            if (img.pixelColor(x, y) == QColor(Qt::white)) ++white;
+          }
+        EXPECT_TRUE(all == 0 || white < all) << "control " << GetDlgCtrlID(c) << " (" << cls << ") is a blank white box"
+                                             << (withProject ? " with a project" : " without a project");
+      }
+      RECT at{509, 7, 0, 0}, size{0, 0, 10, 21};
+      MapDialogRect(h, &at);
+      MapDialogRect(h, &size);
+      RECT got;
+      GetWindowRect(GetDlgItem(h, IDC_UNDOC), &got);
+      MapWindowPoints(nullptr, h, (POINT*)&got, 2);
+      EXPECT_EQ(got.left, at.left);
+      EXPECT_EQ(got.top, at.top);
+      EXPECT_EQ(got.right - got.left, size.right);
+      EXPECT_EQ(got.bottom - got.top, size.bottom);
+      EXPECT_LE(client.right - got.right, got.right - got.left) << "at the right edge";
+    });
+  }
+}
+
 }  // namespace
+
+}  // namespace app_main_dialog_test

@@ -8,6 +8,8 @@
 #include "gains/ZorFFYTNFile.h"
 #include "iterimage_test_util.h"
 
+namespace gains_gain_table_test {
+
 using namespace itertest;
 
 namespace {
@@ -135,3 +137,5 @@ TEST(GainTable, AntennasTheHeaderCannotHoldOrDoesNotList) {
 }
 
 }  // namespace
+
+}  // namespace gains_gain_table_test

@@ -10,6 +10,8 @@
 #include "iterimage_test_util.h"
 #include "project/ZorFFUVXTimes.h"
 
+namespace gains_intervals_test {
+
 using namespace itertest;
 
 namespace {
@@ -236,3 +238,5 @@ TEST(IntervalData, RecordsOfUnlistedAntennas) {
 }
 
 }  // namespace
+
+}  // namespace gains_intervals_test

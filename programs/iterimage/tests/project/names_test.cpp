@@ -1,6 +1,8 @@
 // The names of a project's work files and maps, and the titles of its maps.
 #include "iterimage_test_util.h"
 
+namespace project_names_test {
+
 using namespace itertest;
 
 namespace {
@@ -77,3 +79,5 @@ TEST(WorkNames, MapNamesAndTitlesOfAWorkItem) {
 }
 
 }  // namespace
+
+}  // namespace project_names_test

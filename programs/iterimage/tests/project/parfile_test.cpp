@@ -12,6 +12,8 @@
 #include "project/ZorFFSelfCalPar.h"
 #include "project/ZorFFUVXTimes.h"
 
+namespace project_parfile_test {
+
 using namespace itertest;
 
 namespace {
@@ -416,3 +418,5 @@ TEST(ParFile, FixedRecordsByteByByte) {
 }
 
 }  // namespace
+
+}  // namespace project_parfile_test

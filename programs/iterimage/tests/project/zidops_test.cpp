@@ -19,6 +19,8 @@
 #include "project/ZIDOperations.h"
 #include "project/ZorFFUVXTimes.h"
 
+namespace project_zidops_test {
+
 using namespace itertest;
 
 namespace {
@@ -472,3 +474,5 @@ TEST(RemoveWorkFiles, DeletesTheProjectsFilesOnly) {
 }
 
 }  // namespace
+
+}  // namespace project_zidops_test

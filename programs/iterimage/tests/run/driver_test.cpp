@@ -10,6 +10,8 @@
 #include "run/ZorFFRun.h"
 #include "run/ZorFFRunNotes.h"
 
+namespace run_driver_test {
+
 using namespace itertest;
 
 namespace {
@@ -175,7 +177,7 @@ TEST(RunDriver, BreakInModelStage) {
       EXPECT_TRUE(p.backup(1) && p.backup(2));
     } else {
       EXPECT_EQ(p.counter().iteration, 0);
-      EXPECT_EQ(filesIn(p.work.dir()), (std::set<std::string>{"P.sfp", "P_I.zid"}));
+      EXPECT_EQ(filesIn(p.work.dir()), (std::set<std::string>{"P.sfp", "P_I.zid", "P_sglog.log"}));
     }
   }
 }
@@ -193,7 +195,7 @@ TEST(RunDriver, FailedStageGoesBack) {
   EXPECT_EQ(run.RunProcess(2), 0);
   EXPECT_TRUE(run.questions.empty());
   EXPECT_EQ(p.counter().iteration, 0);
-  EXPECT_EQ(filesIn(p.work.dir()), (std::set<std::string>{"P.sfp", "P_I.zid"}));
+  EXPECT_EQ(filesIn(p.work.dir()), (std::set<std::string>{"P.sfp", "P_I.zid", "P_sglog.log"}));
 }
 
 // A stage this build lacks is no fault of the project: the run fails and every work file stays.
@@ -204,7 +206,7 @@ TEST(RunDriver, UnavailableStageKeepsTheProject) {
   std::set<std::string> before = filesIn(p.work.dir());
   before.erase("P_ynt.dat");  // the iteration's gain table is made again by the stage that is missing
   struct Lacking : StubRun {
-    int FullSelfCalibrate() override { return ZorFFRun::FullSelfCalibrate(); }
+    int FullSelfCalibrate() override { return Unavailable("The self-calibration step is not available"); }
   } run;
   p.attach(run);
   run.runUpTo = 5;
@@ -212,6 +214,31 @@ TEST(RunDriver, UnavailableStageKeepsTheProject) {
   EXPECT_TRUE(run.questions.empty());
   EXPECT_EQ(p.counter().iteration, 2);
   EXPECT_EQ(filesIn(p.work.dir()), before);
+}
+
+// "Restart" after five iterations: the initial work file and the parameter file stay, the counter is 0 and no
+// backup is left.
+TEST(RunDriver, RestartAfterFiveIterations) {
+  Project p;
+  ASSERT_EQ(p.ok, 1);
+  p.setCounter(1);
+  struct Restarting : StubRun {
+    using ZorFFRun::BackToBegin;
+  } run;
+  p.attach(run);
+  run.runUpTo = 5;
+  ASSERT_EQ(run.RunProcess(2), 1);
+  ASSERT_EQ(p.counter().iteration, 6);
+  ASSERT_TRUE(p.backup(4) && p.backup(5));
+  const std::string initial = bytesOf(p.project.InitialZIDName().str());
+  {
+    ZorFFParFile f;
+    ASSERT_EQ(f.Open(p.sfp.c_str(), 0), 1);
+    EXPECT_EQ(run.BackToBegin(f), 1);
+  }
+  EXPECT_EQ(p.counter().iteration, 0);
+  EXPECT_EQ(bytesOf(p.project.InitialZIDName().str()), initial);
+  EXPECT_EQ(filesIn(p.work.dir()), (std::set<std::string>{"P.sfp", "P_I.zid", "P_sglog.log"}));
 }
 
 TEST(RunDriver, ModesWithoutStage) {
@@ -342,3 +369,5 @@ TEST(RunDriver, MessagesOncePerRun) {
 }
 
 }  // namespace
+
+}  // namespace run_driver_test

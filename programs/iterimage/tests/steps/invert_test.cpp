@@ -2,6 +2,7 @@
 // others, the dirty map's peak at the simulated source, the beam's centre, the lit blocks, the engine's
 // scratch file in the work folder, and stops at random points.
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <random>
 
@@ -14,6 +15,8 @@
 #include "project/ZorFFParFile.h"
 #include "project/ZorFFParLayout.h"
 #include "run/ZorFFRun.h"
+
+namespace steps_invert_test {
 
 using namespace itertest;
 
@@ -104,6 +107,33 @@ TEST(Invert, MapsOfTheItemsThatTakePart) {
   EXPECT_LE(std::labs((long)bc - wantC), 1);
 }
 
+// A map size set for source 2 alone: its dirty maps take it, those of source 1 keep theirs.
+TEST(Invert, MapSizeOfOneSource) {
+  Invert v;
+  ASSERT_EQ(v.ok, 1);
+  ZorFFMakeParameters p1, p2;
+  {
+    ZorFFParFile f;
+    ASSERT_TRUE(f.Open(v.sfp.c_str(), 0) && f.SeekRecord(sfp::kMake, 0) && p1.Load(f) && f.SeekRecord(sfp::kMake, 1) &&
+                p2.Load(f));
+    ASSERT_NE(p1.mapNX, 512);
+    p2.mapNX = p2.mapNY = 512;
+    ASSERT_TRUE(f.SeekRecord(sfp::kMake, 1) && p2.Store(f));
+  }
+  InvertRun run;
+  run.parPath = v.sfp.c_str();
+  run.project = v.project;
+  ASSERT_EQ(run.MakeAll(v.project.zidPath, 1), 1);
+  for (int s : {0, 1}) {
+    auto dirty = pixelsOf(v.map(s, 0, ZorFFProject::kDirtyMap));
+    ASSERT_TRUE(dirty) << s;
+    const unsigned want = s == 1 ? 512u : (unsigned)p1.mapNX;
+    EXPECT_EQ(dirty->rows(), want) << "source " << s + 1;
+    EXPECT_EQ(dirty->columns(), want) << "source " << s + 1;
+  }
+  std::printf("dirty maps: source 1 %d x %d, source 2 512 x 512\n", p1.mapNX, p1.mapNY);
+}
+
 TEST(Invert, MissingFileShowsItsMessage) {
   Invert v;
   ASSERT_EQ(v.ok, 1);
@@ -139,3 +169,5 @@ TEST(Invert, StopAtRandomPoints) {
 }
 
 }  // namespace
+
+}  // namespace steps_invert_test

@@ -17,6 +17,8 @@
 #include "iterimage_test_util.h"
 #include "steps/ZorFFModelToZID.h"
 
+namespace steps_model_to_zid_test {
+
 using namespace itertest;
 
 namespace {
@@ -287,3 +289,5 @@ TEST(ModelToZID, StopAtRandomPoints) {
 }
 
 }  // namespace
+
+}  // namespace steps_model_to_zid_test

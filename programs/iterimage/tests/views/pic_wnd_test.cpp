@@ -10,6 +10,8 @@
 #include "test_util.h"
 #include "views/ZorFFPicWnd.h"
 
+namespace views_pic_wnd_test {
+
 namespace {
 
 std::vector<std::vector<int>> rectsOf(const ZorFFPicWnd& w) {
@@ -101,3 +103,5 @@ TEST(BlockPicture, ScalingAndHits) {
 }
 
 }  // namespace
+
+}  // namespace views_pic_wnd_test

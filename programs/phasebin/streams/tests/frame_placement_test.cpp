@@ -10,6 +10,8 @@
 
 #include "station_recorder.h"
 
+namespace frame_placement_test {
+
 namespace {
 
 // Bytes in pages of their own with an inaccessible page on either side, flush with the first or
@@ -368,3 +370,5 @@ TEST(FramePlacement, TheGapBoundIsTheCallers) {
 }
 
 }  // namespace
+
+}  // namespace frame_placement_test

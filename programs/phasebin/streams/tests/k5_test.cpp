@@ -5,6 +5,8 @@
 
 #include "stream_test_util.h"
 
+namespace k5_test {
+
 namespace {
 
 struct K5Header {
@@ -200,3 +202,5 @@ TEST(K5, DamagedRecordingsFailCleanly) {
 }
 
 }  // namespace
+
+}  // namespace k5_test

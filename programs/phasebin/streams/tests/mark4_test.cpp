@@ -6,6 +6,8 @@
 
 #include "track_test_util.h"
 
+namespace mark4_test {
+
 namespace {
 
 struct Mark4Time {
@@ -64,6 +66,9 @@ void checkLayouts(const std::vector<TrackSetup>& setups, uint32_t seed) {
   for (const TrackSetup& t : setups) {
     SCOPED_TRACE(trackName("MKIV1_", t, mbpsOf(t)));
     Recording r = mark4Recording(t, frames + 1, {}, seed++);
+    std::vector<std::vector<float>> want((size_t)t.nchan());
+    int64_t blanked = 0;
+    for (int k = 0; k < frames; ++k) expectFrame(want, r.frames[k], t, 160, &blanked);
     onEveryPath([&] {
       MemoryStream s(r.bytes, trackName("MKIV1_", t, mbpsOf(t)).c_str());
       ASSERT_NE(s.get(), nullptr);
@@ -73,9 +78,6 @@ void checkLayouts(const std::vector<TrackSetup>& setups, uint32_t seed) {
       EXPECT_EQ(s->sec, 45045);
       EXPECT_EQ(s->ns, 0);
       EXPECT_DOUBLE_EQ(s->framens, 2.5e6);
-      std::vector<std::vector<float>> want((size_t)t.nchan());
-      int64_t blanked = 0;
-      for (int k = 0; k < frames; ++k) expectFrame(want, r.frames[k], t, 160, &blanked);
       int64_t total = (int64_t)want[0].size();
       EXPECT_EQ(s->samplesperframe * frames, total);  // what a frame gives
       Decoded got = decodeInChunks(s.get(), t.nchan(), total, s->samplegranule, seed, 2000);
@@ -291,3 +293,5 @@ TEST(Mark4, DamagedRecordingsFailCleanly) {
 }
 
 }  // namespace
+
+}  // namespace mark4_test

@@ -5,6 +5,8 @@
 
 #include "stream_test_util.h"
 
+namespace mark5b_test {
+
 namespace {
 
 constexpr int kFrame = 10016, kPayload = 10000;
@@ -307,3 +309,5 @@ TEST(Mark5b, DamagedRecordingsFailCleanly) {
 }
 
 }  // namespace
+
+}  // namespace mark5b_test

@@ -5,6 +5,8 @@
 
 #include "station_recorder.h"
 
+namespace recording_test {
+
 namespace {
 
 struct Counts {
@@ -287,3 +289,5 @@ TEST(Recordings, HeadersThatContradictTheFormatAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace recording_test

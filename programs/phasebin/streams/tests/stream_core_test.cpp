@@ -5,6 +5,8 @@
 
 #include "stream_test_util.h"
 
+namespace stream_core_test {
+
 namespace {
 
 struct NameCase {
@@ -157,6 +159,7 @@ const RefusedName kRefused[] = {
     {"Mark5B-1024-16-4", "new_mark5_format_mark5b : nbit needs to be 1 or 2\n"},
     {"Mark5B-1024-3-1", "new_mark5_format_mark5b : nbitstream needs to be 1, 2, 4, 8, 16 or 32\n"},
     {"Mark5B-1024-1-1/12", "Illegal combination of decimation, bitstreams and bits\n"},
+    {"Mark5B-512-32-2", "new_mark5_format_mark5b : nbitstream needs to be 1, 2, 4, 8, 16 or 32\n"},
     {"K5-64-2-2", "new_mark5_format_k5 : nchan needs to be 1 or 4\n"},
     {"K5-64-1-3", "format_k5_init : nbit needs to be 1, 2, 4, or 8\n"},
     {"K5-64-1-2/2", "new_mark5_format_k5 : submode needs to be 0 or 1\n"},
@@ -180,6 +183,8 @@ const RefusedName kRefused[] = {
     {"VLBA1_1-128-3-1", "ntrack must be 2^n : n = 0..6\n"},
     {"VLBA1_8-128-1-1", "fanout must be 1, 2 or 4\n"},
     {"VLBN1_1-128-8-3", "nbit must be 1 or 2\n"},
+    {"VLBN1_2147483647-1-2147483647-2", "ntrack must be 2^n : n = 0..6\n"},
+    {"MKIV1_4-256-2147483647-2", "ntrack must be 2^n : n = 0..6\n"},
     {"VDIF_99999999999-256-4-2", ""},
     // Sizes beyond their fields.
     {"VDIF_2147483647-2147483647-32-1",
@@ -400,3 +405,5 @@ TEST(StreamCore, Blankers) {
 }
 
 }  // namespace
+
+}  // namespace stream_core_test

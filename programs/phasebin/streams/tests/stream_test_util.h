@@ -3,7 +3,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -113,20 +116,32 @@ inline Decoded decodeInChunks(mark5_stream* ms, int nchan, int64_t total, int gr
                               int maxGranules = 700) {
   Decoded out;
   out.ch.assign((size_t)nchan, {});
+  for (auto& c : out.ch) c.reserve((size_t)total);
   std::mt19937 rng(seed);
   std::uniform_int_distribution<int> pick(1, maxGranules);
+  // One buffer per channel; a call's n samples end where the buffer ends, so that a decoder writing
+  // past them writes past the allocation.
+  const int64_t room = std::min<int64_t>((int64_t)maxGranules * granule, std::max<int64_t>(total, 1));
+  std::vector<std::unique_ptr<float[]>> buf;
+  for (int c = 0; c < nchan; ++c) buf.emplace_back(new float[(size_t)room]);
+  std::vector<float*> ptr((size_t)nchan);
   int64_t done = 0;
   while (done < total) {
     int64_t n = (int64_t)pick(rng) * granule;
     if (n > total - done) n = total - done;
-    std::vector<std::vector<float>> buf((size_t)nchan, std::vector<float>((size_t)n, 12345.0f));
-    std::vector<float*> ptr;
-    for (auto& b : buf) ptr.push_back(b.data());
+    for (int c = 0; c < nchan; ++c) {
+      ptr[c] = buf[c].get() + (room - n);
+      std::fill(ptr[c], ptr[c] + n, 12345.0f);
+    }
     out.last = ms->decode(ms, (int32_t)n, ptr.data());
     ++out.calls;
     if (out.last < 0) break;
     out.good += out.last;
-    for (int c = 0; c < nchan; ++c) out.ch[c].insert(out.ch[c].end(), buf[c].begin(), buf[c].end());
+    // memcpy: the sanitizers' memmove (which vector::insert takes) goes byte by byte
+    for (int c = 0; c < nchan; ++c) {
+      out.ch[c].resize((size_t)(done + n));
+      std::memcpy(out.ch[c].data() + done, ptr[c], (size_t)n * sizeof(float));
+    }
     done += n;
   }
   return out;

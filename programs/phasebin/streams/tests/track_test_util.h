@@ -101,10 +101,10 @@ inline TrackCodes putSamples(std::vector<uint8_t>& buf, size_t frameStart, int f
 // is a multiple of the decimation; bit-times below `blankedBelow` give blanked zeros.
 inline void expectFrame(std::vector<std::vector<float>>& want, const TrackCodes& codes, const TrackSetup& t,
                         int blankedBelow, int64_t* blanked) {
-  const int F = t.fanout;
+  const int F = t.fanout, nchan = t.nchan();
   for (int64_t n = 0; n < 20000LL * F; n += t.decimation) {
     int s = (int)(n / F), u = (int)(n % F);
-    for (int c = 0; c < t.nchan(); ++c) want[c].push_back(s < blankedBelow ? 0.0f : trackLevel(t.nbit, codes(s, c, u)));
+    for (int c = 0; c < nchan; ++c) want[c].push_back(s < blankedBelow ? 0.0f : trackLevel(t.nbit, codes(s, c, u)));
     if (s < blankedBelow) ++*blanked;
   }
 }

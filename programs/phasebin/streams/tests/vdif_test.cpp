@@ -5,6 +5,8 @@
 
 #include "stream_test_util.h"
 
+namespace vdif_test {
+
 namespace {
 
 // A VDIF frame: words 0 to 3 of the header (seconds, legacy and invalid flags; frame number and
@@ -432,3 +434,5 @@ TEST(Vdifb, DamagedRecordingsFailCleanly) {
 }
 
 }  // namespace
+
+}  // namespace vdif_test

@@ -4,6 +4,8 @@
 
 #include "track_test_util.h"
 
+namespace vlba_test {
+
 namespace {
 
 const std::vector<int>& modulation() { return vlbaModulation(); }
@@ -62,6 +64,9 @@ void checkLayouts(const std::vector<TrackSetup>& setups, bool modulated, uint32_
     std::string name = trackName(prefix, t, mbpsOf(t));
     SCOPED_TRACE(name);
     Recording r = vlbaRecording(t, frames + 1, {}, seed++, modulated);
+    std::vector<std::vector<float>> want((size_t)t.nchan());
+    int64_t blanked = 0;
+    for (int k = 0; k < frames; ++k) expectFrame(want, r.frames[k], t, 0, &blanked);
     onEveryPath([&] {
       MemoryStream s(r.bytes, name.c_str());
       ASSERT_NE(s.get(), nullptr);
@@ -72,9 +77,6 @@ void checkLayouts(const std::vector<TrackSetup>& setups, bool modulated, uint32_
       EXPECT_EQ(s->sec, 45045);
       EXPECT_DOUBLE_EQ(s->framens, 2.5e6);
       EXPECT_EQ(s->samplerate, (int64_t)20000 * t.fanout * 400);
-      std::vector<std::vector<float>> want((size_t)t.nchan());
-      int64_t blanked = 0;
-      for (int k = 0; k < frames; ++k) expectFrame(want, r.frames[k], t, 0, &blanked);
       int64_t total = (int64_t)want[0].size();
       EXPECT_EQ(s->samplesperframe * frames, total);  // what a frame gives
       Decoded got = decodeInChunks(s.get(), t.nchan(), total, s->samplegranule, seed, 2000);
@@ -247,3 +249,5 @@ TEST(Vlba, DamagedRecordingsFailCleanly) {
 }
 
 }  // namespace
+
+}  // namespace vlba_test

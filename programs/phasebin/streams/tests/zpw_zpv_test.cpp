@@ -10,6 +10,8 @@
 
 #include "stream_test_util.h"
 
+namespace zpw_zpv_test {
+
 namespace {
 
 constexpr int kPayload = 40000;
@@ -333,3 +335,5 @@ TEST(ZpwZpv, DamagedRecordingsFailCleanly) {
 }
 
 }  // namespace
+
+}  // namespace zpw_zpv_test

@@ -12,6 +12,8 @@
 #include "skymap_test_util.h"
 #include "workspace/AIWorkArray.h"
 
+namespace analysis_skymap_analysis_cmd_test {
+
 using namespace skymaptest;
 
 namespace {
@@ -158,3 +160,5 @@ TEST_F(PolMapCmdTest, AnotherPixelStepGivesItsMessageAndTheDialogAgain) {
 }
 
 }  // namespace
+
+}  // namespace analysis_skymap_analysis_cmd_test

@@ -15,6 +15,8 @@
 #include "maps_test_util.h"
 #include "skymap_test_util.h"
 
+namespace analysis_skymap_analysis_wnd_test {
+
 using namespace skymaptest;
 
 namespace {
@@ -111,3 +113,5 @@ TEST_F(AnalysisWndTest, DelayRateMapOfOneBaselineOfTheSample) {
 }
 
 }  // namespace
+
+}  // namespace analysis_skymap_analysis_wnd_test

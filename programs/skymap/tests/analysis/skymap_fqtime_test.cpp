@@ -14,6 +14,8 @@
 #include "analysis/AFqTimeMap.h"
 #include "zid_sim.h"
 
+namespace analysis_skymap_fqtime_test {
+
 namespace {
 
 using cfloat = std::complex<float>;
@@ -298,3 +300,5 @@ TEST(FqTimeMap, GraphFloorsTheValueRangeOnlyWithItsFlag) {
 }
 
 }  // namespace
+
+}  // namespace analysis_skymap_fqtime_test

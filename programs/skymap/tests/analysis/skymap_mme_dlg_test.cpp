@@ -17,6 +17,8 @@
 #include "skymap_test_util.h"
 #include "workspace/AIWorkArray.h"
 
+namespace analysis_skymap_mme_dlg_test {
+
 using namespace skymaptest;
 
 namespace {
@@ -142,3 +144,5 @@ TEST_F(MMEDlgTest, WithoutTheProjectFileTheCommandSaysSo) {
 }
 
 }  // namespace
+
+}  // namespace analysis_skymap_mme_dlg_test

@@ -16,6 +16,8 @@
 #include "make/AIMMPar.h"
 #include "zid_sim.h"
 
+namespace analysis_skymap_mme_test {
+
 namespace {
 
 using zidsim::kArcsec;
@@ -381,3 +383,5 @@ TEST(MMERun, StoppedOrFailedRunsWriteNothing) {
 }
 
 }  // namespace
+
+}  // namespace analysis_skymap_mme_test

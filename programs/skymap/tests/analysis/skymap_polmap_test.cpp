@@ -14,6 +14,8 @@
 #include "maps_test_util.h"
 #include "zid_sim.h"
 
+namespace analysis_skymap_polmap_test {
+
 namespace {
 
 using cfloat = std::complex<float>;
@@ -218,3 +220,5 @@ TEST(PolMapGraph, CellsWithoutPolarisationDrawNothing) {
 }
 
 }  // namespace
+
+}  // namespace analysis_skymap_polmap_test

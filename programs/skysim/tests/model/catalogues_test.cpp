@@ -7,6 +7,8 @@
 #include "model/Catalogues.h"
 #include "skysim_test_util.h"
 
+namespace model_catalogues_test {
+
 using namespace skysim;
 using namespace skysimtest;
 
@@ -171,3 +173,5 @@ TEST(Catalogues, EntryChecksInOrder) {
   EXPECT_EQ(t.name, "Big__Dish");
   EXPECT_EQ(t.idName, "B_D");
 }
+
+}  // namespace model_catalogues_test

@@ -10,6 +10,8 @@
 #include "model/AMSIMap.h"
 #include "skysim_test_util.h"
 
+namespace model_freq_setup_test {
+
 namespace {
 
 // Three IFs of 1 MHz, 8 channels.
@@ -161,3 +163,5 @@ TEST_F(ProfileTest, RunSettingsRoundTripAndDefault) {
   m.LoadFromINI();
   EXPECT_EQ(m.rows(), 0u);
 }
+
+}  // namespace model_freq_setup_test

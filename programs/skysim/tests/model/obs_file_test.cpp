@@ -5,6 +5,8 @@
 
 #include "skysim_test_util.h"
 
+namespace model_obs_file_test {
+
 using namespace skysimtest;
 
 namespace {
@@ -221,3 +223,5 @@ TEST(ObsRecords, CatalogueSortsAndFindsWithoutCase) {
   cat.ClearMarks();
   for (int i = 0; i < cat.count(); ++i) EXPECT_EQ(cat(i).mark, 0);
 }
+
+}  // namespace model_obs_file_test

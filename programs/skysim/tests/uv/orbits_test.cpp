@@ -6,6 +6,8 @@
 #include "skysim_test_util.h"
 #include "uv/AMOrbTXYZArray.h"
 
+namespace uv_orbits_test {
+
 using namespace skysimtest;
 
 namespace {
@@ -101,3 +103,5 @@ TEST(Kepler, FixtureEphemerisFollowsTheFixtureOrbit) {
     EXPECT_NEAR(a(k).Z, p[2] * 1000, 1e-2);
   }
 }
+
+}  // namespace uv_orbits_test

@@ -24,6 +24,8 @@
 #include "uv/AMCreateUVPane.h"
 #include "uv/SimulatedZID.h"
 
+namespace uv_simulated_zid_test {
+
 using namespace skysimtest;
 
 namespace {
@@ -261,3 +263,5 @@ TEST_F(SimulatedZID, OutputThatCannotBeWrittenFailsWithItsMessage) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], CString("Can`t write file: ") + o.zidPath);
 }
+
+}  // namespace uv_simulated_zid_test

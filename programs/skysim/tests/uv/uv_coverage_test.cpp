@@ -14,6 +14,8 @@
 #include "uv/AMOrbTXYZArray.h"
 #include "uv/UVGeometry.h"
 
+namespace uv_uv_coverage_test {
+
 using namespace skysimtest;
 
 namespace {
@@ -316,3 +318,5 @@ TEST_F(UVCoverage, StopAtRandomPointsLeavesNoFile) {
   std::getline(in, old);
   EXPECT_EQ(old, "old output");
 }
+
+}  // namespace uv_uv_coverage_test

@@ -10,6 +10,8 @@
 #include "skysim_test_util.h"
 #include "uv/AMCreateUVPane.h"
 
+namespace uv_uvfits_export_test {
+
 using namespace skysimtest;
 
 namespace {
@@ -77,3 +79,5 @@ TEST_F(UVFitsExport, StandardFormulaGivesBackTheRecordsUVW) {
   EXPECT_LT(worst, 1e-2) << text;  // precession and aberration are left out of the formula
   std::printf("largest relative (u, v, w) difference %.3g\n", worst);
 }
+
+}  // namespace uv_uvfits_export_test

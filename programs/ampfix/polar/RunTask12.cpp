@@ -1,0 +1,24 @@
+// The executor of task kind 12: leakage terms of the calibrator chosen on page 12, removed from the cross hands of
+// the sources checked there.
+#include <zid/AUVXFile.h>
+
+#include "CAmpfixDlg.h"
+#include "polar/AmpfixPage12WorkDlg.h"
+#include "tasks/RunTasks.h"
+#include "tasks/TaskFiles.h"
+
+int RunTask12(CAmpfixDlg& dlg, CString& inPath, CString& outPath) {
+  AUVXFile in, out;
+  if (!OpenTaskFiles(inPath, outPath, in, out)) return 0;
+  AmpfixPage12& page = dlg.m_pages.m_page12;
+  AmpfixPage12WorkDlg run(dlg.m_hWnd ? &dlg : nullptr);
+  run.m_in = &in, run.m_out = &out;
+  run.m_sourceID = page.m_sourceID;
+  run.m_interval = page.m_interval;
+  run.m_applyTo = &page.m_table.m_checks;
+  run.m_sources = &dlg.m_sources;
+  const int ok = run.DoModal() == IDOK ? 1 : 0;
+  if (!ok) out.Abandon();
+  in.Close();
+  return ok;
+}

@@ -1,0 +1,24 @@
+// Resource ids of entromap.
+#pragma once
+
+#define IDD_ENTROMAP_DIALOG 102
+#define IDR_MAINFRAME 128  // icon
+
+#define IDC_RUN 1000
+#define IDC_BROWSE_ZID 1002
+#define IDC_ZID_PATH 1003
+#define IDC_STATUS 1004
+#define IDC_PROGRESS 1005
+#define IDC_MAKE_PAR 1006
+#define IDC_SIGMA_E 1007
+#define IDC_ME_ITER 1008
+#define IDC_CONST 1009
+#define IDC_CLEAN_ITER 1010
+#define IDC_MAP_FOLDER 1011
+#define IDC_BROWSE_FOLDER 1012
+#define IDC_SHOW_MAP 1013
+#define IDC_TAU 1014
+#define IDC_LOG_PATH 1015
+#define IDC_BROWSE_LOG 1016
+#define IDC_GAIN 1018
+#define IDC_CONST_LABEL 1019

@@ -1,0 +1,9 @@
+#include "page1/AMNumChannelsDlg.h"
+
+#include "model/AMFreqSetup.h"
+
+void AMNumChannelsDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Text(pDX, 1000, value);
+  DDV_MinMaxInt(pDX, value, 1, AMFreqSetup::kMaxCount);
+}
