@@ -20,6 +20,17 @@ void normalise(AArray<double>& v, int n, double start, double end) {
   for (int i = 0; i < n && i < v.count(); ++i) v(i) = n >= 2 && span != 0 ? (v(i) - start) / span : 0.0;
 }
 
+// Below this many antenna-pair terms a pass is done on the calling thread: waking the pool costs more than the
+// pass (a cell of 30 antennas is about a thousand). The serial pass runs the same body over the whole range, so
+// the values are the same either way.
+constexpr double kParallelTerms = 1e5;
+
+template <class Body>
+void forRange(bool wide, int n, int grain, const Body& body) {
+  if (wide) tbb::parallel_for(tbb::blocked_range<int>(0, n, grain), body);
+  else body(tbb::blocked_range<int>(0, n, grain));
+}
+
 }  // namespace
 
 GenSelfCal::GenSelfCal() : params(0, 0, 256), termOn(6), termOffset(0, 0, 8), times(0, 0, 256), freqs(0, 0, 256) {
@@ -133,7 +144,8 @@ AMatrix<double>* GenSelfCal::Gradient() {
   std::vector<std::complex<double>> g;
   Gains(g);
   double* col = out->lpMatrix();
-  tbb::parallel_for(tbb::blocked_range<int>(0, 2, 1), [&](const tbb::blocked_range<int>& halves) {
+  const bool wide = (double)nTimes * nFreqs * nAnt * nAnt >= kParallelTerms;
+  forRange(wide, 2, 1, [&](const tbb::blocked_range<int>& halves) {
     for (int half = halves.begin(); half < halves.end(); ++half) {
       double b[6];
       for (int n = 0; n < nTimes; ++n)
@@ -172,9 +184,10 @@ AMatrix<double>* GenSelfCal::Hessian() {
   std::vector<std::complex<double>> g;
   Gains(g);
   // Rows of one half and one antenna per task: every task writes its own rows, all their columns.
-  tbb::parallel_for(tbb::blocked_range<int>(0, 2, 1), [&](const tbb::blocked_range<int>& halves) {
+  const bool wide = (double)nTimes * nFreqs * nAnt * nAnt >= kParallelTerms;
+  forRange(wide, 2, 1, [&](const tbb::blocked_range<int>& halves) {
     for (int hu = halves.begin(); hu < halves.end(); ++hu)
-      tbb::parallel_for(tbb::blocked_range<int>(0, nAnt), [&](const tbb::blocked_range<int>& ants) {
+      forRange(wide, nAnt, 1, [&](const tbb::blocked_range<int>& ants) {
         std::vector<double> s((size_t)(2 * nAnt));  // by column half and antenna
         double b[6];
         for (int k = ants.begin(); k < ants.end(); ++k)

@@ -1,6 +1,8 @@
 #include "model/AMapComps.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 
@@ -23,22 +25,13 @@ constexpr double kRound = 6755399441055744.0;  // 1.5 x 2^52: adding and taking 
 constexpr double kFastBelow = 1e9;              // larger phases go to the library
 constexpr size_t kBlock = 256;
 
-// cos and sin of t, |t| below kFastBelow, to 3e-8: t less its nearest multiple of pi / 2 in double, the
-// series of the rest (within pi / 4) in float, turned to the quadrant. Without a branch, so that the loop over
-// a block is vectorised.
-inline void cosSin(double t, float& c, float& s) {
-  const double n = (t * kTwoOverPi + kRound) - kRound;
-  const float r = (float)((t - n * kHalfPiHi) - n * kHalfPiLo);
-  const int k = (int)n;  // the quadrant is k & 3 (also for negative k)
-  const float odd = (float)(k & 1), sinSign = (float)(1 - 2 * ((k >> 1) & 1)),
-              cosSign = (float)(1 - 2 * (((k + 1) >> 1) & 1));
-  const float q = r * r;
-  const float sr = r * (1 + q * (-1.0f / 6 + q * (1.0f / 120 + q * (-1.0f / 5040 + q * (1.0f / 362880)))));
-  const float cr = 1 + q * (-0.5f + q * (1.0f / 24 + q * (-1.0f / 720 + q * (1.0f / 40320 + q * (-1.0f / 3628800)))));
-  s = sinSign * (sr + odd * (cr - sr));
-  c = cosSign * (cr + odd * (sr - cr));
-}
+constexpr uint64_t kFastBits = std::bit_cast<uint64_t>(kFastBelow);
+constexpr uint64_t kAbsMask = 0x7fffffffffffffffull;
 
+// The sum over a block: phases in double; each less its nearest multiple of pi / 2 (in double), the series of
+// the rest (within pi / 4) in float to 3e-8, turned to the quadrant. Every step is a loop without a branch, so
+// that each is vectorised; the test of a phase is on its bits, as a compare of doubles could trap and keeps the
+// compiler from taking it into the vector loop.
 // Built for the wider vectors too, taken where the processor has them (inside this file: some compilers
 // export a clone under its own name only).
 __attribute__((target_clones("arch=x86-64-v3", "default")))
@@ -46,19 +39,39 @@ std::complex<float> sumBlocks(const AMapCompsItem* it, size_t begin, size_t end,
   // Four running sums of each part, so that the additions need not wait for each other.
   float re[4] = {0.f, 0.f, 0.f, 0.f}, im[4] = {0.f, 0.f, 0.f, 0.f};
   double t[kBlock];
-  float c[kBlock], s[kBlock];
+  float r[kBlock], c[kBlock], s[kBlock];
+  int quadrant[kBlock];
   for (size_t k0 = begin; k0 < end; k0 += kBlock) {
     const size_t m = std::min(kBlock, end - k0);
     const AMapCompsItem* p = it + k0;
     for (size_t j = 0; j < m; ++j) t[j] = (double)p[j].x * u + (double)p[j].y * v;
-    // Phases the fast path does not take (huge, infinite, NaN) enter it as 0, so that its integer quadrant stays
-    // in range; the library gives their values below.
-    for (size_t j = 0; j < m; ++j) cosSin(std::fabs(t[j]) < kFastBelow ? t[j] : 0.0, c[j], s[j]);
-    for (size_t j = 0; j < m; ++j)
-      if (!(std::fabs(t[j]) < kFastBelow)) {
-        c[j] = (float)std::cos(t[j]);
-        s[j] = (float)std::sin(t[j]);
-      }
+    // Phases the fast path does not take (huge, infinite, NaN) enter it as 0, so that the quadrant stays in
+    // range; the library gives their values below.
+    uint64_t slow = 0;
+    for (size_t j = 0; j < m; ++j) {
+      const uint64_t bits = std::bit_cast<uint64_t>(t[j]);
+      const uint64_t keep = (bits & kAbsMask) < kFastBits ? ~0ull : 0ull;
+      slow |= ~keep;
+      const double x = std::bit_cast<double>(bits & keep);
+      const double n = (x * kTwoOverPi + kRound) - kRound;
+      r[j] = (float)((x - n * kHalfPiHi) - n * kHalfPiLo);
+      quadrant[j] = (int)n;  // the quadrant is its low two bits (also when negative)
+    }
+    for (size_t j = 0; j < m; ++j) {
+      const float x = r[j], q = x * x;
+      const int k = quadrant[j];
+      const float sr = x * (1 + q * (-1.0f / 6 + q * (1.0f / 120 + q * (-1.0f / 5040 + q * (1.0f / 362880)))));
+      const float cr = 1 + q * (-0.5f + q * (1.0f / 24 + q * (-1.0f / 720 + q * (1.0f / 40320 + q * (-1.0f / 3628800)))));
+      const float sv = (k & 1) ? cr : sr, cv = (k & 1) ? sr : cr;
+      s[j] = (k & 2) ? -sv : sv;
+      c[j] = ((k + 1) & 2) ? -cv : cv;
+    }
+    if (slow)
+      for (size_t j = 0; j < m; ++j)
+        if (!(std::fabs(t[j]) < kFastBelow)) {
+          c[j] = (float)std::cos(t[j]);
+          s[j] = (float)std::sin(t[j]);
+        }
     size_t j = 0;
     for (; j + 4 <= m; j += 4)
       for (size_t l = 0; l < 4; ++l) {
@@ -144,7 +157,7 @@ std::complex<float> AMapComps::GetVis(double u, double v) const {
   static thread_local tbb::affinity_partitioner partitioner;
   const int threads = tbb::this_task_arena::max_concurrency();
   size_t grain = (size_t)((n + threads - 1) / (threads > 0 ? threads : 1));
-  if (grain < (size_t)kParallelFrom) grain = kParallelFrom;
+  if (grain < (size_t)kParallelFrom / 2) grain = (size_t)kParallelFrom / 2;
   return tbb::parallel_reduce(
       tbb::blocked_range<size_t>(0, (size_t)n, grain), std::complex<float>(0.f, 0.f),
       [&](const tbb::blocked_range<size_t>& r, std::complex<float> acc) {

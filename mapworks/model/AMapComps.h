@@ -30,9 +30,10 @@ public:
   int SetMap(AMatrix<float>* map, TMinMax* range, ABitMatrix* mask = nullptr, int* undefined = nullptr);
   // Reads an EXM map read-only; -1 when it does not open or its pixels cannot be read.
   int LoadMap(const char* path, int* undefined = nullptr);
-  // V(u, v) = sum flux e^(+i (x u + y v)), u and v in wavelengths. Serial below 50
-  // components, a parallel reduction from 50 on.
+  // V(u, v) = sum flux e^(+i (x u + y v)), u and v in wavelengths. Serial below kParallelFrom
+  // components (a few microseconds of work, less than starting threads costs), a parallel reduction
+  // over chunks of at least half that from there on.
   std::complex<float> GetVis(double u, double v) const;
 
-  static constexpr int kParallelFrom = 50;
+  static constexpr int kParallelFrom = 4096;
 };

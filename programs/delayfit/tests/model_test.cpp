@@ -52,7 +52,7 @@ TEST(DelayfitModelMaps, ComponentsSumTheirFringes) {
     EXPECT_NEAR(got.real(), want.real(), 1e-6 * 2) << U << "," << V;
     EXPECT_NEAR(got.imag(), want.imag(), 1e-6 * 2) << U << "," << V;
   }
-  // 49 (serial) and 50 (parallel) components against a sum in double.
+  // 49 and 50 components against a sum in double.
   std::mt19937 gen(7);
   std::uniform_real_distribution<float> flux(0.1f, 1.f);
   for (int n : {49, 50}) {
