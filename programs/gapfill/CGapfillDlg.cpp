@@ -107,6 +107,9 @@ void CGapfillDlg::OnGraphClick() { m_graphOn = IsDlgButtonChecked(IDC_GRAPH) ? 1
 
 void CGapfillDlg::OnRun() {
   if (running || !UpdateData(TRUE)) return;
+  // Nothing chosen yet: the input is asked for first.
+  if (m_input.IsEmpty()) OnBrowseInput();
+  if (m_input.IsEmpty() || m_output.IsEmpty()) return;
   if (GapfillSameFile(m_input, m_output)) {
     AfxMessageBox("Output file is the input file.", MB_OK | MB_ICONEXCLAMATION);
     return;

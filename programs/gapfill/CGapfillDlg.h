@@ -23,8 +23,9 @@ public:
   // The graph dialog of a filled series, modal (called on the worker); 0 when it was ended by "Break".
   virtual int ShowGraph(AIDRN& series, const CString& title, const GapfillParams& params);
 
-  CString m_input = "d:\\fitsfile\\rysctx.zid";
-  CString m_output = "d:\\fitsfile\\time_int.zid";
+  // Empty until chosen or read from the settings.
+  CString m_input;
+  CString m_output;
   HICON m_hIcon = nullptr;
   AProgressCtrl m_bars[2];  // baselines, resorting
   GapfillParams m_params;
