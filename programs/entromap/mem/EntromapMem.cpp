@@ -3,6 +3,7 @@
 #include <numbers>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -275,70 +276,110 @@ int MaxEntropyIteration(AMatrix<cfloat>& Gb, AMatrix<cfloat>& Gm, const AMatrix<
     TD = 0;
     Fpass = F;
     for (int n = 0; n < kStepsPerPass && !ended; ++n) {
-      // One step: the best new value of every pixel, the residual brought up to the last change on the way.
+      // One step: the residual brought up to the last change, then the best new value of every pixel.
       double beat = F;
       int br = -1, bc = -1;
       double bx = 0, be = 0, bd = 0, bSE = 0, bT = 0, bA = 0;
       const float dl = (float)dLast;
-      // A zero pixel leaves the sums whole: its first table position needs no log of its own.
-      const double k1z = eta0 / SI, c0z = SE / SI - t0, kappaz = SI * SI * k1z, lnKappaz = std::log(kappaz);
+      // The zero pixel of the largest residual: its value is the first bar for the bound below.
+      float zTop = -std::numeric_limits<float>::infinity();
+      int zr = -1, zc = -1;
       for (int r = 0; r < J; ++r) {
         const float* Brow = B.data() + (size_t)((r - rLast + L + J) % J) * N;
         float* Rrow = R.data() + (size_t)r * N;
         const float* Irow = I.data() + (size_t)r * N;
         const float* Erow = E.data() + (size_t)r * N;
-        int cb = (M - cLast + N) % N;
-        for (int c = 0; c < N; ++c, cb = cb + 1 == N ? 0 : cb + 1) {
-          Rrow[c] -= Brow[cb] * dl;
-          const double Ic = Irow[c];
-          const double src = (double)Rrow[c] + Ic;
-          const bool zero = Ic == 0 && Erow[c] == 0;
-          const double rest = SI - Ic, restE = SE - Erow[c];
-          const double k1 = zero ? k1z : eta0 / rest, c0 = zero ? c0z : restE / rest - t0;
-          double Ttot = SI, x = 0;
-          bool candidate = true;
-          for (int twice = 0; twice < 2; ++twice) {
-            const bool hoisted = zero && twice == 0;
-            const double kappa = hoisted ? kappaz : Ttot * Ttot * k1;
-            const double u = ((hoisted ? lnKappaz : std::log(kappa)) + kappa * src + c0) / dt;
-            if (std::isnan(u)) {
-              candidate = false;
-              break;
-            }
-            if (u < 0) {
-              // A zero pixel that stays 0 leaves every sum as it is: its F' is F, never above the value to
-              // beat, and the second round would repeat the first.
-              if (hoisted) {
-                candidate = false;
-                break;
-              }
-              x = 0;
-            } else {
-              if (!(u < T)) {
-                candidate = false;
-                break;
-              }
-              const int i = (int)u;
-              x = (Lambda[(size_t)i] + (u - i) * (Lambda[(size_t)i + 1] - Lambda[(size_t)i])) / kappa;
-            }
-            Ttot = x + rest;
+        // The beam row from column cb on, then from its start: two plain runs.
+        const int cb = (M - cLast + N) % N, n1 = N - cb;
+        if (dl != 0) {
+          for (int c = 0; c < n1; ++c) Rrow[c] -= Brow[cb + c] * dl;
+          for (int c = n1; c < N; ++c) Rrow[c] -= Brow[c - n1] * dl;
+        }
+        for (int c = 0; c < N; ++c)
+          if (Rrow[c] > zTop && Irow[c] == 0 && Erow[c] == 0) {
+            zTop = Rrow[c];
+            zr = r;
+            zc = c;
           }
-          if (!candidate) continue;
-          const double d = x - Ic;
-          const double e = x > 0 ? x * std::log(x) : 0.0;
-          const double SEp = restE + e;
-          const double chi = (d - 2.0 * Rrow[c]) * d + A;
-          const double Fp = std::log(Ttot) - SEp / Ttot - chi * tau1;
+      }
+      // A zero pixel leaves the sums whole: its first table position needs no log of its own.
+      const double k1z = eta0 / SI, c0z = SE / SI - t0, kappaz = SI * SI * k1z, lnKappaz = std::log(kappaz);
+      // The new value x of pixel (r, c), its x log x, the new sums and F'; false when it is no candidate.
+      auto trial = [&](int r, int c, double& x, double& e, double& SEp, double& Ttot, double& chi, double& Fp) {
+        const size_t p = (size_t)r * N + c;
+        const double Ic = I[p], Rc = R[p];
+        const double src = Rc + Ic;
+        const bool zero = Ic == 0 && E[p] == 0;
+        const double rest = SI - Ic, restE = SE - E[p];
+        const double k1 = zero ? k1z : eta0 / rest, c0 = zero ? c0z : restE / rest - t0;
+        Ttot = SI;
+        x = 0;
+        for (int twice = 0; twice < 2; ++twice) {
+          const bool hoisted = zero && twice == 0;
+          const double kappa = hoisted ? kappaz : Ttot * Ttot * k1;
+          const double u = ((hoisted ? lnKappaz : std::log(kappa)) + kappa * src + c0) / dt;
+          if (std::isnan(u)) return false;
+          if (u < 0) {
+            // A zero pixel that stays 0 leaves every sum as it is: its F' is F, never above the value to
+            // beat, and the second round would repeat the first.
+            if (hoisted) return false;
+            x = 0;
+          } else {
+            if (!(u < T)) return false;
+            const int i = (int)u;
+            x = (Lambda[(size_t)i] + (u - i) * (Lambda[(size_t)i + 1] - Lambda[(size_t)i])) / kappa;
+          }
+          Ttot = x + rest;
+        }
+        const double d = x - Ic;
+        e = x > 0 ? x * std::log(x) : 0.0;
+        SEp = restE + e;
+        chi = (d - 2.0 * Rc) * d + A;
+        Fp = std::log(Ttot) - SEp / Ttot - chi * tau1;
+        return true;
+      };
+      // For a zero pixel of residual R, F' - Fz <= max(eLo + tau1 R+^2, (kLo + 2 tau1 R)+^2 / (4 tau1)), with
+      // Fz = log SI - SE / SI - tau1 A: the entropy gain of a value x is at most x (1 + (SE/SI - log x)+) / SI,
+      // at most kLo x above xLo and kLo xLo below it (xLo <= exp(SE/SI)). The bound grows with R: a zero
+      // pixel whose residual is below the one that reaches the value to beat cannot win and is skipped.
+      const double cS = SE / SI, xLo = std::min(1e-6 * SI, std::exp(cS));
+      const double kLo = (1 + std::max(0.0, cS - std::log(xLo))) / SI, eLo = kLo * xLo;
+      const double Fz = std::log(SI) - cS - tau1 * A, slack = 1e-9 * (1 + std::fabs(Fz));
+      const bool bounded = SI > 0 && tau1 > 0 && xLo > 0 && std::isfinite(kLo) && std::isfinite(Fz) &&
+                           std::isfinite(tau1);
+      double bar = -std::numeric_limits<double>::infinity();
+      if (bounded && zr >= 0) {
+        double x, e, SEp, Ttot, chi, Fp;
+        if (trial(zr, zc, x, e, SEp, Ttot, chi, Fp)) bar = Fp;
+      }
+      // The residual a zero pixel needs to reach max(beat, bar), a little low.
+      auto cutFor = [&](double beatNow) {
+        const double need = std::max(beatNow, bar) - slack - Fz;
+        if (!bounded || !(need > eLo)) return -std::numeric_limits<double>::infinity();
+        const double r1 = std::sqrt((need - eLo) / tau1), r2 = (std::sqrt(4 * tau1 * need) - kLo) / (2 * tau1);
+        const double cut = std::min(r1, r2);
+        return cut - 1e-9 * std::fabs(cut) - 1e-300;
+      };
+      double cut = cutFor(beat);
+      for (int r = 0; r < J; ++r) {
+        const float* Rrow = R.data() + (size_t)r * N;
+        const float* Irow = I.data() + (size_t)r * N;
+        const float* Erow = E.data() + (size_t)r * N;
+        for (int c = 0; c < N; ++c) {
+          if ((double)Rrow[c] < cut && Irow[c] == 0 && Erow[c] == 0) continue;
+          double x, e, SEp, Ttot, chi, Fp;
+          if (!trial(r, c, x, e, SEp, Ttot, chi, Fp)) continue;
           if (Fp > beat) {
             beat = Fp;
             br = r;
             bc = c;
             bx = x;
             be = e;
-            bd = d;
+            bd = x - I[(size_t)r * N + c];
             bSE = SEp;
             bT = Ttot;
             bA = chi;
+            cut = cutFor(beat);
           }
         }
       }
