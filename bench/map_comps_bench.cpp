@@ -119,6 +119,10 @@ void BM_CorrectZID(benchmark::State& st) {
   hands.codes[0] = -1;
   hands.codes[1] = -2;
   for (auto _ : st) {
+    // A new output each time, as the run writes a new scratch file: the last one is removed untimed.
+    st.PauseTiming();
+    std::filesystem::remove(f.out);
+    st.ResumeTiming();
     AUVXFile in, out;
     in.Open(f.in.c_str(), 0);
     out.Open(f.out.c_str(), 1);
