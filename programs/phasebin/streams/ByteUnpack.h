@@ -634,15 +634,50 @@ __attribute__((always_inline)) inline void channelSources(const __m128i* cols, _
   ((src[U] = bitOnTop<planeBit(P, C, U) / 8, planeBit(P, C, U) % 8>(cols)), ...);
 }
 
+// A two-bit code of one sample a step whose high bit lies just above its low bit in one byte.
+constexpr bool adjacentCode(const PlaneLayout& P, int c) {
+  return P.nbit == 2 && P.q == 1 && P.hi[c] == P.lo[c] + 1 && P.hi[c] / 8 == P.lo[c] / 8;
+}
+constexpr bool anyAdjacentCode(const PlaneLayout& P) {
+  for (int c = 0; c < P.nchan; ++c)
+    if (adjacentCode(P, c)) return true;
+  return false;
+}
+
+// For such codes, byte vector k shifted up by one bit interleaved with itself: in 16-bit lane i
+// the low byte is byte i shifted up by one and the high byte is byte i, so that one 16-bit shift
+// brings the low code bit of a channel to bit 7 and the high one to bit 15 (the bit carried into
+// the high byte never reaches its top). Two vectors per byte of the step, steps 0-7 and 8-15.
+template <int B>
+__attribute__((always_inline)) inline void adjacentPairs(const __m128i* cols, __m128i* pairs) {
+  for (int k = 0; k < B; ++k) {
+    const __m128i up = _mm_slli_epi16(cols[k], 1);
+    pairs[2 * k] = _mm_unpacklo_epi8(up, cols[k]);
+    pairs[2 * k + 1] = _mm_unpackhi_epi8(up, cols[k]);
+  }
+}
+
+template <int S>
+__attribute__((always_inline)) inline __m128i shiftUp16(__m128i x) {
+  return S == 0 ? x : _mm_slli_epi16(x, S);
+}
+
 template <PlaneLayout P, const LevelTable& T, bool Flip, int C>
-__attribute__((always_inline)) inline void planeChannels(const __m128i* cols, const uint32_t* flips, float* const* out,
-                                                         int64_t o) {
+__attribute__((always_inline)) inline void planeChannels(const __m128i* cols, const __m128i* pairs,
+                                                         const uint32_t* flips, float* const* out, int64_t o) {
   if constexpr (C < P.nchan) {
     constexpr int E = planeSpread(P);
     constexpr const auto& levels = kByteTables<packedLayout(P.nbit, 1, Blank::None), T>.v[0];
-    __m128i src[E], v[E];
-    channelSources<P, C>(cols, src, std::make_integer_sequence<int, E>());
-    interleave<E, 1>(src, v);
+    __m128i v[E];
+    if constexpr (adjacentCode(P, C)) {
+      constexpr int k = P.lo[C] / 8, s = 6 - P.lo[C] % 8;
+      v[0] = shiftUp16<s>(pairs[2 * k]);
+      v[1] = shiftUp16<s>(pairs[2 * k + 1]);
+    } else {
+      __m128i src[E];
+      channelSources<P, C>(cols, src, std::make_integer_sequence<int, E>());
+      interleave<E, 1>(src, v);
+    }
     float* to = out[C] + o;
     for (int r = 0; r < E; ++r) {
       uint32_t m = (uint32_t)_mm_movemask_epi8(v[r]);
@@ -659,7 +694,7 @@ __attribute__((always_inline)) inline void planeChannels(const __m128i* cols, co
         _mm_storeu_ps(to + 8 * r + 4, _mm_loadu_ps(e1));
       }
     }
-    planeChannels<P, T, Flip, C + 1>(cols, flips, out, o);
+    planeChannels<P, T, Flip, C + 1>(cols, pairs, flips, out, o);
   }
 }
 
@@ -702,7 +737,9 @@ int64_t planeSteps(const uint8_t* p, int64_t n, float* const* out, int64_t o, co
       interleave<E, 1>(fs, fv);
       for (int r = 0; r < E; ++r) flips[r] = (uint32_t)_mm_movemask_epi8(fv[r]);
     }
-    planeChannels<P, T, Flip, 0>(cols, flips, oc, o);
+    __m128i pairs[anyAdjacentCode(P) ? 2 * B : 1];
+    if constexpr (anyAdjacentCode(P)) adjacentPairs<B>(cols, pairs);
+    planeChannels<P, T, Flip, 0>(cols, pairs, flips, oc, o);
   }
   return done;
 }
