@@ -9,6 +9,14 @@
 #define PLAT_VOID_ENTRY(msg, call) {msg, 0, 0, 0, PLAT_THUNK { (void)a; PLAT_SELF->call; return TRUE; }},
 #define PLAT_RESULT_ENTRY(msg, call) {msg, 0, 0, 0, PLAT_THUNK { a.result = (LRESULT)(PLAT_SELF->call); return TRUE; }},
 
+class CWnd;
+class CScrollBar;
+namespace plat {
+// The control of a scroll message, typed as the handlers' signature has it. A slider sends the same message
+// and is no scroll bar, so the pointer is handed on as it is, never through a checked downcast.
+inline CScrollBar* scrollSender(CWnd* w) { return reinterpret_cast<CScrollBar*>(w); }
+}  // namespace plat
+
 // Messages and commands.
 #define ON_MESSAGE(message, memberFxn) PLAT_RESULT_ENTRY(message, memberFxn(a.wParam, a.lParam))
 #define ON_COMMAND(id, memberFxn) \
@@ -126,9 +134,9 @@
 #define ON_WM_SETFOCUS() PLAT_VOID_ENTRY(WM_SETFOCUS, OnSetFocus(PLAT_WND(a.wParam)))
 #define ON_WM_KILLFOCUS() PLAT_VOID_ENTRY(WM_KILLFOCUS, OnKillFocus(PLAT_WND(a.wParam)))
 #define ON_WM_VSCROLL() \
-  PLAT_VOID_ENTRY(WM_VSCROLL, OnVScroll((UINT)LOWORD(a.wParam), (UINT)HIWORD(a.wParam), (CScrollBar*)PLAT_WND(a.lParam)))
+  PLAT_VOID_ENTRY(WM_VSCROLL, OnVScroll((UINT)LOWORD(a.wParam), (UINT)HIWORD(a.wParam), plat::scrollSender(PLAT_WND(a.lParam))))
 #define ON_WM_HSCROLL() \
-  PLAT_VOID_ENTRY(WM_HSCROLL, OnHScroll((UINT)LOWORD(a.wParam), (UINT)HIWORD(a.wParam), (CScrollBar*)PLAT_WND(a.lParam)))
+  PLAT_VOID_ENTRY(WM_HSCROLL, OnHScroll((UINT)LOWORD(a.wParam), (UINT)HIWORD(a.wParam), plat::scrollSender(PLAT_WND(a.lParam))))
 #define ON_WM_CONTEXTMENU() PLAT_VOID_ENTRY(WM_CONTEXTMENU, OnContextMenu(PLAT_WND(a.wParam), PLAT_POINT))
 #define ON_WM_SETCURSOR() \
   PLAT_RESULT_ENTRY(WM_SETCURSOR, OnSetCursor(PLAT_WND(a.wParam), (UINT)LOWORD(a.lParam), (UINT)HIWORD(a.lParam)))
