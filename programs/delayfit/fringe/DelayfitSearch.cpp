@@ -85,10 +85,11 @@ void TransformCell(DelayfitMap& map, int count, int timeOversampling, int freqOv
   const unsigned R = map.rows(), F = map.columns();
   if (F > 1)
     for (unsigned i = 0; i < R; ++i) rows.Backward(map.row(i));
-  // |cell| without the overflow guard of std::abs: the sums of unit-scale values stay far from it.
+  // |cell| without the overflow guard of std::abs: the sums of unit-scale values stay far from it. The sums
+  // and the peak are of |cell| itself; the division by the count is done once on them at the end.
   auto amp = [&](unsigned i, unsigned j) {
     const DelayfitCell c = map(i, j);
-    return std::sqrt((double)c.real() * c.real() + (double)c.imag() * c.imag()) / count;
+    return std::sqrt((double)c.real() * c.real() + (double)c.imag() * c.imag());
   };
   // The quadrant swap is the cyclic shift by half of each axis: a transformed column goes straight to its
   // shifted place, so columns are taken in pairs (j, j + F/2) that trade places. The sums and the peak
@@ -139,6 +140,9 @@ void TransformCell(DelayfitMap& map, int count, int timeOversampling, int freqOv
       S2 -= v * v;
       K -= 1;
     }
+  S1 /= count;
+  S2 /= (double)count * count;
+  peak /= count;
   if (K > 0) {
     const double mean = S1 / K, var = S2 / K - mean * mean;
     const double sigma = var > 0 ? std::sqrt(var) : 0;
