@@ -10,9 +10,9 @@
 
 #include <zid/AUVXVisibility.h>
 
-#include "corrspec/CorrscopeCorrSpec.h"
+#include "corrspectrum/CorrscopeCorrSpectrum.h"
 
-namespace corrspec_test {
+namespace corrspectrum_test {
 
 using namespace corrscope;
 using cf = std::complex<float>;
@@ -123,4 +123,4 @@ TEST(CorrSpec, DrawnPointsAroundTheVisibleRange) {
   EXPECT_EQ(l.max, 6);
 }
 
-}  // namespace corrspec_test
+}  // namespace corrspectrum_test

@@ -1,4 +1,4 @@
-#include "corrspec/CorrscopeCorrSpec.h"
+#include "corrspectrum/CorrscopeCorrSpectrum.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "corrspec/CorrscopeVCorrSpecDlg.h"
+#include "corrspectrum/CorrscopeVCorrSpectrumDlg.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +20,7 @@
 #include <zid/AUVXPosIndex.h>
 #include <zid/AUVXVisibility.h>
 
-#include "corrspec/CorrscopeCorrSpec.h"
+#include "corrspectrum/CorrscopeCorrSpectrum.h"
 #include "res/resource.h"
 #include "results/ABTBLDlg.h"
 #include "results/ACRFQTable.h"
