@@ -1,7 +1,7 @@
 // ratehunt's search: IntervalResult on M x N = 240 x 64 (step 240 s, dt 2 s, V = 2: a quarter of the cells filled)
 // and on the prime 239 x 61 (every cell filled), against the same rows and columns transformed alone by FFTW in a
 // plain loop; and the whole SearchWorker over an hour's fixture (2 IFs of 32 channels, 4 products, a record every
-// 2 s) against reading its records, and the same without writing the tables.
+// 2 s) against reading its records, and the same without writing the tables or with the tables in memory.
 #include <benchmark/benchmark.h>
 
 #include <complex>
@@ -101,16 +101,24 @@ Hour& hour() {
   return h;
 }
 
+// The whole worker: the search and its tables, the tables beside the fixture (on the disk) or, with a second
+// argument of 1, in a folder in memory (what the program costs without the disk's waits).
 void BM_SearchWorker(benchmark::State& st) {
   Hour& h = hour();
   RatehuntSearch s;
   if (!s.ReadInput(h.path.c_str()) || s.baselines.count() < 1) st.SkipWithError("no fixture");
   s.baseline = s.baselines(0);
-  s.outputFolder = h.folder.c_str();
+  std::string folder = h.folder;
+  if (st.range(1)) {
+    folder = "/dev/shm/ratehunt-bench-" + std::to_string(getpid()) + "/";
+    std::filesystem::create_directories(folder);
+  }
+  s.outputFolder = folder.c_str();
   s.step = 240;
   s.V = (int)st.range(0);
   for (auto _ : st)
     if (s.SearchWorker() != 1) st.SkipWithError("search failed");
+  if (st.range(1)) std::filesystem::remove_all(folder);
 }
 
 // The reading and the interval results without the tables (each of which is replaced durably, with its sync).
@@ -123,6 +131,20 @@ void BM_Search(benchmark::State& st) {
   s.V = (int)st.range(0);
   for (auto _ : st)
     if (s.Search() != 1) st.SkipWithError("search failed");
+}
+
+// The twenty tables of one search alone, each written to a scratch file and moved over the last run's.
+void BM_WriteTables(benchmark::State& st) {
+  Hour& h = hour();
+  RatehuntSearch s;
+  if (!s.ReadInput(h.path.c_str()) || s.baselines.count() < 1) st.SkipWithError("no fixture");
+  s.baseline = s.baselines(0);
+  s.outputFolder = h.folder.c_str();
+  s.step = 240;
+  s.V = 2;
+  if (s.Search() != 1) st.SkipWithError("search failed");
+  for (auto _ : st)
+    if (s.WriteTables() != 1) st.SkipWithError("tables failed");
 }
 
 // The records of the search read alone: the index, each record's header and values.
@@ -145,8 +167,9 @@ void BM_ReadRecords(benchmark::State& st) {
   }
 }
 
-BENCHMARK(BM_SearchWorker)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchWorker)->Args({2, 0})->Args({2, 1})->Args({8, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Search)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRecords)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -44,6 +44,10 @@ int removeFile(const char* path);                     // 0 on success
 // permissions and, where the user may give it, its group; a new one keeps what the umask left of 0666.
 // The scratch file reaches the disk before the move and its folder after it.
 int renameFile(const char* from, const char* to);
+// renameFile for each of n scratch files in turn, with the files reaching the disk together first (one wait for
+// all, not one each) and each folder synced once at the end. Stops at the first move that fails; gives the number
+// moved (n when all were), the scratch files from there on left where they are.
+int renameFiles(const char* const* from, const char* const* to, int n);
 bool fileExists(const char* path);
 bool isDirectory(const char* path);
 int64_t pathFileSize(const char* path);               // -1 when missing

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <climits>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -154,16 +156,24 @@ bool linkedFile(const char* path, std::string& file) {
   return false;
 }
 
-// fd, about to replace the file of st (null when there is none), takes its group where the user may
-// give it and its permissions (without set-id bits), and reaches the disk.
+// fd, about to replace the file of st (null when there is none), takes its group where the user may give it and
+// its permissions (without set-id bits); a file that has them already is left alone (its inode stays clean).
+void adopt(int fd, const struct stat* st) {
+  if (!st) return;
+  struct stat own;
+  const bool known = ::fstat(fd, &own) == 0;
+  // A group the user is not in gives EPERM: the file keeps the saver's group.
+  if ((!known || own.st_gid != st->st_gid) && ::fchown(fd, (uid_t)-1, st->st_gid) != 0) errno = 0;
+  if ((!known || (own.st_mode & 07777) != (st->st_mode & 0777)) && ::fchmod(fd, st->st_mode & 0777) != 0) errno = 0;
+}
+
+// fd reaches the disk; a file system that cannot sync (EINVAL) keeps nothing back.
+int reachDisk(int fd) { return ::fsync(fd) == 0 || errno == EINVAL ? 0 : -1; }
+
+// adopt, then reachDisk.
 int settle(int fd, const struct stat* st) {
-  if (st) {
-    // A group the user is not in gives EPERM: the file keeps the saver's group.
-    if (::fchown(fd, (uid_t)-1, st->st_gid) != 0) errno = 0;
-    if (::fchmod(fd, st->st_mode & 0777) != 0) errno = 0;
-  }
-  // A file system that cannot sync (EINVAL) keeps nothing back.
-  return ::fsync(fd) == 0 || errno == EINVAL ? 0 : -1;
+  adopt(fd, st);
+  return reachDisk(fd);
 }
 
 void syncFolder(const std::string& file) {
@@ -217,23 +227,54 @@ int copyOver(const char* from, const std::string& target, const struct stat* st)
 
 }  // namespace
 
-int renameFile(const char* from, const char* to) {
-  if (!from || !to) return -1;
-  std::string target;
-  if (!linkedFile(to, target)) return -1;
-  struct stat old;
-  const struct stat* st = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? &old : nullptr;
-  int fd = ::open(from, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return -1;
-  int r = settle(fd, st);
-  ::close(fd);
-  if (r != 0) return -1;
-  if (::rename(from, target.c_str()) != 0) {
-    if (errno != EXDEV || copyOver(from, target, st) != 0) return -1;
+int renameFiles(const char* const* from, const char* const* to, int n) {
+  if (n <= 0) return 0;
+  if (!from || !to) return 0;
+  struct Move {
+    std::string target;
+    struct stat old;
+    bool replaces = false;
+    int fd = -1;
+  };
+  std::vector<Move> moves((size_t)n);
+  auto closeAll = [&] {
+    for (Move& m : moves)
+      if (m.fd >= 0) ::close(m.fd);
+  };
+  int ready = 0;
+  for (; ready < n; ++ready) {
+    Move& m = moves[(size_t)ready];
+    if (!from[ready] || !to[ready] || !linkedFile(to[ready], m.target)) break;
+    m.replaces = ::stat(m.target.c_str(), &m.old) == 0 && S_ISREG(m.old.st_mode);
+    m.fd = ::open(from[ready], O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (m.fd < 0) break;
+    // Every file's inode and blocks are settled and written before the first sync, which then finds the others'
+    // metadata on its way (one wait for all, not one each).
+    adopt(m.fd, m.replaces ? &m.old : nullptr);
+    (void)::sync_file_range(m.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   }
-  syncFolder(target);
-  return 0;
+  for (int k = 0; k < ready; ++k)
+    (void)::sync_file_range(moves[(size_t)k].fd, 0, 0, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                                          SYNC_FILE_RANGE_WAIT_AFTER);
+  // All syncs before the first move: a move can free the old file's blocks, and a sync behind that waits for it.
+  int synced = 0;
+  while (synced < ready && reachDisk(moves[(size_t)synced].fd) == 0) ++synced;
+  closeAll();
+  int moved = 0;
+  std::vector<std::string> folders;
+  for (; moved < synced; ++moved) {
+    Move& m = moves[(size_t)moved];
+    if (::rename(from[moved], m.target.c_str()) != 0 &&
+        (errno != EXDEV || copyOver(from[moved], m.target, m.replaces ? &m.old : nullptr) != 0))
+      break;
+    if (std::find(folders.begin(), folders.end(), folderOf(m.target)) == folders.end())
+      folders.push_back(folderOf(m.target));
+  }
+  for (const std::string& f : folders) syncFolder(f + "/");
+  return moved;
 }
+
+int renameFile(const char* from, const char* to) { return renameFiles(&from, &to, 1) == 1 ? 0 : -1; }
 
 bool fileExists(const char* path) {
   struct stat st;

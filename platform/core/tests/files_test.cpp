@@ -186,4 +186,35 @@ TEST(FileModes, ASaveThroughALinkReplacesTheLinkedFile) {
   EXPECT_TRUE(fs::exists(d / "s.$$$"));
 }
 
+// A group of scratch files moved at once: each takes its own target's permissions, in two folders; a move that
+// cannot be made (a folder in the way) stops the group there, the files before it moved and the rest left.
+TEST(FileModes, AGroupOfFilesMovesInOrderUpToTheFirstThatCannot) {
+  Folder d;
+  fs::create_directory(d / "sub");
+  const std::vector<std::string> targets = {d / "a.txt", d / "sub/b.txt", d / "c.txt", d / "d.txt"};
+  put(targets[0], "old a");
+  ::chmod(targets[0].c_str(), 0640);
+  put(targets[2], "old c");
+  fs::create_directory(targets[3]);  // in the way
+  std::vector<std::string> scratches;
+  for (int k = 0; k < 4; ++k) {
+    scratches.push_back(d / ("s" + std::to_string(k) + ".$$$"));
+    ASSERT_TRUE(scratch(scratches.back(), "new " + std::to_string(k)));
+  }
+  std::vector<const char*> from, to;
+  for (int k = 0; k < 4; ++k) {
+    from.push_back(scratches[k].c_str());
+    to.push_back(targets[k].c_str());
+  }
+  EXPECT_EQ(plat::renameFiles(from.data(), to.data(), 4), 3);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(get(targets[k]), "new " + std::to_string(k)) << k;
+    EXPECT_FALSE(fs::exists(scratches[k])) << k;
+  }
+  EXPECT_EQ(modeOf(targets[0]), 0640u);
+  EXPECT_TRUE(fs::is_directory(targets[3]));
+  EXPECT_EQ(get(scratches[3]), "new 3");
+  EXPECT_EQ(plat::renameFiles(from.data(), to.data(), 0), 0);
+}
+
 }  // namespace files_test

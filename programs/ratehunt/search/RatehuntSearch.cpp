@@ -18,6 +18,8 @@
 #include <zid/AUVXTable.h>
 #include <zid/AUVXVisibility.h>
 
+#include <tbb/task_group.h>
+
 using cf = std::complex<float>;
 
 const char* const kRatehuntTables[5] = {"fr.txt", "dl.txt", "SNR.txt", "ampl.txt", "ed.txt"};
@@ -47,6 +49,14 @@ void RatehuntNotes::Show() {
     AfxMessageBox(text, MB_OK);
   }
   Clear();
+}
+
+void RatehuntNotes::Merge(const RatehuntNotes& later) {
+  for (int k = 0; k < kKinds; ++k) {
+    if (later.count_[k] == 0) continue;
+    if (count_[k] == 0) text_[k] = later.text_[k];
+    count_[k] += later.count_[k];
+  }
 }
 
 void RatehuntNotes::Clear() {
@@ -263,35 +273,42 @@ int RatehuntSearch::Search() {
     AfxMessageBox("Error create fftY plan", MB_OK);
     return 0;
   }
-  std::vector<std::unique_ptr<AMatrix<cf>>> C;
-  std::vector<std::unique_ptr<AMatrix<int>>> K;
-  for (int s = 0; s < S; ++s) {
-    C.push_back(std::make_unique<AMatrix<cf>>());
-    if (!C.back()->reSize((unsigned)M, (unsigned)N)) {
-      AfxMessageBox("Invalid allocale memory for <cmatr>", MB_OK);
-      return 0;
-    }
-    K.push_back(std::make_unique<AMatrix<int>>());
-    if (!K.back()->reSize((unsigned)M, (unsigned)N)) {
-      AfxMessageBox("Invalid allocale memory for <sum>", MB_OK);
-      return 0;
-    }
-  }
-  auto zero = [&] {
-    for (int s = 0; s < S; ++s) {
-      C[s]->Zero();
-      K[s]->Zero();
-    }
+  // Two sets of matrices: an interval is finished on other threads while the next one is read into the other set.
+  struct Cells {
+    std::vector<std::unique_ptr<AMatrix<cf>>> C;
+    std::vector<std::unique_ptr<AMatrix<int>>> K;
   };
-  zero();
-  const double df = freqs.GetDeltaIFFq(IF, std::max(0, freqs.GetFreqSelNum(fqId)));
-  std::vector<cf> work;
-  auto finish = [&](double Ms, double Me, int k, double L) {
-    if (k <= 0) return;
-    bool any = false;
+  Cells sets[2];
+  for (Cells& set : sets)
     for (int s = 0; s < S; ++s) {
-      RatehuntCell cell;
-      if (!IntervalResult(*C[s], *K[s], X, Y, df, step, V, cell, &notes, work)) continue;
+      set.C.push_back(std::make_unique<AMatrix<cf>>());
+      if (!set.C.back()->reSize((unsigned)M, (unsigned)N)) {
+        AfxMessageBox("Invalid allocale memory for <cmatr>", MB_OK);
+        return 0;
+      }
+      set.K.push_back(std::make_unique<AMatrix<int>>());
+      if (!set.K.back()->reSize((unsigned)M, (unsigned)N)) {
+        AfxMessageBox("Invalid allocale memory for <sum>", MB_OK);
+        return 0;
+      }
+      set.C.back()->Zero();
+      set.K.back()->Zero();
+    }
+  const double df = freqs.GetDeltaIFFq(IF, std::max(0, freqs.GetFreqSelNum(fqId)));
+  // The products of an interval are independent: each is finished by a task of its own, with its own buffer and
+  // notes. The reading keeps notes of its own kinds apart.
+  std::vector<std::vector<cf>> work((size_t)S);
+  std::vector<RatehuntCell> cells((size_t)S);
+  std::vector<char> done((size_t)S);
+  std::vector<RatehuntNotes> productNotes((size_t)S);
+  RatehuntNotes readNotes;
+  // One task per product: its interval result goes to its own column, then its matrices are cleared for the
+  // interval after next. What the tasks of an interval found is taken in (notes in product order, the count of
+  // intervals with a line) once they are all done.
+  auto finish = [&](Cells& set, int s, double Ms, double Me, int k, double L) {
+    RatehuntCell& cell = cells[s];
+    done[s] = (char)IntervalResult(*set.C[s], *set.K[s], X, Y, df, step, V, cell, &productNotes[s], work[s]);
+    if (done[s]) {
       RatehuntColumns& col = columns[s];
       col.time.Add((Ms + Me) / 2);
       col.rate.Add(cell.rate);
@@ -299,9 +316,38 @@ int RatehuntSearch::Search() {
       col.snr.Add(cell.snr);
       col.ampl.Add(cell.amplitude);
       col.length.Add(L / k);
-      any = true;
+    }
+    set.C[s]->Zero();
+    set.K[s]->Zero();
+  };
+  int current = 0;
+  bool pending = false;
+  tbb::task_group finishing;
+  // Whatever way the search ends, the interval being finished is waited for before the sets go.
+  struct Waiter {
+    tbb::task_group& group;
+    ~Waiter() { group.wait(); }
+  } waiter{finishing};
+  auto settle = [&] {
+    finishing.wait();
+    if (!pending) return;
+    pending = false;
+    bool any = false;
+    for (int s = 0; s < S; ++s) {
+      notes.Merge(productNotes[s]);
+      productNotes[s].Clear();
+      any = any || done[s];
     }
     if (any) ++intervals;
+  };
+  // An interval that took no record left its set zero: nothing to finish.
+  auto launch = [&](double Ms, double Me, int k, double L) {
+    if (k <= 0) return;
+    settle();
+    Cells* set = &sets[current];
+    for (int s = 0; s < S; ++s) finishing.run([&finish, set, s, Ms, Me, k, L] { finish(*set, s, Ms, Me, k, L); });
+    pending = true;
+    current ^= 1;
   };
 
   AUVXPosIndex_FqS index(&file, sourceId, 1, progress);
@@ -344,14 +390,13 @@ int RatehuntSearch::Search() {
     if (t > stop) break;
     if (g.tlsc1() != baseline.tlsc1() || g.tlsc2() != baseline.tlsc2() || g.flags != 0 || !(t >= Ms)) continue;
     if (t >= Me) {
-      finish(Ms, Me, k, L);
+      launch(Ms, Me, k, L);
       const double q = std::trunc((t - b) / step);
       const int64_t next = q < 9e18 ? (int64_t)q : INT64_MAX;
-      if (next <= n) notes.Note(RatehuntNotes::kIntervalOrder, "Error interval");
+      if (next <= n) readNotes.Note(RatehuntNotes::kIntervalOrder, "Error interval");
       n = next;
       Ms = b + (double)n * step;
       Me = Ms + step;
-      zero();
       k = 0;
       L = 0;
     }
@@ -362,12 +407,13 @@ int RatehuntSearch::Search() {
     if (std::isfinite(len)) L += len;
     ++k;
     if (r < 0 || r >= M) {
-      notes.Note(RatehuntNotes::kRowOutside, "y = err");
+      readNotes.Note(RatehuntNotes::kRowOutside, "y = err");
       continue;
     }
+    Cells& set = sets[current];
     for (int s = 0; s < S; ++s) {
-      cf* row = &(*C[s])((unsigned)r, 0);
-      int* cnt = &(*K[s])((unsigned)r, 0);
+      cf* row = &(*set.C[s])((unsigned)r, 0);
+      int* cnt = &(*set.K[s])((unsigned)r, 0);
       for (int c = 0; c < channels; ++c) {
         const AUVXComplex& v = vis(c, IF, s);
         if (!(v.weight >= 0.25f) || !std::isfinite(v.re) || !std::isfinite(v.im)) continue;
@@ -377,63 +423,97 @@ int RatehuntSearch::Search() {
     }
   }
   if (breakFlag) return 2;
-  finish(Ms, Me, k, L);
+  launch(Ms, Me, k, L);
+  settle();
+  notes.Merge(readNotes);
   notes.Show();
   return 1;
 }
 
-int RatehuntSearch::WriteTables() {
-  for (int p = 0; p < prefixes.count() && p < (int)columns.size(); ++p) {
-    const RatehuntColumns& col = columns[p];
-    const AArray<double>* values[5] = {&col.rate, &col.delay, &col.snr, &col.ampl, &col.length};
-    CString targets[5], scratch[5];
-    auto drop = [&](int upTo) {
-      for (int f = 0; f < upTo; ++f)
-        if (!scratch[f].IsEmpty()) plat::removeFile(scratch[f]);
-    };
-    for (int f = 0; f < 5; ++f) {
-      targets[f] = outputFolder + prefixes(p) + kRatehuntTables[f];
-      AFile out;
-      bool ok = OpenScratchFile(targets[f], out, scratch[f]) != 0;
-      if (ok) {
-        CString text = inputPath + "\n";
-        for (int i = 0; i < col.count(); ++i)
-          text += toStr(col.time(i), "%23.15e\t") + toStr((*values[f])(i), "%23.15e\t") + "\n";
-        ok = out.Write(text.GetString(), text.GetLength()) != 0;
-        ok = out.Close() != 0 && ok;
-      }
-      if (!ok) {
-        drop(f + 1);
-        AfxMessageBox("Can`t create out file: " + targets[f], MB_OK);
-        return 0;
-      }
-    }
+RatehuntScratch::~RatehuntScratch() { Drop(); }
+
+void RatehuntScratch::Prepare() {
+  failed = -1;
+  for (size_t k = 0; k < targets.size(); ++k) {
+    files.push_back(std::make_unique<AFile>());
+    paths.emplace_back();
     // A folder in a table's place would fail its move after the others were moved.
-    for (int f = 0; f < 5; ++f)
-      if (plat::isDirectory(targets[f])) {
-        drop(5);
-        AfxMessageBox("Can`t create out file: " + targets[f], MB_OK);
-        return 0;
-      }
-    for (int f = 0; f < 5; ++f) {
-      if (plat::renameFile(scratch[f], targets[f]) != 0) {
-        drop(5);
-        AfxMessageBox("Can`t create out file: " + targets[f], MB_OK);
-        return 0;
-      }
-      scratch[f].Empty();
+    if (plat::isDirectory(targets[k]) || !OpenScratchFile(targets[k], *files.back(), paths.back())) {
+      failed = (int)k;
+      return;
     }
+  }
+}
+
+void RatehuntScratch::Drop(size_t from) {
+  for (size_t k = from; k < paths.size(); ++k) {
+    if (files[k]) files[k]->Close();
+    if (!paths[k].IsEmpty()) plat::removeFile(paths[k]);
+    paths[k].Empty();
+  }
+}
+
+RatehuntScratch RatehuntSearch::TableScratch() const {
+  RatehuntScratch t;
+  for (int p = 0; p < prefixes.count(); ++p)
+    for (const char* table : kRatehuntTables) t.targets.push_back(outputFolder + prefixes(p) + table);
+  return t;
+}
+
+int RatehuntSearch::WriteTables() {
+  RatehuntScratch scratch = TableScratch();
+  scratch.Prepare();
+  return WriteTables(scratch);
+}
+
+int RatehuntSearch::WriteTables(RatehuntScratch& scratch) {
+  // Every product's five scratch files are written first, then all are moved over the tables at once (their
+  // syncs shared). A product that cannot be written ends the writing: the products before it are still moved.
+  const int P = std::min(prefixes.count(), (int)columns.size());
+  const int used = std::min(5 * P, (int)scratch.targets.size());
+  int failed = scratch.failed >= 0 && scratch.failed < used ? scratch.failed : -1;  // the table that could not be made
+  int made = failed < 0 ? used : failed;  // the scratch files there are to fill
+  for (int k = 0; k < made; ++k) {
+    const RatehuntColumns& col = columns[(size_t)k / 5];
+    const AArray<double>* values[5] = {&col.rate, &col.delay, &col.snr, &col.ampl, &col.length};
+    CString text = inputPath + "\n";
+    for (int i = 0; i < col.count(); ++i)
+      text += toStr(col.time(i), "%23.15e\t") + toStr((*values[k % 5])(i), "%23.15e\t") + "\n";
+    AFile& out = *scratch.files[(size_t)k];
+    bool ok = out.Write(text.GetString(), text.GetLength()) != 0;
+    ok = out.Close() != 0 && ok;
+    if (!ok) failed = made = k;
+  }
+  const int whole = failed < 0 ? used : failed / 5 * 5;  // the tables of complete products
+  std::vector<const char*> from, to;
+  for (int k = 0; k < whole; ++k) {
+    from.push_back(scratch.paths[(size_t)k]);
+    to.push_back(scratch.targets[(size_t)k]);
+  }
+  const int moved = plat::renameFiles(from.data(), to.data(), whole);
+  if (moved < whole) failed = moved;
+  for (int k = 0; k < moved; ++k) scratch.paths[(size_t)k].Empty();
+  scratch.Drop();
+  if (failed >= 0) {
+    AfxMessageBox("Can`t create out file: " + scratch.targets[(size_t)failed], MB_OK);
+    return 0;
   }
   return 1;
 }
 
 int RatehuntSearch::SearchWorker() {
+  // The tables' scratch files are made while the search runs.
+  BuildPrefixes();
+  RatehuntScratch scratch = TableScratch();
+  tbb::task_group making;
+  making.run([&scratch] { scratch.Prepare(); });
   const int searched = Search();
+  making.wait();
   if (searched != 1) {
     notes.Clear();
     return searched;
   }
-  if (!WriteTables()) return 0;
+  if (!WriteTables(scratch)) return 0;
   if (progress) progress->SetPos(0);
   if (intervals >= 2) {
     if (showGraph) showGraph();

@@ -4,9 +4,11 @@
 #pragma once
 #include <complex>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <foundation/AArray.h>
+#include <foundation/AFile.h>
 #include <foundation/AMatrix.h>
 #include <platcore/CString.h>
 #include <zid/ABaseLine.h>
@@ -30,6 +32,8 @@ public:
   const CString& Text(Kind kind) const { return text_[kind]; }
   // The box of each kind met ("... (n further)"), then nothing is left to show.
   void Show();
+  // Another's notes taken in after these: counts add, a text is kept where these had none.
+  void Merge(const RatehuntNotes& later);
   void Clear();
 
 private:
@@ -74,6 +78,24 @@ void BuildPrefixes(const ABaseLineItem& baseline, const AUVXStokes& stokes, int 
 // The five file endings of a product, in writing order.
 extern const char* const kRatehuntTables[5];
 
+// The scratch files of a run's tables, one per target, made before they are filled; what is left of them goes
+// with the object.
+struct RatehuntScratch {
+  RatehuntScratch() = default;
+  RatehuntScratch(RatehuntScratch&&) = default;
+  RatehuntScratch& operator=(RatehuntScratch&&) = delete;
+  ~RatehuntScratch();
+  // Creates a scratch file beside each target, up to the first that cannot be made (failed: its index).
+  void Prepare();
+  // Closes and removes the scratch files from index from on.
+  void Drop(size_t from = 0);
+
+  std::vector<CString> targets;
+  std::vector<CString> paths;
+  std::vector<std::unique_ptr<AFile>> files;
+  int failed = -1;
+};
+
 class RatehuntSearch {
 public:
   RatehuntSearch() = default;
@@ -96,6 +118,10 @@ public:
   // The five tables of every product, each product's through scratch files that replace the old tables only when
   // all five were written; 0 at the first that could not be (after its box).
   int WriteTables();
+  // The same into scratch files already made (TableScratch, then Prepare).
+  int WriteTables(RatehuntScratch& scratch);
+  // The targets of every product's tables.
+  RatehuntScratch TableScratch() const;
   // The record time step of the header (offset 210) when it is usable, else the smallest step between the
   // distinct record times; 0 when the file has fewer than two.
   static double RecordTimeStep(AUVXFile& file, const AUVXHeader& header);

@@ -3,6 +3,8 @@
 // Stokes codes, a break) do what the program promises.
 #include <gtest/gtest.h>
 
+#include <platcore/files.h>
+
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -349,29 +351,42 @@ TEST_F(SearchTest, ABreakAtAnyRecordWritesNothing) {
   EXPECT_TRUE(Texts().empty());
 }
 
+// LL's second table cannot be made, by a folder in its place or by a full disk: RR is written anew, LL and the
+// products after it keep their old tables, and no scratch file is left.
 TEST_F(SearchTest, ATableThatCannotBeMadeKeepsTheOldTablesOfItsProduct) {
   const std::string path = Write("keep.zid", shortRun(300));
-  RatehuntSearch s;
-  ASSERT_TRUE(rhtest::prepare(s, path, folder, 60, 2));
-  s.showGraph = [] {};
-  ASSERT_EQ(s.SearchWorker(), 1);
-  const std::string fr = rhtest::readBytes(folder + "1-2_LL-POL_IF0_fr.txt");
-  fs::remove(folder + "1-2_LL-POL_IF0_dl.txt");
-  fs::create_directory(folder + "1-2_LL-POL_IF0_dl.txt");  // in the way
-  RatehuntSearch again;
-  ASSERT_TRUE(rhtest::prepare(again, path, folder, 30, 2));
-  again.showGraph = [] { ADD_FAILURE() << "graph after a failed table"; };
-  EXPECT_EQ(again.SearchWorker(), 0);
-  ASSERT_FALSE(script.boxes().empty());
-  EXPECT_EQ(std::string(script.boxes().back().text), "Can`t create out file: " + folder + "1-2_LL-POL_IF0_dl.txt");
-  EXPECT_EQ(rhtest::readBytes(folder + "1-2_LL-POL_IF0_fr.txt"), fr);  // LL stays as it was
-  rhtest::Table rr;
-  ASSERT_TRUE(rhtest::readTable(folder + "1-2_RR-POL_IF0_fr.txt", rr));
-  EXPECT_EQ(rr.y.size(), 20u);  // RR, before it, was written anew
-  rhtest::Table rl;
-  ASSERT_TRUE(rhtest::readTable(folder + "1-2_RL-POL_IF0_fr.txt", rl));
-  EXPECT_EQ(rl.y.size(), 10u);  // writing stopped at LL: RL keeps its old table
-  for (const std::string& f : Files()) EXPECT_EQ(f.find(".$$$"), std::string::npos) << f;
+  for (const bool diskFull : {false, true}) {
+    SCOPED_TRACE(diskFull ? "disk full" : "folder in the way");
+    RatehuntSearch s;
+    ASSERT_TRUE(rhtest::prepare(s, path, folder, 60, 2));
+    s.showGraph = [] {};
+    ASSERT_EQ(s.SearchWorker(), 1);
+    const std::string fr = rhtest::readBytes(folder + "1-2_LL-POL_IF0_fr.txt");
+    const std::string dl = folder + "1-2_LL-POL_IF0_dl.txt";
+    const int64_t table = (int64_t)rhtest::readBytes(dl).size();
+    if (!diskFull) {
+      fs::remove(dl);
+      fs::create_directory(dl);  // in the way
+    }
+    RatehuntSearch again;
+    ASSERT_TRUE(rhtest::prepare(again, path, folder, 30, 2));
+    again.showGraph = [] { ADD_FAILURE() << "graph after a failed table"; };
+    // At 30 s each table has ten lines (of 49 bytes) more than at 60 s: room for RR's five and LL's first.
+    if (diskFull) plat::setWriteBudget(6 * (table + 10 * 49) + 10);
+    EXPECT_EQ(again.SearchWorker(), 0);
+    plat::setWriteBudget(-1);
+    ASSERT_FALSE(script.boxes().empty());
+    EXPECT_EQ(std::string(script.boxes().back().text), "Can`t create out file: " + dl);
+    EXPECT_EQ(rhtest::readBytes(folder + "1-2_LL-POL_IF0_fr.txt"), fr);  // LL stays as it was
+    rhtest::Table rr;
+    ASSERT_TRUE(rhtest::readTable(folder + "1-2_RR-POL_IF0_fr.txt", rr));
+    EXPECT_EQ(rr.y.size(), 20u);  // RR, before it, was written anew
+    rhtest::Table rl;
+    ASSERT_TRUE(rhtest::readTable(folder + "1-2_RL-POL_IF0_fr.txt", rl));
+    EXPECT_EQ(rl.y.size(), 10u);  // writing stopped at LL: RL keeps its old table
+    for (const std::string& f : Files()) EXPECT_EQ(f.find(".$$$"), std::string::npos) << f;
+    if (!diskFull) fs::remove(dl);
+  }
 }
 
 }  // namespace
