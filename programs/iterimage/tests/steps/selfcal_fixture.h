@@ -87,19 +87,31 @@ inline int SetSelfCal(const CString& sfp, int amplitude, int phase) {
   return file.SeekSection(sfp::kSelfCal) && sc.Store(file);
 }
 
-// Every work item CLEANed down to 10 % of its first peak. Each step's components stay in the model of the next
-// steps, so a deeper CLEAN of the first, badly calibrated map keeps its false features for good: at 2 % the
-// phases stall near 0.12 rad, at 10 % they come down to the noise.
-inline int ModerateClean(const CString& sfp, int items) {
+// Every work item CLEANed down to a fraction of its first peak, inside one box 2 mas around the two sources (as a
+// user draws it once the first map shows them). Each step's components stay in the model of the next steps, so a
+// deep CLEAN of the first, badly calibrated maps keeps their false features for good: the first two iterations
+// stop at 10 % (at 2 % the phases stall near 0.12 rad), and from the third, with the data close to calibrated, the
+// CLEAN goes on to 1.5 % (SelfCalSchedule).
+inline int ModerateClean(const CString& sfp, int items, double level = 0.1) {
   ZorFFParFile file;
   if (!file.Open(sfp, 0)) return 0;
   for (int k = 0; k < items; ++k) {
     ZorFFCleanPar cp;
     if (!file.SeekRecord(sfp::kClean, k) || !cp.Load(file)) return 0;
-    cp.stopLevel = 0.1;
+    cp.stopLevel = level;
+    if (cp.boxes.count() == 0) {
+      auto* box = new ARectTrackerInAxis;
+      box->rect = ARect<double>(-0.002, 0.005, 0.006, -0.002);  // arcseconds: left, top, right, bottom
+      cp.boxes.Add(box, 0);
+    }
     if (!file.SeekRecord(sfp::kClean, k) || !cp.Store(file)) return 0;
   }
   return 1;
+}
+
+// The CLEAN depth before iteration n of a run set up with ModerateClean.
+inline int SelfCalSchedule(const CString& sfp, int items, int n) {
+  return n == 3 ? ModerateClean(sfp, items, 0.015) : 1;
 }
 
 }  // namespace itertest

@@ -438,6 +438,7 @@ TEST_F(SelfCal, ProjectsFromNewToIterationFour) {
                 1e-4)
           << kind << " before iteration " << n;
       EXPECT_GT(triangles, 1000);
+      ASSERT_EQ(SelfCalSchedule(run.parPath, run.project.CountWorkItems(), n), 1);
       run.runUpTo = n;
       ASSERT_EQ(run.RunProcess(2), 1) << kind << " iteration " << n;
       for (const std::string& t : run.statusTexts) EXPECT_EQ(t.find("without"), std::string::npos) << t;
@@ -458,12 +459,12 @@ TEST_F(SelfCal, ProjectsFromNewToIterationFour) {
     // Each value carries the sample's noise (0.05 Jy a part, about 0.056 rad against the truth), so the
     // calibrated phases can come close to that floor but not below it.
     if (!amp) {
-      EXPECT_LT(fits[3].phaseRms, 1.25 * floor.phaseRms);
-      EXPECT_LT(fits[4].phaseRms, 1.2 * floor.phaseRms);
-      // With the noise averaged over each baseline and interval, what stays is the error of the CLEAN model the
-      // gains were solved against (about 0.036 rad at iteration 3, still coming down; against the true sky the
+      EXPECT_LT(fits[3].phaseRms, 1.15 * floor.phaseRms);
+      EXPECT_LT(fits[4].phaseRms, 1.12 * floor.phaseRms);
+      // With the noise averaged over each baseline and interval, what stays is the error of the gains, from the
+      // CLEAN model they were solved against: 0.03 rad at iteration 3, still coming down (against the true sky the
       // same step leaves 0.006 rad, TrueModelGivesBackTheGains).
-      EXPECT_LT(fits[3].meanPhaseRms, 0.045);
+      EXPECT_LT(fits[3].meanPhaseRms, 0.03);
       EXPECT_LT(fits[4].meanPhaseRms, fits[3].meanPhaseRms);
     }
     if (amp) {
@@ -587,6 +588,7 @@ TEST_F(SelfCal, MapApproachesTheTrueSky) {
     ASSERT_EQ(ModerateClean(run.parPath, run.project.CountWorkItems()), 1);
     ASSERT_EQ(run.RunProcess(1), 1);
     for (int n = 1; n <= 3; ++n) {
+      ASSERT_EQ(SelfCalSchedule(run.parPath, run.project.CountWorkItems(), n), 1);
       run.runUpTo = n;
       ASSERT_EQ(run.RunProcess(2), 1) << n;
       fits[calibrate].push_back(CompareMap(run.project.MapName(0, 0, 0, 0, ZorFFProject::kResultCleanMap).str(),
@@ -598,20 +600,20 @@ TEST_F(SelfCal, MapApproachesTheTrueSky) {
   for (int calibrate = 0; calibrate < 2; ++calibrate)
     for (size_t n = 0; n < fits[calibrate].size(); ++n) {
       const MapFit& m = fits[calibrate][n];
-      std::printf("%s iteration %zu: rms %.5f (on the sources %.5f), peak %.4f (true %.4f), off-source rms %.5f, "
-                  "second point %.4f Jy\n",
+      std::printf("%s iteration %zu: rms %.5f (on the sources %.5f), peak %.4f (true %.4f), off-source rms %.5f "
+                  "(%.2f x thermal), second point %.4f Jy\n",
                   calibrate ? "calibrated" : "uncalibrated", n + 1, m.rms, m.onRms, m.peak, m.truePeak, m.offRms,
-                  m.second);
+                  m.offRms / thermal, m.second);
     }
   const MapFit &cal = fits[1][2], &raw = fits[0][2];
-  // Over the whole map the difference is mostly the empty field, where the uncalibrated CLEAN's scattered flux
-  // is thin; on the sources the calibrated map is far closer.
-  EXPECT_LT(cal.rms * 3, raw.rms);
+  // The uncalibrated CLEAN, held to the box, leaves its scattered flux over the field.
+  EXPECT_LT(cal.rms * 5, raw.rms);
   EXPECT_LT(cal.onRms * 5, raw.onRms);
   EXPECT_NEAR(cal.peak / cal.truePeak, 1.0, 0.02);
   EXPECT_NEAR(cal.second, 0.4, 0.02);
-  // The map's weights are not natural ones, so its noise lies above the natural-weight figure.
-  EXPECT_LT(cal.offRms, 3 * thermal);
+  // The map of iteration 3 is made from the data as the gains of iteration 2 left them, and their errors are
+  // most of its noise: with perfect gains (the sample itself) the same CLEAN comes down to the thermal figure.
+  EXPECT_LT(cal.offRms, 2 * thermal);
   for (size_t n = 1; n < fits[1].size(); ++n) EXPECT_LT(fits[1][n].offRms, fits[1][n - 1].offRms) << n;
 }
 
