@@ -11,7 +11,7 @@
 #include <zid/AUVXGroup.h>
 #include <zid/AUVXVisibility.h>
 
-#include "corrspectrum/CorrscopeCorrSpectrum.h"
+#include "corrpower/CorrscopeCorrPower.h"
 #include "fuzz_util.h"
 #include "pulsar/ACorrscopeP4data.h"
 #include "rrll/ARRLL_T_Data.h"

@@ -6,7 +6,7 @@
 
 #include "CMainFrame.h"
 #include "workspace/CorrscopeReadDlg.h"
-#include "corrspectrum/CorrscopeVCorrSpectrumDlg.h"
+#include "corrpower/CorrscopeVCorrPowerDlg.h"
 #include "freqview/AFV_Graph.h"
 #include "freqview/CorrscopeFreqViewDlg.h"
 #include "pulsar/ACorrscopePulsar4.h"

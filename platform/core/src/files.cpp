@@ -237,10 +237,6 @@ int renameFiles(const char* const* from, const char* const* to, int n) {
     int fd = -1;
   };
   std::vector<Move> moves((size_t)n);
-  auto closeAll = [&] {
-    for (Move& m : moves)
-      if (m.fd >= 0) ::close(m.fd);
-  };
   int ready = 0;
   for (; ready < n; ++ready) {
     Move& m = moves[(size_t)ready];
@@ -248,18 +244,16 @@ int renameFiles(const char* const* from, const char* const* to, int n) {
     m.replaces = ::stat(m.target.c_str(), &m.old) == 0 && S_ISREG(m.old.st_mode);
     m.fd = ::open(from[ready], O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (m.fd < 0) break;
-    // Every file's inode and blocks are settled and written before the first sync, which then finds the others'
+    // Every file's inode is settled and its writeback started before the first sync, which then finds the others'
     // metadata on its way (one wait for all, not one each).
     adopt(m.fd, m.replaces ? &m.old : nullptr);
-    (void)::sync_file_range(m.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    (void)fileStartWriteback(m.fd);
   }
-  for (int k = 0; k < ready; ++k)
-    (void)::sync_file_range(moves[(size_t)k].fd, 0, 0, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
-                                                          SYNC_FILE_RANGE_WAIT_AFTER);
   // All syncs before the first move: a move can free the old file's blocks, and a sync behind that waits for it.
   int synced = 0;
   while (synced < ready && reachDisk(moves[(size_t)synced].fd) == 0) ++synced;
-  closeAll();
+  for (Move& m : moves)
+    if (m.fd >= 0) ::close(m.fd);
   int moved = 0;
   std::vector<std::string> folders;
   for (; moved < synced; ++moved) {

@@ -37,11 +37,11 @@ protected:
     ModalGuardMs = 60000;
   }
   std::string fixture(const char* name, int records, double jd = 2451545.5) {
-    jtest::Spec s;
+    jtest::Recipe s;
     s.jd = jd;
     for (int n = 0; n < records; ++n) s.recs.push_back({2.0 * n, n % 2 ? 2 : 1, n % 2 ? 1 : 2});
     std::string p = TempPath(name).GetString();
-    EXPECT_TRUE(jtest::writeSpec(p, s));
+    EXPECT_TRUE(jtest::writeRecipe(p, s));
     return p;
   }
   void add(HWND h, const std::string& path) {

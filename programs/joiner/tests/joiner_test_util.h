@@ -33,7 +33,7 @@ struct ImRow {
   int source, antenna;
 };
 
-struct Spec {
+struct Recipe {
   double jd = 2451545.5;
   int channels = 2, stokes = 2;
   // Per setup (ids 1, 2, ...), per IF: absolute frequency and channel width, Hz.
@@ -54,7 +54,7 @@ inline AUVXComplex value(const Rec& r, int k, int c, int s) {
   return AUVXComplex(x, -x - 0.5, 1.0);
 }
 
-inline std::vector<AUVXTable*> tablesOf(const Spec& s) {
+inline std::vector<AUVXTable*> tablesOf(const Recipe& s) {
   using zidtest::makeTable;
   std::vector<AUVXTable*> out;
   const int n = s.IFs();
@@ -117,7 +117,7 @@ inline std::vector<AUVXTable*> tablesOf(const Spec& s) {
   return out;
 }
 
-inline bool writeSpec(const std::string& path, const Spec& s) {
+inline bool writeRecipe(const std::string& path, const Recipe& s) {
   AUVXFile f;
   if (!f.Open(path.c_str(), 1)) return false;
   AUVXHeader h = zidtest::makeHeader({s.stokes, s.IFs(), s.channels, (int)s.recs.size()});

@@ -54,12 +54,12 @@ struct Merged {
 
 TEST(Merge, InterleavesByTimeOnTheEarliestDate) {
   TempDir d;
-  Spec a, b, c;
+  Recipe a, b, c;
   a.recs = {{100, 1, 2, 1, 1, 1, 2, 3, 1000}, {200, 1, 2, 1, 1, 1, 2, 3, 1001}};
   b.recs = {{100, 1, 2, 1, 1, 1, 2, 3, 2000}, {150, 1, 2, 1, 1, 1, 2, 3, 2001}};
   c.jd = a.jd + 1;
   c.recs = {{50, 1, 2, 1, 1, 1, 2, 3, 3000}};
-  ASSERT_TRUE(writeSpec(d.path("a.zid"), a) && writeSpec(d.path("b.zid"), b) && writeSpec(d.path("c.zid"), c));
+  ASSERT_TRUE(writeRecipe(d.path("a.zid"), a) && writeRecipe(d.path("b.zid"), b) && writeRecipe(d.path("c.zid"), c));
   MergeLog log;
   // The later date first in the list: the earliest date still rules.
   ASSERT_TRUE(join({d.path("c.zid"), d.path("a.zid"), d.path("b.zid")}, d.path("o.zid"), log)) << log.Summary();
@@ -80,12 +80,12 @@ TEST(Merge, InterleavesByTimeOnTheEarliestDate) {
 
 TEST(Merge, UnitesIFFrequenciesAndPlacesEachRecordBySetup) {
   TempDir d;
-  Spec a, b;
+  Recipe a, b;
   a.setups = {{{1.0e9, 1e6}, {1.1e9, 1e6}}, {{1.3e9, 1e6}, {1.0e9, 1e6}}};
   a.recs = {{10, 1, 2, 1, 1, 0, 0, 0, 0}, {20, 1, 2, 1, 2, 0, 0, 0, 0}};
   b.setups = {{{1.1e9, 1e6}, {1.2e9, 2e6}}};
   b.recs = {{15, 1, 2, 1, 1, 0, 0, 0, 0}};
-  ASSERT_TRUE(writeSpec(d.path("a.zid"), a) && writeSpec(d.path("b.zid"), b));
+  ASSERT_TRUE(writeRecipe(d.path("a.zid"), a) && writeRecipe(d.path("b.zid"), b));
   MergeLog log;
   ASSERT_TRUE(join({d.path("a.zid"), d.path("b.zid")}, d.path("o.zid"), log)) << log.Summary();
   Merged m(d.path("o.zid"));
@@ -121,10 +121,10 @@ TEST(Merge, UnitesIFFrequenciesAndPlacesEachRecordBySetup) {
 
 TEST(Merge, DifferentWidthOfOneFrequencyLeavesNoOutput) {
   TempDir d;
-  Spec a, b;
+  Recipe a, b;
   a.recs = b.recs = {{10, 1, 2}};
   b.setups = {{{1.1e9, 0.5e6}, {1.2e9, 1e6}}};
-  ASSERT_TRUE(writeSpec(d.path("a.zid"), a) && writeSpec(d.path("b.zid"), b));
+  ASSERT_TRUE(writeRecipe(d.path("a.zid"), a) && writeRecipe(d.path("b.zid"), b));
   MergeLog log;
   EXPECT_FALSE(join({d.path("a.zid"), d.path("b.zid")}, d.path("o.zid"), log));
   EXPECT_TRUE(log.Has("Error. Несовпадение ширины канала."));
@@ -133,10 +133,10 @@ TEST(Merge, DifferentWidthOfOneFrequencyLeavesNoOutput) {
 
 TEST(Merge, RefusesBadRunsBeforeWriting) {
   TempDir d;
-  Spec a, b, c;
+  Recipe a, b, c;
   a.recs = b.recs = {{10, 1, 2}};
   b.channels = 4;
-  ASSERT_TRUE(writeSpec(d.path("a.zid"), a) && writeSpec(d.path("b.zid"), b));
+  ASSERT_TRUE(writeRecipe(d.path("a.zid"), a) && writeRecipe(d.path("b.zid"), b));
   writeAll(d.path("bad.zid"), std::string(600, '\1'));
   std::filesystem::create_symlink(d.path("a.zid"), d.path("link.zid"));
   const std::string before = readAll(d.path("a.zid"));
@@ -165,14 +165,14 @@ TEST(Merge, RefusesBadRunsBeforeWriting) {
 
 TEST(Merge, UnitesAntennasAndSourcesByName) {
   TempDir d;
-  Spec a, b;
+  Recipe a, b;
   a.antennas = {{"P", 3}, {"Q", 7}};
   a.sources = {{"A", 1}, {"B", 2}};
   a.recs = {{10, 3, 7, 2}};
   b.antennas = {{"Q", 7}, {"R", 9}};
   b.sources = {{" B ", 1}, {"C", 2}, {"a", 5}};
   b.recs = {{20, 7, 9, 1}, {30, 7, 9, 2}};
-  ASSERT_TRUE(writeSpec(d.path("a.zid"), a) && writeSpec(d.path("b.zid"), b));
+  ASSERT_TRUE(writeRecipe(d.path("a.zid"), a) && writeRecipe(d.path("b.zid"), b));
   AUVXFileList files;
   for (const char* p : {"a.zid", "b.zid"}) {
     files.Add(new AUVXFile());
@@ -229,10 +229,10 @@ TEST(Merge, UnitesAntennasAndSourcesByName) {
 TEST(Merge, OrientsBaselinesAndConjugates) {
   for (bool conj : {false, true}) {
     TempDir d;
-    Spec a;
+    Recipe a;
     a.antennas = {{"P", 2}, {"Q", 5}};
     a.recs = {{10, 5, 2, 1, 1, 1.5f, -2.5f, 3.5f, 7}, {20, 2, 5, 1, 1, 1.5f, -2.5f, 3.5f, 8}};
-    ASSERT_TRUE(writeSpec(d.path("a.zid"), a));
+    ASSERT_TRUE(writeRecipe(d.path("a.zid"), a));
     MergeLog log;
     ASSERT_TRUE(join({d.path("a.zid")}, d.path("o.zid"), log, conj)) << log.Summary();
     Merged m(d.path("o.zid"));
@@ -264,7 +264,7 @@ TEST(Merge, OrientsBaselinesAndConjugates) {
 
 TEST(Merge, OutputReopensWithIndexSourcesAndTables) {
   TempDir d;
-  Spec a, b;
+  Recipe a, b;
   a.sources = {{"A", 1}, {"B", 2}};
   a.ifluxValues = 8;
   a.recs = {{10, 1, 2, 1}, {20, 1, 2, 2}, {30, 2, 1, 1}};
@@ -278,7 +278,7 @@ TEST(Merge, OutputReopensWithIndexSourcesAndTables) {
   b.scans = {{0.00001, 0.0003, 1, 1}};
   // A row before the records, the same row as a's first after the date shift and renumbering, a new one.
   b.im = {{-1.5, 0.0001f, 1, 1}, {0.25 - 1, 0.0001f, 1, 1}, {0.00005, 0.0001f, 1, 2}};
-  ASSERT_TRUE(writeSpec(d.path("a.zid"), a) && writeSpec(d.path("b.zid"), b));
+  ASSERT_TRUE(writeRecipe(d.path("a.zid"), a) && writeRecipe(d.path("b.zid"), b));
   MergeLog log;
   ASSERT_TRUE(join({d.path("a.zid"), d.path("b.zid")}, d.path("o.zid"), log)) << log.Summary();
   EXPECT_TRUE(log.Entries().empty()) << log.Summary();
@@ -337,12 +337,12 @@ TEST(Merge, OutputReopensWithIndexSourcesAndTables) {
 
 TEST(Merge, BreakAtRandomPointsKeepsTheOldOutput) {
   TempDir d;
-  Spec a, b;
+  Recipe a, b;
   for (int n = 0; n < 400; ++n) {
     a.recs.push_back({2.0 * n, 1, 2});
     b.recs.push_back({2.0 * n + 1, 2, 1});
   }
-  ASSERT_TRUE(writeSpec(d.path("a.zid"), a) && writeSpec(d.path("b.zid"), b));
+  ASSERT_TRUE(writeRecipe(d.path("a.zid"), a) && writeRecipe(d.path("b.zid"), b));
   writeAll(d.path("o.zid"), "old output");
   std::mt19937 rng(82);
   int broken = 0;
@@ -379,9 +379,9 @@ TEST(Merge, BreakAtRandomPointsKeepsTheOldOutput) {
 
 TEST(Merge, FailedWriteFailsTheRun) {
   TempDir d;
-  Spec a;
+  Recipe a;
   for (int n = 0; n < 50; ++n) a.recs.push_back({1.0 * n, 1, 2});
-  ASSERT_TRUE(writeSpec(d.path("a.zid"), a));
+  ASSERT_TRUE(writeRecipe(d.path("a.zid"), a));
   MergeLog log;
   std::vector<CString> ins{d.path("a.zid").c_str()};
   JoinRun run(ins, d.path("o.zid").c_str(), false);

@@ -445,8 +445,8 @@ void RatehuntScratch::Prepare() {
   }
 }
 
-void RatehuntScratch::Drop(size_t from) {
-  for (size_t k = from; k < paths.size(); ++k) {
+void RatehuntScratch::Drop() {
+  for (size_t k = 0; k < paths.size(); ++k) {
     if (files[k]) files[k]->Close();
     if (!paths[k].IsEmpty()) plat::removeFile(paths[k]);
     paths[k].Empty();

@@ -87,8 +87,8 @@ struct RatehuntScratch {
   ~RatehuntScratch();
   // Creates a scratch file beside each target, up to the first that cannot be made (failed: its index).
   void Prepare();
-  // Closes and removes the scratch files from index from on.
-  void Drop(size_t from = 0);
+  // Closes and removes the scratch files that are left.
+  void Drop();
 
   std::vector<CString> targets;
   std::vector<CString> paths;

@@ -1,4 +1,4 @@
-#include "corrspectrum/CorrscopeCorrSpectrum.h"
+#include "corrpower/CorrscopeCorrPower.h"
 
 #include <algorithm>
 #include <cmath>

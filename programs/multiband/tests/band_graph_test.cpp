@@ -13,7 +13,7 @@
 #include "views/AFQSGraph.h"
 #include "views/AGraphDlg.h"
 
-namespace spectrum_graph_test {
+namespace band_graph_test {
 
 TEST(SpectrumGraph, RangesOfLinearAndLogarithmicScales) {
   // The second point's error reaches below zero: it does not widen the y range.
@@ -119,4 +119,4 @@ TEST_F(SpectrumDraw, EqualFrequenciesSinglePointsAndGaps) {
   }
 }
 
-}  // namespace spectrum_graph_test
+}  // namespace band_graph_test

@@ -10,9 +10,9 @@
 
 #include <zid/AUVXVisibility.h>
 
-#include "corrspectrum/CorrscopeCorrSpectrum.h"
+#include "corrpower/CorrscopeCorrPower.h"
 
-namespace corrspectrum_test {
+namespace corrpower_test {
 
 using namespace corrscope;
 using cf = std::complex<float>;
@@ -123,4 +123,4 @@ TEST(CorrSpec, DrawnPointsAroundTheVisibleRange) {
   EXPECT_EQ(l.max, 6);
 }
 
-}  // namespace corrspectrum_test
+}  // namespace corrpower_test

@@ -1,4 +1,4 @@
-#include "corrspectrum/CorrscopeVCorrSpectrumDlg.h"
+#include "corrpower/CorrscopeVCorrPowerDlg.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +20,7 @@
 #include <zid/AUVXPosIndex.h>
 #include <zid/AUVXVisibility.h>
 
-#include "corrspectrum/CorrscopeCorrSpectrum.h"
+#include "corrpower/CorrscopeCorrPower.h"
 #include "res/resource.h"
 #include "results/ABTBLDlg.h"
 #include "results/ACRFQTable.h"

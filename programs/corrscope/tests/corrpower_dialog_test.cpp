@@ -23,14 +23,14 @@
 
 #include "CCorrscopeApp.h"
 #include "CMainFrame.h"
-#include "corrspectrum/CorrscopeCorrSpectrum.h"
-#include "corrspectrum/CorrscopeVCorrSpectrumDlg.h"
+#include "corrpower/CorrscopeCorrPower.h"
+#include "corrpower/CorrscopeVCorrPowerDlg.h"
 #include "results/ABTBLDlg.h"
 #include "fringe_sim.h"
 #include "gui_fixture.h"
 #include "res/resource.h"
 
-namespace corrspectrum_dialog_test {
+namespace corrpower_dialog_test {
 
 namespace {
 
@@ -46,7 +46,7 @@ class CorrSpecDialogTest : public plat::test::GuiTest {
 protected:
   void Open(const fringesim::Fringe& fr) {
     fr_ = fr;
-    path_ = TempPath("corrspectrum.zid").str();
+    path_ = TempPath("corrpower.zid").str();
     ASSERT_TRUE(fringesim::write(path_, fr));
     ASSERT_TRUE(file_.Open(path_.c_str(), 0));
     fq_.Init(file_, 1);
@@ -147,7 +147,7 @@ TEST_F(CorrSpecDialogTest, CorrelationPeakAtTheInjectedDelay) {
         Select(h, IDC_CS_VISAS, 2);
         ::MoveWindow(h, 0, 0, 900, 700, TRUE);
         Pump();
-        Grab(h).save(QString("%1/corrspectrum-scale4.png").arg(d));
+        Grab(h).save(QString("%1/corrpower-scale4.png").arg(d));
       }
     });
     file_.Close();
@@ -373,4 +373,4 @@ TEST_F(CorrSpecFrameTest, CommandsOpenTheView) {
 
 }  // namespace
 
-}  // namespace corrspectrum_dialog_test
+}  // namespace corrpower_dialog_test
