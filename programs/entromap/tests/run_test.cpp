@@ -1,4 +1,4 @@
-// The run without the dialog on an observation written here: eight stations tracking a source at declination 60
+// The run without the dialog on an observation of the tests' own writer (sky_tracks.h): eight stations tracking a source at declination 60
 // degrees for 12 hours at 8.4 GHz (4 IFs of 2 MHz, a record a minute, thermal noise), a point of 1 Jy on a pixel
 // centre and one of 0.5 Jy between pixels, with or without a Gaussian of 0.5 Jy and 2 mas. The maximum-entropy
 // map holds the sky's flux at every step limit, with the CLEAN's flux or a typed one; the start CLEAN sums to the
@@ -33,73 +33,20 @@
 #include "maps/AMapHeader.h"
 #include "maps/AMapSet.h"
 #include "mem/EntromapMem.h"
+#include "sky_tracks.h"
 #include "zid_sim.h"
 
 namespace run_test {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kC = 299792458.0;
-constexpr double kPixel = 0.0003;  // arcseconds
-constexpr double kMas = 0.001;     // arcseconds
-constexpr int kMap = 128;
-constexpr double kSigma = 0.5;     // Jy, a real part of one record of one IF
+using namespace skytracks;
 
-// A source component: a point (fwhm 0) or a circular Gaussian, offsets in pixels east and north.
-struct Component {
-  double flux, east, north, fwhm;
-};
+constexpr int kMap = 128;
+constexpr double kSigma = 0.5;  // Jy, a real part of one visibility
+
 const std::vector<Component> kPoints = {{1.0, 0, 0, 0}, {0.5, 12.5, 8.5, 0}};
 const Component kGaussian = {0.5, -16, -12, 2 * kMas};
-
-// ---- the observation's writer
-
-struct Track {
-  std::vector<std::array<double, 3>> xyz;  // metres
-  int records = 0, baselines = 0;
-  Track() {
-    const double sites[8][2] = {{19.80, -155.46}, {30.64, -103.94}, {31.96, -111.61}, {34.30, -108.12},
-                                {35.78, -106.25}, {37.23, -118.28}, {41.77, -91.57},  {42.93, -71.99}};
-    for (const auto& s : sites) {
-      const double la = s[0] * kPi / 180, lo = s[1] * kPi / 180, a = 6378137.0;
-      xyz.push_back({a * std::cos(la) * std::cos(lo), a * std::cos(la) * std::sin(lo), a * std::sin(la)});
-    }
-    baselines = 28;
-    records = 720 * baselines;
-  }
-  // Record n: minute n / 28 of the 12 hours, baseline n % 28; u, v in light seconds.
-  void At(int n, int& a, int& b, double& t, double& u, double& v) const {
-    const int k = n % baselines;
-    int q = 0;
-    for (a = 0; a < 8; ++a)
-      for (b = a + 1; b < 8; ++b)
-        if (q++ == k) goto found;
-  found:
-    t = 60.0 * (n / baselines);
-    const double H = (t - 6 * 3600.0) / 86164.1 * 2 * kPi, dec = 60 * kPi / 180;
-    const double B[3] = {xyz[(size_t)a][0] - xyz[(size_t)b][0], xyz[(size_t)a][1] - xyz[(size_t)b][1],
-                         xyz[(size_t)a][2] - xyz[(size_t)b][2]};
-    u = (std::sin(H) * B[0] + std::cos(H) * B[1]) / kC;
-    v = (-std::sin(dec) * std::cos(H) * B[0] + std::sin(dec) * std::sin(H) * B[1] + std::cos(dec) * B[2]) / kC;
-    ++a;
-    ++b;
-  }
-};
-
-std::complex<double> skyAt(const std::vector<Component>& sky, double u, double v) {
-  std::complex<double> s = 0;
-  for (const Component& c : sky) {
-    const double l = c.east * kPixel / zidsim::kArcsec, m = c.north * kPixel / zidsim::kArcsec;
-    double amp = c.flux;
-    if (c.fwhm > 0) {
-      const double th = c.fwhm / zidsim::kArcsec;
-      amp *= std::exp(-(kPi * th) * (kPi * th) * (u * u + v * v) / (4 * std::log(2.0)));
-    }
-    s += amp * std::polar(1.0, 2 * kPi * (u * l + v * m));
-  }
-  return s;
-}
 
 struct Observation {
   zidsim::TempDir dir;
@@ -110,36 +57,8 @@ struct Observation {
   explicit Observation(bool gaussian) : sky(kPoints) {
     if (gaussian) sky.push_back(kGaussian);
     for (const Component& c : sky) flux += c.flux;
-    zidsim::Observation s;
-    s.IFs = 4;
-    s.freq0 = 8.4e9;
-    s.ifStep = s.chanStep = 2e6;
-    s.antennas = 8;
-    s.timeStep = 60;
-    const Track track;
-    s.runs = {{1, 1, track.records}};
-    s.points = {};
-    const std::vector<Component> comps = sky;
-    s.tweak = [track, comps, f0 = s.freq0](int n, AUVXGroup& g, AUVXVisibility& vis) {
-      int a, b;
-      double t, u, v;
-      track.At(n, a, b, t, u, v);
-      g.ant1 = (int8_t)a;
-      g.ant2 = (int8_t)b;
-      g.time = t;
-      g.U = (float)u;
-      g.V = (float)v;
-      std::mt19937 gen(1000003u * 7 + (unsigned)n);
-      std::normal_distribution<double> noise(0, kSigma);
-      for (int i = 0; i < vis.IFs(); ++i) {
-        const double f = f0 + 2e6 * i;
-        const std::complex<double> V = skyAt(comps, (double)g.U * f, (double)g.V * f);
-        const double re = V.real() + noise(gen), im = V.imag() + noise(gen);
-        vis(0, i, 0) = AUVXComplex((float)re, (float)im, 1.0f);
-      }
-    };
     zid = dir.folder() + "sky.zid";
-    if (zidsim::writeZID(zid, s) != 1) zid.clear();
+    if (writeTracked(zid, sky, kSigma) != 1) zid.clear();
   }
 };
 
@@ -246,16 +165,10 @@ double chi2N(const Observation& obs, const AMatrix<float>& I, const Geometry& g)
   int count = 0;
   std::vector<std::complex<double>> a((size_t)M), b((size_t)L);
   for (int n = 0; n < track.records; n += 8) {
-    int p, q;
-    double t, u, v;
-    track.At(n, p, q, t, u, v);
-    std::mt19937 gen(1000003u * 7 + (unsigned)n);
-    std::normal_distribution<double> noise(0, kSigma);
-    for (int i = 0; i < 4; ++i) {
-      const double f = 8.4e9 + 2e6 * i, uu = (double)(float)u * f, vv = (double)(float)v * f;
-      const std::complex<double> sky = skyAt(obs.sky, uu, vv);
-      const double re = sky.real() + noise(gen), im = sky.imag() + noise(gen);
-      const std::complex<double> V((float)re, (float)im);
+    const Record rec = recordAt(track, obs.sky, kSigma, n);
+    for (int i = 0; i < kIFs; ++i) {
+      const double uu = rec.u[i], vv = rec.v[i];
+      const std::complex<double> V = rec.vis[i];
       // Pixel (r, c) sits at east (c - col0) dcol / kPixel pixels, north (r - row0) drow / kPixel.
       for (int c = 0; c < M; ++c) a[(size_t)c] = std::polar(1.0, 2 * kPi * uu * (c - g.col0) * g.dcol / zidsim::kArcsec);
       for (int r = 0; r < L; ++r) b[(size_t)r] = std::polar(1.0, 2 * kPi * vv * (r - g.row0) * g.drow / zidsim::kArcsec);
