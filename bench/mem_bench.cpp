@@ -96,7 +96,8 @@ void BM_Iteration(benchmark::State& st) {
   for (auto _ : st) {
     const auto t0 = std::chrono::steady_clock::now();
     AMapSet maps;
-    benchmark::DoNotOptimize(MaxEntropyIteration(in.data, in.start, s, in.folder.c_str(), maps, nullptr, nullptr, &out));
+    benchmark::DoNotOptimize(
+        MaxEntropyIteration(in.data, in.start, s, in.folder.c_str(), maps, nullptr, nullptr, &out));
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
   st.counters["steps"] = out.steps;

@@ -386,7 +386,8 @@ int MaxEntropyIteration(const EntromapMemData& data, const AMatrix<float>& start
       if (path.size() >= 2) {
         const auto& p0 = path[path.size() - 2];
         const double slope = (lc - p0.second) / (la - p0.first);
-        if (la != p0.first && slope < 0) move = lc > 0 ? std::clamp(-lc / slope, 0.25, 2.0) : std::clamp(-lc / slope, -1.0, -0.1);
+        if (la != p0.first && slope < 0)
+          move = lc > 0 ? std::clamp(-lc / slope, 0.25, 2.0) : std::clamp(-lc / slope, -1.0, -0.1);
       }
       next = la + move;
     }

@@ -82,7 +82,8 @@ struct Sky {
   // The points' visibility; field pixel (row, col) sits at canvas offset (row - kField / 2, col - kField / 2).
   static std::complex<double> model(double a, double b) {
     std::complex<double> s = 0;
-    for (const Point& p : kPoints) s += p.flux * std::polar(1.0, 2 * kPi * (a * (p.col - kField / 2) + b * (p.row - kField / 2)));
+    for (const Point& p : kPoints)
+      s += p.flux * std::polar(1.0, 2 * kPi * (a * (p.col - kField / 2) + b * (p.row - kField / 2)));
     return s;
   }
 
@@ -326,7 +327,8 @@ TEST(MaxEntropyIteration, AStopAtAnyMomentEndsTheRunWithoutItsImage) {
     run.settings.flux = 1.5;
     ASSERT_EQ(run.go(startImage()), 1);
   }
-  const int us = (int)std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+  const int us =
+      (int)std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
   std::mt19937 g(5);
   std::uniform_int_distribution<int> delay(0, us);
   int stopped = 0;

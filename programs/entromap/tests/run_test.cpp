@@ -1,10 +1,10 @@
-// The run without the dialog on an observation of the tests' own writer (sky_tracks.h): eight stations tracking a source at declination 60
-// degrees for 12 hours at 8.4 GHz (4 IFs of 2 MHz, a record a minute, thermal noise), a point of 1 Jy on a pixel
-// centre and one of 0.5 Jy between pixels, with or without a Gaussian of 0.5 Jy and 2 mas. The maximum-entropy
-// map holds the sky's flux at every step limit, with the CLEAN's flux or a typed one; the start CLEAN sums to the
-// sky's flux and agrees with a Hogbom loop of the test on the run's own maps; a stopped or failed run leaves the
-// old set of maps whole and says once which file could not be written and why; a map that cannot be read back
-// ends the run with its path.
+// The run without the dialog on an observation of the tests' own writer (sky_tracks.h): eight stations tracking a
+// source at declination 60 degrees for 12 hours at 8.4 GHz (4 IFs of 2 MHz, a record a minute, thermal noise),
+// a point of 1 Jy on a pixel centre and one of 0.5 Jy between pixels, with or without a Gaussian of 0.5 Jy and
+// 2 mas. The maximum-entropy map holds the sky's flux at every step limit, with the CLEAN's flux or a typed one;
+// the start CLEAN sums to the sky's flux and agrees with a Hogbom loop of the test on the run's own maps; a
+// stopped or failed run leaves the old set of maps whole and says once which file could not be written and why;
+// a map that cannot be read back ends the run with its path.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -170,8 +170,10 @@ double chi2N(const Observation& obs, const AMatrix<float>& I, const Geometry& g)
       const double uu = rec.u[i], vv = rec.v[i];
       const std::complex<double> V = rec.vis[i];
       // Pixel (r, c) sits at east (c - col0) dcol / kPixel pixels, north (r - row0) drow / kPixel.
-      for (int c = 0; c < M; ++c) a[(size_t)c] = std::polar(1.0, 2 * kPi * uu * (c - g.col0) * g.dcol / zidsim::kArcsec);
-      for (int r = 0; r < L; ++r) b[(size_t)r] = std::polar(1.0, 2 * kPi * vv * (r - g.row0) * g.drow / zidsim::kArcsec);
+      for (int c = 0; c < M; ++c)
+        a[(size_t)c] = std::polar(1.0, 2 * kPi * uu * (c - g.col0) * g.dcol / zidsim::kArcsec);
+      for (int r = 0; r < L; ++r)
+        b[(size_t)r] = std::polar(1.0, 2 * kPi * vv * (r - g.row0) * g.drow / zidsim::kArcsec);
       std::complex<double> m = 0;
       for (int r = 0; r < L; ++r) {
         std::complex<double> row = 0;
@@ -295,7 +297,8 @@ TEST(EntromapRun, TheStartCleanIsAHogbomLoopWithATwiceAsLargeBeam) {
       const double a = 0.1 * R[k];
       total += a;
       for (int r = 0; r < L; ++r)
-        for (int c = 0; c < L; ++c) R[(size_t)r * L + c] -= a * (*B)((unsigned)(r - y + kMap), (unsigned)(c - x + kMap));
+        for (int c = 0; c < L; ++c)
+          R[(size_t)r * L + c] -= a * (*B)((unsigned)(r - y + kMap), (unsigned)(c - x + kMap));
     }
     EXPECT_NEAR(o.cleanFlux, total, 1e-3 * obs.flux) << gaussian;
     EXPECT_NEAR(total, obs.flux, 0.02 * obs.flux) << gaussian;
@@ -357,7 +360,8 @@ TEST(EntromapRun, AStoppedRunLeavesTheOldSetWhole) {
     SetRun probe;
     ASSERT_TRUE(probe.Start());
   }
-  const int us = (int)std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+  const int us =
+      (int)std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
   std::mt19937 g(23);
   std::uniform_int_distribution<int> delay(0, us);
   int stopped = 0, flux = 0;

@@ -184,7 +184,8 @@ TEST(MultibandRun, ThePointOfATrackedObservationKeepsItsFlux) {
       ASSERT_EQ(run.RunAll(p, in.paths, in.tables, in.selections, in.mixes, in.sources, nullptr), 1)
           << (const char*)run.Error();
       EXPECT_NEAR(run.cleaner.TotalFlux(), 1.0, 0.01) << offset << " pixels, " << order << " terms";
-      RecordProperty("flux_" + std::to_string(offset) + "_" + std::to_string(order), std::to_string(run.cleaner.TotalFlux()));
+      RecordProperty("flux_" + std::to_string(offset) + "_" + std::to_string(order),
+                     std::to_string(run.cleaner.TotalFlux()));
     }
   }
 }
@@ -217,7 +218,8 @@ TEST(MultibandRun, AStopOrAFullDiskLeavesTheOldResultsWhole) {
   };
   const auto t0 = std::chrono::steady_clock::now();
   ASSERT_EQ(go(0.1, nullptr).first, 1);
-  const int us = (int)std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+  const int us =
+      (int)std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
   auto old = results(dir.folder());
   ASSERT_EQ(old.size(), 12u);  // eleven maps and the frequency range
   std::size_t total = 0;
