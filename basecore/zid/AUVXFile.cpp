@@ -1,5 +1,6 @@
 #include "zid/AUVXFile.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -69,6 +70,8 @@ void AUVXFile::ReleaseFile() {
   if (file_ && !(flags_ & kBorrowed)) delete file_;
   file_ = nullptr;
   flags_ = 0;
+  DropWindow();
+  win_.Reset(0);
 }
 
 int AUVXFile::Prepare() {
@@ -84,6 +87,9 @@ int AUVXFile::Prepare() {
   tablesOffset_ = 0;
   headerWritten_ = failed_ = posLost_ = 0;
   error_.Empty();
+  direct_ = 0;
+  pos_ = 0;
+  filePos_ = lastWriteEnd_ = -1;
   return 1;
 }
 
@@ -113,6 +119,8 @@ int AUVXFile::Attach(ABFile* file, int write, int own) {
   }
   file_ = file;
   flags_ = (own ? 0 : kBorrowed) | kOpen;
+  // The owner may use a borrowed file beside this object.
+  direct_ = own ? 0 : 1;
   return Start(write);
 }
 
@@ -123,6 +131,7 @@ int AUVXFile::Start(int write) {
   int32_t start = zid::kDataStart;
   std::memcpy(pre + zid::kOfsDataStart, &start, 4);
   if (!file_->Seek(zid::kOfsMark) || !file_->Write(pre, sizeof(pre))) return Refuse("cannot write the preamble");
+  pos_ = filePos_ = sizeof(pre);
   dataStart_ = zid::kDataStart;
   flags_ |= kWriting;
   return 1;
@@ -172,12 +181,14 @@ int AUVXFile::InitForRead() {
   dataStart_ = start;
   tablesOffset_ = dir;
   Adopt(g);
+  pos_ = filePos_ = (int64_t)sizeof(pre) + (int64_t)sizeof(h);
   if (!CheckLayout(FileSize())) return Refuse(error_);
   return 1;
 }
 
 int64_t AUVXFile::FileSize() {
   if (!file_) return -1;
+  if (!FlushWindow()) return -1;
   int64_t p = file_->Tell();
   if (p >= 0 && !file_->Seek(p)) return -1;  // a stream writes out its buffer here
   return file_->GetFileSize();
@@ -221,20 +232,23 @@ int AUVXFile::CheckLayout(int64_t size) {
 
 int AUVXFile::Close() {
   if (!file_ || !(flags_ & kOpen)) return 1;
-  int ok = 1;
+  int ok = FlushWindow();
   if (flags_ & kWriting) {
     flags_ &= ~kWriting;
-    ok = WriteMark();
+    ok = WriteMark() && ok;
   }
   flags_ &= ~kOpen;
   if (!file_->Close()) {
     if (ok) error_ = "closing the file failed";
     ok = 0;
   }
+  win_.Reset(0);
   return ok;
 }
 
 void AUVXFile::Abandon() {
+  if (file_ && (flags_ & kOpen)) FlushWindow();
+  win_.Reset(0);
   flags_ &= ~kWriting;
   if (file_ && (flags_ & kOpen)) file_->Close();
   flags_ &= ~kOpen;
@@ -255,6 +269,7 @@ int AUVXFile::WriteMark() {
     return 0;
   }
   int32_t mark = zid::kCompleteMark;
+  filePos_ = -1;
   if (!file_->Seek(zid::kOfsMark) || !file_->Write(&mark, 4)) {
     Fail("the completion mark could not be written");
     return 0;
@@ -310,17 +325,39 @@ int AUVXFile::SeekZIDComplex(int n, int i, int c, int s) {
 
 int AUVXFile::Seek(__int64 position) {
   if (!file_ || !(flags_ & kOpen)) return 0;
-  int r = file_->Seek(position);
-  posLost_ = !r;
-  return r;
+  if (direct_) {
+    int r = file_->Seek(position);
+    posLost_ = !r;
+    return r;
+  }
+  posLost_ = position < 0;
+  if (posLost_) return 0;
+  pos_ = position;
+  return 1;
 }
 
-__int64 AUVXFile::GetPos() { return (file_ && (flags_ & kOpen)) ? file_->Tell() : -1; }
+__int64 AUVXFile::GetPos() {
+  if (!file_ || !(flags_ & kOpen)) return -1;
+  return direct_ ? file_->Tell() : pos_;
+}
 
 int AUVXFile::Read(void* buffer, int n) {
   if (!file_ || !(flags_ & kOpen) || posLost_ || n < 0) return 0;
   if (n == 0) return 1;
-  return file_->ReadL(buffer, n);
+  if (direct_) return file_->ReadL(buffer, n);
+  if (winOpen_) {
+    const int64_t end = winStart_ + (int64_t)winLen_;
+    if (pos_ >= winStart_ && pos_ + n <= winStart_ + (int64_t)kWindow) {
+      if (pos_ + n > end && !FillWindow()) return 0;
+      if (pos_ + n > winStart_ + (int64_t)winLen_) return 0;  // beyond the end of the file
+      std::memcpy(buffer, win_.get() + (pos_ - winStart_), (size_t)n);
+      pos_ += n;
+      return 1;
+    }
+    // Changed bytes that the read would miss go out first.
+    if (pos_ < winStart_ + (int64_t)dirtyHi_ && pos_ + n > winStart_ + (int64_t)dirtyLo_ && !FlushWindow()) return 0;
+  }
+  return FileRead(buffer, n);
 }
 
 int AUVXFile::ReadUVGroups(int first, int count, void* buffer) {
@@ -333,13 +370,14 @@ int AUVXFile::Write(const void* buffer, int n) {
   if (n == 0) return 1;
   if (tablesOffset_ != 0 && !posLost_) {
     // Records are never written over the tables behind them.
-    int64_t p = file_->Tell();
+    int64_t p = direct_ ? file_->Tell() : pos_;
     if (p < 0 || p + n > tablesOffset_) {
       Fail("a write would run into the table directory");
       return 0;
     }
   }
-  return RawWrite(buffer, n);
+  if (direct_ || posLost_ || pos_ < dataStart_) return RawWrite(buffer, n);
+  return WindowWrite(buffer, n);
 }
 
 int AUVXFile::RawWrite(const void* buffer, int n) {
@@ -347,11 +385,153 @@ int AUVXFile::RawWrite(const void* buffer, int n) {
     Fail("a write was asked for after a failed seek");
     return 0;
   }
-  if (!file_->Write(buffer, n)) {
+  if (direct_) {
+    if (!file_->Write(buffer, n)) {
+      Fail("a write to the file failed");
+      return 0;
+    }
+    return 1;
+  }
+  if (!FlushWindow()) return 0;
+  if (!FileWrite(buffer, n)) {
     Fail("a write to the file failed");
     return 0;
   }
   return 1;
+}
+
+int AUVXFile::Flush() {
+  if (!file_ || !(flags_ & kOpen)) return 1;
+  return FlushWindow();
+}
+
+ABFile* AUVXFile::GetFile() {
+  if (file_ && (flags_ & kOpen) && !direct_) {
+    FlushWindow();
+    if (!posLost_) Place(pos_);
+    direct_ = 1;
+  }
+  return file_;
+}
+
+ABFile* AUVXFile::Raw() {
+  if (direct_) return file_;
+  if (!FlushWindow() || !Place(pos_)) return nullptr;
+  filePos_ = -1;
+  return file_;
+}
+
+void AUVXFile::Resync() {
+  if (direct_) return;
+  int64_t p = file_->Tell();
+  filePos_ = p;
+  if (p >= 0) pos_ = p;
+}
+
+int AUVXFile::Place(int64_t p) {
+  if (filePos_ == p) return 1;
+  if (!file_->Seek(p)) {
+    filePos_ = -1;
+    return 0;
+  }
+  filePos_ = p;
+  return 1;
+}
+
+int AUVXFile::FileRead(void* buffer, int64_t n) {
+  if (!Place(pos_) || !file_->ReadL(buffer, n)) {
+    filePos_ = -1;
+    return 0;
+  }
+  pos_ += n;
+  filePos_ = pos_;
+  return 1;
+}
+
+int AUVXFile::FileWrite(const void* buffer, int64_t n) {
+  if (!Place(pos_) || !file_->WriteL(buffer, n)) {
+    filePos_ = -1;
+    return 0;
+  }
+  pos_ += n;
+  filePos_ = pos_;
+  return 1;
+}
+
+int AUVXFile::WindowWrite(const void* buffer, int n) {
+  if (winOpen_ && !(pos_ >= winStart_ && pos_ + n <= winStart_ + (int64_t)kWindow) && !FlushWindow()) return 0;
+  if (!winOpen_) {
+    // A write that follows the last one, with at most a quarter of the window between them, opens the window;
+    // the first write after a jump, and a large one, go out at once.
+    const int follows = lastWriteEnd_ >= 0 && pos_ >= lastWriteEnd_ && pos_ - lastWriteEnd_ <= (int64_t)kWindow / 4;
+    if (!follows || (size_t)n > kWindow / 2 || (!win_.get() && !win_.Reset(kWindow))) {
+      if (!FileWrite(buffer, n)) {
+        Fail("a write to the file failed");
+        return 0;
+      }
+      lastWriteEnd_ = pos_;
+      return 1;
+    }
+    winOpen_ = 1;
+    winStart_ = pos_;
+    winLen_ = 0;
+    dirtyLo_ = kWindow;
+    dirtyHi_ = 0;
+  }
+  size_t at = (size_t)(pos_ - winStart_);
+  if (at > winLen_) {
+    // The bytes between come from the file; past its end they are zero, as a gap would read.
+    if (!FillWindow()) return 0;
+    if (at > winLen_) {
+      std::memset(win_.get() + winLen_, 0, at - winLen_);
+      winLen_ = at;
+    }
+  }
+  std::memcpy(win_.get() + at, buffer, (size_t)n);
+  winLen_ = std::max(winLen_, at + (size_t)n);
+  dirtyLo_ = std::min(dirtyLo_, at);
+  dirtyHi_ = std::max(dirtyHi_, at + (size_t)n);
+  pos_ += n;
+  lastWriteEnd_ = pos_;
+  return 1;
+}
+
+int AUVXFile::FillWindow() {
+  const int64_t from = winStart_ + (int64_t)winLen_;
+  int64_t size = file_->GetFileSize();
+  if (size < 0) {
+    Fail("the file length is not known");
+    return 0;
+  }
+  const int64_t n = std::min<int64_t>((int64_t)(kWindow - winLen_), size - from);
+  if (n <= 0) return 1;
+  if (!Place(from) || !file_->ReadL(win_.get() + winLen_, n)) {
+    filePos_ = -1;
+    Fail("a read of the file failed");
+    return 0;
+  }
+  filePos_ = from + n;
+  winLen_ += (size_t)n;
+  return 1;
+}
+
+int AUVXFile::FlushWindow() {
+  if (!winOpen_) return 1;
+  winOpen_ = 0;
+  if (dirtyHi_ <= dirtyLo_) return 1;
+  const int64_t at = winStart_ + (int64_t)dirtyLo_;
+  if (!Place(at) || !file_->WriteL(win_.get() + dirtyLo_, (int64_t)(dirtyHi_ - dirtyLo_))) {
+    filePos_ = -1;
+    Fail("a write to the file failed");
+    return 0;
+  }
+  filePos_ = winStart_ + (int64_t)dirtyHi_;
+  return 1;
+}
+
+void AUVXFile::DropWindow() {
+  winOpen_ = 0;
+  winLen_ = dirtyLo_ = dirtyHi_ = 0;
 }
 
 AUVXFile& AUVXFile::AddTable(AUVXTable& table) {
@@ -380,11 +560,14 @@ int AUVXFile::PutTable(AUVXTable& table, int replace) {
     // A block grows in place only when nothing follows it.
     if (size <= e.size() || e.offset() + e.size() == end) pos = e.offset();
   }
-  if (!Seek(pos)) {
+  ABFile* raw = Seek(pos) ? Raw() : nullptr;
+  if (!raw) {
     Fail(CString("cannot seek to the block of table ") + table.IDtoStr());
     return 0;
   }
-  if (!table.store(*file_)) {
+  int stored = table.store(*raw);
+  Resync();
+  if (!stored) {
     Fail(CString("cannot write table ") + table.IDtoStr());
     return 0;
   }
@@ -400,12 +583,15 @@ AUVXTable* AUVXFile::GetTable(const CString& code) {
   int k = dir.HasTable(code);
   if (k < 0) return nullptr;
   const AUVXTableItem e = dir(k);
-  if (!Seek(e.offset())) {
+  ABFile* raw = Seek(e.offset()) ? Raw() : nullptr;
+  if (!raw) {
     error_.Format("cannot seek to table %s", code.GetString());
     return nullptr;
   }
   AUVXTable* t = new AUVXTable;
-  if (!t->Load(*file_, e.size()) || t->code() != (e.id() & 0xFFFF)) {
+  int loaded = t->Load(*raw, e.size());
+  Resync();
+  if (!loaded || t->code() != (e.id() & 0xFFFF)) {
     delete t;
     error_.Format("table %s is damaged", code.GetString());
     return nullptr;
