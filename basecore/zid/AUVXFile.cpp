@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "foundation/ABlockBuffer.h"
 #include "foundation/AFile.h"
 #include "zid/AUVXHeader.h"
 #include "zid/AUVXTable.h"
@@ -14,11 +15,36 @@ struct RecordGeometry {
   int count = 0, stokes = 0, ifs = 0, channels = 0, freqs = 0, visSize = 0, recSize = 0;
   double freq0 = 0;
 };
+
+// Record writes held back: the window is open only while it holds bytes not yet written. Its bytes from
+// start on, len of them known (written, or read from the file), those in [lo, hi) changed.
+struct RecordWindow {
+  // Bytes of the window; a write of half of it or more goes straight to the file.
+  static constexpr size_t kBytes = (size_t)1 << 20;
+  ABlockBuffer bytes;
+  int open = 0;
+  int64_t start = 0;
+  size_t len = 0, lo = 0, hi = 0;
+  int64_t lastWriteEnd = -1;  // behind the last record write, -1 before the first
+
+  int64_t end() const { return start + (int64_t)len; }
+  // [p, p + n) fits in the window's room.
+  bool Holds(int64_t p, int64_t n) const { return p >= start && p + n <= start + (int64_t)kBytes; }
+  // [p, p + n) meets the changed bytes.
+  bool Meets(int64_t p, int64_t n) const {
+    return open && hi > lo && p < start + (int64_t)hi && p + n > start + (int64_t)lo;
+  }
+  void Close() {
+    open = 0;
+    len = lo = hi = 0;
+  }
+};
 }  // namespace zid
 
 namespace {
 
 using Geometry = zid::RecordGeometry;
+using Window = zid::RecordWindow;
 
 // The record geometry of a header, or 0 and the reason when it is out of range.
 int geometryOf(const AUVXHeader& h, Geometry& g, CString& why) {
@@ -61,6 +87,8 @@ void AUVXFile::Adopt(const Geometry& g) {
   recSize_ = g.recSize;
 }
 
+AUVXFile::AUVXFile() : win_(new Window) {}
+
 AUVXFile::~AUVXFile() {
   Close();
   ReleaseFile();
@@ -70,8 +98,8 @@ void AUVXFile::ReleaseFile() {
   if (file_ && !(flags_ & kBorrowed)) delete file_;
   file_ = nullptr;
   flags_ = 0;
-  DropWindow();
-  win_.Reset(0);
+  win_->Close();
+  win_->bytes.Reset(0);
 }
 
 int AUVXFile::Prepare() {
@@ -89,7 +117,7 @@ int AUVXFile::Prepare() {
   error_.Empty();
   direct_ = 0;
   pos_ = 0;
-  filePos_ = lastWriteEnd_ = -1;
+  filePos_ = win_->lastWriteEnd = -1;
   return 1;
 }
 
@@ -242,13 +270,13 @@ int AUVXFile::Close() {
     if (ok) error_ = "closing the file failed";
     ok = 0;
   }
-  win_.Reset(0);
+  win_->bytes.Reset(0);
   return ok;
 }
 
 void AUVXFile::Abandon() {
   if (file_ && (flags_ & kOpen)) FlushWindow();
-  win_.Reset(0);
+  win_->bytes.Reset(0);
   flags_ &= ~kWriting;
   if (file_ && (flags_ & kOpen)) file_->Close();
   flags_ &= ~kOpen;
@@ -345,19 +373,23 @@ int AUVXFile::Read(void* buffer, int n) {
   if (!file_ || !(flags_ & kOpen) || posLost_ || n < 0) return 0;
   if (n == 0) return 1;
   if (direct_) return file_->ReadL(buffer, n);
-  if (winOpen_) {
-    const int64_t end = winStart_ + (int64_t)winLen_;
-    if (pos_ >= winStart_ && pos_ + n <= winStart_ + (int64_t)kWindow) {
-      if (pos_ + n > end && !FillWindow()) return 0;
-      if (pos_ + n > winStart_ + (int64_t)winLen_) return 0;  // beyond the end of the file
-      std::memcpy(buffer, win_.get() + (pos_ - winStart_), (size_t)n);
-      pos_ += n;
-      return 1;
-    }
-    // Changed bytes that the read would miss go out first.
-    if (pos_ < winStart_ + (int64_t)dirtyHi_ && pos_ + n > winStart_ + (int64_t)dirtyLo_ && !FlushWindow()) return 0;
+  int r = WindowRead(buffer, n);
+  return r >= 0 ? r : FileRead(buffer, n);
+}
+
+int AUVXFile::WindowRead(void* buffer, int n) {
+  Window& w = *win_;
+  if (!w.open) return -1;
+  if (w.Holds(pos_, n)) {
+    if (pos_ + n > w.end() && !FillWindow()) return 0;
+    if (pos_ + n > w.end()) return 0;  // beyond the end of the file
+    std::memcpy(buffer, w.bytes.get() + (pos_ - w.start), (size_t)n);
+    pos_ += n;
+    return 1;
   }
-  return FileRead(buffer, n);
+  // Changed bytes that the read would miss go out first.
+  if (w.Meets(pos_, n) && !FlushWindow()) return 0;
+  return -1;
 }
 
 int AUVXFile::ReadUVGroups(int first, int count, void* buffer) {
@@ -459,79 +491,80 @@ int AUVXFile::FileWrite(const void* buffer, int64_t n) {
 }
 
 int AUVXFile::WindowWrite(const void* buffer, int n) {
-  if (winOpen_ && !(pos_ >= winStart_ && pos_ + n <= winStart_ + (int64_t)kWindow) && !FlushWindow()) return 0;
-  if (!winOpen_) {
+  Window& w = *win_;
+  if (w.open && !w.Holds(pos_, n) && !FlushWindow()) return 0;
+  if (!w.open) {
     // A write that follows the last one, with at most a quarter of the window between them, opens the window;
     // the first write after a jump, and a large one, go out at once.
-    const int follows = lastWriteEnd_ >= 0 && pos_ >= lastWriteEnd_ && pos_ - lastWriteEnd_ <= (int64_t)kWindow / 4;
-    if (!follows || (size_t)n > kWindow / 2 || (!win_.get() && !win_.Reset(kWindow))) {
+    const int follows =
+        w.lastWriteEnd >= 0 && pos_ >= w.lastWriteEnd && pos_ - w.lastWriteEnd <= (int64_t)Window::kBytes / 4;
+    if (!follows || (size_t)n > Window::kBytes / 2 || (!w.bytes.get() && !w.bytes.Reset(Window::kBytes))) {
       if (!FileWrite(buffer, n)) {
         Fail("a write to the file failed");
         return 0;
       }
-      lastWriteEnd_ = pos_;
+      w.lastWriteEnd = pos_;
       return 1;
     }
-    winOpen_ = 1;
-    winStart_ = pos_;
-    winLen_ = 0;
-    dirtyLo_ = kWindow;
-    dirtyHi_ = 0;
+    w.open = 1;
+    w.start = pos_;
+    w.len = 0;
+    w.lo = Window::kBytes;
+    w.hi = 0;
   }
-  size_t at = (size_t)(pos_ - winStart_);
-  if (at > winLen_) {
-    // The bytes between come from the file; past its end they are zero, as a gap would read.
+  const size_t at = (size_t)(pos_ - w.start);
+  if (at > w.len) {
+    // The bytes between come from the file; past its end they are zero, as a gap reads.
     if (!FillWindow()) return 0;
-    if (at > winLen_) {
-      std::memset(win_.get() + winLen_, 0, at - winLen_);
-      winLen_ = at;
+    if (at > w.len) {
+      std::memset(w.bytes.get() + w.len, 0, at - w.len);
+      w.len = at;
     }
   }
-  std::memcpy(win_.get() + at, buffer, (size_t)n);
-  winLen_ = std::max(winLen_, at + (size_t)n);
-  dirtyLo_ = std::min(dirtyLo_, at);
-  dirtyHi_ = std::max(dirtyHi_, at + (size_t)n);
+  std::memcpy(w.bytes.get() + at, buffer, (size_t)n);
+  w.len = std::max(w.len, at + (size_t)n);
+  w.lo = std::min(w.lo, at);
+  w.hi = std::max(w.hi, at + (size_t)n);
   pos_ += n;
-  lastWriteEnd_ = pos_;
+  w.lastWriteEnd = pos_;
   return 1;
 }
 
 int AUVXFile::FillWindow() {
-  const int64_t from = winStart_ + (int64_t)winLen_;
-  int64_t size = file_->GetFileSize();
+  Window& w = *win_;
+  const int64_t from = w.end();
+  const int64_t size = file_->GetFileSize();
   if (size < 0) {
     Fail("the file length is not known");
     return 0;
   }
-  const int64_t n = std::min<int64_t>((int64_t)(kWindow - winLen_), size - from);
+  const int64_t n = std::min<int64_t>((int64_t)(Window::kBytes - w.len), size - from);
   if (n <= 0) return 1;
-  if (!Place(from) || !file_->ReadL(win_.get() + winLen_, n)) {
+  if (!Place(from) || !file_->ReadL(w.bytes.get() + w.len, n)) {
     filePos_ = -1;
     Fail("a read of the file failed");
     return 0;
   }
   filePos_ = from + n;
-  winLen_ += (size_t)n;
+  w.len += (size_t)n;
   return 1;
 }
 
 int AUVXFile::FlushWindow() {
-  if (!winOpen_) return 1;
-  winOpen_ = 0;
-  if (dirtyHi_ <= dirtyLo_) return 1;
-  const int64_t at = winStart_ + (int64_t)dirtyLo_;
-  if (!Place(at) || !file_->WriteL(win_.get() + dirtyLo_, (int64_t)(dirtyHi_ - dirtyLo_))) {
+  Window& w = *win_;
+  if (!w.open) return 1;
+  const int64_t at = w.start + (int64_t)w.lo;
+  const int64_t n = w.hi > w.lo ? (int64_t)(w.hi - w.lo) : 0;
+  const char* bytes = w.bytes.get() + w.lo;
+  w.Close();
+  if (n == 0) return 1;
+  if (!Place(at) || !file_->WriteL(bytes, n)) {
     filePos_ = -1;
     Fail("a write to the file failed");
     return 0;
   }
-  filePos_ = winStart_ + (int64_t)dirtyHi_;
+  filePos_ = at + n;
   return 1;
-}
-
-void AUVXFile::DropWindow() {
-  winOpen_ = 0;
-  winLen_ = dirtyLo_ = dirtyHi_ = 0;
 }
 
 AUVXFile& AUVXFile::AddTable(AUVXTable& table) {

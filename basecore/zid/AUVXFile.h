@@ -1,11 +1,11 @@
 // A ZID visibility file: opening, record geometry, positioning, header, tables, completion.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include <platcore/CString.h>
 #include <platcore/wintypes.h>
 
-#include "foundation/ABlockBuffer.h"
 #include "zid/ZIDLayout.h"
 
 class ABFile;
@@ -14,11 +14,12 @@ class AUVXTable;
 class AUVXTableHeader;
 namespace zid {
 struct RecordGeometry;
+struct RecordWindow;
 }
 
 class AUVXFile {
 public:
-  AUVXFile() = default;
+  AUVXFile();
   ~AUVXFile();
   AUVXFile(const AUVXFile&) = delete;
   AUVXFile& operator=(const AUVXFile&) = delete;
@@ -139,11 +140,12 @@ private:
   int FileWrite(const void* buffer, int64_t n);
   // A record write into the window, opening it when the write follows the last one.
   int WindowWrite(const void* buffer, int n);
+  // A read of what the window holds or may take from the file: 1 done, 0 failed, -1 not the window's.
+  int WindowRead(void* buffer, int n);
   // The window's bytes from its valid end to its capacity, or to the end of the file.
   int FillWindow();
   // Writes the window's changed bytes and closes it.
   int FlushWindow();
-  void DropWindow();
   // Places or replaces a table block; used by AddTable and AUVXTable::store.
   int PutTable(AUVXTable& table, int replace);
   int64_t RecordsEnd() const { return (int64_t)dataStart_ + (int64_t)count_ * (int64_t)recSize_; }
@@ -166,16 +168,8 @@ private:
   int posLost_ = 0;   // a seek failed: no read or write until the next good seek
   CString error_;
 
-  // Bytes of the window; a write of half of it or more goes straight to the file.
-  static constexpr size_t kWindow = (size_t)1 << 20;
   int direct_ = 0;          // every call goes to the file as it comes
   int64_t pos_ = 0;         // the position (the file's own when direct_)
   int64_t filePos_ = -1;    // where the file underneath stands; -1 when not known
-  int64_t lastWriteEnd_ = -1;
-  // The window, open only while it holds bytes not yet written: its bytes from winStart_ on,
-  // winLen_ of them known (written, or read from the file), those in [dirtyLo_, dirtyHi_) changed.
-  ABlockBuffer win_;
-  int winOpen_ = 0;
-  int64_t winStart_ = 0;
-  size_t winLen_ = 0, dirtyLo_ = 0, dirtyHi_ = 0;
+  std::unique_ptr<zid::RecordWindow> win_;
 };
