@@ -106,7 +106,7 @@ BOOL ACleanDlg::OnInitDialog() {
     SetIcon(icon, TRUE);
     SetIcon(icon, FALSE);
   }
-  PlaceOnOwner();
+  // Where every dialog first opens: centred on its owner, whole on the screen.
   SetWindowText(Title());
   if (modal) SetTimer(kStartTimer, 500, nullptr);
   return TRUE;
@@ -130,18 +130,6 @@ CRect workArea() {
 constexpr int kShowGap = 8;  // pixels between the dialog and "CLEAN show"
 
 }  // namespace
-
-void ACleanDlg::PlaceOnOwner() {
-  CRect r;
-  GetWindowRect(&r);
-  const CRect work = workArea();
-  CRect around = work;
-  if (HWND owner = ::GetWindow(m_hWnd, GW_OWNER); owner && ::IsWindowVisible(owner))
-    ::GetWindowRect(::GetAncestor(owner, GA_ROOT), &around);
-  const CPoint centre = around.CenterPoint();
-  const CPoint at = onWorkArea(CPoint(centre.x - r.Width() / 2, centre.y - r.Height() / 2), r.Size(), work);
-  SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
 
 void ACleanDlg::PlaceShowWindow() {
   CRect d, s;

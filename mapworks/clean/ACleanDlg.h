@@ -160,8 +160,6 @@ protected:
   DECLARE_MESSAGE_MAP()
 
 private:
-  // The dialog at its template's size centred on its owner (on the screen without one), whole on the work area.
-  void PlaceOnOwner();
   // "CLEAN show" below the dialog, centred under it; above it where the work area has no room below, else at the
   // work area's bottom with the dialog moved up above it.
   void PlaceShowWindow();

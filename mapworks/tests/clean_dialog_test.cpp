@@ -186,12 +186,12 @@ TEST_F(CleanDialogTest, ModalRunGivesTheEngineBitsAlsoThroughThreePauses) {
 // At its template's size, centred on its owner and whole on the work area, with "CLEAN show" beside it and clear of
 // it; the count and the CLEANed flux shown as they grow and at the end, and the run's summary for a status line.
 TEST_F(CleanDialogTest, TheDialogSitsOnItsOwnerAndReportsTheRun) {
-  CRect work;
-  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  CRect work;  // the screen, as the dialogs' first placement keeps them on it
+  ::GetWindowRect(::GetDesktopWindow(), &work);
   const CSize dialogSize(225, 91);  // 150 x 56 dialog units
   struct {
     int x, y, width, height;
-    bool clamped;  // the owner reaches past the work area's right edge
+    bool clamped;  // the owner reaches past the screen's right edge
   } owners[] = {{(int)work.left + 40, (int)work.top + 30, 420, 300, false},
                 {(int)work.right - 100, (int)work.top + 30, 300, 240, true}};
   for (auto& o : owners)
@@ -225,13 +225,13 @@ TEST_F(CleanDialogTest, TheDialogSitsOnItsOwnerAndReportsTheRun) {
     EXPECT_EQ(r.Size(), dialogSize);
     CRect ownerRect;
     owner.GetWindowRect(&ownerRect);
-    EXPECT_TRUE(CRect(r & work) == r) << "whole on the work area";
+    EXPECT_TRUE(CRect(r & work) == r) << "whole on the screen";
     if (!withShow) {
       if (o.clamped) EXPECT_EQ(r.right, work.right);
       else EXPECT_EQ(r.CenterPoint().x, ownerRect.CenterPoint().x);
       EXPECT_EQ(r.CenterPoint().y, ownerRect.CenterPoint().y);
     } else {
-      // "CLEAN show" clear of the dialog (the dialog moved up where the two did not fit), both on the work area.
+      // "CLEAN show" clear of the dialog (the dialog moved up where the two did not fit), both on the screen.
       ASSERT_FALSE(show.IsRectNull());
       EXPECT_TRUE(CRect(show & work) == show);
       EXPECT_TRUE(CRect(show & r).IsRectEmpty()) << "the show window covers the dialog";
