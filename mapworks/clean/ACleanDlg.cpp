@@ -136,14 +136,16 @@ void ACleanDlg::PlaceShowWindow() {
   GetWindowRect(&d);
   child->GetWindowRect(&s);
   const CRect work = workArea();
-  const int x = d.CenterPoint().x - s.Width() / 2;
-  CPoint at(x, d.bottom + kShowGap);
-  if (at.y + s.Height() > work.bottom) {
-    at.y = d.top - kShowGap - s.Height();
-    if (at.y < work.top) {
+  // The window rectangles leave out the window manager's frames: a title bar above each, a border below.
+  const int border = GetSystemMetrics(SM_CYBORDER);
+  const int gap = kShowGap + GetSystemMetrics(SM_CYCAPTION) + 2 * border;
+  CPoint at(d.CenterPoint().x - s.Width() / 2, d.bottom + gap);
+  if (at.y + s.Height() + border > work.bottom) {
+    at.y = d.top - gap - s.Height();
+    if (at.y - gap + kShowGap < work.top) {
       // Neither below nor above: the pair stacked from the work area's bottom up.
-      at.y = work.bottom - s.Height();
-      const CPoint dialogAt = onWorkArea(CPoint(d.left, at.y - kShowGap - d.Height()), d.Size(), work);
+      at.y = work.bottom - border - s.Height();
+      const CPoint dialogAt = onWorkArea(CPoint(d.left, at.y - gap - d.Height()), d.Size(), work);
       SetWindowPos(nullptr, dialogAt.x, dialogAt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }

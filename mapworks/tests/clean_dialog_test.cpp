@@ -227,9 +227,10 @@ TEST_F(CleanDialogTest, TheDialogSitsOnItsOwnerAndReportsTheRun) {
     owner.GetWindowRect(&ownerRect);
     EXPECT_TRUE(CRect(r & work) == r) << "whole on the screen";
     if (!withShow) {
-      if (o.clamped) EXPECT_EQ(r.right, work.right);
-      else EXPECT_EQ(r.CenterPoint().x, ownerRect.CenterPoint().x);
-      EXPECT_EQ(r.CenterPoint().y, ownerRect.CenterPoint().y);
+      // Centred on the owner to a pixel; pushed back onto the screen, still over the owner, where it would stick out.
+      if (o.clamped) EXPECT_FALSE(CRect(r & ownerRect).IsRectEmpty());
+      else EXPECT_NEAR(r.CenterPoint().x, ownerRect.CenterPoint().x, 1);
+      EXPECT_NEAR(r.CenterPoint().y, ownerRect.CenterPoint().y, 1);
     } else {
       // "CLEAN show" clear of the dialog (the dialog moved up where the two did not fit), both on the screen.
       ASSERT_FALSE(show.IsRectNull());

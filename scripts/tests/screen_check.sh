@@ -104,9 +104,11 @@ missing_beside() {
   [ -s "$2" ] || return 0
   grep ' ENOENT ' "$2" | sed -n "s|.*\"$1/\([^\"/]*\)\".*|\1|p" | sort -u | while read -r f; do
     case $f in
-      *.ini|*.INI|*.bin|*.env|*.log|*.new~|*.tmp|qt.conf|qt6.conf|platforms|platformthemes|styles|imageformats| \
+      *.ini|*.INI|*.bin|*.env|*.ENV|*.log|*.new~|*.tmp|qt.conf|qt6.conf|platforms|platformthemes|styles|imageformats| \
       iconengines|xcbglintegrations|platforminputcontexts|wayland-*|egldeviceintegrations|accessible| \
       generic) ;;
+      # the loader's search of the run path (a library the suite lacks stops the start itself)
+      lib*.so|lib*.so.*|tls|x86_64|haswell|glibc-hwcaps) ;;
       *) echo "$f" ;;
     esac
   done
@@ -275,6 +277,8 @@ clean_ended() {
     sleep 0.5
   done
   wait_file 00_05_cln.amap
+  # The window manager minimises the main window with its dialog: back to it for the status bar.
+  xd_focus "$main"
   sleep 0.5
   xd_check_all_on_screen
   xd_shot done
