@@ -151,6 +151,15 @@ scenario_first() {
 # Likewise with the sample as the program's argument.
 scenario_sample() { scenario_first "$1" "$(sample_copy)"; }
 
+# The program started with the sample opens it: a window comes whose title (a grep -E pattern, the argument after
+# the program) names the file or its source.
+scenario_opens() {
+  xd_start_program "$1" "$(sample_copy)"
+  w=$(xd_wait_window "$2") || exit
+  xd_check_on_screen "$w"
+  xd_shot opened
+}
+
 # datadesk on the sample: "Open file" above the main strip; Return opens the sample. Sets main to the main strip.
 datadesk_opened() {
   xd_start_program "$1" "$(sample_copy)"
