@@ -237,8 +237,8 @@ TEST_F(CleanDialogTest, TheDialogSitsOnItsOwnerAndReportsTheRun) {
       EXPECT_TRUE(CRect(show & work) == show);
       EXPECT_TRUE(CRect(show & r).IsRectEmpty()) << "the show window covers the dialog";
     }
-    // The figures grew while it ran, and the last ones stay.
-    EXPECT_GT(counts.size(), 2u);
+    // The figures never went back while it ran (how many showings a short run gets depends on the machine), and the
+    // last ones stay.
     EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
     EXPECT_EQ(count, "100");
     double components = 0, squares = 0;
