@@ -356,7 +356,8 @@ typedef void (*AddFn)(const Target&, const AUVGridder::Point*, const uint32_t*, 
 // The widest form the processor runs.
 AddFn addPoints() {
 #if defined(__x86_64__) || defined(__i386__)
-  static const AddFn fn = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? addPointsAvx2 : addPointsPlain;
+  static const AddFn fn =
+      __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? addPointsAvx2 : addPointsPlain;
   return fn;
 #else
   return addPointsPlain;

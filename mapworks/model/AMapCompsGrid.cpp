@@ -14,7 +14,8 @@
 #include "model/AMapComps.h"
 #include "numerics/MT_FFT.h"
 
-namespace {
+// Named, so that a batch of sources compiled together keeps these apart from others of the same names.
+namespace degrid {
 
 constexpr double kRadPerArcsec = 4.84813681109536e-6;
 constexpr double kTwoPi = 6.283185307179586;
@@ -84,7 +85,8 @@ std::complex<float> weighSum(const std::complex<float>* rows, size_t stride, con
   return {re, im};
 }
 
-}  // namespace
+}  // namespace degrid
+
 
 AMapCompsGrid::AMapCompsGrid() = default;
 
@@ -125,19 +127,19 @@ int AMapCompsGrid::SetMap(const AMatrix<float>& map, const TMinMax& range, const
   // Offsets from the box centre reach half the grid over the oversampling at the most.
   const int cc = (c0 + c1) / 2, rc = (r0 + r1) / 2;
   const int reachX = std::max(cc - c0, c1 - cc), reachY = std::max(rc - r0, r1 - rc);
-  const int nx = std::max(16, nextPow2((int64_t)2 * k.oversampling * (reachX + 1)));
-  const int ny = std::max(16, nextPow2((int64_t)2 * k.oversampling * (reachY + 1)));
+  const int nx = std::max(16, degrid::nextPow2((int64_t)2 * k.oversampling * (reachX + 1)));
+  const int ny = std::max(16, degrid::nextPow2((int64_t)2 * k.oversampling * (reachY + 1)));
   if (nx > kMaxSize || ny > kMaxSize || 2 * k.support + 1 > std::min(nx, ny)) return 0;
 
   // The kernel over cells of the grid, and its transform at the pixel offsets -n/2 .. n/2.
-  const double lx = sx * kRadPerArcsec, ly = sy * kRadPerArcsec;  // radians (signed)
+  const double lx = sx * degrid::kRadPerArcsec, ly = sy * degrid::kRadPerArcsec;  // radians (signed)
   const double du = 1 / (nx * std::fabs(lx)), dv = 1 / (ny * std::fabs(ly));
   ABMakeParameters p;
   p.mapNX = nx;
   p.mapNY = ny;
   p.kernel.type = AGridPar::kGaussian;
   p.kernel.widthU = p.kernel.widthV = k.width;
-  function_ = std::make_unique<ACutGauss3DFunc>(k.width * du, k.width * dv, k.support * du, k.support * dv);
+  function_ = std::make_unique<degrid::ACutGauss3DFunc>(k.width * du, k.width * dv, k.support * du, k.support * dv);
   kernel_ = std::make_unique<AGridKernel>();
   if (!kernel_->Init(p, du, dv, 1, function_.get()) || kernel_->form() != AGridKernel::kProduct ||
       kernel_->SupportU() != k.support || kernel_->SupportV() != k.support) {
@@ -193,8 +195,8 @@ int AMapCompsGrid::SetMap(const AMatrix<float>& map, const TMinMax& range, const
   ny_ = ny;
   cellX_ = lx * nx;
   cellY_ = ly * ny;
-  centreX_ = kTwoPi * (range.x.min + cc * sx) * kRadPerArcsec;
-  centreY_ = kTwoPi * (range.y.min + rc * sy) * kRadPerArcsec;
+  centreX_ = degrid::kTwoPi * (range.x.min + cc * sx) * degrid::kRadPerArcsec;
+  centreY_ = degrid::kTwoPi * (range.y.min + rc * sy) * degrid::kRadPerArcsec;
   ready_ = 1;
   return 1;
 }
@@ -223,11 +225,11 @@ std::complex<float> AMapCompsGrid::GetVis(double u, double v) const {
   const double au = u * cellX_, av = v * cellY_;
   if (!std::isfinite(au) || !std::isfinite(av)) return {NAN, NAN};
   double dx, dy;
-  const int64_t kx = nearest(au, nx_, dx), ky = nearest(av, ny_, dy);
+  const int64_t kx = degrid::nearest(au, nx_, dx), ky = degrid::nearest(av, ny_, dy);
   const int w = 2 * s_ + 1;
   float fx[64], fy[64], fx2[128];
-  factors(kernel_->Phases(0), kernel_->Stride(0), kernel_->Oversampling(0), dx, w, fx);
-  factors(kernel_->Phases(1), kernel_->Stride(1), kernel_->Oversampling(1), dy, w, fy);
+  degrid::factors(kernel_->Phases(0), kernel_->Stride(0), kernel_->Oversampling(0), dx, w, fx);
+  degrid::factors(kernel_->Phases(1), kernel_->Stride(1), kernel_->Oversampling(1), dy, w, fy);
   float sumX = 0, sumY = 0;
   for (int j = 0; j < w; ++j) {
     sumX += fx[j];
@@ -235,7 +237,8 @@ std::complex<float> AMapCompsGrid::GetVis(double u, double v) const {
     fx2[2 * j] = fx2[2 * j + 1] = fx[j];
   }
   // Cells kx - s .. kx + s of the grid are columns kx .. kx + 2 s of the stored rows.
-  const std::complex<float> sum = weighSum(&cells_[(size_t)ky * width_ + (size_t)kx], (size_t)width_, fx2, fy, w);
+  const std::complex<float>* corner = &cells_[(size_t)ky * width_ + (size_t)kx];
+  const std::complex<float> sum = degrid::weighSum(corner, (size_t)width_, fx2, fy, w);
   const double phase = centreX_ * u + centreY_ * v;
   const std::complex<double> shift(std::cos(phase), std::sin(phase));
   const std::complex<double> value = std::complex<double>(sum) * shift / ((double)sumX * sumY);

@@ -419,6 +419,7 @@ BOOL ScrollDC(HDC dc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN
 
 // An 8-bit bitmap copied as it is onto a colour raster: each pixel straight from its index's colour, without
 // a converted copy of the source. The pixels are those blitCore's plain copy gives; false where it has to run.
+namespace {
 bool copyIndexed(DcImpl& d, SRect dst, const DibView& v, const QRect& S) {
   if (v.bpp != 8 || !d.raster()) return false;
   const QRect D = dst.norm();
@@ -455,6 +456,7 @@ bool copyIndexed(DcImpl& d, SRect dst, const DibView& v, const QRect& S) {
   }
   return true;
 }
+}  // namespace
 
 int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
                   int srcHeight, const void* bits, const BITMAPINFO* bmi, UINT usage, DWORD rop) {
