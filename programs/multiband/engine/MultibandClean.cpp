@@ -204,7 +204,7 @@ int MultibandClean::Iterate(std::vector<AMatrix<float>>& R, std::vector<AMatrix<
     const double a = MultibandLoopGain(settings, it);
     if (py < 0) break;
     // The step at the peak, in double precision.
-    double u[kMaxTerms], delta[kMaxTerms];
+    double u[kMaxTerms] = {}, delta[kMaxTerms] = {};
     for (int k = 0; k < N; ++k) {
       u[k] = 0;
       for (int l = 0; l < N; ++l) u[k] += M_[(size_t)k * N + l] * R[(size_t)l]((unsigned)py, (unsigned)px);
