@@ -56,7 +56,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, AMDIFrameWnd)
   ON_COMMAND(ID_RESULTS_DROP, OnResultsDrop)
   ON_CBN_SELCHANGE(IDC_FILE_COMBO, OnSelChangeFile)
   ON_CBN_SELCHANGE(IDC_SOURCE_COMBO, OnSelChangeSource)
-  // commands whose dialogs come later: routed here, they do nothing yet
+  // the analysis commands of the menus and the work tool bar
   ON_COMMAND(ID_ZID_INFO, OnZidInfo)
   ON_COMMAND(ID_CROSS_SPECTRUM, OnCrossSpectrum)
   ON_COMMAND(ID_CORRELATION, OnCorrelation)
@@ -216,7 +216,7 @@ void CMainFrame::SelectSource(int index) {
 }
 
 void CMainFrame::LoadWorkspace(const CString& prefix) {
-  work_.Load(ProfilePath(), prefix);
+  if (!work_.Load(ProfilePath(), prefix, startFile)) AfxMessageBox(work_.error, MB_OK);
   if (work_.visKind >= 0 && work_.visKind < 4) m_cbVisKind.SetCurSel(work_.visKind);
   FillFileCombo();
   FillTables();

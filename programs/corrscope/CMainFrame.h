@@ -27,6 +27,8 @@ public:
   int OpenZidFile(const CString& path);
   void SelectSource(int index);
   void LoadWorkspace(const CString& prefix);
+  // The file the program was started with, opened by LoadWorkspace in place of the profile's current file.
+  CString startFile;
   void SaveWorkspace(const CString& prefix);
   void CheckCurrentFileChanged();
   void AddFirstWnd() override;
