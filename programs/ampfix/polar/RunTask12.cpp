@@ -5,12 +5,21 @@
 #include "CAmpfixDlg.h"
 #include "polar/AmpfixPage12WorkDlg.h"
 #include "tasks/RunTasks.h"
+#include "tasks/TaskData.h"
 #include "tasks/TaskFiles.h"
 
 int RunTask12(CAmpfixDlg& dlg, CString& inPath, CString& outPath) {
   AUVXFile in, out;
-  if (!OpenTaskFiles(inPath, outPath, in, out)) return 0;
+  if (!OpenTaskFiles(inPath, outPath, in, out, dlg.m_output)) return 0;
   AmpfixPage12& page = dlg.m_pages.m_page12;
+  ATaskData data = ATaskData::Source(page.m_sourceID, &dlg.m_sources, "the calibrator");
+  data.crosses = true;
+  data.hands = ATaskData::kCrossHands;
+  if (!RequireTaskData(in, data)) {
+    out.Abandon();
+    in.Close();
+    return 0;
+  }
   AmpfixPage12WorkDlg run(dlg.m_hWnd ? &dlg : nullptr);
   run.m_in = &in, run.m_out = &out;
   run.m_sourceID = page.m_sourceID;

@@ -1,6 +1,7 @@
 #include "tasks/AmpfixTask5WorkDlg.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -270,8 +271,9 @@ int AmpfixTask5WorkDlg::Working() {
     }
   }
   AUVXFile out;
+  errno = 0;
   if (!out.Open(outPath, 1)) {
-    AfxMessageBox("Can`t open output file: " + outPath, MB_OK);
+    AfxMessageBox(WriteFailure(outPath, errno), MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
   Status("");

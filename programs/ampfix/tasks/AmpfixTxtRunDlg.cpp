@@ -1,5 +1,7 @@
 #include "tasks/AmpfixTxtRunDlg.h"
 
+#include <cerrno>
+
 #include <numbers>
 #include <algorithm>
 #include <cmath>
@@ -73,7 +75,11 @@ int AmpfixTxtRunDlg::Working() {
 
   {
     AUVXFile out;
-    if (!out.Open(m_outPath, 1)) return 0;
+    errno = 0;
+    if (!out.Open(m_outPath, 1)) {
+      AfxMessageBox(WriteFailure(m_outPath, errno), MB_OK | MB_ICONEXCLAMATION);
+      return 0;
+    }
     AmpfixZID2Work first(this, m_in, &out);
     if (!first.Run()) {
       out.Abandon();

@@ -4,11 +4,20 @@
 #include "CAmpfixDlg.h"
 #include "tasks/AmpfixFluxCalibWorkDlg.h"
 #include "tasks/RunTasks.h"
+#include "tasks/TaskData.h"
 #include "tasks/TaskFiles.h"
 
 int RunTask4(CAmpfixDlg& dlg, CString& inPath, CString& outPath) {
   AUVXFile in, out;
-  if (!OpenTaskFiles(inPath, outPath, in, out)) return 0;
+  if (!OpenTaskFiles(inPath, outPath, in, out, dlg.m_output)) return 0;
+  ATaskData data = ATaskData::Source(dlg.m_pages.m_page4.srcId, dlg.m_pages.m_page4.m_sources, "the calibrator");
+  data.crosses = true;
+  data.hands = ATaskData::kParallelHands;
+  if (!RequireTaskData(in, data)) {
+    out.Abandon();
+    in.Close();
+    return 0;
+  }
   AmpfixFluxCalibWorkDlg run(dlg.m_hWnd ? &dlg : nullptr);
   run.m_in = &in, run.m_out = &out;
   run.srcId = dlg.m_pages.m_page4.srcId;

@@ -9,7 +9,7 @@
 
 int RunTask9(CAmpfixDlg& dlg, CString& inPath, CString& outPath) {
   AUVXFile in, out;
-  if (!OpenTaskFiles(inPath, outPath, in, out)) return 0;
+  if (!OpenTaskFiles(inPath, outPath, in, out, dlg.m_output)) return 0;
   AmpfixPage9WorkDlg run(&in, &out, &dlg.m_pages.m_page9, dlg.m_hWnd ? &dlg : nullptr);
   run.m_headless = !dlg.m_hWnd;
   int ok = run.DoModal() == IDOK ? 1 : 0;

@@ -1,14 +1,30 @@
 #include "tasks/TaskFiles.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <platcore/files.h>
+#include <platcore/uihooks.h>
 #include <zid/AUVXFile.h>
 #include <zid/ZIDTransform.h>
 
-int OpenTaskFiles(const CString& inPath, const CString& outPath, AUVXFile& in, AUVXFile& out) {
-  if (in.Open(inPath, 0) && out.Open(outPath, 1)) return 1;
+int OpenTaskFiles(const CString& inPath, const CString& outPath, AUVXFile& in, AUVXFile& out, const CString& shown) {
+  CString text;
+  if (!in.Open(inPath, 0)) {
+    text = "Can`t open " + inPath + ": " + in.ErrorText();
+  } else {
+    errno = 0;
+    if (out.Open(outPath, 1)) return 1;
+    text = WriteFailure(shown.IsEmpty() ? outPath : shown, errno);
+  }
   out.Abandon();
   in.Close();
+  AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
   return 0;
+}
+
+CString WriteFailure(const CString& path, int err) {
+  return "Can`t write " + path + ": " + (err ? std::strerror(err) : "the file could not be created");
 }
 
 int TaskScratchFile(const CString& outPath, CString& path) { return zid::CreateScratch(outPath, 0, path); }

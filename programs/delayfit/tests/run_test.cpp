@@ -81,6 +81,9 @@ TEST_F(RunTest, TheInjectedOffsetComesBackAndTheCorrectionRemovesIt) {
     const size_t second = info.find("\n\n" + head);
     ASSERT_NE(second, std::string::npos);
     EXPECT_EQ(info.find(head, second + 2 + head.size()), std::string::npos);
+    // The first interval's range starts at the first stamp (0 s), not half a step before it.
+    EXPECT_EQ(info.compare(head.size() + 1, 8, "0:00:00-"), 0) << info.substr(head.size() + 1, 20);
+    EXPECT_EQ(info.find("\n-"), std::string::npos);
 
     // The gain file: one item per interval and antenna, hand 0 zero, hand 1 = -mean with |mean| / 2 pi = D.
     auto g = LoadGains(run.params.gain.str());
