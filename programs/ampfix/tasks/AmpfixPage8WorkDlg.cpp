@@ -18,6 +18,7 @@
 #include "res/resource.h"
 #include "solver/AIntervalGains.h"
 #include "tasks/AmpfixTask8Work2ZID.h"
+#include "tasks/TaskFiles.h"
 
 int AmpfixPage8WorkDlg::Working() {
   if (!m_in || !m_out || !m_sources || !m_checks || srcId < 0) return 0;
@@ -72,7 +73,7 @@ int AmpfixPage8WorkDlg::Working() {
   copy.m_gains = &gains, copy.m_fq = &fq, copy.srcId = srcId;
   copy.m_sources = m_sources, copy.m_checks = m_checks;
   copy.m_dataStokes = stokes, copy.m_gainStokes = gainStokes;
-  const int ok = copy.Run();
+  const int ok = KeepWriteReason(copy.Run(), *m_out, m_writeErrno);
   gains.ReportLinearErrors();
   return ok;
 }

@@ -112,21 +112,23 @@ int AmpfixTblRunDlg::Run() {
   AUVXFile out;
   errno = 0;
   if (!out.Open(m_outPath, 1)) {
-    AfxMessageBox(WriteFailure(m_outPath, errno), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(WriteFailure(Shown(), errno), MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
   AmpfixZID3Work work(this, m_in, &out);
   if (!work.Run()) {
+    TellWriteFailure(out, Shown());
     out.Abandon();
     return 0;
   }
   AUVXHeader h(out);
   std::snprintf(h.info.bunit, sizeof h.info.bunit, "%s", "Jy");
   if (!out.Write(h)) {
+    TellWriteFailure(out, Shown());
     out.Abandon();
     return 0;
   }
-  return out.Close();
+  return CloseTaskOutput(out, Shown());
 }
 
 int AmpfixTblRunDlg::ReadGC() {

@@ -16,6 +16,7 @@ int RunTask1(CAmpfixDlg& dlg, CString& inPath, CString& outPath) {
     if (page.m_use(i)) data.setups.push_back(page.m_fqTbl.GetFreqSelID(i));
   if (data.setups.empty() || !RequireTaskData(in, data)) return 0;
   AmpfixTxtRunDlg run(&in, outPath, &page.m_fqTbl, &page.m_names, &page.m_use, dlg.m_hWnd ? &dlg : nullptr);
+  run.m_shown = dlg.m_output;
   const int ok = run.DoModal() == IDOK ? 1 : 0;
   in.Close();
   return ok;

@@ -31,8 +31,6 @@ int RunTask10(CAmpfixDlg& dlg, CString& inPath, CString& outPath) {
   run.m_bpTable = page.m_bpTable.get();
   run.m_bpRows = &page.m_bpRows;
   run.m_items = &page.m_table.m_items;
-  const int ok = run.DoModal() == IDOK ? 1 : 0;
-  if (!ok) out.Abandon();
-  in.Close();
-  return ok;
+  const int ok = run.DoModal() == IDOK ? 1 : 0;  // before the reason the run kept is read
+  return EndTaskFiles(ok, in, out, dlg.m_output, run.m_writeErrno);
 }

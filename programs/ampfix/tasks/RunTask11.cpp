@@ -33,8 +33,6 @@ int RunTask11(CAmpfixDlg& dlg, CString& inPath, CString& outPath) {
   run.m_sourceID = page.m_sourceID;
   run.m_applyTo = &page.m_table.m_checks;
   run.m_sources = page.m_sources;
-  const int ok = run.DoModal() == IDOK ? 1 : 0;
-  if (!ok) out.Abandon();
-  in.Close();
-  return ok;
+  const int ok = run.DoModal() == IDOK ? 1 : 0;  // before the reason the run kept is read
+  return EndTaskFiles(ok, in, out, dlg.m_output, run.m_writeErrno);
 }

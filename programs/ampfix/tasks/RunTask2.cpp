@@ -13,6 +13,7 @@ int RunTask2(CAmpfixDlg& dlg, CString& inPath, CString& outPath) {
   data.what = "any source";
   if (!RequireTaskData(in, data)) return 0;
   AmpfixTblRunDlg run(&in, outPath, dlg.m_hWnd ? &dlg : nullptr);
+  run.m_shown = dlg.m_output;
   const int ok = run.DoModal() == IDOK ? 1 : 0;
   in.Close();
   return ok;

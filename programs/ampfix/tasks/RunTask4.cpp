@@ -21,8 +21,6 @@ int RunTask4(CAmpfixDlg& dlg, CString& inPath, CString& outPath) {
   AmpfixFluxCalibWorkDlg run(dlg.m_hWnd ? &dlg : nullptr);
   run.m_in = &in, run.m_out = &out;
   run.srcId = dlg.m_pages.m_page4.srcId;
-  const int ok = run.DoModal() == IDOK ? 1 : 0;
-  if (!ok) out.Abandon();
-  in.Close();
-  return ok;
+  const int ok = run.DoModal() == IDOK ? 1 : 0;  // before the reason the run kept is read
+  return EndTaskFiles(ok, in, out, dlg.m_output, run.m_writeErrno);
 }

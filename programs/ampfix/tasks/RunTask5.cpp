@@ -17,7 +17,7 @@ int RunTask5(CAmpfixDlg& dlg, CString& inPath, CString& outPath) {
     if (!RequireTaskData(in, data)) return 0;
   }
   AmpfixTask5WorkDlg run(dlg.m_hWnd ? &dlg : nullptr);
-  run.inPath = inPath, run.outPath = outPath, run.gainPath = page.gainPath;
+  run.inPath = inPath, run.outPath = outPath, run.gainPath = page.gainPath, run.shown = dlg.m_output;
   run.sourceId = page.sourceId, run.refTlsc = page.refTlsc, run.writeGain = page.writeGain;
   run.m_interval = page.m_interval;
   return run.DoModal() == IDOK ? 1 : 0;

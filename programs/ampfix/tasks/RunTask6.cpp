@@ -29,8 +29,6 @@ int RunTask6(CAmpfixDlg& dlg, CString& inPath, CString& outPath) {
   run.gainPath = page.gainPath, run.m_sources = page.m_sources;
   run.m_calMarks = &page.m_calMarks, run.m_applyMarks = &page.m_applyMarks;
   run.m_in = &in, run.m_out = &out;
-  const int ok = run.DoModal() == IDOK ? 1 : 0;
-  if (!ok) out.Abandon();
-  in.Close();
-  return ok;
+  const int ok = run.DoModal() == IDOK ? 1 : 0;  // before the reason the run kept is read
+  return EndTaskFiles(ok, in, out, dlg.m_output, run.m_writeErrno);
 }

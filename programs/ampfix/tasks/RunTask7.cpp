@@ -28,8 +28,6 @@ int RunTask7(CAmpfixDlg& dlg, CString& inPath, CString& outPath) {
   run.m_gainFile = &gain, run.m_in = &in, run.m_out = &out;
   run.refSource = page.refSource, run.useAmpl = page.useAmpl, run.usePhase = page.usePhase;
   run.m_sources = page.m_sources, run.m_marks = &page.m_applyTo.m_checks;
-  const int ok = run.DoModal() == IDOK ? 1 : 0;
-  if (!ok) out.Abandon();
-  in.Close();
-  return ok;
+  const int ok = run.DoModal() == IDOK ? 1 : 0;  // before the reason the run kept is read
+  return EndTaskFiles(ok, in, out, dlg.m_output, run.m_writeErrno);
 }

@@ -28,8 +28,6 @@ int RunTask8(CAmpfixDlg& dlg, CString& inPath, CString& outPath) {
   run.m_interval = page.m_interval;
   run.m_scans = page.m_scans;
   run.avgType = page.avgType;
-  const int ok = run.DoModal() == IDOK ? 1 : 0;
-  if (!ok) out.Abandon();
-  in.Close();
-  return ok;
+  const int ok = run.DoModal() == IDOK ? 1 : 0;  // before the reason the run kept is read
+  return EndTaskFiles(ok, in, out, dlg.m_output, run.m_writeErrno);
 }

@@ -27,6 +27,40 @@ CString WriteFailure(const CString& path, int err) {
   return "Can`t write " + path + ": " + (err ? std::strerror(err) : "the file could not be created");
 }
 
+int KeepWriteReason(int ok, const AUVXFile& out, int& err) {
+  const int reason = errno;
+  if (!ok && out.Failed() && !err) err = reason ? reason : EIO;
+  return ok;
+}
+
+int TellWriteFailure(const AUVXFile& out, const CString& shown) {
+  const int reason = errno;
+  if (out.Failed()) AfxMessageBox(WriteFailure(shown, reason ? reason : EIO), MB_OK | MB_ICONEXCLAMATION);
+  return 0;
+}
+
+int CloseTaskOutput(AUVXFile& out, const CString& shown) {
+  errno = 0;
+  if (out.Close()) return 1;
+  AfxMessageBox(WriteFailure(shown, errno ? errno : EIO), MB_OK | MB_ICONEXCLAMATION);
+  return 0;
+}
+
+int EndTaskFiles(int ok, AUVXFile& in, AUVXFile& out, const CString& shown, int err) {
+  in.Close();
+  if (ok) {
+    errno = 0;
+    if (out.Close()) return 1;
+    if (errno) err = errno;
+  } else {
+    const int failed = out.Failed();
+    out.Abandon();
+    if (!failed) return 0;
+  }
+  AfxMessageBox(WriteFailure(shown, err ? err : EIO), MB_OK | MB_ICONEXCLAMATION);
+  return 0;
+}
+
 int TaskScratchFile(const CString& outPath, CString& path) { return zid::CreateScratch(outPath, 0, path); }
 
 int ReplaceByScratch(const CString& scratch, const CString& target) {

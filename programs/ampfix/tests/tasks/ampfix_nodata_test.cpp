@@ -48,6 +48,24 @@ protected:
     EXPECT_FALSE(plat::fileExists(out.c_str())) << kind;
     return status;
   }
+  // kind run alone on in (its page set for source 1) with room bytes left for writes (-1: no limit); the status.
+  std::string RunWith(int kind, const std::string& in, const std::string& out,
+                      const std::function<void(ScriptedDlg&, int)>& choose, int64_t room) {
+    ScriptedDlg dlg;
+    dlg.accept = {kind};
+    dlg.check[kind] = 1;
+    std::string status;
+    Run(dlg, in, [&](HWND h) {
+      SetText(GetDlgItem(h, IDC_OUTPUT), out.c_str());
+      choose(dlg, 1);
+      dlg.AddTask(kind);
+      plat::setWriteBudget(room);
+      Command(h, IDC_RUN);
+      plat::setWriteBudget(-1);
+      status = Statuses(dlg).front();
+    });
+    return status;
+  }
 };
 
 // The page of each kind set to one source (or to every record, for the kinds that take them all).
@@ -73,6 +91,7 @@ const std::vector<Kind>& Kinds() {
        }, true},
       {7, [](ScriptedDlg& d, int s) { Bit(d.m_pages.m_page7.m_applyTo.m_checks, d.m_sources.IndexForID(s)); }, true},
       {8, [](ScriptedDlg& d, int s) { d.m_pages.m_page8.srcId = s; }, true},
+      {9, [](ScriptedDlg& d, int s) { d.m_pages.m_page9.srcId = s; }, true},
       {10, [](ScriptedDlg& d, int s) {
          auto& items = d.m_pages.m_page10.m_table.m_items;
          for (int k = 0; k < items.count(); ++k) items(k).use = items(k).sourceID == s;
@@ -112,6 +131,22 @@ TEST_F(NoDataTest, EveryKindGivenASourceRefusesOneWithoutRecords) {
     EXPECT_EQ(RunRefused(k.kind, in, 3, k.choose), " Error/Abort");
     ASSERT_FALSE(Boxes().empty());
     EXPECT_NE(std::string(Boxes().back().text.str()).find("TARGET"), std::string::npos) << Boxes().back().text.str();
+    EXPECT_EQ(FolderOf(in), files);
+  }
+}
+
+// A disk with no room, for every kind that writes a copy of this file (1 needs a text file, 4 a flux table, 7 a
+// gain file, 9 autocorrelations): one message naming the output and the system's reason, the task failed, nothing left beside the
+// input.
+TEST_F(NoDataTest, EveryKindWritingACopyTellsAFullDiskOnce) {
+  const std::string in = Work("full.zid"), out = Work("out.zid");
+  ASSERT_EQ(calsim::Write(in, calsim::Fixture(5)), 1);
+  const std::set<std::string> files = FolderOf(in);
+  for (const Kind& k : Kinds()) {
+    if (k.kind == 1 || k.kind == 4 || k.kind == 7 || k.kind == 9) continue;
+    SCOPED_TRACE(k.kind);
+    ExpectBox(IDOK, ("Can`t write " + out + ": No space left on device").c_str());
+    EXPECT_EQ(RunWith(k.kind, in, out, k.choose, 0), " Error/Abort");
     EXPECT_EQ(FolderOf(in), files);
   }
 }

@@ -270,7 +270,7 @@ TEST_F(Task8Test, TheTargetImagedByWSCleanHasItsFlux) {
     f << o.source(2).ra * calsim::kDeg << " " << o.source(2).dec * calsim::kDeg << "\n";
     for (const Record& r : ampsim::ReadRecords(out)) {
       if (r.g.source != 2 || r.g.ant1 == r.g.ant2) continue;
-      f << r.g.time << " " << (int)r.g.ant1 << " " << (int)r.g.ant2 << " " << r.g.u << " " << r.g.v << " " << r.g.w;
+      f << r.g.time << " " << (int)r.g.ant1 << " " << (int)r.g.ant2 << " " << r.g.u() << " " << r.g.v() << " " << r.g.w();
       for (int i = 0; i < o.IFs; ++i)
         for (int c = 0; c < o.channels; ++c)
           for (int p = 0; p < 2; ++p) {
