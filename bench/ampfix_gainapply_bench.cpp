@@ -115,7 +115,9 @@ AGainArray Items(double span) {
   return gains;
 }
 
-int ApplyGains(const std::string& in, const std::string& out, AGainArray& gains, AUVXSources& sources, ABitArray& marks) {
+// in copied to out by a gain copy of kind Copy, set by setup(copy, setups, data products, gain products).
+template <class Copy, class Setup>
+int GainCopy(const std::string& in, const std::string& out, const Setup& setup) {
   AUVXFile fi, fo;
   if (!OpenTaskFiles(in.c_str(), out.c_str(), fi, fo)) return 0;
   AUVXFqTbl fq(fi);
@@ -123,12 +125,41 @@ int ApplyGains(const std::string& in, const std::string& out, AGainArray& gains,
   AArray<AStokesMix> mixes;
   GainCombinations(data, mixes, gainStokes);
   int stop = 0;
-  AmpfixExtGainWork2ZID copy(&fi, &fo, nullptr, &stop);
-  copy.useAmpl = 1, copy.usePhase = 1;
-  copy.m_gains = &gains, copy.m_fq = &fq, copy.refSource = 1, copy.timeShift = 0;
-  copy.m_sources = &sources, copy.m_marks = &marks;
-  copy.dataStokes = data, copy.gainStokes = gainStokes;
+  Copy copy(&fi, &fo, nullptr, &stop);
+  setup(copy, fq, data, gainStokes);
   return copy.Run() && fo.Close();
+}
+
+int ApplyGains(const std::string& in, const std::string& out, AGainArray& gains, AUVXSources& sources, ABitArray& marks) {
+  return GainCopy<AmpfixExtGainWork2ZID>(in, out, [&](AmpfixExtGainWork2ZID& copy, AUVXFqTbl& fq, AUVXStokes& data,
+                                                      AUVXStokes& gainStokes) {
+    copy.useAmpl = 1, copy.usePhase = 1;
+    copy.m_gains = &gains, copy.m_fq = &fq, copy.refSource = 1, copy.timeShift = 0;
+    copy.m_sources = &sources, copy.m_marks = &marks;
+    copy.dataStokes = data, copy.gainStokes = gainStokes;
+  });
+}
+
+// Each iteration times run a and run b, taking turns at going first; their seconds kept under the two names.
+template <class A, class B>
+void InTurns(benchmark::State& state, const char* nameA, const A& a, const char* nameB, const B& b) {
+  int iteration = 0;
+  for (auto _ : state) {
+    double ta, tb;
+    if (iteration++ % 2 == 0) {
+      ta = Timed(a);
+      tb = Timed(b);
+    } else {
+      tb = Timed(b);
+      ta = Timed(a);
+    }
+    if (ta < 0 || tb < 0) {
+      state.SkipWithError("a run failed");
+      return;
+    }
+    seconds()[nameA].push_back(ta);
+    seconds()[nameB].push_back(tb);
+  }
 }
 
 // Each iteration times the plain copy and the gain copy, taking turns at going first.
@@ -147,25 +178,8 @@ void BM_GainCopyBesidePlainCopy(benchmark::State& state) {
   ABitArray marks(1);
   marks = 1;
   benchfiles::WarmCache(f.in);
-  int iteration = 0;
-  for (auto _ : state) {
-    auto plainRun = [&] { return Timed([&] { return ampfixbench::Copy(f.in.c_str(), f.plain.c_str()) == 1; }); };
-    auto gainRun = [&] { return Timed([&] { return ApplyGains(f.in, f.out, gains, sources, marks) == 1; }); };
-    double plain, gain;
-    if (iteration++ % 2 == 0) {
-      plain = plainRun();
-      gain = gainRun();
-    } else {
-      gain = gainRun();
-      plain = plainRun();
-    }
-    if (plain < 0 || gain < 0) {
-      state.SkipWithError("a run failed");
-      return;
-    }
-    seconds()["plain"].push_back(plain);
-    seconds()["gain"].push_back(gain);
-  }
+  InTurns(state, "plain", [&] { return ampfixbench::Copy(f.in.c_str(), f.plain.c_str()) == 1; }, "gain",
+          [&] { return ApplyGains(f.in, f.out, gains, sources, marks) == 1; });
 }
 BENCHMARK(BM_GainCopyBesidePlainCopy)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -247,18 +261,12 @@ AGainArray Solutions(double span, bool points) {
 
 int PhaseReference(const std::string& in, const std::string& out, AGainArray& gains, AUVXSources& sources,
                    ABitArray& marks) {
-  AUVXFile fi, fo;
-  if (!OpenTaskFiles(in.c_str(), out.c_str(), fi, fo)) return 0;
-  AUVXFqTbl fq(fi);
-  AUVXStokes data(fi), gainStokes;
-  AArray<AStokesMix> mixes;
-  GainCombinations(data, mixes, gainStokes);
-  int stop = 0;
-  AmpfixTask8Work2ZID copy(&fi, &fo, nullptr, &stop);
-  copy.m_gains = &gains, copy.m_fq = &fq, copy.srcId = 1;
-  copy.m_sources = &sources, copy.m_checks = &marks;
-  copy.m_dataStokes = data, copy.m_gainStokes = gainStokes;
-  return copy.Run() && fo.Close();
+  return GainCopy<AmpfixTask8Work2ZID>(in, out, [&](AmpfixTask8Work2ZID& copy, AUVXFqTbl& fq, AUVXStokes& data,
+                                                    AUVXStokes& gainStokes) {
+    copy.m_gains = &gains, copy.m_fq = &fq, copy.srcId = 1;
+    copy.m_sources = &sources, copy.m_checks = &marks;
+    copy.m_dataStokes = data, copy.m_gainStokes = gainStokes;
+  });
 }
 
 // Each iteration times the constant and the interpolated copy, taking turns at going first.
@@ -277,24 +285,8 @@ void BM_InterpolatedBesideConstantApply(benchmark::State& state) {
   ABitArray marks(1);
   marks = 1;
   benchfiles::WarmCache(f.in);
-  int iteration = 0;
-  for (auto _ : state) {
-    auto run = [&](AGainArray& g) { return Timed([&] { return PhaseReference(f.in, f.out, g, sources, marks) == 1; }); };
-    double a, b;
-    if (iteration++ % 2 == 0) {
-      a = run(constant);
-      b = run(points);
-    } else {
-      b = run(points);
-      a = run(constant);
-    }
-    if (a < 0 || b < 0) {
-      state.SkipWithError("a run failed");
-      return;
-    }
-    seconds()["constant"].push_back(a);
-    seconds()["interpolated"].push_back(b);
-  }
+  InTurns(state, "constant", [&] { return PhaseReference(f.in, f.out, constant, sources, marks) == 1; },
+          "interpolated", [&] { return PhaseReference(f.in, f.out, points, sources, marks) == 1; });
 }
 BENCHMARK(BM_InterpolatedBesideConstantApply)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 

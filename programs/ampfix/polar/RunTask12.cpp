@@ -15,11 +15,7 @@ int RunTask12(CAmpfixDlg& dlg, CString& inPath, CString& outPath) {
   ATaskData data = ATaskData::Source(page.m_sourceID, &dlg.m_sources, "the calibrator");
   data.crosses = true;
   data.hands = ATaskData::kCrossHands;
-  if (!RequireTaskData(in, data)) {
-    out.Abandon();
-    in.Close();
-    return 0;
-  }
+  if (!RequireTaskData(in, data)) return EndTaskFiles(0, in, out, dlg.m_output, 0);
   AmpfixPage12WorkDlg run(dlg.m_hWnd ? &dlg : nullptr);
   run.m_in = &in, run.m_out = &out;
   run.m_sourceID = page.m_sourceID;

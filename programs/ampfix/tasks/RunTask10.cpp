@@ -21,11 +21,7 @@ int RunTask10(CAmpfixDlg& dlg, CString& inPath, CString& outPath) {
       names += (names.IsEmpty() ? "" : ", ") + SourceName(page.m_sources, page.m_table.m_items(k).sourceID);
     }
   data.what = "the sources chosen " + names;
-  if (!RequireTaskData(in, data)) {
-    out.Abandon();
-    in.Close();
-    return 0;
-  }
+  if (!RequireTaskData(in, data)) return EndTaskFiles(0, in, out, dlg.m_output, 0);
   AmpfixPage10WorkDlg run(dlg.m_hWnd ? &dlg : nullptr);
   run.m_in = &in, run.m_out = &out;
   run.m_bpTable = page.m_bpTable.get();

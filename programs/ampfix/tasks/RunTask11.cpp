@@ -17,11 +17,7 @@ int RunTask11(CAmpfixDlg& dlg, CString& inPath, CString& outPath) {
   ATaskData data = ATaskData::Source(page.m_sourceID, page.m_sources, "the calibrator");
   data.crosses = true;
   data.hands = ATaskData::kParallelHands;
-  if (!RequireTaskData(in, data)) {
-    out.Abandon();
-    in.Close();
-    return 0;
-  }
+  if (!RequireTaskData(in, data)) return EndTaskFiles(0, in, out, dlg.m_output, 0);
   AmpfixPage11WorkDlg run(dlg.m_hWnd ? &dlg : nullptr);
   run.m_in = &in, run.m_out = &out;
   AUVXHeader header(in);

@@ -22,11 +22,7 @@ int RunTask14(CAmpfixDlg& dlg, CString& inPath, CString& outPath) {
   AmpfixPage14& page = dlg.m_pages.m_page14;
   ATaskData data = ATaskData::Source(page.m_sourceId, page.m_sources, "the calibrator");
   data.start = page.m_tStart;
-  if (!RequireTaskData(in, data)) {
-    out.Abandon();
-    in.Close();
-    return 0;
-  }
+  if (!RequireTaskData(in, data)) return EndTaskFiles(0, in, out, dlg.m_output, 0);
   AmpfixPage14WorkDlg run(dlg.m_hWnd ? &dlg : nullptr);
   run.m_in = &in, run.m_out = &out, run.m_outPath = dlg.m_output;
   run.m_tStart = page.m_tStart, run.m_tInterval = page.m_tInterval;

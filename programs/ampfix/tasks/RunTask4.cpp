@@ -13,11 +13,7 @@ int RunTask4(CAmpfixDlg& dlg, CString& inPath, CString& outPath) {
   ATaskData data = ATaskData::Source(dlg.m_pages.m_page4.srcId, dlg.m_pages.m_page4.m_sources, "the calibrator");
   data.crosses = true;
   data.hands = ATaskData::kParallelHands;
-  if (!RequireTaskData(in, data)) {
-    out.Abandon();
-    in.Close();
-    return 0;
-  }
+  if (!RequireTaskData(in, data)) return EndTaskFiles(0, in, out, dlg.m_output, 0);
   AmpfixFluxCalibWorkDlg run(dlg.m_hWnd ? &dlg : nullptr);
   run.m_in = &in, run.m_out = &out;
   run.srcId = dlg.m_pages.m_page4.srcId;

@@ -14,17 +14,9 @@ int RunTask6(CAmpfixDlg& dlg, CString& inPath, CString& outPath) {
   AmpfixPage6& page = dlg.m_pages.m_page6;
   ATaskData data = ATaskData::Checked(page.m_calMarks, page.m_sources, "the calibration sources");
   data.crosses = true;
-  if (!RequireTaskData(in, data)) {
-    out.Abandon();
-    in.Close();
-    return 0;
-  }
+  if (!RequireTaskData(in, data)) return EndTaskFiles(0, in, out, dlg.m_output, 0);
   data = ATaskData::Checked(page.m_applyMarks, page.m_sources, "the sources to apply to");
-  if (!RequireTaskData(in, data)) {
-    out.Abandon();
-    in.Close();
-    return 0;
-  }
+  if (!RequireTaskData(in, data)) return EndTaskFiles(0, in, out, dlg.m_output, 0);
   AmpfixTask6WorkDlg run(dlg.m_hWnd ? &dlg : nullptr);
   run.gainPath = page.gainPath, run.m_sources = page.m_sources;
   run.m_calMarks = &page.m_calMarks, run.m_applyMarks = &page.m_applyMarks;

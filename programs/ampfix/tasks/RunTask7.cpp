@@ -19,11 +19,7 @@ int RunTask7(CAmpfixDlg& dlg, CString& inPath, CString& outPath) {
   AUVXFile in, out;
   if (!OpenTaskFiles(inPath, outPath, in, out, dlg.m_output)) return 0;
   ATaskData data = ATaskData::Checked(page.m_applyTo.m_checks, page.m_sources, "the sources to apply to");
-  if (!RequireTaskData(in, data)) {
-    out.Abandon();
-    in.Close();
-    return 0;
-  }
+  if (!RequireTaskData(in, data)) return EndTaskFiles(0, in, out, dlg.m_output, 0);
   AmpfixExtGainRunDlg run(dlg.m_hWnd ? &dlg : nullptr);
   run.m_gainFile = &gain, run.m_in = &in, run.m_out = &out;
   run.refSource = page.refSource, run.useAmpl = page.useAmpl, run.usePhase = page.usePhase;

@@ -15,11 +15,7 @@ int RunTask8(CAmpfixDlg& dlg, CString& inPath, CString& outPath) {
   ATaskData data = ATaskData::Source(page.srcId, page.m_sources, "the calibrator");
   data.start = page.m_interval.TS, data.end = page.m_interval.TE, data.crosses = true;
   data.hands = ATaskData::kParallelHands;
-  if (!RequireTaskData(in, data)) {
-    out.Abandon();
-    in.Close();
-    return 0;
-  }
+  if (!RequireTaskData(in, data)) return EndTaskFiles(0, in, out, dlg.m_output, 0);
   AmpfixPage8WorkDlg run(dlg.m_hWnd ? &dlg : nullptr);
   run.m_in = &in, run.m_out = &out;
   run.srcId = page.srcId;

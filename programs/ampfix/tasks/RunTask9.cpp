@@ -12,11 +12,8 @@ int RunTask9(CAmpfixDlg& dlg, CString& inPath, CString& outPath) {
   AUVXFile in, out;
   if (!OpenTaskFiles(inPath, outPath, in, out, dlg.m_output)) return 0;
   AmpfixPage9& page = dlg.m_pages.m_page9;
-  if (!RequireTaskData(in, ATaskData::Source(page.srcId, page.m_sources, "the source"))) {
-    out.Abandon();
-    in.Close();
-    return 0;
-  }
+  if (!RequireTaskData(in, ATaskData::Source(page.srcId, page.m_sources, "the source")))
+    return EndTaskFiles(0, in, out, dlg.m_output, 0);
   AmpfixPage9WorkDlg run(&in, &out, &dlg.m_pages.m_page9, dlg.m_hWnd ? &dlg : nullptr);
   run.m_headless = !dlg.m_hWnd;
   const int ok = run.DoModal() == IDOK ? 1 : 0;  // before the reason the run kept is read
