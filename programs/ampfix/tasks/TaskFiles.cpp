@@ -27,15 +27,27 @@ CString WriteFailure(const CString& path, int err) {
   return "Can`t write " + path + ": " + (err ? std::strerror(err) : "the file could not be created");
 }
 
+namespace {
+
+// out failed by a write, not by a stop, a refusal or a read of the input.
+bool FailedByWrite(const AUVXFile& out) {
+  if (!out.Failed()) return false;
+  const CString& why = out.ErrorText();
+  return why != "cancelled" && why != "the transform refused to start" &&
+         why != "the input records could not be read whole";
+}
+
+}  // namespace
+
 int KeepWriteReason(int ok, const AUVXFile& out, int& err) {
   const int reason = errno;
-  if (!ok && out.Failed() && !err) err = reason ? reason : EIO;
+  if (!ok && FailedByWrite(out) && !err) err = reason ? reason : EIO;
   return ok;
 }
 
 int TellWriteFailure(const AUVXFile& out, const CString& shown) {
   const int reason = errno;
-  if (out.Failed()) AfxMessageBox(WriteFailure(shown, reason ? reason : EIO), MB_OK | MB_ICONEXCLAMATION);
+  if (FailedByWrite(out)) AfxMessageBox(WriteFailure(shown, reason ? reason : EIO), MB_OK | MB_ICONEXCLAMATION);
   return 0;
 }
 
@@ -53,7 +65,7 @@ int EndTaskFiles(int ok, AUVXFile& in, AUVXFile& out, const CString& shown, int 
     if (out.Close()) return 1;
     if (errno) err = errno;
   } else {
-    const int failed = out.Failed();
+    const bool failed = FailedByWrite(out);
     out.Abandon();
     if (!failed) return 0;
   }
