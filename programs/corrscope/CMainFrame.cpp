@@ -66,6 +66,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, AMDIFrameWnd)
   ON_COMMAND(ID_DROP_WEAK, OnDropWeak)
   ON_COMMAND_EX_RANGE(ID_RESULT_FIRST, ID_RESULT_LAST, OnResultCommand)
   ON_UPDATE_COMMAND_UI(ID_DELAY_RATE, OnUpdateLaterCommand)
+  ON_COMMAND(ID_VIEW_WORKSPACE, OnViewWorkspace)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_WORKSPACE, OnUpdateViewWorkspace)
+  ON_UPDATE_COMMAND_UI(ID_PRINT_WINDOWS, OnUpdateWindowsCommand)
+  ON_UPDATE_COMMAND_UI(ID_INTERSECT, OnUpdateWindowsCommand)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;
@@ -331,3 +335,10 @@ void CMainFrame::OnResultsDrop() {
 
 
 void CMainFrame::OnUpdateLaterCommand(CCmdUI* ui) { ui->Enable(TRUE); }
+
+void CMainFrame::OnViewWorkspace() { ShowControlBar(&m_wndWorkspace, !m_wndWorkspace.IsVisible(), FALSE); }
+
+void CMainFrame::OnUpdateViewWorkspace(CCmdUI* ui) { ui->SetCheck(m_wndWorkspace.IsVisible() ? 1 : 0); }
+
+// Printing and intersecting need a result window.
+void CMainFrame::OnUpdateWindowsCommand(CCmdUI* ui) { ui->Enable(m_ChildList.count() > 0); }
