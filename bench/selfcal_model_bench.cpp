@@ -7,8 +7,10 @@
 #include <chrono>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <maps/AMapFile.h>
 #include <model/AMapComps.h>
@@ -144,11 +146,21 @@ void BM_ReadWrite(benchmark::State& state) {
     AUVXRead_FqS r(&f, 1, 1, nullptr);
     AUVXGroup g;
     AUVXVisibility vis(f);
-    std::vector<std::pair<int, AUVXVisibility>> kept;
+    // The values kept in one block, so that the pass times the reads and the writes, not the heap.
+    const size_t values = (size_t)vis.count();
+    std::vector<int> records;
+    std::vector<AUVXComplex> kept;
+    records.reserve((size_t)f.count());
+    kept.reserve((size_t)f.count() * values);
     int record = 0;
-    while (r.GetUVGVis(g, vis, record)) kept.emplace_back(record, vis);
-    for (auto& [n, v] : kept)
-      if (!f.SeekUVVis(n) || !v.store(f)) std::abort();
+    while (r.GetUVGVis(g, vis, record)) {
+      records.push_back(record);
+      kept.insert(kept.end(), vis.lpArray(), vis.lpArray() + values);
+    }
+    for (size_t k = 0; k < records.size(); ++k) {
+      std::memcpy((void*)vis.lpArray(), kept.data() + k * values, values * sizeof(AUVXComplex));
+      if (!f.SeekUVVis(records[k]) || !vis.store(f)) std::abort();
+    }
     f.Close();
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
