@@ -138,6 +138,16 @@ void BM_SerialSums(benchmark::State& state) {
 // (b): reading and writing back the same records.
 void BM_ReadWrite(benchmark::State& state) {
   Scene& s = scene();
+  // The values kept in one block, made and touched before the runs, so that the pass times the reads and the
+  // writes, not the heap or the first touch of fresh pages.
+  std::vector<int> records;
+  std::vector<AUVXComplex> kept;
+  {
+    AUVXFile f;
+    if (!f.Open(s.zid->path.c_str(), 0)) std::abort();
+    records.resize((size_t)f.count());
+    kept.resize((size_t)f.count() * (size_t)AUVXVisibility(f).count());
+  }
   double total = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
@@ -146,18 +156,15 @@ void BM_ReadWrite(benchmark::State& state) {
     AUVXRead_FqS r(&f, 1, 1, nullptr);
     AUVXGroup g;
     AUVXVisibility vis(f);
-    // The values kept in one block, so that the pass times the reads and the writes, not the heap.
     const size_t values = (size_t)vis.count();
-    std::vector<int> records;
-    std::vector<AUVXComplex> kept;
-    records.reserve((size_t)f.count());
-    kept.reserve((size_t)f.count() * values);
+    size_t held = 0;
     int record = 0;
-    while (r.GetUVGVis(g, vis, record)) {
-      records.push_back(record);
-      kept.insert(kept.end(), vis.lpArray(), vis.lpArray() + values);
+    while (held < records.size() && r.GetUVGVis(g, vis, record)) {
+      records[held] = record;
+      std::memcpy((void*)(kept.data() + held * values), vis.lpArray(), values * sizeof(AUVXComplex));
+      ++held;
     }
-    for (size_t k = 0; k < records.size(); ++k) {
+    for (size_t k = 0; k < held; ++k) {
       std::memcpy((void*)vis.lpArray(), kept.data() + k * values, values * sizeof(AUVXComplex));
       if (!f.SeekUVVis(records[k]) || !vis.store(f)) std::abort();
     }
