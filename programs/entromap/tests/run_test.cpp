@@ -333,10 +333,12 @@ struct SetRun {
     s.flux = flux;
     return s;
   }
-  // shift: of the phase centre (arcseconds), so that every map of the set differs from the last run's.
-  int go(double flux, int* stop, std::vector<std::string>& messages, double shift = 0) const {
+  // cell: a relative change of the uv cell, so that every map of the set, its beams too, differs from the last
+  // run's (a shift of the phase centre leaves the beams as they were).
+  int go(double flux, int* stop, std::vector<std::string>& messages, double cell = 0) const {
     EntromapSettings s = settings(flux);
-    s.params.shiftX = shift;
+    s.params.uMax *= 1 + cell;
+    s.params.vMax *= 1 + cell;
     EntromapRun run;
     run.message = [&](const CString& t) { messages.push_back(t.GetString()); };
     run.clean = engineClean;
@@ -374,7 +376,7 @@ TEST(EntromapRun, AStoppedRunLeavesTheOldSetWhole) {
     });
     std::vector<std::string> messages;
     ++flux;
-    const int r = set.go(1.6 + 0.01 * flux, &stop, messages, 1e-5 * flux);
+    const int r = set.go(1.6 + 0.01 * flux, &stop, messages, 1e-3 * flux);
     raiser.join();
     EXPECT_TRUE(messages.empty()) << wait << ": " << messages.front();
     const auto now = folderFiles(set.out.folder());
@@ -384,10 +386,7 @@ TEST(EntromapRun, AStoppedRunLeavesTheOldSetWhole) {
     } else {
       // A run that ended replaced every map of the set (and its log), and nothing else is there.
       ASSERT_EQ(now.size(), set.old.size()) << wait;
-      for (const auto& [name, bytes] : now)
-        if (name != entromem::kBeam) {
-          EXPECT_NE(bytes, set.old.at(name)) << name;
-        }
+      for (const auto& [name, bytes] : now) EXPECT_NE(bytes, set.old.at(name)) << name;
       set.old = now;
     }
   }
@@ -409,7 +408,7 @@ TEST(EntromapRun, AFullDiskIsToldOnceAndLeavesTheOldSetWhole) {
     plat::setWriteBudget(bytes);
     std::vector<std::string> messages;
     int stop = 0;
-    const int r = set.go(1.7, &stop, messages, 2e-5);
+    const int r = set.go(1.7, &stop, messages, 2e-3);
     plat::setWriteBudget(-1);
     EXPECT_EQ(r, 0) << bytes;
     EXPECT_EQ(folderFiles(set.out.folder()), set.old) << bytes;
