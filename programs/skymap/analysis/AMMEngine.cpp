@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <foundation/FilePath.h>
+#include <imaging/ASecondDifferences.h>
 #include <platsig/dft.h>
 #include <maps/AMapFile.h>
 #include <maps/AMapHeader.h>
@@ -192,45 +193,25 @@ int ReadMMEPoints(AUVXFile& file, const AIMMPar& par, int fqId, ASEFDTable* sefd
 }
 
 int SetMMENoise(AMMEPoints& pts) {
-  struct Stream {
-    double t1 = 0, t2 = 0;
-    std::complex<double> v1, v2;
-    int have = 0;
-  };
   struct Baseline {
-    std::vector<float> d2;  // squared magnitudes of the second differences
     int points = 0;
     double sigma2 = -1;
   };
-  std::map<int64_t, Stream> streams;
+  ASecondDifferences differences;
   std::map<int32_t, Baseline> baselines;
   const int n = pts.count();
   int needed = 0;
   for (int i = 0; i < n; ++i) {
-    Baseline& b = baselines[pts.baseline[(size_t)i]];
-    ++b.points;
+    const int32_t key = pts.baseline[(size_t)i];
+    ++baselines[key].points;
     needed += !pts.fromSEFD[(size_t)i];
-    Stream& s = streams[(int64_t)pts.baseline[(size_t)i] * 65536 + pts.IF[(size_t)i]];
-    const double t = pts.time[(size_t)i];
-    const std::complex<double> z(pts.V[(size_t)i]);
-    if (s.have >= 2) {
-      const double g1 = s.t1 - s.t2, g2 = t - s.t1;
-      if (g1 > 0 && g2 > 0 && std::fabs(g1 - g2) <= 0.1 * std::max(g1, g2))
-        b.d2.push_back((float)std::norm(z - 2.0 * s.v1 + s.v2));
-    }
-    s.v2 = s.v1;
-    s.t2 = s.t1;
-    s.v1 = z;
-    s.t1 = t;
-    s.have = std::min(s.have + 1, 2);
+    differences.Add(key, (int64_t)key * 65536 + pts.IF[(size_t)i], pts.time[(size_t)i],
+                    std::complex<double>(pts.V[(size_t)i]));
   }
   double sum = 0, points = 0;
   int measured = 0;
   for (auto& [key, b] : baselines) {
-    if ((int)b.d2.size() < kLeastDifferences) continue;
-    auto mid = b.d2.begin() + (ptrdiff_t)(b.d2.size() / 2);
-    std::nth_element(b.d2.begin(), mid, b.d2.end());
-    b.sigma2 = *mid / (12 * std::log(2.0));
+    b.sigma2 = differences.Sigma2(key, kLeastDifferences);
     if (!(b.sigma2 > 0) || !std::isfinite(b.sigma2)) {
       b.sigma2 = -1;
       continue;
