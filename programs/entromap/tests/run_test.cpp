@@ -367,10 +367,12 @@ TEST(EntromapRun, AStoppedRunLeavesTheOldSetWhole) {
   std::mt19937 g(23);
   std::uniform_int_distribution<int> delay(0, us);
   int stopped = 0, flux = 0;
-  for (int n = 0; n < 12; ++n) {
+  // The last run is not stopped: a finished run replaces the whole set.
+  for (int n = 0; n <= 12; ++n) {
     int stop = 0;
-    const int wait = delay(g);
+    const int wait = n < 12 ? delay(g) : -1;
     std::thread raiser([&stop, wait] {
+      if (wait < 0) return;
       std::this_thread::sleep_for(std::chrono::microseconds(wait));
       RaiseStop(&stop);
     });
@@ -382,6 +384,7 @@ TEST(EntromapRun, AStoppedRunLeavesTheOldSetWhole) {
     const auto now = folderFiles(set.out.folder());
     if (r == 0) {
       ++stopped;
+      EXPECT_GE(wait, 0);
       EXPECT_EQ(now, set.old) << "stopped after " << wait << " us";
     } else {
       // A run that ended replaced every map of the set (and its log), and nothing else is there.
