@@ -26,8 +26,18 @@ public:
   // 0 ends the iterations.
   virtual int OnIteration(int /*iteration*/, double /*misfit*/, double /*previous*/) { return 1; }
 
-  // The Newton loop; the number of iterations completed. An initial misfit of tol or less returns 0 at once,
-  // without Finish. A step that is not finite is not applied, and one that makes the misfit non-finite is taken
-  // back; either ends the loop.
+  // The Newton loop; the number of steps taken. An initial misfit of tol or less returns 0 at once, without
+  // Finish. Every step is the exact line search along a direction, kept only when it lowers the misfit: Newton's
+  // direction through the pseudo-inverse of the Hessian's modulus (the Hessian with its eigenvalues taken
+  // positive, the plain Newton step near a minimum); where that gains tol of the current misfit or less, the
+  // steepest descent and the direction of the most negative curvature. The loop ends when none of them gains
+  // more, when the gradient's norm is below gradTol of the current misfit, or when OnIteration says so.
   int Solve(int maxIterations);
+
+protected:
+  // The line search along the direction from the unknowns of misfit F, with the gradient and Hessian there: the
+  // step is applied when it lowers the misfit, and the new misfit returned; otherwise the unknowns stay and F is
+  // returned. With probe, the unknowns always stay and the lowering step goes to *probe.
+  double TryStep(AMatrix<double>& direction, AMatrix<double>* gradient, AMatrix<double>* hessian, double F,
+                 AMatrix<double>* probe = nullptr);
 };
