@@ -10,11 +10,57 @@
 
 namespace matrixdetail {
 
+namespace {
+
+// The modulus of a square matrix through the eigenvalues of its symmetric part (half the sum with its
+// transpose): x = V |L|+ V^T over the eigenvalues kept by the cut-off, and negative the unit eigenvector of
+// the most negative eigenvalue (zeros when none is below the rounding).
+int ModulusInverse(const double* a, unsigned n, double tolerance, double* x, double* negative) {
+  alglib::real_2d_array S, Z;
+  alglib::real_1d_array d;
+  S.setlength(n, n);
+  for (unsigned i = 0; i < n; ++i)
+    for (unsigned j = i; j < n; ++j) S[i][j] = 0.5 * (a[(size_t)i * n + j] + a[(size_t)j * n + i]);
+  // The eigenvalues ascending, the eigenvectors the columns of Z.
+  if (!alglib::smatrixevd(S, n, 1, true, d, Z)) return 0;
+  const double top = std::max(std::fabs(d[0]), std::fabs(d[n - 1]));
+  const double rounding = (double)n * DBL_EPSILON * top;
+  if (negative) {
+    std::fill(negative, negative + n, 0.0);
+    if (d[0] < -rounding)
+      for (unsigned i = 0; i < n; ++i) negative[i] = Z[i][0];
+  }
+  std::vector<unsigned> kept;
+  for (unsigned k = 0; k < n; ++k)
+    if (d[k] * d[k] >= tolerance && std::fabs(d[k]) > rounding && d[k] != 0) kept.push_back(k);
+  // Row j of X: the sum over the kept k of Z[j][k] / |d_k| times column k of Z.
+  std::vector<double> zt((size_t)kept.size() * n), scaled((size_t)kept.size() * n);
+  for (size_t q = 0; q < kept.size(); ++q)
+    for (unsigned i = 0; i < n; ++i) {
+      zt[q * n + i] = Z[i][kept[q]];
+      scaled[q * n + i] = Z[i][kept[q]] / std::fabs(d[kept[q]]);
+    }
+  for (unsigned j = 0; j < n; ++j) {
+    double* row = x + (size_t)j * n;
+    std::fill(row, row + n, 0.0);
+    for (size_t q = 0; q < kept.size(); ++q) {
+      const double v = scaled[q * n + j];
+      if (v == 0) continue;
+      const double* z = &zt[q * n];
+      for (unsigned i = 0; i < n; ++i) row[i] += v * z[i];
+    }
+  }
+  return 1;
+}
+
+}  // namespace
+
 int PseudoInverse(const double* a, unsigned R, unsigned C, double tolerance, double* x, bool modulus,
                   double* negative) {
   if (!a || !x || R == 0 || C == 0) return 0;
   const unsigned K = std::min(R, C);
   try {
+    if (modulus && R == C) return ModulusInverse(a, R, tolerance, x, negative);
     alglib::real_2d_array A, U, VT;
     alglib::real_1d_array w;
     A.setcontent((alglib::ae_int_t)R, (alglib::ae_int_t)C, a);

@@ -269,6 +269,50 @@ TEST(MatrixDouble, PseudoInverseAgainstTheSingularValueDecomposition) {
     }
 }
 
+// The pseudo-inverse of the modulus of a symmetric matrix (its eigenvalues taken positive) against the
+// pseudo-inverse of the matrix made with the same eigenvectors and the moduli, and the unit eigenvector of the
+// most negative eigenvalue; a definite matrix has none.
+TEST(MatrixDouble, PseudoInverseOfTheModulusAndTheMostNegativeDirection) {
+  for (bool indefinite : {true, false})
+    for (double cond : {1e3, 1e6}) {
+      const unsigned n = 40;
+      std::vector<long double> s(n), moduli(n);
+      for (unsigned q = 0; q < n; ++q) {
+        moduli[q] = std::pow(10.0L, -std::log10((long double)cond) * q / (n - 1)) * 1e3L;
+        s[q] = indefinite && q % 3 == 1 ? -moduli[q] : moduli[q];
+      }
+      std::mt19937 g1(23), g2(23);
+      const M A = withSingularValues(n, n, s, g1, true), modulus = withSingularValues(n, n, moduli, g2, true);
+      M negative;
+      std::unique_ptr<M> X(A.PInverseOfModulus(1e-13, &negative));
+      ASSERT_TRUE(X);
+      const LM ref = jacobiPInverse(modulus);
+      long double diff = 0, top = 0;
+      for (unsigned i = 0; i < n; ++i)
+        for (unsigned j = 0; j < n; ++j) {
+          diff = std::max(diff, std::fabs((long double)(*X)(i, j) - ref[i][j]));
+          top = std::max(top, std::fabs(ref[i][j]));
+        }
+      EXPECT_LT((double)(diff / top), 1e-9) << indefinite << " " << cond;
+      if (!indefinite) {
+        EXPECT_EQ(negative.size(), 0u) << cond;
+        continue;
+      }
+      ASSERT_EQ(negative.rows(), n);
+      ASSERT_EQ(negative.columns(), 1u);
+      // A v = s[1] v: the most negative eigenvalue is the second one made.
+      double norm = 0, residual = 0;
+      for (unsigned i = 0; i < n; ++i) {
+        double av = 0;
+        for (unsigned j = 0; j < n; ++j) av += A(i, j) * negative(j, 0);
+        residual = std::max(residual, std::fabs(av - (double)s[1] * negative(i, 0)));
+        norm += negative(i, 0) * negative(i, 0);
+      }
+      EXPECT_NEAR(norm, 1.0, 1e-12);
+      EXPECT_LT(residual, 1e-9 * (double)moduli[0]) << cond;
+    }
+}
+
 }  // namespace
 
 }  // namespace foundation_matrix_test
