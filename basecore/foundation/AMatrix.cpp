@@ -12,10 +12,11 @@ namespace matrixdetail {
 
 namespace {
 
-// The modulus of a square matrix through the eigenvalues of its symmetric part (half the sum with its
-// transpose): x = V |L|+ V^T over the eigenvalues kept by the cut-off, and negative the unit eigenvector of
-// the most negative eigenvalue (zeros when none is below the rounding).
-int ModulusInverse(const double* a, unsigned n, double tolerance, double* x, double* negative) {
+// The pseudo-inverse of a square matrix through the eigenvalues of its symmetric part (half the sum with its
+// transpose): x = V |L|+ V^T over the eigenvalues kept by the cut-off (with signed, V L+ V^T: the pseudo-inverse
+// of a symmetric matrix), and negative the unit eigenvector of the most negative eigenvalue (zeros when none is
+// below the rounding).
+int SymmetricInverse(const double* a, unsigned n, double tolerance, double* x, double* negative, bool signedValues) {
   alglib::real_2d_array S, Z;
   alglib::real_1d_array d;
   S.setlength(n, n);
@@ -38,7 +39,7 @@ int ModulusInverse(const double* a, unsigned n, double tolerance, double* x, dou
   for (size_t q = 0; q < kept.size(); ++q)
     for (unsigned i = 0; i < n; ++i) {
       zt[q * n + i] = Z[i][kept[q]];
-      scaled[q * n + i] = Z[i][kept[q]] / std::fabs(d[kept[q]]);
+      scaled[q * n + i] = Z[i][kept[q]] / (signedValues ? d[kept[q]] : std::fabs(d[kept[q]]));
     }
   for (unsigned j = 0; j < n; ++j) {
     double* row = x + (size_t)j * n;
@@ -60,7 +61,12 @@ int PseudoInverse(const double* a, unsigned R, unsigned C, double tolerance, dou
   if (!a || !x || R == 0 || C == 0) return 0;
   const unsigned K = std::min(R, C);
   try {
-    if (modulus && R == C) return ModulusInverse(a, R, tolerance, x, negative);
+    // A symmetric matrix (the solver's Hessians) through its eigenvalues, at a third of the decomposition's cost.
+    bool symmetric = R == C;
+    for (unsigned i = 0; symmetric && i < R; ++i)
+      for (unsigned j = i + 1; symmetric && j < C; ++j) symmetric = a[(size_t)i * C + j] == a[(size_t)j * C + i];
+    if (modulus && R == C) return SymmetricInverse(a, R, tolerance, x, negative, false);
+    if (symmetric) return SymmetricInverse(a, R, tolerance, x, nullptr, true);
     alglib::real_2d_array A, U, VT;
     alglib::real_1d_array w;
     A.setcontent((alglib::ae_int_t)R, (alglib::ae_int_t)C, a);
@@ -99,6 +105,34 @@ int PseudoInverse(const double* a, unsigned R, unsigned C, double tolerance, dou
         const double* s = &us[q * n];
         for (unsigned i = 0; i < n; ++i) row[i] += v * s[i];
       }
+    }
+    return 1;
+  } catch (const alglib::ap_error&) {
+    return 0;
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
+
+int SolvePositiveDefinite(const double* a, unsigned n, const double* b, double* x, double minRcond) {
+  if (!a || !b || !x || n == 0) return 0;
+  try {
+    alglib::real_2d_array L;
+    L.setcontent((alglib::ae_int_t)n, (alglib::ae_int_t)n, a);
+    if (!alglib::spdmatrixcholesky(L, n, false)) return 0;
+    if (!(alglib::spdmatrixcholeskyrcond(L, n, false) >= minRcond)) return 0;
+    // L y = b, then L^T x = y.
+    std::vector<double> y(n);
+    for (unsigned i = 0; i < n; ++i) {
+      double s = b[i];
+      for (unsigned k = 0; k < i; ++k) s -= L[i][k] * y[k];
+      y[i] = s / L[i][i];
+    }
+    for (unsigned i = n; i-- > 0;) {
+      double s = y[i];
+      for (unsigned k = i + 1; k < n; ++k) s -= L[k][i] * x[k];
+      x[i] = s / L[i][i];
+      if (!std::isfinite(x[i])) return 0;
     }
     return 1;
   } catch (const alglib::ap_error&) {

@@ -20,10 +20,15 @@ T* alignedNew(uint64_t n) {
 }
 // The pseudo-inverse of the R x C matrix a (rows after rows) into x (C x R), with PInverse's cut-off; 0 when
 // storage cannot be had or the decomposition does not converge. With modulus, x (C x C) is instead the
-// pseudo-inverse of (a^T a)^(1/2), and negative (C, when given) the right singular vector of the largest
-// singular value whose left vector points against it, or zeros when there is none.
+// pseudo-inverse of the modulus: for a square matrix through the eigenvalues of its symmetric part (the matrix
+// with its eigenvalues taken positive), with negative (C, when given) the unit eigenvector of the most negative
+// eigenvalue, or zeros when there is none; for another shape of (a^T a)^(1/2), negative zeros.
 int PseudoInverse(const double* a, unsigned R, unsigned C, double tolerance, double* x, bool modulus = false,
                   double* negative = nullptr);
+// The solution x of a x = b for the symmetric n x n matrix a (its lower triangle read) through its Cholesky
+// factor; 0 when a is not positive definite or the estimate of its reciprocal condition number (1-norm) is
+// below minRcond.
+int SolvePositiveDefinite(const double* a, unsigned n, const double* b, double* x, double minRcond);
 }  // namespace matrixdetail
 
 template <class T>
@@ -126,19 +131,19 @@ public:
     return P;
   }
 
-  // The Moore-Penrose pseudo-inverse through the singular value decomposition: a new columns x rows matrix
-  // that the caller deletes. A singular value s counts as zero when s^2 is below tolerance (the cut-off of the
-  // squared norms of dependent columns), or when s is within the rounding of the largest one (rows or columns
-  // x the machine epsilon x the largest). Null for an empty matrix, when storage cannot be had or when the
-  // decomposition does not converge.
+  // The Moore-Penrose pseudo-inverse through the singular value decomposition (through the eigenvalue
+  // decomposition for an exactly symmetric matrix, whose singular values are the eigenvalues' moduli): a new
+  // columns x rows matrix that the caller deletes. A singular value s counts as zero when s^2 is below tolerance
+  // (the cut-off of the squared norms of dependent columns), or when s is within the rounding of the largest one
+  // (rows or columns x the machine epsilon x the largest). Null for an empty matrix, when storage cannot be had
+  // or when the decomposition does not converge.
   AMatrix* PInverse(double tolerance) const
     requires std::is_floating_point_v<T>;
 
-  // The pseudo-inverse of the modulus (A^T A)^(1/2), a new columns x columns matrix, by the same decomposition
-  // and cut-off; for a symmetric matrix, of the matrix with its eigenvalues taken positive. When negative is
-  // given it becomes a unit column along the eigenvector of the most negative eigenvalue of a symmetric matrix
-  // (the largest singular value whose two vectors point against each other), or empty when there is none. Null
-  // as PInverse.
+  // The pseudo-inverse of the modulus, a new columns x columns matrix, with the same cut-off: for a square
+  // matrix, of its symmetric part with the eigenvalues taken positive (through its eigenvalue decomposition); for
+  // another shape, of (A^T A)^(1/2). When negative is given it becomes a unit column along the eigenvector of the
+  // most negative eigenvalue of a square matrix, or empty when there is none. Null as PInverse.
   AMatrix* PInverseOfModulus(double tolerance, AMatrix* negative = nullptr) const
     requires std::is_same_v<T, double>
   {
@@ -157,6 +162,20 @@ public:
       if (!any) negative->reSize(0, 0);
     }
     return X;
+  }
+
+  // The solution of A x = b (a new column) for a symmetric positive definite A whose reciprocal condition
+  // number is at least minRcond, through the Cholesky factor; null otherwise (then PInverseOfModulus serves).
+  AMatrix* SolvePositiveDefinite(const AMatrix& b, double minRcond) const
+    requires std::is_same_v<T, double>
+  {
+    if (size() == 0 || R_ != C_ || b.size() != R_) return nullptr;
+    AMatrix* x = new AMatrix(R_, 1);
+    if (!x->m_ || !matrixdetail::SolvePositiveDefinite(m_, R_, b.m_, x->m_, minRcond)) {
+      delete x;
+      return nullptr;
+    }
+    return x;
   }
 
   // Element sum over the rows and columns both matrices have.

@@ -1,5 +1,6 @@
 #include "selfcal/ANewton.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -30,6 +31,23 @@ double ANewton::TryStep(AMatrix<double>& direction, AMatrix<double>* g, AMatrix<
   return Fn;
 }
 
+std::unique_ptr<AMatrix<double>> ANewton::Filled(const AMatrix<double>& H) {
+  auto out = std::make_unique<AMatrix<double>>(H);
+  std::unique_ptr<AMatrix<double>> n(GaugeDirection());
+  const unsigned N = H.rows();
+  if (!n || n->size() != N || H.columns() != N) return out;
+  const double length = norm(*n);
+  double top = 0;
+  for (unsigned i = 0; i < N; ++i) top = std::max(top, std::fabs(H.lpMatrix()[(size_t)i * N + i]));
+  if (!(length > 0) || !(top > 0) || !std::isfinite(length)) return out;
+  const double* v = n->lpMatrix();
+  double* h = out->lpMatrix();
+  const double mu = top / (length * length);
+  for (unsigned i = 0; i < N; ++i)
+    for (unsigned j = 0; j < N; ++j) h[(size_t)i * N + j] += mu * v[i] * v[j];
+  return out;
+}
+
 int ANewton::Solve(int maxIterations) {
   Init();
   const double F0 = Func();
@@ -48,16 +66,19 @@ int ANewton::Solve(int maxIterations) {
     if (!H) break;
     // Newton's step through the pseudo-inverse of the Hessian with its eigenvalues taken positive: where the
     // Hessian is positive definite (near a minimum) the plain Newton step, elsewhere still a descent, so that
-    // a saddle point does not draw the steps as a minimum does.
-    AMatrix<double> negative;
-    std::unique_ptr<AMatrix<double>> Hp(H->PInverseOfModulus(1e-13, &negative));
+    // a saddle point does not draw the steps as a minimum does. Where the Hessian with its gauge direction
+    // filled in (curvature of the diagonal's size along it; the gradient is across it) is positive definite and
+    // well conditioned, its Cholesky factor gives the step at a fraction of the cost: a descent, and the same
+    // step at a minimum, where the gauge direction is the Hessian's null space.
+    AMatrix<double> negative, newton;
+    if (std::unique_ptr<AMatrix<double>> x(Filled(*H)->SolvePositiveDefinite(*g, kDefiniteRcond)); x) {
+      newton = *x * -1.0;
+    } else if (std::unique_ptr<AMatrix<double>> Hp(H->PInverseOfModulus(1e-13, &negative)); Hp) {
+      newton = (*Hp * *g) * -1.0;
+    }
     double Fn = F;
     if (flat && negative.size() == 0) break;
-    if (Hp && !stalled && !flat) {
-      AMatrix<double> newton = (*Hp * *g) * -1.0;
-      Fn = TryStep(newton, g.get(), H.get(), F);
-    }
-    Hp.reset();
+    if (newton.size() && !stalled && !flat) Fn = TryStep(newton, g.get(), H.get(), F);
     bool last = false;
     if (F - Fn > tol * F) {
       stalled = false;

@@ -271,7 +271,7 @@ TEST(MatrixDouble, PseudoInverseAgainstTheSingularValueDecomposition) {
 
 // The pseudo-inverse of the modulus of a symmetric matrix (its eigenvalues taken positive) against the
 // pseudo-inverse of the matrix made with the same eigenvectors and the moduli, and the unit eigenvector of the
-// most negative eigenvalue; a definite matrix has none.
+// most negative eigenvalue; a definite matrix has none, and is solved through its Cholesky factor alike.
 TEST(MatrixDouble, PseudoInverseOfTheModulusAndTheMostNegativeDirection) {
   for (bool indefinite : {true, false})
     for (double cond : {1e3, 1e6}) {
@@ -294,10 +294,25 @@ TEST(MatrixDouble, PseudoInverseOfTheModulusAndTheMostNegativeDirection) {
           top = std::max(top, std::fabs(ref[i][j]));
         }
       EXPECT_LT((double)(diff / top), 1e-9) << indefinite << " " << cond;
+      // The solve through the Cholesky factor: the same as the pseudo-inverse for a definite matrix whose
+      // condition is within the bound asked, nothing otherwise.
+      M b(n, 1);
+      for (unsigned i = 0; i < n; ++i) b(i, 0) = std::sin(1.0 + i);
+      std::unique_ptr<M> x(A.SolvePositiveDefinite(b, 1e-9)), refused(A.SolvePositiveDefinite(b, 1000 / cond));
+      EXPECT_FALSE(refused) << cond;
       if (!indefinite) {
         EXPECT_EQ(negative.size(), 0u) << cond;
+        ASSERT_TRUE(x) << cond;
+        const M want = *X * b;
+        double d = 0, w = 0;
+        for (unsigned i = 0; i < n; ++i) {
+          d = std::max(d, std::fabs((*x)(i, 0) - want(i, 0)));
+          w = std::max(w, std::fabs(want(i, 0)));
+        }
+        EXPECT_LT(d / w, 1e-9) << cond;
         continue;
       }
+      EXPECT_FALSE(x) << "not definite";
       ASSERT_EQ(negative.rows(), n);
       ASSERT_EQ(negative.columns(), 1u);
       // A v = s[1] v: the most negative eigenvalue is the second one made.
