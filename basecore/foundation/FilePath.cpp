@@ -1,6 +1,7 @@
 #include "foundation/FilePath.h"
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -157,7 +158,12 @@ int OpenScratchFile(const CString& outputPath, AFile& file, CString& scratchPath
       scratchPath = p;
       return 1;
     }
-    if (!plat::fileExists(p)) return 0;
+    // The system's reason stays for the caller to tell.
+    const int error = errno;
+    if (!plat::fileExists(p)) {
+      errno = error;
+      return 0;
+    }
   }
   return 0;
 }

@@ -31,7 +31,7 @@ CString GetNameAsDT();
 CString GetTempFileNameA();
 
 // Creates a new scratch file (never an existing one) in the folder of `outputPath`, open for
-// writing. 1 on success with its path in `scratchPath`.
+// writing. 1 on success with its path in `scratchPath`; 0 with errno the system's reason.
 int OpenScratchFile(const CString& outputPath, AFile& file, CString& scratchPath);
 
 // Copies src to dst through a scratch file beside dst, which replaces dst only when the whole
