@@ -76,7 +76,9 @@ TEST(GenSelfCal, EndsAtTheLeastSquaresMinimum) {
       const double d = LargestDifference(gains, ref.gains);
       const bool reached = F <= ref.misfit + slack(ref.misfit) && d < 1e-6;
       lowest += reached;
-      if (c.lowest) EXPECT_TRUE(reached) << at << ": " << F << " against " << ref.misfit << ", gains by " << d;
+      if (c.lowest) {
+        EXPECT_TRUE(reached) << at << ": " << F << " against " << ref.misfit << ", gains by " << d;
+      }
       worstMisfit = std::max(worstMisfit, (F - near.misfit) / (near.misfit + 1e-20));
       worstGain = std::max(worstGain, LargestDifference(gains, near.gains));
       worstIterations = std::max(worstIterations, iterations);

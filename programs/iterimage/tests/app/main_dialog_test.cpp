@@ -884,8 +884,9 @@ TEST_F(MainDialogTest, CreateGainFileAfterBreak) {
          "The gain file was not made. The corrected file does not match the initial work file"},
     };
     for (const Case& c : cases) {
-      if (c.answer.find("G2") != std::string::npos)
+      if (c.answer.find("G2") != std::string::npos) {
         ASSERT_TRUE(CopyZIDFile(other.c_str(), project.CorrectedZIDName(), nullptr, nullptr, 0));
+      }
       AnswerFileDialog(c.answer.c_str());
       AllowUnexpectedBoxes(true);
       const size_t before = Boxes().size();
