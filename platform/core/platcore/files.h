@@ -1,4 +1,4 @@
-// Descriptor files with 64-bit positions and buffered streams, with a test-only write budget.
+// Descriptor files with 64-bit positions and buffered streams, with a test-only write budget and write faults.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -56,5 +56,20 @@ int64_t pathFileSize(const char* path);               // -1 when missing
 // A negative value removes the limit.
 void setWriteBudget(int64_t bytes);
 int64_t writeBudget();
+
+// Test hook: the calls of this layer that a fault can hit.
+enum FileFault : int {
+  kFaultCreate = 0,  // fileOpen with kOpenCreate, streamOpen for writing or appending
+  kFaultWrite,       // fileWrite, streamWrite
+  kFaultClose,       // fileClose, streamClose (a stream's last flush)
+  kFaultSync,        // fileSync and the sync of a file before renameFile moves it
+  kFaultRename,      // the move of renameFile and renameFiles
+  kFaultKinds
+};
+// From the n-th call of kind on (1 = the next one), every call of that kind fails with error (ENOSPC, EROFS, EIO,
+// ...) and does nothing else (a close still releases the descriptor). n <= 0 or error 0 removes the fault.
+void setFileFault(FileFault kind, int64_t n, int error);
+// Every fault removed.
+void clearFileFaults();
 
 }  // namespace plat

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <string>
 #include <vector>
 #include <algorithm>
@@ -17,6 +18,44 @@ static std::atomic<int64_t> g_budget{-1};
 
 void setWriteBudget(int64_t bytes) { g_budget.store(bytes < 0 ? -1 : bytes); }
 int64_t writeBudget() { return g_budget.load(); }
+
+namespace {
+
+struct Fault {
+  std::atomic<int64_t> left{0};  // calls before the first that fails, plus one
+  std::atomic<int> error{0};     // 0: no fault
+};
+Fault g_faults[kFaultKinds];
+
+// The call of kind fails now (errno set to the fault's error).
+bool faultHits(FileFault kind) {
+  Fault& f = g_faults[kind];
+  const int error = f.error.load(std::memory_order_acquire);
+  if (error == 0 || f.left.fetch_sub(1) > 1) return false;
+  errno = error;
+  return true;
+}
+
+// A descriptor open for writing (close faults leave readers alone).
+bool writable(int fd) {
+  const int fl = ::fcntl(fd, F_GETFL);
+  return fl >= 0 && (fl & O_ACCMODE) != O_RDONLY;
+}
+
+}  // namespace
+
+void setFileFault(FileFault kind, int64_t n, int error) {
+  if (kind < 0 || kind >= kFaultKinds) return;
+  Fault& f = g_faults[kind];
+  f.error.store(0);
+  if (n <= 0 || error == 0) return;
+  f.left.store(n);
+  f.error.store(error, std::memory_order_release);
+}
+
+void clearFileFaults() {
+  for (int k = 0; k < kFaultKinds; ++k) setFileFault((FileFault)k, 0, 0);
+}
 
 // How many of n bytes the budget lets through; -1 when unlimited.
 static size_t takeBudget(size_t n) {
@@ -33,6 +72,7 @@ int fileOpen(const char* path, int f) {
   int flags = O_CLOEXEC;
   flags |= (f & kOpenWrite) ? O_RDWR : O_RDONLY;
   if (f & kOpenCreate) {
+    if (faultHits(kFaultCreate)) return -1;
     flags |= O_CREAT;
     flags |= (f & kOpenExclusive) ? O_EXCL : O_TRUNC;
   }
@@ -46,7 +86,15 @@ int fileOpen(const char* path, int f) {
   return fd;
 }
 
-int fileClose(int fd) { return ::close(fd); }
+int fileClose(int fd) {
+  if (fd >= 0 && writable(fd) && faultHits(kFaultClose)) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return ::close(fd);
+}
 
 int64_t fileSeek(int fd, int64_t offset, int whence) { return (int64_t)::lseek(fd, (off_t)offset, whence); }
 
@@ -71,6 +119,7 @@ int64_t fileReadAt(int fd, void* buf, size_t n, int64_t offset) {
 }
 
 int64_t fileWrite(int fd, const void* buf, size_t n) {
+  if (n > 0 && faultHits(kFaultWrite)) return -1;
   size_t allowed = takeBudget(n);
   if (allowed == 0 && n > 0) { errno = ENOSPC; return -1; }
   ssize_t r;
@@ -86,7 +135,7 @@ int64_t fileSize(int fd) {
 }
 
 int fileTruncate(int fd, int64_t length) { return ::ftruncate(fd, (off_t)length); }
-int fileSync(int fd) { return ::fsync(fd); }
+int fileSync(int fd) { return faultHits(kFaultSync) ? -1 : ::fsync(fd); }
 
 int fileStartWriteback(int fd) {
 #if defined(__linux__)
@@ -100,16 +149,26 @@ int fileStartWriteback(int fd) {
 
 FILE* streamOpen(const char* path, const char* mode) {
   if (!path || !mode) return nullptr;
+  if ((std::strchr(mode, 'w') || std::strchr(mode, 'a')) && faultHits(kFaultCreate)) return nullptr;
   FILE* f = std::fopen(path, mode);
   if (f) ::fcntl(fileno(f), F_SETFD, FD_CLOEXEC);
   return f;
 }
 
-int streamClose(FILE* f) { return std::fclose(f); }
+int streamClose(FILE* f) {
+  if (f && writable(fileno(f)) && faultHits(kFaultClose)) {
+    const int error = errno;
+    std::fclose(f);
+    errno = error;
+    return EOF;
+  }
+  return std::fclose(f);
+}
 
 size_t streamRead(void* buf, size_t n, FILE* f) { return std::fread(buf, 1, n, f); }
 
 size_t streamWrite(const void* buf, size_t n, FILE* f) {
+  if (n > 0 && faultHits(kFaultWrite)) return 0;
   size_t allowed = takeBudget(n);
   if (allowed == 0) return 0;
   return std::fwrite(buf, 1, allowed, f);
@@ -168,7 +227,10 @@ void adopt(int fd, const struct stat* st) {
 }
 
 // fd reaches the disk; a file system that cannot sync (EINVAL) keeps nothing back.
-int reachDisk(int fd) { return ::fsync(fd) == 0 || errno == EINVAL ? 0 : -1; }
+int reachDisk(int fd) {
+  if (faultHits(kFaultSync)) return -1;
+  return ::fsync(fd) == 0 || errno == EINVAL ? 0 : -1;
+}
 
 // adopt, then reachDisk.
 int settle(int fd, const struct stat* st) {
@@ -237,13 +299,24 @@ int renameFiles(const char* const* from, const char* const* to, int n) {
     int fd = -1;
   };
   std::vector<Move> moves((size_t)n);
+  int error = 0;  // the system's reason of the first failure, kept for the caller
   int ready = 0;
   for (; ready < n; ++ready) {
     Move& m = moves[(size_t)ready];
-    if (!from[ready] || !to[ready] || !linkedFile(to[ready], m.target)) break;
+    if (!from[ready] || !to[ready]) {
+      error = EINVAL;
+      break;
+    }
+    if (!linkedFile(to[ready], m.target)) {
+      error = errno;
+      break;
+    }
     m.replaces = ::stat(m.target.c_str(), &m.old) == 0 && S_ISREG(m.old.st_mode);
     m.fd = ::open(from[ready], O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (m.fd < 0) break;
+    if (m.fd < 0) {
+      error = errno;
+      break;
+    }
     // Every file's inode is settled and its writeback started before the first sync, which then finds the others'
     // metadata on its way (one wait for all, not one each).
     adopt(m.fd, m.replaces ? &m.old : nullptr);
@@ -252,19 +325,24 @@ int renameFiles(const char* const* from, const char* const* to, int n) {
   // All syncs before the first move: a move can free the old file's blocks, and a sync behind that waits for it.
   int synced = 0;
   while (synced < ready && reachDisk(moves[(size_t)synced].fd) == 0) ++synced;
+  if (synced < ready) error = errno;
   for (Move& m : moves)
     if (m.fd >= 0) ::close(m.fd);
   int moved = 0;
   std::vector<std::string> folders;
   for (; moved < synced; ++moved) {
     Move& m = moves[(size_t)moved];
-    if (::rename(from[moved], m.target.c_str()) != 0 &&
-        (errno != EXDEV || copyOver(from[moved], m.target, m.replaces ? &m.old : nullptr) != 0))
+    const struct stat* old = m.replaces ? &m.old : nullptr;
+    if (faultHits(kFaultRename) ||
+        (::rename(from[moved], m.target.c_str()) != 0 && (errno != EXDEV || copyOver(from[moved], m.target, old) != 0))) {
+      error = errno;
       break;
+    }
     if (std::find(folders.begin(), folders.end(), folderOf(m.target)) == folders.end())
       folders.push_back(folderOf(m.target));
   }
   for (const std::string& f : folders) syncFolder(f + "/");
+  if (moved < n && error != 0) errno = error;
   return moved;
 }
 
