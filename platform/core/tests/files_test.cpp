@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platcore/files.h"
@@ -265,7 +266,10 @@ TEST(FileFaults, FromTheNthCallOfAKindEachFailsWithTheChosenError) {
     SCOPED_TRACE(c.kind);
     plat::setFileFault(c.kind, 2, c.error);
     EXPECT_EQ(call(c.kind), 0);
+    const int64_t failures = plat::writeFailures();
     EXPECT_EQ(call(c.kind), c.error);
+    EXPECT_GT(plat::writeFailures(), failures) << "the layer counts the failure";
+    EXPECT_EQ(plat::lastWriteFailure(), c.error);
     EXPECT_EQ(call(c.kind), c.error) << "a fault stays";
     plat::clearFileFaults();
     EXPECT_EQ(call(c.kind), 0);
@@ -298,6 +302,47 @@ TEST(FileFaults, FromTheNthCallOfAKindEachFailsWithTheChosenError) {
   const int reader = plat::fileOpen(target.c_str(), 0);
   EXPECT_EQ(plat::fileClose(reader), 0);
   plat::clearFileFaults();
+  // An exclusive name already taken, or a file missing for reading, is no failed write.
+  const int64_t failures = plat::writeFailures();
+  EXPECT_LT(plat::fileOpen(target.c_str(), plat::kOpenWrite | plat::kOpenCreate | plat::kOpenExclusive), 0);
+  EXPECT_LT(plat::fileOpen((d / "missing").c_str(), plat::kOpenWrite), 0);
+  EXPECT_EQ(plat::writeFailures(), failures);
+}
+
+// The scratch names of processes that no longer run go at the first look into their folder; those of a running
+// process, other names and a private folder holding more than its one file stay; a second look changes nothing.
+TEST(StaleScratch, WhatKilledRunsLeftGoesAtTheNextLook) {
+  Folder d;
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);  // its id is now free
+  const std::string dead = std::to_string((long)child), live = std::to_string((long)::getpid());
+  const struct {
+    std::string name;
+    bool folder, extra, gone;
+  } cases[] = {
+      {dead + "_123456_0.$$$", false, false, true},    {dead + "_-42_3.$$$", false, false, true},
+      {"out.zid." + dead + "_7.$$$", false, false, true}, {".~map.fits." + dead + ".Ab3dEf", true, false, true},
+      {".~map.fits." + dead + ".Zz9y8x", true, true, false}, {live + "_123456_0.$$$", false, false, false},
+      {"out.zid." + live + "_0.$$$", false, false, false}, {".~m." + live + ".q1w2e3", true, false, false},
+      {"weight.$$$", false, false, false},               {dead + "_1_2.zid", false, false, false},
+      {"a_" + dead + "_1.$$$", false, false, false},     {dead + "_x_1.$$$", false, false, false},
+  };
+  for (const auto& c : cases) {
+    if (c.folder) {
+      fs::create_directory(d / c.name);
+      put(d / c.name + "/out", "x");
+      if (c.extra) put(d / c.name + "/mine", "y");
+    } else {
+      put(d / c.name, "x");
+    }
+  }
+  plat::removeStaleScratch(d.dir.c_str());
+  for (const auto& c : cases) EXPECT_EQ(!fs::exists(d / c.name), c.gone) << c.name;
+  put(d / (dead + "_9_9.$$$"), "later");
+  plat::removeStaleScratch((d.dir + "/").c_str());
+  EXPECT_TRUE(fs::exists(d / (dead + "_9_9.$$$"))) << "a folder is looked through once";
 }
 
 }  // namespace files_test
