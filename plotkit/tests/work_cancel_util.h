@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -29,12 +30,12 @@ inline constexpr int kCancelTimes[] = {0, 30, 99, 101};
 
 class CancelAt {
 public:
-  // ms after the first work dialog opens, Cancel (or the close box) is pressed in it. With
-  // PLAT_CANCEL_UNHELD set, the worker is never held (to measure a real press's chances).
-  explicit CancelAt(int ms, bool closeBox = false) {
+  // ms after the first work dialog opens (the first that which accepts, when given), Cancel (or the close box)
+  // is pressed in it. With PLAT_CANCEL_UNHELD set, the worker is never held (to measure a real press's chances).
+  explicit CancelAt(int ms, bool closeBox = false, std::function<bool(AThreadDialog&)> which = nullptr) {
     const bool hold = !std::getenv("PLAT_CANCEL_UNHELD");
-    AThreadDialog::testHooks.opened = [this, ms, closeBox](AThreadDialog& d) {
-      if (target_) return;
+    AThreadDialog::testHooks.opened = [this, ms, closeBox, which](AThreadDialog& d) {
+      if (target_ || (which && !which(d))) return;
       target_ = &d;
       HWND h = d.m_hWnd;
       auto press = [this, h, closeBox] {

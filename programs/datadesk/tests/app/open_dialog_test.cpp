@@ -1,11 +1,12 @@
 // The Open dialog: the derived output, one file under two names, replacing an existing output, and the copy
-// through a scratch file.
+// through a scratch file, cancelled at any moment.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "app/AOpenDlg.h"
 #include "datadesk_test_util.h"
+#include "work_cancel_util.h"
 
 namespace app_open_dialog_test {
 
@@ -121,6 +122,31 @@ TEST_F(OpenDialogTest, CancelDuringTheCopyKeepsTheOpenDialog) {
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   EXPECT_FALSE(std::filesystem::exists(out));
   EXPECT_EQ(Files(), 1);
+}
+
+// Cancel 0, 30, 99 and 101 ms after the copy dialog opens (before its worker starts and just after): the copy
+// ends with IDCANCEL, the Open dialog stays and the old output is as it was.
+TEST_F(OpenDialogTest, ACancelFromTheFirstMillisecondKeepsTheOldOutput) {
+  std::string x = Path("x.zid"), out = Path("x_00.ZID");
+  ASSERT_EQ(ddtest::WriteZID(x, 400), 1);
+  writeAll(out, "old");
+  for (int ms : worktest::kCancelTimes) {
+    SCOPED_TRACE(testing::Message() << ms << " ms");
+    ExpectBox(IDYES, "Replace ");
+    worktest::CancelAt press(ms);
+    OnNextDialog(IDD_OPEN, [&](HWND dlg) {
+      Command(dlg, IDOK);
+      EXPECT_TRUE(::IsWindow(dlg));
+      Command(dlg, IDCANCEL);
+    });
+    AOpenDlg dlg;
+    dlg.sourcePath = x.c_str();
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(press.Pressed());
+    EXPECT_EQ(press.codes, std::vector<INT_PTR>{IDCANCEL});
+    EXPECT_EQ(readAll(out), "old");
+    EXPECT_EQ(Files(), 2);
+  }
 }
 
 // A file that is not ZID (a text under a ZID name): named as the user gave it, and nothing is copied.
