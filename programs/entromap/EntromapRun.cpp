@@ -201,6 +201,7 @@ int EntromapRun::Run(EntromapSettings& s, CWnd* statusWnd, CProgressCtrl* progre
     dlg.DoModal();
     done.store(1);
     watcher.join();
+    status(statusWnd, dlg.ResultText());
   }
   if (cleaning) cleaning->store(0);
   if (IsStopRaised(stop)) return 0;

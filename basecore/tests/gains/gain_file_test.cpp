@@ -540,6 +540,18 @@ TEST(AGainArray, GapBetweenSolutionsIsInterpolated) {
     EXPECT_NEAR(std::abs(v), c.amp, 1e-5) << c.t;
     EXPECT_NEAR(std::remainder(std::arg(v) - c.phaseDeg * deg, 2 * 3.14159265358979), 0, 1e-5) << c.t;
   }
+  // The same time asked again, and again after the later solution was changed in place: each answer from the
+  // solutions as they are then.
+  AUVXGroup mid = group(200, 1, 2, 4, 0);
+  for (double amp : {1.0, 3.0}) {
+    AGainParItem& p = gains(1).pars(0);
+    p.c[0] = (float)(amp * std::cos(-170 * deg)), p.c[1] = (float)(amp * std::sin(-170 * deg));
+    for (int again = 0; again < 2; ++again) {
+      std::unique_ptr<AGainArrayItem> sol(gains.GetGainForTlscLinear(mid, 4, -1));
+      ASSERT_TRUE(sol);
+      EXPECT_NEAR(std::abs(sol->Gain(0, 200, 1e9)), (2.0 + amp) / 2, 1e-5) << amp << " " << again;
+    }
+  }
   // After the last: the last one, as before.
   AUVXGroup late = group(1000, 1, 2, 4, 0);
   std::unique_ptr<AGainArrayItem> last(gains.GetGainForTlscLinear(late, 4, -1));

@@ -104,14 +104,18 @@ TEST(FileModes, AReplacedFileKeepsItsPermissionsAndGroup) {
     put(d / "out.zid", "old");
     ASSERT_EQ(::chmod((d / "out.zid").c_str(), mode), 0);
     gid_t group = otherGroup();
-    if (group != (gid_t)-1) ASSERT_EQ(::chown((d / "out.zid").c_str(), (uid_t)-1, group), 0);
+    if (group != (gid_t)-1) {
+      ASSERT_EQ(::chown((d / "out.zid").c_str(), (uid_t)-1, group), 0);
+    }
     ASSERT_TRUE(scratch(d / "s.$$$", "new"));
     ASSERT_EQ(plat::renameFile((d / "s.$$$").c_str(), (d / "out.zid").c_str()), 0);
     EXPECT_EQ(get(d / "out.zid"), "new");
     EXPECT_EQ(modeOf(d / "out.zid"), mode);
     struct stat st;
     ASSERT_EQ(::stat((d / "out.zid").c_str(), &st), 0);
-    if (group != (gid_t)-1) EXPECT_EQ(st.st_gid, group);
+    if (group != (gid_t)-1) {
+      EXPECT_EQ(st.st_gid, group);
+    }
     EXPECT_FALSE(fs::exists(d / "s.$$$"));
   }
 }
@@ -172,7 +176,9 @@ TEST(FileModes, ASaveThroughALinkReplacesTheLinkedFile) {
     EXPECT_TRUE(fs::is_symlink(d / "out.zid"));
     EXPECT_EQ(fs::read_symlink(d / "out.zid").string(), text);
     EXPECT_EQ(get(file), "new contents");
-    if (c.existing) EXPECT_EQ(modeOf(file), 0664u);
+    if (c.existing) {
+      EXPECT_EQ(modeOf(file), 0664u);
+    }
     EXPECT_FALSE(fs::exists(d / "s.$$$"));
     // Nothing is left beside the linked file (a copy across file systems included).
     int beside = 0;

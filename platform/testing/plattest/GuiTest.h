@@ -19,10 +19,12 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platcore/UiScript.h"
 #include "platgui/CColorDialog.h"
+#include "platgui/CDialog.h"
 #include "platgui/CMenu.h"
 #include "platgui/CPageSetupDialog.h"
 #include "platgui/CPrintDialog.h"
@@ -85,6 +87,16 @@ public:
   void OnNextDialog(UINT templateId, std::function<void(HWND)> fn);
   void OnNextDialog(const char* caption, std::function<void(HWND)> fn);
   DWORD ModalGuardMs = 60000;
+
+  // ---- a dialog driven as a user drives it: fn runs inside the dialog's modal loop (its template id) once the
+  // dialog has shown; true when the dialog was still open after fn (it is then closed with IDCANCEL).
+  bool RunDialog(CDialog& dlg, UINT templateId, const std::function<void(HWND)>& fn);
+  static std::string ItemText(HWND dlg, int id);  // a control's text
+  static void PressButton(HWND dlg, int id);      // the button's BN_CLICKED, as a click sends it
+  // The dialog as a person sees it, after checking that every visible control lies inside its client area. With
+  // PLAT_SHOTS naming a folder it is kept there as <name>-offscreen.png, or under a display as
+  // <name>-xvfb-grab.png with the whole screen as <name>-screen.png.
+  QImage KeepPicture(HWND dlg, const char* name);
 
   // ---- finding windows (top-level windows and their descendants; parent limits the search)
   static HWND FindById(HWND parent, int id);

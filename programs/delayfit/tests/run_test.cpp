@@ -82,6 +82,10 @@ TEST_F(RunTest, TheInjectedOffsetComesBackAndTheCorrectionRemovesIt) {
     const size_t second = info.find("\n\n" + head);
     ASSERT_NE(second, std::string::npos);
     EXPECT_EQ(info.find(head, second + 2 + head.size()), std::string::npos);
+    // The first interval's range starts at the first stamp (0 s), not half a step before it.
+    const size_t first = info.find('\n') + 1;
+    EXPECT_EQ(info.compare(first, 8, "0:00:00-"), 0) << info.substr(first, 20);
+    EXPECT_EQ(info.find("\n-"), std::string::npos);
 
     // The gain file: one item per interval and antenna, hand 0 zero, hand 1 = -mean with |mean| / 2 pi = D.
     auto g = LoadGains(run.params.gain.str());
@@ -327,6 +331,19 @@ TEST_F(RunTest, IntervalEndsAndSourcesWithoutData) {
     ExpectBox(IDOK, "Error. No data for time intervals");
     EXPECT_EQ(dfrun::RunDialog(*this, run), IDCANCEL);
     EXPECT_FALSE(std::filesystem::exists(run.params.output.str()));
+  }
+  {
+    // Every record flagged: the same refusal, naming the source, and nothing beside the input.
+    fringesim::Params flagged = p;
+    flagged.tweak = [](int, int, int, AUVXGroup& g, AUVXVisibility&) { g.flags = 1; };
+    const std::string fin = Fixture("flagged.zid", flagged);
+    const auto folder = dfrun::Folder(std::filesystem::path(fin).parent_path().string());
+    dfrun::Run run(fin);
+    run.Intervals(50);
+    ExpectBox(IDOK, "Error. No data for time intervals: no unflagged record of source");
+    EXPECT_EQ(dfrun::RunDialog(*this, run), IDCANCEL);
+    EXPECT_FALSE(std::filesystem::exists(run.params.output.str()));
+    EXPECT_EQ(dfrun::Folder(std::filesystem::path(fin).parent_path().string()), folder);
   }
   dfrun::Run run(in);
   AUVXTIntervalPM& pm = run.sources(0).intervals(0);

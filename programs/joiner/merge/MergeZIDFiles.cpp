@@ -90,7 +90,7 @@ bool MergeZIDFiles(AUVXFileList& inputs, AUVXFile& output, bool conjugate, CProg
         while (j < freqs.count() && freqs(j).freq != f) ++j;
         if (j < freqs.count()) {
           if (freqs(j).chWidth != w) {
-            log.Say("Error. Несовпадение ширины канала.");
+            log.Say("Error. The channel widths differ.");
             return false;
           }
         } else {

@@ -128,7 +128,7 @@ TEST(Merge, DifferentWidthOfOneFrequencyLeavesNoOutput) {
   ASSERT_TRUE(writeRecipe(d.path("a.zid"), a) && writeRecipe(d.path("b.zid"), b));
   MergeLog log;
   EXPECT_FALSE(join({d.path("a.zid"), d.path("b.zid")}, d.path("o.zid"), log));
-  EXPECT_TRUE(log.Has("Error. Несовпадение ширины канала."));
+  EXPECT_TRUE(log.Has("Error. The channel widths differ."));
   EXPECT_EQ(folderFiles(d), (std::vector<std::string>{"a.zid", "b.zid"}));
 }
 

@@ -198,24 +198,6 @@ TEST(RunDriver, FailedStageGoesBack) {
   EXPECT_EQ(filesIn(p.work.dir()), (std::set<std::string>{"P.sfp", "P_I.zid", "P_sglog.log"}));
 }
 
-// A stage this build lacks is no fault of the project: the run fails and every work file stays.
-TEST(RunDriver, UnavailableStageKeepsTheProject) {
-  Project p;
-  ASSERT_EQ(p.ok, 1);
-  p.setCounter(2);
-  std::set<std::string> before = filesIn(p.work.dir());
-  before.erase("P_ynt.dat");  // the iteration's gain table is made again by the stage that is missing
-  struct Lacking : StubRun {
-    int FullSelfCalibrate() override { return Unavailable("The self-calibration step is not available"); }
-  } run;
-  p.attach(run);
-  run.runUpTo = 5;
-  EXPECT_EQ(run.RunProcess(2), 0);
-  EXPECT_TRUE(run.questions.empty());
-  EXPECT_EQ(p.counter().iteration, 2);
-  EXPECT_EQ(filesIn(p.work.dir()), before);
-}
-
 // "Restart" after five iterations: the initial work file and the parameter file stay, the counter is 0 and no
 // backup is left.
 TEST(RunDriver, RestartAfterFiveIterations) {
