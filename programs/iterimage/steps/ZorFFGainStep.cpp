@@ -15,6 +15,7 @@
 #include <gains/AGainFileHdr.h>
 #include <gains/AGainItem.h>
 #include <interaction/dialogs/AUVXTIntervalPM.h>
+#include <platcore/files.h>
 #include <platcore/uihooks.h>
 #include <windows/AProgressCtrl.h>
 #include <zid/AUVXFile.h>
@@ -306,9 +307,10 @@ int ZorFFGatherGains(ZorFFProject& prj, const std::vector<int>& written, int IFs
   return bad;
 }
 
-int ZorFFWriteGainFile(const CString& path, AArray<AStokesMix>& gainStokes, AGainArray& gains, double date) {
+int ZorFFWriteGainScratch(const CString& path, AArray<AStokesMix>& gainStokes, AGainArray& gains, double date,
+                          CString& scratch) {
   AFile out;
-  CString scratch;
+  scratch.Empty();
   if (!OpenScratchFile(path, out, scratch)) return 0;
   AGainFileHdr hdr;
   hdr.SetStokes(gainStokes);
@@ -316,11 +318,11 @@ int ZorFFWriteGainFile(const CString& path, AArray<AStokesMix>& gainStokes, AGai
   hdr.date = date;
   int ok = hdr.Store(out) && gains.Store(out);
   ok = out.Close() && ok;
-  if (!ok || std::rename(scratch.GetString(), path.GetString()) != 0) {
-    std::remove(scratch.GetString());
-    return 0;
+  if (!ok) {
+    plat::removeFile(scratch.GetString());
+    scratch.Empty();
   }
-  return 1;
+  return ok;
 }
 
 namespace {
@@ -469,10 +471,23 @@ int ZorFFRun::FullSelfCalibrate() {
   AArray<AStokesMix> gainStokes(0, 0, 8);
   ZorFFGatherGains(project, subGains_, vis.IFs(), gains, gainStokes);
   const double date = AUVXHeader(vis).info.obsDate;
-  if (!ZorFFWriteGainFile(project.GainFileName(), gainStokes, gains, date)) {
-    RunNote("Can`t create gain file.", "Can`t create gain file.");
+  // The gain file and the corrected file are one pair: the new gains wait in a scratch file until they are
+  // applied, and a stop or a failure on the way leaves both as they were.
+  const AWriteWatch writes;
+  auto failed = [&](const CString& path) {
+    const CString text = WriteFailureText(path, writes.Error());
+    RunNote("Can`t write file", text);
     return ending(0);
-  }
+  };
+  CString gainScratch;
+  struct Drop {
+    CString& path;
+    ~Drop() {
+      if (!path.IsEmpty()) plat::removeFile(path.GetString());
+    }
+  } drop{gainScratch};
+  if (!ZorFFWriteGainScratch(project.GainFileName(), gainStokes, gains, date, gainScratch))
+    return failed(project.GainFileName());
   // 11. The gain table's count, then the gains applied.
   if (table.IsGood()) {
     header.records = good;
@@ -488,7 +503,10 @@ int ZorFFRun::FullSelfCalibrate() {
   model.Close();
   int unsolved = 0;
   if (!ZorFFApplyGains(project.CorrectedZIDName(), gains, hdr.stokes, sc, PassBar(), (int*)&stop, &unsolved))
-    return stop.load() ? 0 : ending(0);
+    return stop.load() ? 0 : failed(project.CorrectedZIDName());
+  if (plat::renameFile(gainScratch.GetString(), project.GainFileName().GetString()) != 0)
+    return failed(project.GainFileName());
+  gainScratch.Empty();
   gains.ReportLinearErrors();
   const int result = ending(1);
   if (unsolved) {

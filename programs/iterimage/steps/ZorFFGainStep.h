@@ -31,9 +31,10 @@ CString ZorFFConvergenceLine(double misfitSum, long iterationSum, int solutions)
 int ZorFFGatherGains(ZorFFProject& project, const std::vector<int>& written, int IFs, AGainArray& gains,
                      AArray<AStokesMix>& gainStokes);
 
-// The GND file (header and array) through a scratch file beside it; 0 when it cannot be written (the old file
-// stays).
-int ZorFFWriteGainFile(const CString& path, AArray<AStokesMix>& gainStokes, AGainArray& gains, double date);
+// The GND file (header and array) written to a new scratch file beside path (its name in scratch), for the caller
+// to move over path; 0 with nothing left when it cannot be written.
+int ZorFFWriteGainScratch(const CString& path, AArray<AStokesMix>& gainStokes, AGainArray& gains, double date,
+                          CString& scratch);
 
 // The gains applied to every record of the file (amplitude and phase as the switches say) through a scratch
 // copy that replaces it only when every record was written; unsolved gets the records left unchanged for want

@@ -43,6 +43,7 @@
 #include "steps/ZorFFGainStep.h"
 #include "steps/ZorFFGainZID.h"
 #include "steps/selfcal_fixture.h"
+#include "write_faults.h"
 
 namespace steps_selfcal_test {
 using namespace itertest;
@@ -617,8 +618,8 @@ TEST_F(SelfCal, MapApproachesTheTrueSky) {
   for (size_t n = 1; n < fits[1].size(); ++n) EXPECT_LT(fits[1][n].offRms, fits[1][n - 1].offRms) << n;
 }
 
-// "Break" at random points of a gain step: the step fails and "_C.zid" is byte for byte what it was, with no
-// scratch file left beside it.
+// "Break" at random points of a gain step (also while its gains are applied): the step fails, "_C.zid" and
+// "_gain.gnd" are byte for byte what they were, with no scratch file left beside them.
 TEST_F(SelfCal, StopDuringTheGainStepLeavesTheCorrectedFile) {
   Fixture f("phase");
   ASSERT_TRUE(f.ok);
@@ -637,6 +638,8 @@ TEST_F(SelfCal, StopDuringTheGainStepLeavesTheCorrectedFile) {
   ASSERT_TRUE(bytesOf(run.project.CorrectedZIDName().str()) != before) << "a whole step changes the file";
   ASSERT_TRUE(CopyZIDFile(run.project.InitialZIDName(), run.project.CorrectedZIDName(), nullptr, nullptr, 0));
   const std::string restored = bytesOf(run.project.CorrectedZIDName().str());
+  const std::string gainFile = bytesOf(run.project.GainFileName().str());
+  ASSERT_FALSE(gainFile.empty());
   std::mt19937 rng(59);
   for (int trial = 0; trial < 6; ++trial) {
     run.stop = 0;
@@ -644,10 +647,26 @@ TEST_F(SelfCal, StopDuringTheGainStepLeavesTheCorrectedFile) {
     run.stopAtPass = trial == 0 ? whole : std::uniform_int_distribution<long>(1, whole)(rng);
     EXPECT_EQ(run.RunProcess(3), 0) << "stopped at " << run.stopAtPass;
     EXPECT_TRUE(bytesOf(run.project.CorrectedZIDName().str()) == restored) << "stopped at " << run.stopAtPass;
+    EXPECT_TRUE(bytesOf(run.project.GainFileName().str()) == gainFile) << "stopped at " << run.stopAtPass;
     for (const std::string& n : filesIn(work.dir()))
       EXPECT_TRUE(n.find(".$$$") == std::string::npos && n.find(".tmp") == std::string::npos) << n;
   }
   (void)filesBefore;
+  // The corrected file that cannot be moved in: told once with its name and the system's reason, and the new
+  // gains, never applied, do not replace the old gain file.
+  const writefaults::Fault moveFails = writefaults::kFaults[5];
+  run.stop = 0;
+  run.stopAtPass = -1;
+  ExpectBox(IDOK, writefaults::Message(run.project.CorrectedZIDName().str(), moveFails).c_str());
+  {
+    writefaults::Armed fault(moveFails);
+    EXPECT_EQ(run.RunProcess(3), 0);
+  }
+  EXPECT_EQ(Boxes().size(), 1u);
+  EXPECT_TRUE(bytesOf(run.project.CorrectedZIDName().str()) == restored);
+  EXPECT_TRUE(bytesOf(run.project.GainFileName().str()) == gainFile);
+  for (const std::string& n : filesIn(work.dir())) EXPECT_TRUE(n.find(".$$$") == std::string::npos) << n;
+  if (!Boxes().empty()) writefaults::Row("iterimage", moveFails, Boxes()[0].text.str());
 }
 
 // Amplitude and phase both off: "Initialize" skips the model and the gain step and still makes the corrected
