@@ -244,6 +244,9 @@ TEST(ChansliceRun, KilledRunsLeaveNothingAfterTheNextRun) {
     EXPECT_TRUE(WIFSIGNALED(status)) << ms << " ms: the run was over before the kill";
     EXPECT_EQ(readAll(out), "old") << ms;
   }
+  // What the kills left (their scratch files, unless a kill came before the first was made).
+  const size_t left = filesIn(dir.dir()).size() - 2;
+  RecordProperty("scratch_left_by_kills", (int)left);
   CString msg;
   ASSERT_EQ(RunChanslice(in.c_str(), out.c_str(), itemsOf({{1, 3}, {1, 1}, {0, 1}}), 8, nullptr, msg), 1);
   EXPECT_EQ(filesIn(dir.dir()), (std::set<std::string>{"in.zid", "out.zid"}));

@@ -150,9 +150,9 @@ TEST_F(ChansliceDialogTest, BreakOrAFailedWriteKeepsTheOldOutputAndTheDialog) {
       // Waiting in the run's loop, it arrives as the run's first progress is served.
       if (closeBox) PostMessage(h, WM_CLOSE, 0, 0);
       else PostMessage(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(h, IDCANCEL));
-      Click(h, IDOK);
-      EXPECT_EQ(Text(h, IDC_PROGRESS), "Stopped");
-      EXPECT_EQ(Text(h, IDCANCEL), "Cancel");
+      PressButton(h, IDOK);
+      EXPECT_EQ(ItemText(h, IDC_PROGRESS), "Stopped");
+      EXPECT_EQ(ItemText(h, IDCANCEL), "Cancel");
       EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, IDOK)));
       EXPECT_TRUE(dlg.m_lastMessage.IsEmpty());
     }));
@@ -164,8 +164,8 @@ TEST_F(ChansliceDialogTest, BreakOrAFailedWriteKeepsTheOldOutputAndTheDialog) {
   CChansliceDlg dlg(in.c_str());
   EXPECT_TRUE(Run(dlg, [&](HWND h) {
     writefaults::Armed fault(full);
-    Click(h, IDOK);
-    EXPECT_EQ(Text(h, IDC_PROGRESS), "Error");
+    PressButton(h, IDOK);
+    EXPECT_EQ(ItemText(h, IDC_PROGRESS), "Error");
   }));
   EXPECT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(readAll(out), "old");

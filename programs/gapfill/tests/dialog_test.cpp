@@ -176,13 +176,13 @@ TEST_F(GapfillDialogTest, AFailedWriteIsToldOnce) {
   EXPECT_FALSE(Run(dlg, [&](HWND h) {
     {
       writefaults::Armed fault(full);
-      Click(h, IDC_RUN);
+      PressButton(h, IDC_RUN);
       EXPECT_TRUE(PumpUntil([&] { return dlg.running == 0 && Boxes().size() == 1; }, 60000));
     }
     EXPECT_TRUE(plat::IsInModalLoop(h));
-    EXPECT_EQ(Text(h, IDCANCEL), "Done");
+    EXPECT_EQ(ItemText(h, IDCANCEL), "Done");
     writefaults::Armed fault(readOnly);
-    Click(h, IDCANCEL);
+    PressButton(h, IDCANCEL);
   }));
   EXPECT_EQ(Boxes().size(), 2u);
   EXPECT_EQ(readAll(output), "old output");

@@ -121,7 +121,7 @@ TEST_F(RebinnerDialogTest, ACancelOrAFailedWriteKeepsTheOldOutputAndTheDialog) {
   const std::set<std::string> files = writefaults::Files(TempFolder().str());
   auto run = [&] {
     RebinnerDlg dlg(in.c_str());
-    return Run(dlg, [&](HWND h) { Click(h, IDOK); });  // the progress dialog runs inside the click
+    return Run(dlg, [&](HWND h) { PressButton(h, IDOK); });  // the progress dialog runs inside the click
   };
   for (int ms : worktest::kCancelTimes) {
     SCOPED_TRACE(testing::Message() << "Cancel at " << ms << " ms");
