@@ -28,6 +28,12 @@ namespace worktest {
 // The moments of the presses after the dialog opens, in ms: before the worker's start at 100 ms and after it.
 inline constexpr int kCancelTimes[] = {0, 30, 99, 101};
 
+// Rounds of those presses a test makes: PLAT_CANCEL_ROUNDS when set (to measure a press's chances), else 1.
+inline int Rounds() {
+  const char* n = std::getenv("PLAT_CANCEL_ROUNDS");
+  return n && std::atoi(n) > 0 ? std::atoi(n) : 1;
+}
+
 class CancelAt {
 public:
   // ms after the first work dialog opens (the first that which accepts, when given), Cancel (or the close box)

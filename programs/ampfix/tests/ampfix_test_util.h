@@ -192,15 +192,17 @@ protected:
       }
     }
     EXPECT_GT(stopped, 0);
-    for (int ms : worktest::kCancelTimes) {
-      writeAll(out, "old");
-      worktest::CancelAt press(ms);
-      EXPECT_NE(run(nullptr), " Success") << "Cancel at " << ms << " ms";
-      EXPECT_TRUE(press.Pressed()) << ms << " ms";
-      ASSERT_FALSE(press.codes.empty()) << ms << " ms";
-      EXPECT_EQ(press.codes.front(), IDCANCEL) << ms << " ms";
-      EXPECT_EQ(readAll(out), "old") << "Cancel at " << ms << " ms";
-      EXPECT_EQ(FolderOf(out), files) << "Cancel at " << ms << " ms";
+    for (int round = 0; round < worktest::Rounds(); ++round) {
+      for (int ms : worktest::kCancelTimes) {
+        writeAll(out, "old");
+        worktest::CancelAt press(ms);
+        EXPECT_NE(run(nullptr), " Success") << "Cancel at " << ms << " ms";
+        EXPECT_TRUE(press.Pressed()) << ms << " ms";
+        ASSERT_FALSE(press.codes.empty()) << ms << " ms";
+        EXPECT_EQ(press.codes.front(), IDCANCEL) << ms << " ms";
+        EXPECT_EQ(readAll(out), "old") << "Cancel at " << ms << " ms";
+        EXPECT_EQ(FolderOf(out), files) << "Cancel at " << ms << " ms";
+      }
     }
   }
 
