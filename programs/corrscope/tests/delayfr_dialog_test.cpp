@@ -211,8 +211,8 @@ TEST_F(DelayFRDialogTest, RecordScanOfTheBaseline) {
         EXPECT_EQ(Text(h, IDC_FR_STOP).rfind("0:03:46", 0), 0u);
         EXPECT_EQ(s->dlg.interval.step, fr.step);
       }
-      if (bad == 40) EXPECT_EQ(s->dlg.interval.stop, fr.t0 + fr.step * 39);
-      if (bad == -2) EXPECT_EQ(s->dlg.interval.step, 1e38);
+      if (bad == 40) { EXPECT_EQ(s->dlg.interval.stop, fr.t0 + fr.step * 39); }
+      if (bad == -2) { EXPECT_EQ(s->dlg.interval.step, 1e38); }
       // the times are read once: a second "Auto" asks nothing more
       Press(h, IDC_FR_AUTO_Y);
       Pump();

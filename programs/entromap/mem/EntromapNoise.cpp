@@ -10,6 +10,7 @@
 #include "imaging/ABMakeParameters.h"
 #include "imaging/AB3DFunc.h"
 #include "imaging/AMakeWork.h"
+#include "imaging/ASecondDifferences.h"
 #include "imaging/AStopFlag.h"
 #include "zid/AStokesMix.h"
 #include "zid/AUVXFile.h"
@@ -22,15 +23,7 @@ namespace {
 
 const int kLeastSamples = 5;
 
-// The last two values of one baseline, IF and channel.
-struct Stream {
-  double t1 = 0, t2 = 0;
-  std::complex<double> v1, v2;
-  int have = 0;
-};
-
 struct Baseline {
-  std::vector<float> d2;  // squared magnitudes of the second differences
   double sumW = 0;
 };
 
@@ -45,7 +38,7 @@ int MeasureNoise(AUVXFile& file, const ABMakeParameters& params, const AStokesMi
   const int IFs = std::max(file.IFs(), 1), channels = std::max(file.channels(), 1), stokes = file.stokes();
   const double ax = params.shiftX * 2 * 3.14159265358979323846 / 206264.80624709636;
   const double ay = params.shiftY * 2 * 3.14159265358979323846 / 206264.80624709636;
-  std::map<long long, Stream> streams;
+  ASecondDifferences differences;
   std::map<int, Baseline> baselines;
   double sumW = 0, sumW2 = 0, sumWV2 = 0;
   int64_t count = 0;
@@ -78,19 +71,7 @@ int MeasureNoise(AUVXFile& file, const ABMakeParameters& params, const AStokesMi
         sumWV2 += w * std::norm(z);
         b.sumW += w;
         ++count;
-        // Three records at equal steps (within a tenth) give a second difference.
-        Stream& s = streams[((long long)key * 4096 + i) * 65536 + c];
-        const double t = group.uvTime();
-        if (s.have >= 2) {
-          const double g1 = s.t1 - s.t2, g2 = t - s.t1;
-          if (g1 > 0 && g2 > 0 && std::fabs(g1 - g2) <= 0.1 * std::max(g1, g2))
-            b.d2.push_back((float)std::norm(z - 2.0 * s.v1 + s.v2));
-        }
-        s.v2 = s.v1;
-        s.t2 = s.t1;
-        s.v1 = z;
-        s.t1 = t;
-        s.have = std::min(s.have + 1, 2);
+        differences.Add(key, ((int64_t)key * 4096 + i) * 65536 + c, group.uvTime(), z);
       }
   }
   if (reader.Failed() || count == 0 || !(sumW > 0)) return 0;
@@ -100,10 +81,8 @@ int MeasureNoise(AUVXFile& file, const ABMakeParameters& params, const AStokesMi
   out.visibilities = count;
   double weighted = 0, weights = 0;
   for (auto& [key, b] : baselines) {
-    if ((int)b.d2.size() < kLeastSamples) continue;
-    auto mid = b.d2.begin() + (ptrdiff_t)(b.d2.size() / 2);
-    std::nth_element(b.d2.begin(), mid, b.d2.end());
-    const double sigma2 = *mid / (12 * std::log(2.0));
+    const double sigma2 = differences.Sigma2(key, kLeastSamples);
+    if (sigma2 < 0) continue;
     weighted += b.sumW * sigma2;
     weights += b.sumW;
     ++out.baselines;

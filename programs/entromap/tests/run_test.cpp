@@ -333,10 +333,12 @@ struct SetRun {
     s.flux = flux;
     return s;
   }
-  // shift: of the phase centre (arcseconds), so that every map of the set differs from the last run's.
-  int go(double flux, int* stop, std::vector<std::string>& messages, double shift = 0) const {
+  // cell: a relative change of the uv cell, so that every map of the set, its beams too, differs from the last
+  // run's (a shift of the phase centre leaves the beams as they were).
+  int go(double flux, int* stop, std::vector<std::string>& messages, double cell = 0) const {
     EntromapSettings s = settings(flux);
-    s.params.shiftX = shift;
+    s.params.uMax *= 1 + cell;
+    s.params.vMax *= 1 + cell;
     EntromapRun run;
     run.message = [&](const CString& t) { messages.push_back(t.GetString()); };
     run.clean = engineClean;
@@ -365,29 +367,29 @@ TEST(EntromapRun, AStoppedRunLeavesTheOldSetWhole) {
   std::mt19937 g(23);
   std::uniform_int_distribution<int> delay(0, us);
   int stopped = 0, flux = 0;
-  for (int n = 0; n < 12; ++n) {
+  // The last run is not stopped: a finished run replaces the whole set.
+  for (int n = 0; n <= 12; ++n) {
     int stop = 0;
-    const int wait = delay(g);
+    const int wait = n < 12 ? delay(g) : -1;
     std::thread raiser([&stop, wait] {
+      if (wait < 0) return;
       std::this_thread::sleep_for(std::chrono::microseconds(wait));
       RaiseStop(&stop);
     });
     std::vector<std::string> messages;
     ++flux;
-    const int r = set.go(1.6 + 0.01 * flux, &stop, messages, 1e-5 * flux);
+    const int r = set.go(1.6 + 0.01 * flux, &stop, messages, 1e-3 * flux);
     raiser.join();
     EXPECT_TRUE(messages.empty()) << wait << ": " << messages.front();
     const auto now = folderFiles(set.out.folder());
     if (r == 0) {
       ++stopped;
+      EXPECT_GE(wait, 0);
       EXPECT_EQ(now, set.old) << "stopped after " << wait << " us";
     } else {
       // A run that ended replaced every map of the set (and its log), and nothing else is there.
       ASSERT_EQ(now.size(), set.old.size()) << wait;
-      for (const auto& [name, bytes] : now)
-        if (name != entromem::kBeam) {
-          EXPECT_NE(bytes, set.old.at(name)) << name;
-        }
+      for (const auto& [name, bytes] : now) EXPECT_NE(bytes, set.old.at(name)) << name;
       set.old = now;
     }
   }
@@ -409,7 +411,7 @@ TEST(EntromapRun, AFullDiskIsToldOnceAndLeavesTheOldSetWhole) {
     plat::setWriteBudget(bytes);
     std::vector<std::string> messages;
     int stop = 0;
-    const int r = set.go(1.7, &stop, messages, 2e-5);
+    const int r = set.go(1.7, &stop, messages, 2e-3);
     plat::setWriteBudget(-1);
     EXPECT_EQ(r, 0) << bytes;
     EXPECT_EQ(folderFiles(set.out.folder()), set.old) << bytes;

@@ -172,7 +172,7 @@ TEST(RunDriver, BreakInModelStage) {
       EXPECT_EQ(p.counter().iteration, 3);
       auto after = filesIn(p.work.dir());
       for (auto& f : filesBefore) {
-        if (f != "P_ynt.dat") EXPECT_TRUE(after.count(f)) << f;  // each iteration deletes the gain table
+        if (f != "P_ynt.dat") { EXPECT_TRUE(after.count(f)) << f; }  // each iteration deletes the gain table
       }
       EXPECT_TRUE(p.backup(1) && p.backup(2));
     } else {
@@ -313,7 +313,7 @@ TEST(RunDriver, StopAtRandomPoints) {
     EXPECT_EQ(run.questions.size(), 1u) << run.breakAt;
     EXPECT_GE(done, 0);
     EXPECT_FALSE(p.backup(done + 1)) << run.breakAt;
-    if (done > 0) EXPECT_TRUE(p.backup(done));
+    if (done > 0) { EXPECT_TRUE(p.backup(done)); }
   }
 }
 
