@@ -132,7 +132,8 @@ public:
   QImage Grab(HWND hwnd);
 
   // ---- pumping
-  bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
+  // The wait is generous (it ends as soon as done holds): a loaded machine runs the sanitizer builds slowly.
+  bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 60000);
   void Pump();  // everything waiting now, paints and due timers included
 
 private:

@@ -31,13 +31,13 @@ CString ZorFFConvergenceLine(double misfitSum, long iterationSum, int solutions)
 int ZorFFGatherGains(ZorFFProject& project, const std::vector<int>& written, int IFs, AGainArray& gains,
                      AArray<AStokesMix>& gainStokes);
 
-// The GND file (header and array) written to a new scratch file beside path (its name in scratch), for the caller
-// to move over path; 0 with nothing left when it cannot be written.
-int ZorFFWriteGainScratch(const CString& path, AArray<AStokesMix>& gainStokes, AGainArray& gains, double date,
-                          CString& scratch);
+// The GND file (header and array) through a scratch file beside it; 0 when it cannot be written (the old file
+// stays). With kept, the complete scratch file is left for the caller to move (its path in *kept).
+int ZorFFWriteGainFile(const CString& path, AArray<AStokesMix>& gainStokes, AGainArray& gains, double date,
+                       CString* kept = nullptr);
 
 // The gains applied to every record of the file (amplitude and phase as the switches say) through a scratch
-// copy that replaces it only when every record was written; unsolved gets the records left unchanged for want
-// of a solution. 0 on failure or stop, the file as it was.
+// copy that replaces it (or the output, when one is named) only when every record was written; unsolved gets the
+// records left unchanged for want of a solution. 0 on failure or stop, the file as it was.
 int ZorFFApplyGains(const CString& path, AGainArray& gains, AUVXStokes& gainStokes, const ZorFFSelfCalPar& sc,
-                    CProgressCtrl* progress, int* stop, int* unsolved);
+                    CProgressCtrl* progress, int* stop, int* unsolved, const CString& output = CString());
