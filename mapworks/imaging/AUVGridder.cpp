@@ -179,22 +179,8 @@ struct Target {
   double du, dv;
 };
 
-// The 2 s + 1 factors (stride values, zeros beyond) of a point whose nearest cell is d cells from
-// it, interpolated between two phase rows.
-inline __attribute__((always_inline)) void factors(const float* table, int stride, double q, double d, float* out) {
-  const double a = (d + 0.5) * q;
-  int p = (int)a;
-  float f = (float)(a - p);
-  if (p >= (int)q) {
-    p = (int)q - 1;
-    f = 1;
-  }
-  const float* t0 = table + (size_t)p * stride;
-  const float* t1 = t0 + stride;
-  for (int j = 0; j < stride; ++j) out[j] = t0[j] + f * (t1[j] - t0[j]);
-}
-
-// The same for factors j0 .. j1 only.
+// Factors j0 .. j1 of the 2 s + 1 (stride values, zeros beyond) of a point whose nearest cell is d cells from it,
+// interpolated between two phase rows.
 inline __attribute__((always_inline)) void factorsOf(const float* table, int stride, double q, double d, int j0,
                                                      int j1, float* out) {
   const double a = (d + 0.5) * q;
@@ -207,6 +193,11 @@ inline __attribute__((always_inline)) void factorsOf(const float* table, int str
   const float* t0 = table + (size_t)p * stride;
   const float* t1 = t0 + stride;
   for (int j = j0; j <= j1; ++j) out[j] = t0[j] + f * (t1[j] - t0[j]);
+}
+
+// All of them.
+inline __attribute__((always_inline)) void factors(const float* table, int stride, double q, double d, float* out) {
+  factorsOf(table, stride, q, d, 0, stride - 1, out);
 }
 
 // Rows l0 .. l1 of the point's columns k0 .. k0 + n - 1 (n of them, or a whole padded stretch of
