@@ -505,13 +505,14 @@ int ZorFFRun::FullSelfCalibrate() {
   // over the old ones together, so that a stop or a failure leaves the old pair, never new gains that were not
   // applied.
   const double date = AUVXHeader(vis).info.obsDate;
+  const AWriteWatch writes;
   CString gainScratch, correctedScratch;
   auto dropSet = [&] {
     if (!gainScratch.IsEmpty()) plat::removeFile(gainScratch);
     if (!correctedScratch.IsEmpty()) plat::removeFile(correctedScratch);
   };
   if (!ZorFFWriteGainFile(project.GainFileName(), gainStokes, gains, date, &gainScratch)) {
-    RunNote("Can`t create gain file.", "Can`t create gain file.");
+    RunNote("Can`t create gain file.", WriteFailureText(project.GainFileName(), writes.Error()));
     return ending(0);
   }
   // 11. The gain table's count, then the gains applied.
@@ -532,13 +533,16 @@ int ZorFFRun::FullSelfCalibrate() {
   if (!zid::CreateScratch(corrected, 0, correctedScratch) ||
       !ZorFFApplyGains(corrected, gains, hdr.stokes, sc, PassBar(), (int*)&stop, &unsolved, correctedScratch)) {
     dropSet();
-    return stop.load() ? 0 : ending(0);
+    if (stop.load()) return 0;
+    if (writes.Error()) RunNote("Can`t write file: ", WriteFailureText(corrected, writes.Error()));
+    else RunNote("Can`t read file: ", "Can`t read file: " + corrected);
+    return ending(0);
   }
   const char* from[2] = {correctedScratch.GetString(), gainScratch.GetString()};
   const char* to[2] = {corrected.GetString(), gainFile.GetString()};
   if (plat::renameFiles(from, to, 2) != 2) {
     dropSet();
-    RunNote("Can`t replace the corrected file and the gain file.", "Can`t replace the corrected file and the gain file.");
+    RunNote("Can`t replace the corrected file and the gain file.", WriteFailureText(corrected, writes.Error()));
     return ending(0);
   }
   gains.ReportLinearErrors();

@@ -33,6 +33,7 @@
 #include "gains/ZorFFYTNFile.h"
 #include "iterimage_test_util.h"
 #include "progress_spy.h"
+#include "write_faults.h"
 #include "project/ZIDOperations.h"
 #include "project/ZorFFCleanPar.h"
 #include "project/ZorFFParFile.h"
@@ -724,6 +725,37 @@ TEST_F(SelfCal, StopDuringTheGainStepLeavesTheCorrectedFileAndTheGainFile) {
       EXPECT_TRUE(n.find(".$$$") == std::string::npos && n.find(".tmp") == std::string::npos) << n;
   }
   EXPECT_GE(kept, 8);
+}
+
+// A gain step whose gain file or corrected file cannot be written tells so once, with the file and the system's
+// reason, and leaves the old pair as it was.
+TEST_F(SelfCal, AFailedWriteOfTheGainStepIsToldWithItsReason) {
+  Fixture f("phase");
+  ASSERT_TRUE(f.ok);
+  TempDir work;
+  HeadlessRun run;
+  ASSERT_EQ(NewProject(run, f, work.dir(), "run1"), 1);
+  ASSERT_EQ(run.RunProcess(0), 1);
+  ASSERT_EQ(run.RunProcess(1), 1);
+  const std::string C = run.project.CorrectedZIDName().str(), G = run.project.GainFileName().str();
+  const std::pair<std::string, std::string> old{bytesOf(C), bytesOf(G)};
+  for (const writefaults::Fault& fault : writefaults::kFaults) {
+    SCOPED_TRACE(fault.name);
+    const size_t boxes = Boxes().size();
+    int result;
+    {
+      writefaults::Armed armed(fault);
+      result = run.RunProcess(3);
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(std::make_pair(bytesOf(C), bytesOf(G)) == old) << "the old pair stays";
+    const auto shown = Boxes();
+    ASSERT_GT(shown.size(), boxes);
+    const std::string text = shown.back().text.str();
+    EXPECT_TRUE(text == writefaults::Message(C, fault) || text == writefaults::Message(G, fault)) << text;
+    writefaults::Row("iterimage", fault, text);
+    for (const std::string& n : filesIn(work.dir())) EXPECT_EQ(n.find(".$$$"), std::string::npos) << n;
+  }
 }
 
 // Amplitude and phase both off: "Initialize" skips the model and the gain step and still makes the corrected
