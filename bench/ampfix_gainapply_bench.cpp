@@ -291,6 +291,8 @@ void BM_InterpolatedBesideConstantApply(benchmark::State& state) {
 BENCHMARK(BM_InterpolatedBesideConstantApply)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 struct Report {
+  // The times made first, so that they are still there when the report goes at exit.
+  Report() { seconds(); }
   ~Report() {
     const double g = Median(seconds()["gain"]), p = Median(seconds()["plain"]);
     if (g > 0 && p > 0)

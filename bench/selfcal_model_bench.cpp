@@ -7,8 +7,10 @@
 #include <chrono>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <maps/AMapFile.h>
 #include <model/AMapComps.h>
@@ -136,6 +138,16 @@ void BM_SerialSums(benchmark::State& state) {
 // (b): reading and writing back the same records.
 void BM_ReadWrite(benchmark::State& state) {
   Scene& s = scene();
+  // The values kept in one block, made and touched before the runs, so that the pass times the reads and the
+  // writes, not the heap or the first touch of fresh pages.
+  std::vector<int> records;
+  std::vector<AUVXComplex> kept;
+  {
+    AUVXFile f;
+    if (!f.Open(s.zid->path.c_str(), 0)) std::abort();
+    records.resize((size_t)f.count());
+    kept.resize((size_t)f.count() * (size_t)AUVXVisibility(f).count());
+  }
   double total = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
@@ -144,11 +156,18 @@ void BM_ReadWrite(benchmark::State& state) {
     AUVXRead_FqS r(&f, 1, 1, nullptr);
     AUVXGroup g;
     AUVXVisibility vis(f);
-    std::vector<std::pair<int, AUVXVisibility>> kept;
+    const size_t values = (size_t)vis.count();
+    size_t held = 0;
     int record = 0;
-    while (r.GetUVGVis(g, vis, record)) kept.emplace_back(record, vis);
-    for (auto& [n, v] : kept)
-      if (!f.SeekUVVis(n) || !v.store(f)) std::abort();
+    while (held < records.size() && r.GetUVGVis(g, vis, record)) {
+      records[held] = record;
+      std::memcpy((void*)(kept.data() + held * values), vis.lpArray(), values * sizeof(AUVXComplex));
+      ++held;
+    }
+    for (size_t k = 0; k < held; ++k) {
+      std::memcpy((void*)vis.lpArray(), kept.data() + k * values, values * sizeof(AUVXComplex));
+      if (!f.SeekUVVis(records[k]) || !vis.store(f)) std::abort();
+    }
     f.Close();
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
@@ -151,6 +152,8 @@ CString GetTempFileNameA() {
 
 int OpenScratchFile(const CString& outputPath, AFile& file, CString& scratchPath) {
   CString folder = getfPath(outputPath);
+  // What killed runs left here goes first (their process ids are in the names).
+  plat::removeStaleScratch(folder.IsEmpty() ? "." : folder.GetString());
   // A name can only be taken by a leftover of an earlier run; try a few fresh ones.
   for (int attempt = 0; attempt < 100; ++attempt) {
     CString p = folder + GetTempFileNameA();
@@ -167,6 +170,16 @@ int OpenScratchFile(const CString& outputPath, AFile& file, CString& scratchPath
   }
   return 0;
 }
+
+CString WriteFailureText(const CString& path, int error) {
+  CString text = "Can`t write file: " + path;
+  if (error != 0) text += CString(" (") + std::strerror(error) + ")";
+  return text;
+}
+
+AWriteWatch::AWriteWatch() : mark_(plat::writeFailures()) {}
+
+int AWriteWatch::Error() const { return plat::writeFailures() != mark_ ? plat::lastWriteFailure() : 0; }
 
 bool fCopy(const CString& src, const CString& dst, bool* cancel, CProgressCtrl* progress) {
   return copyFile(src, dst, cancel, progress);

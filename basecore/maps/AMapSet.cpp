@@ -10,12 +10,6 @@
 #include "maps/ACMapFile.h"
 #include "maps/AMapFile.h"
 
-CString WriteFailureText(const CString& path, int error) {
-  CString text = "Can`t write file: " + path;
-  if (error != 0) text += CString(" (") + std::strerror(error) + ")";
-  return text;
-}
-
 void AMapSet::Fail(const CString& target, int error) {
   if (error_.IsEmpty()) error_ = WriteFailureText(target, error);
 }

@@ -10,6 +10,7 @@
 #include <platcore/CString.h>
 
 #include "foundation/AFile.h"
+#include "foundation/FilePath.h"
 #include "foundation/AMatrix.h"
 #include "maps/AMapHeader.h"
 #include "maps/AMatrixRect.h"
@@ -58,6 +59,3 @@ private:
   std::vector<Pending> pending_;
   CString error_;
 };
-
-// "Can`t write file: <path> (<reason>)" for the system's error number (no reason when it is 0).
-CString WriteFailureText(const CString& path, int error);

@@ -394,6 +394,7 @@ AUVXTable* ReshapeTable(const AUVXTable& src, const std::vector<int>& repeat, co
 
 int CreateScratch(const CString& outPath, int dated, CString& path) {
   CString folder = getfPath(outPath);
+  plat::removeStaleScratch(folder.IsEmpty() ? "." : folder.GetString());
   for (int attempt = 0; attempt < 100; ++attempt) {
     CString name;
     if (dated) {
@@ -410,7 +411,9 @@ int CreateScratch(const CString& outPath, int dated, CString& path) {
       path = p;
       return 1;
     }
-    if (!plat::fileExists(p)) return 0;  // the folder cannot take it
+    // The folder cannot take it: the system's reason stays in errno.
+    const int error = errno;
+    if (!plat::fileExists(p)) return errno = error, 0;
   }
   return 0;
 }

@@ -186,7 +186,8 @@ private:
   std::vector<APhJustify> unwrap_;
 };
 
-// Creates a new, empty scratch file beside outPath; 1 with its path.
+// Creates a new, empty scratch file beside outPath; 1 with its path, 0 with errno the system's reason. The scratch
+// files that killed runs left there are removed first.
 int CreateScratch(const CString& outPath, int dated, CString& path);
 
 }  // namespace zid

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "alloc_watch.h"
+#include "zid/ZIDLayout.h"
 #include "gains/AGainArray.h"
 #include "gains/AGainFileHdr.h"
 #include "progress_spy.h"
@@ -604,6 +605,18 @@ TEST(GainAverrage, PairsOfSolutions) {
   (*plan)(0).interval = 0;
   std::unique_ptr<AGainArray> kept(GainAverrage(*plan, gains, nullptr));
   EXPECT_EQ(kept->count(), gains.count());
+}
+
+// A header of the most IFs and Stokes products with no solutions (a damaged file can say anything there): the
+// averaging sizes nothing by the header's count.
+TEST(GainAverrage, AWideHeaderWithoutSolutionsSizesNothing) {
+  AGainArray gains(zid::kMaxIFs, zid::kMaxStokes);
+  std::unique_ptr<AArray<AGainMeanInfo>> plan(GetGainMeanInfo(gains));
+  AllocWatch watch;
+  std::unique_ptr<AGainArray> mean(GainAverrage(*plan, gains, nullptr));
+  ASSERT_TRUE(mean);
+  EXPECT_EQ(mean->count(), 0);
+  if (AllocWatch::Works()) EXPECT_LT(watch.Largest(), (size_t)1 << 16);
 }
 
 TEST(GainAverrage, PhasesAcrossTheWrap) {

@@ -1,7 +1,9 @@
 // The main dialog over a three-IF file: what it shows, the table edits, the runs and their bar texts, the
-// refusals, and its picture.
+// refusals, Break during a run and a failed write, and its picture.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include <platgui/winapi.h>
@@ -12,6 +14,7 @@
 #include "viewer/AUVXSheet.h"
 #include "viewer/ViewerEntries.h"
 #include "test_util.h"
+#include "write_faults.h"
 #include "zid/AUVXFqTbl.h"
 #include "zid_work_util.h"
 
@@ -133,6 +136,43 @@ TEST_F(ChansliceDialogTest, RefusalsAndFailuresShowTheirMessages) {
     EXPECT_EQ(ItemText(h, IDC_PROGRESS), "Error");
   }));
   EXPECT_EQ(Boxes().size(), 4u);
+}
+
+// "Break" (the Cancel button during a run, or the close box) stops the run: no message, the old output, the
+// dialog open with its buttons back; a failed write is told once and the dialog stays too.
+TEST_F(ChansliceDialogTest, BreakOrAFailedWriteKeepsTheOldOutputAndTheDialog) {
+  const std::string in = WriteInput(), out = TempPath("obs_bc.zid").str();
+  for (bool closeBox : {false, true}) {
+    SCOPED_TRACE(closeBox ? "close box" : "Break");
+    writeAll(out, "old");
+    CChansliceDlg dlg(in.c_str());
+    EXPECT_TRUE(Run(dlg, [&](HWND h) {
+      // Waiting in the run's loop, it arrives as the run's first progress is served.
+      if (closeBox) PostMessage(h, WM_CLOSE, 0, 0);
+      else PostMessage(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(h, IDCANCEL));
+      PressButton(h, IDOK);
+      EXPECT_EQ(ItemText(h, IDC_PROGRESS), "Stopped");
+      EXPECT_EQ(ItemText(h, IDCANCEL), "Cancel");
+      EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, IDOK)));
+      EXPECT_TRUE(dlg.m_lastMessage.IsEmpty());
+    }));
+    EXPECT_EQ(readAll(out), "old");
+  }
+  writeAll(out, "old");
+  const writefaults::Fault& full = writefaults::kFaults[1];
+  ExpectBox(IDOK, writefaults::Message(out, full).c_str());
+  CChansliceDlg dlg(in.c_str());
+  EXPECT_TRUE(Run(dlg, [&](HWND h) {
+    writefaults::Armed fault(full);
+    PressButton(h, IDOK);
+    EXPECT_EQ(ItemText(h, IDC_PROGRESS), "Error");
+  }));
+  EXPECT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(readAll(out), "old");
+  std::set<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(TempFolder().str()))
+    if (e.path().extension() == ".$$$") files.insert(e.path().filename().string());
+  EXPECT_TRUE(files.empty());
 }
 
 // With PLAT_SHOTS naming a folder the pictures are kept there (and under a display the screen too).

@@ -23,6 +23,7 @@
 
 #include "DelayfitResults.h"
 #include "delayfit_run_util.h"
+#include "work_cancel_util.h"
 
 namespace run_test {
 
@@ -293,6 +294,27 @@ TEST_F(RunTest, ACancelAtAnyMomentLeavesTheOldOutputs) {
     }
   }
   EXPECT_GT(stopped, 0);
+}
+
+// Cancel (or the close box) 0, 30, 99 and 101 ms after the work dialog opens, before its worker starts and just
+// after: the dialog ends with IDCANCEL, the old outputs stay byte for byte and no scratch file is left.
+TEST_F(RunTest, ACancelFromTheFirstMillisecondLeavesTheOldOutputs) {
+  const std::string in = Fixture("c.zid");
+  const std::string dir = TempFolder().str();
+  dfrun::Run run(in);
+  for (bool closeBox : {false, true})
+    for (int ms : worktest::kCancelTimes) {
+      SCOPED_TRACE(testing::Message() << ms << " ms" << (closeBox ? ", close box" : ""));
+      OldOutputs old;
+      old.Write(run);
+      const auto files = dfrun::Folder(dir);
+      worktest::CancelAt press(ms, closeBox);
+      EXPECT_EQ(dfrun::RunDialog(*this, run), IDCANCEL);
+      EXPECT_TRUE(press.Pressed());
+      EXPECT_EQ(press.codes, std::vector<INT_PTR>{IDCANCEL});
+      old.Expect();
+      EXPECT_EQ(dfrun::Folder(dir), files);
+    }
 }
 
 // The interval rules: a source whose records all lie after its interval has no data; a stamp exactly at the end

@@ -1,5 +1,6 @@
 // The main dialog over a small file: what it shows, the run with the graph dialog answered by Done and by Break,
-// a Break of the run from the graph dialog, the refusals, the settings file on closing, and the pictures.
+// a Break of the run from the graph dialog, the refusals, the settings file on closing (and when it cannot be
+// written), a failed write of a run, and the pictures.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "CGapfillDlg.h"
 #include "GapfillSettings.h"
 #include "gapfill_test_util.h"
+#include "write_faults.h"
 #include "res/resource.h"
 
 namespace dialog_test {
@@ -158,6 +160,33 @@ TEST_F(GapfillDialogTest, RefusalsOfRunAndTheSettingsOnClosing) {
   ASSERT_EQ(ReadGapfillSettings(settings, in, out), 1);
   EXPECT_EQ(in, TempPath("other.zid"));
   EXPECT_EQ(std::string(out.GetString()), output);  // too long: the old value stays
+}
+
+// A run whose output cannot be written is told once and the dialog stays; a settings file that cannot be
+// written on closing is told once, and the dialog still closes with the old file in place.
+TEST_F(GapfillDialogTest, AFailedWriteIsToldOnce) {
+  writeAll(output, "old output");
+  const std::string oldSettings = readAll(settings.str());
+  const writefaults::Fault& full = writefaults::kFaults[1];
+  const writefaults::Fault& readOnly = writefaults::kFaults[0];
+  ExpectBox(IDOK, writefaults::Message(output, full).c_str());
+  ExpectBox(IDOK, writefaults::Message(settings.str(), readOnly).c_str());
+  CGapfillDlg dlg;
+  dlg.settingsPath = settings;
+  EXPECT_FALSE(Run(dlg, [&](HWND h) {
+    {
+      writefaults::Armed fault(full);
+      PressButton(h, IDC_RUN);
+      EXPECT_TRUE(PumpUntil([&] { return dlg.running == 0 && Boxes().size() == 1; }, 60000));
+    }
+    EXPECT_TRUE(plat::IsInModalLoop(h));
+    EXPECT_EQ(ItemText(h, IDCANCEL), "Done");
+    writefaults::Armed fault(readOnly);
+    PressButton(h, IDCANCEL);
+  }));
+  EXPECT_EQ(Boxes().size(), 2u);
+  EXPECT_EQ(readAll(output), "old output");
+  EXPECT_EQ(readAll(settings.str()), oldSettings);
 }
 
 // With PLAT_SHOTS naming a folder the pictures are kept there (and under a display the screen too).

@@ -106,6 +106,8 @@ int ModelToZID(const CString& path, int source, int freqId, const AObjArray<ZorF
 
   AUVXRead_FqS reader(&file, source, freqId, ui.progress);
   std::vector<ZorFFUVPVisItem> buffer;
+  // Room for the whole block at once: a growing vector would copy every record's values each time.
+  buffer.reserve((size_t)std::max(0, std::min(block, file.count())));
   AUVXGroup g;
   AUVXVisibility vis(file);
   int record = 0;

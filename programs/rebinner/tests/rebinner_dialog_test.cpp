@@ -1,5 +1,5 @@
 // The main dialog over a two-source, two-setup file: what it shows, the scripted interval edits and their
-// refusals, the run through the progress dialog, and its picture.
+// refusals, the run through the progress dialog, its Cancel at any moment and a failed write, and its picture.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +10,8 @@
 
 #include "RebinnerDlg.h"
 #include "rebinner_test_util.h"
+#include "work_cancel_util.h"
+#include "write_faults.h"
 #include "res/resource.h"
 
 namespace rebinner_dialog_test {
@@ -109,6 +111,40 @@ TEST_F(RebinnerDialogTest, OkWithoutTickedSourcesStaysThenRunsIntoTheOutput) {
   auto recs = readRecords(TempPath("obs_tav.zid").str());
   EXPECT_EQ(recs.size(), 8u);
   for (auto& r : recs) EXPECT_EQ(r.g.source, 2);
+}
+
+// Cancel in the progress dialog at any moment from its opening, or a write that fails: the old output stays
+// byte for byte, nothing is left beside it, and the main dialog stays open for another try; a failure is told
+// once.
+TEST_F(RebinnerDialogTest, ACancelOrAFailedWriteKeepsTheOldOutputAndTheDialog) {
+  const std::string in = WriteInput(), out = TempPath("obs_tav.zid").str();
+  const std::set<std::string> files = writefaults::Files(TempFolder().str());
+  auto run = [&] {
+    RebinnerDlg dlg(in.c_str());
+    return Run(dlg, [&](HWND h) { PressButton(h, IDOK); });  // the progress dialog runs inside the click
+  };
+  for (int ms : worktest::kCancelTimes) {
+    SCOPED_TRACE(testing::Message() << "Cancel at " << ms << " ms");
+    writeAll(out, "old");
+    worktest::CancelAt press(ms);
+    EXPECT_TRUE(run());
+    EXPECT_TRUE(press.Pressed());
+    EXPECT_EQ(press.codes, std::vector<INT_PTR>{IDCANCEL});
+    EXPECT_EQ(readAll(out), "old");
+  }
+  const writefaults::Fault& full = writefaults::kFaults[1];
+  ExpectBox(IDOK, writefaults::Message(out, full).c_str());
+  {
+    writefaults::Armed fault(full);
+    EXPECT_TRUE(run());
+  }
+  EXPECT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(readAll(out), "old");
+  std::set<std::string> now = files;
+  now.insert("obs_tav.zid");
+  EXPECT_EQ(writefaults::Files(TempFolder().str()), now);
+  EXPECT_FALSE(run()) << "a whole run closes the program";
+  EXPECT_NE(readAll(out), "old");
 }
 
 // With PLAT_SHOTS naming a folder the pictures are kept there (and under a display the screen too).
