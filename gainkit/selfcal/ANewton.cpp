@@ -52,8 +52,27 @@ int ANewton::Solve(int maxIterations) {
   Init();
   const double F0 = Func();
   if (F0 <= tol) return 0;
+  bool stopped = false;
+  int i = Descend(maxIterations, F0, 0, &stopped);
+  std::vector<double> best = Unknowns();
+  double Fbest = Func();
+  for (int s = 1; !stopped && !best.empty() && FurtherStart(s); ++s) {
+    const double Fs = Func();
+    if (!std::isfinite(Fs)) continue;
+    i += Descend(maxIterations, Fs, i, &stopped);
+    const double Fe = Func();
+    if (Fe < Fbest) {
+      Fbest = Fe;
+      best = Unknowns();
+    }
+  }
+  if (!best.empty()) SetUnknowns(best);
+  Finish();
+  return i;
+}
+
+int ANewton::Descend(int maxIterations, double F, int first, bool* stopped) {
   int i = 0;
-  double F = F0;
   // The last Newton step lowered the misfit by tol of it or less: the next point is judged by the other
   // directions.
   bool stalled = false;
@@ -105,11 +124,11 @@ int ANewton::Solve(int maxIterations) {
     }
     g.reset();
     H.reset();
-    const int more = OnIteration(i, Fn, F);
+    const int more = OnIteration(first + i, Fn, F);
     F = Fn;
     ++i;
+    if (!more) *stopped = true;
     if (!more || last) break;
   }
-  Finish();
   return i;
 }

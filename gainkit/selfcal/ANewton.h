@@ -3,6 +3,7 @@
 // function and its derivatives.
 #pragma once
 #include <memory>
+#include <vector>
 
 #include <foundation/AMatrix.h>
 
@@ -38,10 +39,22 @@ public:
   // gauge direction filled in where that is positive definite and well conditioned); where that gains tol of the
   // current misfit or less, the steepest descent and the direction of the most negative curvature. The loop ends
   // when none of them gains more, when the gradient's norm is below gradTol of the current misfit, or when
-  // OnIteration says so.
+  // OnIteration says so. Then the loop runs again from every further start (FurtherStart), and the unknowns of
+  // the lowest end are kept; the start's own end stays unless a further one ends strictly lower. A stop by
+  // OnIteration ends the further starts too.
   int Solve(int maxIterations);
 
 protected:
+  // Puts the unknowns at further start s (1, 2, ...) and returns true, or returns false when there is none.
+  virtual bool FurtherStart(int /*s*/) { return false; }
+  // The unknowns, to keep the best end of several starts; an empty vector keeps no further start.
+  virtual std::vector<double> Unknowns() const { return {}; }
+  virtual void SetUnknowns(const std::vector<double>& /*x*/) {}
+
+  // The Newton loop from the current unknowns of misfit F: the steps taken, the first numbered `first` for
+  // OnIteration; *stopped tells whether OnIteration ended it.
+  int Descend(int maxIterations, double F, int first, bool* stopped);
+
   // The reciprocal condition number from which a positive definite Hessian is solved through its Cholesky factor.
   static constexpr double kDefiniteRcond = 1e-8;
   // A copy of the Hessian with the gauge direction n filled in: H + |diag H| n n^T / |n|^2.

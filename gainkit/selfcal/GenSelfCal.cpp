@@ -1,7 +1,9 @@
 #include "selfcal/GenSelfCal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include <platcore/CString.h>
 #include <platcore/uihooks.h>
@@ -284,6 +286,186 @@ void GenSelfCal::Finish() {
       params(o) = re * c + im * s;
       params(o + P) = -re * s + im * c;
     }
+}
+
+std::vector<double> GenSelfCal::Unknowns() const {
+  if (P < 1 || params.count() < 2 * P) return {};
+  return std::vector<double>(params.lpArray(), params.lpArray() + 2 * P);
+}
+
+void GenSelfCal::SetUnknowns(const std::vector<double>& x) {
+  for (int r = 0; r < 2 * P && r < (int)x.size(); ++r) params(r) = x[(size_t)r];
+}
+
+bool GenSelfCal::FurtherStart(int s) {
+  if (nAnt > kRestartAntennas) return false;
+  if (s <= 2) return RatioStart(s == 2);
+  if (nAnt > kRandomAntennas || s > 2 + kRandomStarts || P < 1) return false;
+  // Constant gains of amplitude 1 and phases spread at random, the same on every run.
+  std::mt19937 gen(7919u * (unsigned)s);
+  std::uniform_real_distribution<double> phase(-M_PI, M_PI);
+  std::vector<double> start((size_t)(2 * P), 0.0);
+  for (int k = 0; k < nAnt; ++k) {
+    const double a = k ? phase(gen) : 0.0;
+    start[(size_t)k] = std::cos(a);
+    start[(size_t)(k + P)] = std::sin(a);
+  }
+  SetUnknowns(start);
+  return true;
+}
+
+bool GenSelfCal::RatioStart(bool allAntennas) {
+  if (P < 1 || nAnt < 2 || nTimes < 1 || nFreqs < 1 || w_.empty()) return false;
+  const size_t A = (size_t)nAnt;
+  // The antenna with the most weight over the cell is the reference of the phases.
+  std::vector<double> total(A, 0.0);
+  for (int n = 0; n < nTimes; ++n)
+    for (int m = 0; m < nFreqs; ++m)
+      for (int k = 0; k < nAnt; ++k)
+        for (int l = k + 1; l < nAnt; ++l) {
+          const double w = w_[Cell(n, m) + (size_t)Pair(k, l)];
+          total[(size_t)k] += w;
+          total[(size_t)l] += w;
+        }
+  const int ref = (int)(std::max_element(total.begin(), total.end()) - total.begin());
+  if (!(total[(size_t)ref] > 0)) return false;
+  // The gains of every point alone, by alternating solves, each antenna's against the others' (every second one
+  // averaged with the previous, which makes the alternation converge), and each antenna's weight there.
+  const size_t points = (size_t)nTimes * (size_t)nFreqs;
+  std::vector<std::complex<double>> pg(points * A, 1.0);
+  std::vector<double> pw(points * A, 0.0);
+  std::vector<std::complex<double>> next(A);
+  for (int n = 0; n < nTimes; ++n)
+    for (int m = 0; m < nFreqs; ++m) {
+      const size_t cell = Cell(n, m), at = ((size_t)n * (size_t)nFreqs + (size_t)m) * A;
+      auto w = [&](int k, int l) { return w_[cell + (size_t)(k < l ? Pair(k, l) : Pair(l, k))]; };
+      auto x = [&](int k, int l) { return k < l ? x_[cell + (size_t)Pair(k, l)] : std::conj(x_[cell + (size_t)Pair(l, k)]); };
+      std::complex<double>* g = &pg[at];
+      for (int k = 0; k < nAnt; ++k)
+        for (int l = 0; l < nAnt; ++l)
+          if (l != k) pw[at + (size_t)k] += w(k, l);
+      for (int it = 0; it < 100; ++it) {
+        double change = 0, size = 0;
+        for (int k = 0; k < nAnt; ++k) {
+          std::complex<double> num = 0;
+          double den = 0;
+          for (int l = 0; l < nAnt; ++l) {
+            if (l == k) continue;
+            const double wl = w(k, l);
+            if (wl == 0) continue;
+            num += wl * x(k, l) * g[l];
+            den += wl * std::norm(g[l]);
+          }
+          next[(size_t)k] = den > 0 ? num / den : g[k];
+        }
+        for (size_t k = 0; k < A; ++k) {
+          const std::complex<double> v = it % 2 ? (next[k] + g[k]) / 2.0 : next[k];
+          change += std::norm(v - g[k]);
+          size += std::norm(v);
+          g[k] = v;
+        }
+        if (!(change > 1e-20 * size)) break;
+      }
+      for (size_t k = 0; k < A; ++k)
+        if (!std::isfinite(std::norm(g[k]))) pw[at + k] = 0;
+    }
+  // The phase common to a point's gains is free: referred to the antenna of the most weight, or turned to agree
+  // best, over all antennas, with the point of the most weight (itself referred to that antenna).
+  size_t first = 0;
+  {
+    double most = -1;
+    for (size_t p = 0; p < points; ++p) {
+      double sum = 0;
+      for (size_t k = 0; k < A; ++k) sum += pw[p * A + k];
+      if (sum > most) {
+        most = sum;
+        first = p;
+      }
+    }
+  }
+  auto toReference = [&](size_t p) {
+    const std::complex<double> r = pg[p * A + (size_t)ref];
+    const double size = std::abs(r);
+    const std::complex<double> turn = size > 0 ? std::conj(r) / size : std::complex<double>(1.0, 0.0);
+    for (size_t k = 0; k < A; ++k) pg[p * A + k] *= turn;
+  };
+  toReference(first);
+  for (size_t p = 0; p < points; ++p) {
+    if (p == first) continue;
+    if (!allAntennas) {
+      toReference(p);
+      continue;
+    }
+    std::complex<double> overlap = 0;
+    for (size_t k = 0; k < A; ++k)
+      if (pw[p * A + k] > 0 && pw[first * A + k] > 0) overlap += std::conj(pg[p * A + k]) * pg[first * A + k];
+    const double size = std::abs(overlap);
+    if (size > 0)
+      for (size_t k = 0; k < A; ++k) pg[p * A + k] *= overlap / size;
+    else
+      toReference(p);
+  }
+  // Per antenna the weighted normal equations of the terms over the points.
+  const size_t E = (size_t)enabled_;
+  std::vector<double> normal(A * E * E, 0.0);
+  std::vector<std::complex<double>> rhs(A * E, 0.0);
+  double b[6];
+  for (int n = 0; n < nTimes; ++n)
+    for (int m = 0; m < nFreqs; ++m) {
+      const size_t at = ((size_t)n * (size_t)nFreqs + (size_t)m) * A;
+      Basis(n, m, b);
+      for (size_t k = 0; k < A; ++k) {
+        const double wk = pw[at + k];
+        if (!(wk > 0)) continue;
+        for (size_t e = 0; e < E; ++e) {
+          rhs[k * E + e] += wk * b[e] * pg[at + k];
+          for (size_t o = 0; o < E; ++o) normal[(k * E + e) * E + o] += wk * b[e] * b[o];
+        }
+      }
+    }
+  // Each antenna's terms by elimination with pivoting; a term the points do not fix stays at 0, and an antenna
+  // without any data keeps a gain of 1.
+  std::vector<double> start((size_t)(2 * P), 0.0);
+  for (int k = 0; k < nAnt; ++k) {
+    double* a = &normal[(size_t)k * E * E];
+    std::complex<double>* r = &rhs[(size_t)k * E];
+    std::vector<std::complex<double>> c(E, 0.0);
+    std::vector<bool> fixed(E, false);
+    double top = 0;
+    for (size_t e = 0; e < E; ++e) top = std::max(top, a[e * E + e]);
+    if (top > 0) {
+      std::vector<size_t> order(E);
+      for (size_t e = 0; e < E; ++e) order[e] = e;
+      for (size_t col = 0; col < E; ++col) {
+        size_t p = col;
+        for (size_t q = col + 1; q < E; ++q)
+          if (std::fabs(a[q * E + col]) > std::fabs(a[p * E + col])) p = q;
+        if (!(std::fabs(a[p * E + col]) > 1e-9 * top)) continue;
+        if (p != col) {
+          for (size_t o = 0; o < E; ++o) std::swap(a[p * E + o], a[col * E + o]);
+          std::swap(r[p], r[col]);
+        }
+        fixed[col] = true;
+        for (size_t q = 0; q < E; ++q) {
+          if (q == col || a[q * E + col] == 0) continue;
+          const double f = a[q * E + col] / a[col * E + col];
+          for (size_t o = 0; o < E; ++o) a[q * E + o] -= f * a[col * E + o];
+          r[q] -= f * r[col];
+        }
+      }
+      for (size_t e = 0; e < E; ++e)
+        if (fixed[e]) c[e] = r[e] / a[e * E + e];
+    }
+    if (!fixed[0]) c[0] = 1.0;
+    for (size_t e = 0; e < E; ++e) {
+      if (!std::isfinite(std::norm(c[e]))) return false;
+      const int o = termOffset(enabledTerm_[e]) + k;
+      start[(size_t)o] = c[e].real();
+      start[(size_t)(o + P)] = c[e].imag();
+    }
+  }
+  SetUnknowns(start);
+  return true;
 }
 
 void GenSelfCal::NoteNoPoints(const CString& text) {

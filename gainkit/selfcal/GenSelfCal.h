@@ -74,7 +74,24 @@ public:
   // Whether term j is enabled.
   bool TermOn(int j) const { return j >= 0 && j < nTerms && termOn(j) != 0; }
 
+  // Cells of at most this many antennas are solved again from two starts found from the ratios alone (gains of
+  // every point, their common phases referred and the terms fitted to them), and the lowest end kept.
+  static constexpr int kRestartAntennas = 16;
+  // Cells of at most this many antennas, where a solve costs little, are also solved from this many starts of
+  // constant gains with phases at random (even when the three ends before are one minimum: that may still not be
+  // the lowest).
+  static constexpr int kRandomAntennas = 6;
+  static constexpr int kRandomStarts = 1;
+  // The unknowns of such a start: for every point the gains that best reproduce its ratios alone, their common
+  // phase turned so that the antenna with the most weight is real and positive (with allAntennas, so that they
+  // agree best over all antennas with the point of the most weight), and per antenna the terms fitted to them by
+  // weighted least squares. False when the cell has no data.
+  bool RatioStart(bool allAntennas);
+
 protected:
+  bool FurtherStart(int s) override;
+  std::vector<double> Unknowns() const override;
+  void SetUnknowns(const std::vector<double>& x) override;
   int GetTerm(int j, AArray<std::complex<float>>& out);
   // The weights and ratios of every cell, taken once from the virtual slots by Init.
   void TakeData();

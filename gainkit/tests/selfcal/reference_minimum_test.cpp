@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "selfcal_cells.h"
 
@@ -17,8 +18,9 @@ using namespace selfcalcells;
 struct Case {
   const char* what;
   CellSpec spec;
-  int cells;    // random cells of the kind, seeds 1..cells
+  int cells;    // random cells of the kind, seeds 1..cells, or the seeds below
   bool lowest;  // every cell ends at the lowest minimum found
+  std::vector<int> seeds = {};
 };
 
 CellSpec spec(int antennas, int nT, int nF, int quad, double gaps, bool constant, double noise) {
@@ -37,13 +39,16 @@ CellSpec spec(int antennas, int nT, int nF, int quad, double gaps, bool constant
 
 // Cells of five or six antennas over three times and two channels have minima of nearly equal misfit that differ
 // by a phase common to all antennas in one channel (a phase common to all antennas at a point does not change the
-// misfit); a descent from gains of 1, as a dense least-squares solve from there, ends in one of them. With
+// misfit); a descent from gains of 1 alone, as a dense least-squares solve from there, often ends in one that is
+// not the lowest (the seeds listed did, in a tenth of the pairs missing, and the 12-antenna one too). With
 // constant gains the lowest is often the one whose gains turn over between the two channels, which the truth
-// does not reach either. Those rows are held to a minimum; the rows with more antennas to the lowest.
+// does not reach either; that row is held to a minimum, the others to the lowest.
 TEST(GenSelfCal, EndsAtTheLeastSquaresMinimum) {
   const Case cases[] = {
-      {"5 antennas", spec(5, 3, 2, 0, 0.1, false, 0.05), 12, false},
+      {"5 antennas", spec(5, 3, 2, 0, 0.1, false, 0.05), 12, true},
+      {"5 antennas, local minima from 1", spec(5, 3, 2, 0, 0.1, false, 0.05), 0, true, {14, 16, 20, 25, 26, 28, 53, 60}},
       {"12 antennas", spec(12, 3, 2, 0, 0.1, false, 0.05), 6, true},
+      {"12 antennas, local minimum from 1", spec(12, 3, 2, 0, 0.1, false, 0.05), 0, true, {39}},
       {"25 antennas", spec(25, 3, 2, 0, 0.1, false, 0.05), 2, true},
       {"5 antennas, constant gains", spec(5, 3, 2, 0, 0.1, true, 0.05), 8, false},
       {"12 antennas, 3 x 4 points", spec(12, 3, 4, 0, 0.1, false, 0.05), 3, true},
@@ -56,7 +61,10 @@ TEST(GenSelfCal, EndsAtTheLeastSquaresMinimum) {
   for (const Case& c : cases) {
     double worstMisfit = 0, worstGain = 0;
     int worstIterations = 0, lowest = 0;
-    for (int seed = 1; seed <= c.cells; ++seed) {
+    std::vector<int> seeds = c.seeds;
+    if (seeds.empty())
+      for (int seed = 1; seed <= c.cells; ++seed) seeds.push_back(seed);
+    for (const int seed : seeds) {
       CellSpec s = c.spec;
       s.seed = (unsigned)seed;
       RandomCell cell(s);
@@ -71,8 +79,11 @@ TEST(GenSelfCal, EndsAtTheLeastSquaresMinimum) {
       EXPECT_LE(F, near.misfit + slack(near.misfit)) << at << ": " << F << " above the minimum " << near.misfit
                                                       << " after " << iterations << " iterations";
       EXPECT_LT(LargestDifference(gains, near.gains), 1e-6) << at;
-      const Minimum ref = ReferenceMinimum(cell, 1);
-      EXPECT_GE(F, ref.misfit - slack(ref.misfit)) << at << ": the reference missed the minimum";
+      // The small cells' minima lie close in misfit: more starts for their reference, as the benchmark has.
+      // The solver's further starts may find a minimum that none of the reference's starts reaches: then that is
+      // the lowest known.
+      Minimum ref = ReferenceMinimum(cell, s.antennas <= 12 ? 3 : 1);
+      if (near.misfit < ref.misfit) ref = near;
       const double d = LargestDifference(gains, ref.gains);
       const bool reached = F <= ref.misfit + slack(ref.misfit) && d < 1e-6;
       lowest += reached;
@@ -85,7 +96,7 @@ TEST(GenSelfCal, EndsAtTheLeastSquaresMinimum) {
     }
     std::printf("%-30s %2d cells, %2d at the lowest minimum; above their minimum by %.1e at most, gains by %.1e, "
                 "%d iterations\n",
-                c.what, c.cells, lowest, worstMisfit, worstGain, worstIterations);
+                c.what, (int)seeds.size(), lowest, worstMisfit, worstGain, worstIterations);
   }
 }
 

@@ -287,6 +287,69 @@ TEST(ANewton, LeavesASaddlePointAlongTheNegativeCurvature) {
   EXPECT_NEAR(s.Func(), 1.0, 1e-15);
 }
 
+// A double well, (x^2 - 1)^2 + tilt x + 2, whose lower minimum is on the side the tilt lowers: from a start in
+// one well a further start in the other is kept only when it ends lower, and a stop by OnIteration leaves the
+// further start out.
+TEST(ANewton, AFurtherStartIsKeptOnlyWhenItEndsLower) {
+  struct Wells : ANewton {
+    double x = 0, start = 0, further = 0, tilt = 0;
+    int stopAt = -1, starts = 0;
+    double F(double a) const { return (a * a - 1) * (a * a - 1) + tilt * a + 2; }
+    void Init() override { x = start; }
+    double Func() override { return F(x); }
+    AMatrix<double>* Gradient() override {
+      auto* g = new AMatrix<double>(1, 1);
+      (*g)(0, 0) = 4 * x * (x * x - 1) + tilt;
+      return g;
+    }
+    AMatrix<double>* Hessian() override {
+      auto* h = new AMatrix<double>(1, 1);
+      (*h)(0, 0) = 12 * x * x - 4;
+      return h;
+    }
+    // Plain Newton steps, which stay in the well they start in (an exact line search may jump to the other).
+    double StepLength(AMatrix<double>&, AMatrix<double>*, AMatrix<double>*) override { return 1; }
+    void AddStep(AMatrix<double>& d) override { x += d(0, 0); }
+    int OnIteration(int iteration, double, double) override { return iteration == stopAt ? 0 : 1; }
+    bool FurtherStart(int s) override {
+      if (s > 1) return false;
+      ++starts;
+      x = further;
+      return true;
+    }
+    std::vector<double> Unknowns() const override { return {x}; }
+    void SetUnknowns(const std::vector<double>& v) override { x = v.at(0); }
+  };
+  // The lower well on the left: the further start reaches it.
+  Wells lower;
+  lower.start = 0.8;
+  lower.further = -0.8;
+  lower.tilt = 0.3;
+  lower.Solve(100);
+  EXPECT_LT(lower.x, -0.9);
+  EXPECT_EQ(lower.starts, 1);
+  // The lower well on the right: the first end stays.
+  Wells higher = lower;
+  higher.tilt = -0.3;
+  higher.starts = 0;
+  higher.Solve(100);
+  EXPECT_GT(higher.x, 0.9);
+  EXPECT_EQ(higher.starts, 1);
+  // Stopped at the first step: no further start, and the unknowns in the first well.
+  Wells stopped = lower;
+  stopped.starts = 0;
+  stopped.stopAt = 0;
+  EXPECT_EQ(stopped.Solve(100), 1);
+  EXPECT_EQ(stopped.starts, 0);
+  EXPECT_GT(stopped.x, 0.5);
+  // Without the further start the first well's minimum stays.
+  Wells alone = lower;
+  alone.starts = 0;
+  alone.further = 0.9;
+  alone.Solve(100);
+  EXPECT_GT(alone.x, 0.9);
+}
+
 TEST(MinQuartic, GlobalMinimiserAndDegenerateQuartics) {
   struct Case {
     const char* what;
