@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <string>
 #include <vector>
 #include <algorithm>
@@ -14,6 +15,17 @@
 namespace plat {
 
 static std::atomic<int64_t> g_budget{-1};
+static std::atomic<int> g_writeError{0};
+
+int lastWriteError() { return g_writeError.load(); }
+void clearWriteError() { g_writeError.store(0); }
+
+// Keeps errno as the last write error (a failure with errno 0 counts as EIO) and gives back r.
+template <class T>
+static T failedWrite(T r) {
+  g_writeError.store(errno ? errno : EIO);
+  return r;
+}
 
 void setWriteBudget(int64_t bytes) { g_budget.store(bytes < 0 ? -1 : bytes); }
 int64_t writeBudget() { return g_budget.load(); }
@@ -43,10 +55,15 @@ int fileOpen(const char* path, int f) {
   // A new file gets what the user's umask leaves of 0666.
   do fd = ::open(path, flags, 0666);
   while (fd < 0 && errno == EINTR);
+  // (a name already taken by an exclusive creation is no failure to write: the caller tries another)
+  if (fd < 0 && (flags & (O_RDWR | O_WRONLY | O_CREAT)) && !(errno == EEXIST && (flags & O_EXCL))) return failedWrite(fd);
   return fd;
 }
 
-int fileClose(int fd) { return ::close(fd); }
+int fileClose(int fd) {
+  const int r = ::close(fd);
+  return r != 0 ? failedWrite(r) : r;
+}
 
 int64_t fileSeek(int fd, int64_t offset, int whence) { return (int64_t)::lseek(fd, (off_t)offset, whence); }
 
@@ -72,11 +89,11 @@ int64_t fileReadAt(int fd, void* buf, size_t n, int64_t offset) {
 
 int64_t fileWrite(int fd, const void* buf, size_t n) {
   size_t allowed = takeBudget(n);
-  if (allowed == 0 && n > 0) { errno = ENOSPC; return -1; }
+  if (allowed == 0 && n > 0) { errno = ENOSPC; return failedWrite(-1); }
   ssize_t r;
   do r = ::write(fd, buf, allowed);
   while (r < 0 && errno == EINTR);
-  return (int64_t)r;
+  return r < 0 ? failedWrite((int64_t)r) : (int64_t)r;
 }
 
 int64_t fileSize(int fd) {
@@ -85,8 +102,14 @@ int64_t fileSize(int fd) {
   return (int64_t)st.st_size;
 }
 
-int fileTruncate(int fd, int64_t length) { return ::ftruncate(fd, (off_t)length); }
-int fileSync(int fd) { return ::fsync(fd); }
+int fileTruncate(int fd, int64_t length) {
+  const int r = ::ftruncate(fd, (off_t)length);
+  return r != 0 ? failedWrite(r) : r;
+}
+int fileSync(int fd) {
+  const int r = ::fsync(fd);
+  return r != 0 ? failedWrite(r) : r;
+}
 
 int fileStartWriteback(int fd) {
 #if defined(__linux__)
@@ -102,17 +125,25 @@ FILE* streamOpen(const char* path, const char* mode) {
   if (!path || !mode) return nullptr;
   FILE* f = std::fopen(path, mode);
   if (f) ::fcntl(fileno(f), F_SETFD, FD_CLOEXEC);
+  else if (mode[strcspn(mode, "wa+")]) return failedWrite(f);
   return f;
 }
 
-int streamClose(FILE* f) { return std::fclose(f); }
+int streamClose(FILE* f) {
+  const int r = std::fclose(f);
+  return r != 0 ? failedWrite(r) : r;
+}
 
 size_t streamRead(void* buf, size_t n, FILE* f) { return std::fread(buf, 1, n, f); }
 
 size_t streamWrite(const void* buf, size_t n, FILE* f) {
   size_t allowed = takeBudget(n);
-  if (allowed == 0) return 0;
-  return std::fwrite(buf, 1, allowed, f);
+  if (allowed == 0 && n > 0) {
+    errno = ENOSPC;
+    return failedWrite((size_t)0);
+  }
+  const size_t w = std::fwrite(buf, 1, allowed, f);
+  return w < allowed ? failedWrite(w) : w;
 }
 
 int streamSeek(FILE* f, int64_t offset, int whence) { return ::fseeko(f, (off_t)offset, whence); }
@@ -125,8 +156,8 @@ int64_t streamFileSize(FILE* f) {
 }
 
 int streamTruncate(FILE* f, int64_t length) {
-  if (std::fflush(f) != 0) return -1;
-  return ::ftruncate(fileno(f), (off_t)length);
+  if (std::fflush(f) != 0 || ::ftruncate(fileno(f), (off_t)length) != 0) return failedWrite(-1);
+  return 0;
 }
 
 int removeFile(const char* path) { return path ? ::unlink(path) : -1; }
@@ -264,6 +295,7 @@ int renameFiles(const char* const* from, const char* const* to, int n) {
     if (std::find(folders.begin(), folders.end(), folderOf(m.target)) == folders.end())
       folders.push_back(folderOf(m.target));
   }
+  if (moved < n) failedWrite(0);
   for (const std::string& f : folders) syncFolder(f + "/");
   return moved;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -215,6 +216,46 @@ TEST(FileModes, AGroupOfFilesMovesInOrderUpToTheFirstThatCannot) {
   EXPECT_TRUE(fs::is_directory(targets[3]));
   EXPECT_EQ(get(scratches[3]), "new 3");
   EXPECT_EQ(plat::renameFiles(from.data(), to.data(), 0), 0);
+}
+
+// The reason of the last failed write is kept for the caller who names the file; reads, and a name taken by an
+// exclusive creation, are no such failure.
+TEST(FileErrors, TheLastFailedWriteKeepsTheSystemsReason) {
+  Folder d;
+  ASSERT_FALSE(d.dir.empty());
+  const std::string missing = d / "no-folder/x.zid";
+  put(d / "taken", "x");
+  ASSERT_TRUE(scratch(d / "from", "data"));
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    int error;
+  } cases[] = {
+      {"a read of a missing file", [&] { EXPECT_LT(plat::fileOpen(missing.c_str(), 0), 0); }, 0},
+      {"an exclusive name taken", [&] { EXPECT_FALSE(scratch(d / "taken", "y")); }, 0},
+      {"a creation in a missing folder", [&] { EXPECT_FALSE(scratch(missing, "y")); }, ENOENT},
+      {"a stream for writing there", [&] { EXPECT_EQ(plat::streamOpen(missing.c_str(), "wb"), nullptr); }, ENOENT},
+      {"a move there", [&] { EXPECT_NE(plat::renameFile((d / "from").c_str(), missing.c_str()), 0); }, ENOENT},
+      {"a full disk", [&] {
+         plat::setWriteBudget(0);
+         EXPECT_FALSE(scratch(d / "full", "four"));
+         plat::setWriteBudget(-1);
+       }, ENOSPC},
+      {"a full disk under a stream", [&] {
+         FILE* f = plat::streamOpen((d / "stream").c_str(), "wb");
+         ASSERT_TRUE(f);
+         plat::setWriteBudget(0);
+         EXPECT_EQ(plat::streamWrite("abc", 3, f), 0u);
+         plat::setWriteBudget(-1);
+         plat::streamClose(f);
+       }, ENOSPC},
+  };
+  for (const auto& c : cases) {
+    plat::clearWriteError();
+    c.act();
+    EXPECT_EQ(plat::lastWriteError(), c.error) << c.what;
+  }
+  EXPECT_EQ(get(d / "from"), "data") << "the failed move keeps its file";
 }
 
 }  // namespace files_test
