@@ -181,7 +181,11 @@ int AMCreateUVPane::MakeScratch(CString& path, int& records) {
 int AMCreateUVPane::Working() {
   CString scratch;
   int records = 0;
-  if (!MakeScratch(scratch, records)) return 0;
+  AMWatchWrites();
+  if (!MakeScratch(scratch, records)) {
+    AMTellWriteFailure(link_, obs_.zidPath);
+    return 0;
+  }
   int result = 0;
   if (records == 0) {
     CString m;

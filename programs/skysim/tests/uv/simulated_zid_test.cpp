@@ -261,7 +261,7 @@ TEST_F(SimulatedZID, OutputThatCannotBeWrittenFailsWithItsMessage) {
   EXPECT_EQ(Run(o), 0);
   EXPECT_EQ(FilesIn(f), (std::vector<std::string>{"taken.zid"}));
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], CString("Can`t write file: ") + o.zidPath);
+  EXPECT_EQ(messages[0], CString("Can`t write file: ") + o.zidPath + ": Is a directory");
 }
 
 }  // namespace uv_simulated_zid_test
