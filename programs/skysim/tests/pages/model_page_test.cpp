@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QProcess>
 #include <QSet>
 
 #include <axes/A2_3DAxis.h>
@@ -220,6 +221,7 @@ TEST_F(ModelPage, ViewShowsTheChosenMapFile) {
     auto* axis = dynamic_cast<A2_3DAxis*>(dlg->mapWnd.GetAxis());
     ASSERT_TRUE(axis);
     EXPECT_EQ(axis->getNameOZ(), "[%sJy/beam]");
+    EXPECT_EQ(axis->GetNameOZ4Color(), "[%sJy/beam]") << "the colour bar's name";
     EXPECT_TRUE(axis->isFlagSet(256));
     ASSERT_EQ(axis->childCount(), 1);
     auto* graph = dynamic_cast<ABMapGraph*>(axis->child(0));
@@ -239,6 +241,7 @@ TEST_F(ModelPage, ViewShowsTheChosenMapFile) {
     if (const char* dir = std::getenv("PLAT_SHOTS"); dir && *dir) {
       const bool screen = QGuiApplication::platformName() != QLatin1String("offscreen");
       Grab(d).save(QString("%1/skysim-map-view-%2.png").arg(dir, screen ? "xvfb-grab" : "offscreen"));
+      if (screen) QProcess::execute("import", {"-window", "root", QString("%1/skysim-map-view-screen.png").arg(dir)});
     }
     plat::EndModalLoop(d, IDCANCEL);
   });
