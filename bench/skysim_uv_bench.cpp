@@ -88,8 +88,8 @@ void BM_ErfaAndZeroRecords(benchmark::State& state) {
   state.counters["records"] = (double)kEpochs * pairs;
 }
 
-void BM_Coverage(benchmark::State& state) {
-  AMObsPar o = Observation();
+// The coverage of the observation, its scratch file removed after each run.
+void RunCoverage(benchmark::State& state, const AMObsPar& o) {
   AMWorkLink link;
   int records = 0;
   for (auto _ : state) {
@@ -104,22 +104,10 @@ void BM_Coverage(benchmark::State& state) {
   state.counters["records"] = records;
 }
 
+void BM_Coverage(benchmark::State& state) { RunCoverage(state, Observation()); }
+
 // Argument 0: eleven ground stations; 1: ten and the orbiter.
-void BM_SpaceVLBI(benchmark::State& state) {
-  AMObsPar o = Observation((int)state.range(0));
-  AMWorkLink link;
-  int records = 0;
-  for (auto _ : state) {
-    AMCreateUVPane run(o, link, nullptr);
-    CString path;
-    if (!run.MakeScratch(path, records)) {
-      state.SkipWithError("the coverage failed");
-      return;
-    }
-    std::remove(path.GetString());
-  }
-  state.counters["records"] = records;
-}
+void BM_SpaceVLBI(benchmark::State& state) { RunCoverage(state, Observation((int)state.range(0))); }
 
 }  // namespace
 
