@@ -52,12 +52,6 @@ bool fileExists(const char* path);
 bool isDirectory(const char* path);
 int64_t pathFileSize(const char* path);               // -1 when missing
 
-// The system's error number (errno) of the last create, write, flush, sync, truncation or move through this layer
-// that failed, in any thread; 0 when none has failed since clearWriteError. Callers that know the file name it
-// with this reason.
-int lastWriteError();
-void clearWriteError();
-
 // Test hook: after `bytes` more bytes, every write through this layer fails (as a full disk).
 // A negative value removes the limit.
 void setWriteBudget(int64_t bytes);

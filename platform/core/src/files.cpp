@@ -1,4 +1,5 @@
 #include "platcore/files.h"
+#include "platcore/writeerror.h"
 
 #include <atomic>
 #include <cerrno>

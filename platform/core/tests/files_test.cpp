@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platcore/files.h"
+#include "platcore/writeerror.h"
 
 namespace files_test {
 
