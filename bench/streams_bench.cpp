@@ -14,8 +14,8 @@
 #include <vector>
 #include <utility>
 
-#include "streams/StreamCore.h"
-#include "streams/StreamFormats.h"
+#include <core/StreamCore.h>
+#include <formats/StreamFormats.h>
 
 namespace {
 

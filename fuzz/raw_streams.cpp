@@ -3,9 +3,10 @@
 // frames cut short, with its times and payload copies read along the way.
 #include <vector>
 
+#include <core/StreamCore.h>
+#include <formats/StreamFormats.h>
+
 #include "fuzz_util.h"
-#include "streams/StreamCore.h"
-#include "streams/StreamFormats.h"
 
 namespace {
 

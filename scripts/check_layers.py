@@ -28,10 +28,11 @@ LAYERS = {
     "convcore": ("convkit/fitsimage", ["platcore"]),
     "convkit": ("convkit", ["basecore", "convcore"]),
     "gainkit": ("gainkit", ["basecore"]),
+    "rawstreams": ("rawstreams", ["basecore"]),
     "plotkit": ("plotkit", ["basecore", "platgui"]),
     "mapworks": ("mapworks", ["basecore", "plotkit", "platsig"]),
     "framekit": ("framekit", ["basecore", "plotkit", "gainkit"]),
-    "programs": ("programs", ["convkit", "gainkit", "mapworks", "framekit", "platsig"]),
+    "programs": ("programs", ["convkit", "gainkit", "mapworks", "framekit", "rawstreams", "platsig"]),
     "bench": ("bench", ["programs"]),
     "fuzz": ("fuzz", ["programs"]),
 }
@@ -42,7 +43,7 @@ TIERS = {
     "plotkit": [["axes", "windows", "tables", "colour", "print"], ["interaction", "res"]],
 }
 
-LIBRARIES = ["basecore", "convkit", "gainkit", "plotkit", "mapworks", "framekit"]
+LIBRARIES = ["basecore", "convkit", "gainkit", "rawstreams", "plotkit", "mapworks", "framekit"]
 TEST_DRIVERS = "plattest"
 SOURCE_EXT = (".h", ".hpp", ".cpp", ".cc", ".c", ".inl")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "streams/StreamCore.h"
+#include <core/StreamCore.h>
 
 namespace {
 

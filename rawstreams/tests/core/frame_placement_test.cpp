@@ -10,7 +10,7 @@
 
 #include "station_recorder.h"
 
-namespace frame_placement_test {
+namespace core_frame_placement_test {
 
 namespace {
 
@@ -371,4 +371,4 @@ TEST(FramePlacement, TheGapBoundIsTheCallers) {
 
 }  // namespace
 
-}  // namespace frame_placement_test
+}  // namespace core_frame_placement_test

@@ -5,7 +5,7 @@
 
 #include "station_recorder.h"
 
-namespace recording_test {
+namespace core_recording_test {
 
 namespace {
 
@@ -290,4 +290,4 @@ TEST(Recordings, HeadersThatContradictTheFormatAreRefused) {
 
 }  // namespace
 
-}  // namespace recording_test
+}  // namespace core_recording_test

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "streams/StreamCore.h"
+#include "core/StreamCore.h"
 
 // VDIF: one thread of frames; VDIFB: bundles of nchan one-channel threads.
 struct mark5_vdif_data {

@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "streams/ByteUnpack.h"
-#include "streams/FormatSupport.h"
-#include "streams/StreamFormats.h"
+#include "core/FormatSupport.h"
+#include "formats/StreamFormats.h"
+#include "unpack/ByteUnpack.h"
 
 using namespace streams;
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "streams/StreamCore.h"
-#include "streams/StreamFormats.h"
+#include "core/StreamCore.h"
+#include "formats/StreamFormats.h"
 
 // Levels as the format descriptions give them, written here apart from the library's tables.
 namespace ref {

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "streams/ByteUnpack.h"
-#include "streams/FormatSupport.h"
-#include "streams/StreamFormats.h"
+#include "core/FormatSupport.h"
+#include "formats/StreamFormats.h"
+#include "unpack/ByteUnpack.h"
 
 using namespace streams;
 

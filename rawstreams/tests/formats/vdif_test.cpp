@@ -5,7 +5,7 @@
 
 #include "stream_test_util.h"
 
-namespace vdif_test {
+namespace formats_vdif_test {
 
 namespace {
 
@@ -435,4 +435,4 @@ TEST(Vdifb, DamagedRecordingsFailCleanly) {
 
 }  // namespace
 
-}  // namespace vdif_test
+}  // namespace formats_vdif_test

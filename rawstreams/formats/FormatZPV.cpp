@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "core/FormatSupport.h"
+#include "formats/StreamFormats.h"
 #include "foundation/TimeFunc.h"
-#include "streams/ByteUnpack.h"
-#include "streams/FormatSupport.h"
-#include "streams/StreamFormats.h"
+#include "unpack/ByteUnpack.h"
 
 using namespace streams;
 

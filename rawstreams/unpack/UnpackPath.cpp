@@ -1,4 +1,4 @@
-#include "streams/ByteUnpack.h"
+#include "unpack/ByteUnpack.h"
 
 namespace streams {
 

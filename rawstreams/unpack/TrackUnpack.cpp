@@ -1,11 +1,11 @@
-#include "streams/TrackUnpack.h"
+#include "unpack/TrackUnpack.h"
 
 #include <array>
 #include <cstdio>
 #include <utility>
 
-#include "streams/FormatSupport.h"
-#include "streams/StreamFormats.h"
+#include "core/FormatSupport.h"
+#include "formats/StreamFormats.h"
 
 namespace streams {
 

@@ -4,7 +4,7 @@
 
 #include "track_test_util.h"
 
-namespace vlba_test {
+namespace formats_vlba_test {
 
 namespace {
 
@@ -250,4 +250,4 @@ TEST(Vlba, DamagedRecordingsFailCleanly) {
 
 }  // namespace
 
-}  // namespace vlba_test
+}  // namespace formats_vlba_test

@@ -5,7 +5,7 @@
 
 #include "stream_test_util.h"
 
-namespace mark5b_test {
+namespace formats_mark5b_test {
 
 namespace {
 
@@ -310,4 +310,4 @@ TEST(Mark5b, DamagedRecordingsFailCleanly) {
 
 }  // namespace
 
-}  // namespace mark5b_test
+}  // namespace formats_mark5b_test

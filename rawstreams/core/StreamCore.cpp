@@ -1,4 +1,4 @@
-#include "streams/StreamCore.h"
+#include "core/StreamCore.h"
 
 #include <algorithm>
 #include <cstdio>

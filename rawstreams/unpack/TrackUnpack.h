@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "streams/ByteUnpack.h"
-#include "streams/StreamCore.h"
+#include "core/StreamCore.h"
+#include "unpack/ByteUnpack.h"
 
 namespace streams {
 

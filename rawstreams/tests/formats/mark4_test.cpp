@@ -6,7 +6,7 @@
 
 #include "track_test_util.h"
 
-namespace mark4_test {
+namespace formats_mark4_test {
 
 namespace {
 
@@ -294,4 +294,4 @@ TEST(Mark4, DamagedRecordingsFailCleanly) {
 
 }  // namespace
 
-}  // namespace mark4_test
+}  // namespace formats_mark4_test

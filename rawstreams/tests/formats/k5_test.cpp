@@ -5,7 +5,7 @@
 
 #include "stream_test_util.h"
 
-namespace k5_test {
+namespace formats_k5_test {
 
 namespace {
 
@@ -203,4 +203,4 @@ TEST(K5, DamagedRecordingsFailCleanly) {
 
 }  // namespace
 
-}  // namespace k5_test
+}  // namespace formats_k5_test

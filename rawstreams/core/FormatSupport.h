@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "streams/StreamCore.h"
+#include "core/StreamCore.h"
 
 namespace streams {
 

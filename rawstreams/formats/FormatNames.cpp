@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "streams/StreamCore.h"
-#include "streams/StreamFormats.h"
+#include "core/StreamCore.h"
+#include "formats/StreamFormats.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "streams/LevelTables.h"
-#include "streams/StreamCore.h"
+#include "core/StreamCore.h"
+#include "unpack/LevelTables.h"
 
 // STREAMS_TABLE_ONLY leaves the vector paths out (the fuzz build of the track unpackers, whose hundreds of
 // vector instantiations take the instrumenting compiler many minutes).

@@ -1,4 +1,4 @@
-#include "streams/StreamCore.h"
+#include "core/StreamCore.h"
 
 int32_t blank_nothing(mark5_stream* ms) {
   if (!ms) return -1;

@@ -5,7 +5,7 @@
 
 #include "stream_test_util.h"
 
-namespace stream_core_test {
+namespace core_stream_core_test {
 
 namespace {
 
@@ -406,4 +406,4 @@ TEST(StreamCore, Blankers) {
 
 }  // namespace
 
-}  // namespace stream_core_test
+}  // namespace core_stream_core_test

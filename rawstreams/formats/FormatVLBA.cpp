@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "streams/FormatSupport.h"
-#include "streams/StreamFormats.h"
-#include "streams/TrackUnpack.h"
+#include "core/FormatSupport.h"
+#include "formats/StreamFormats.h"
+#include "unpack/TrackUnpack.h"
 
 using namespace streams;
 

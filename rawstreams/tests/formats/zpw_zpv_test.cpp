@@ -10,7 +10,7 @@
 
 #include "stream_test_util.h"
 
-namespace zpw_zpv_test {
+namespace formats_zpw_zpv_test {
 
 namespace {
 
@@ -336,4 +336,4 @@ TEST(ZpwZpv, DamagedRecordingsFailCleanly) {
 
 }  // namespace
 
-}  // namespace zpw_zpv_test
+}  // namespace formats_zpw_zpv_test
