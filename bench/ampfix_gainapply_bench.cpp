@@ -2,9 +2,12 @@
 // and phase applied) over a 200 MB ZID file beside a plain AWork2ZID copy of the same file in the same run; the
 // medians of five runs and their ratio are printed at the end (target 2 or less). Case 2: the ionosphere task's
 // solution pass (channels averaged, closed loops per antenna, dispersive fit per interval) in time stamps per
-// second at 10 and 20 antennas. The files live in /dev/shm when it has room.
+// second at 10 and 20 antennas. Case 3: phase referencing's copy with its solutions interpolated in time beside the
+// same copy with them held constant over their intervals (target 1.2 or less). The files live in /dev/shm when it
+// has room.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -24,6 +27,7 @@
 #include "solver/AIntervalGains.h"
 #include "tasks/AmpfixExtGainWork2ZID.h"
 #include "tasks/AmpfixTask5WorkDlg.h"
+#include "tasks/AmpfixTask8Work2ZID.h"
 
 namespace {
 
@@ -111,7 +115,9 @@ AGainArray Items(double span) {
   return gains;
 }
 
-int ApplyGains(const std::string& in, const std::string& out, AGainArray& gains, AUVXSources& sources, ABitArray& marks) {
+// in copied to out by a gain copy of kind Copy, set by setup(copy, setups, data products, gain products).
+template <class Copy, class Setup>
+int GainCopy(const std::string& in, const std::string& out, const Setup& setup) {
   AUVXFile fi, fo;
   if (!OpenTaskFiles(in.c_str(), out.c_str(), fi, fo)) return 0;
   AUVXFqTbl fq(fi);
@@ -119,12 +125,41 @@ int ApplyGains(const std::string& in, const std::string& out, AGainArray& gains,
   AArray<AStokesMix> mixes;
   GainCombinations(data, mixes, gainStokes);
   int stop = 0;
-  AmpfixExtGainWork2ZID copy(&fi, &fo, nullptr, &stop);
-  copy.useAmpl = 1, copy.usePhase = 1;
-  copy.m_gains = &gains, copy.m_fq = &fq, copy.refSource = 1, copy.timeShift = 0;
-  copy.m_sources = &sources, copy.m_marks = &marks;
-  copy.dataStokes = data, copy.gainStokes = gainStokes;
+  Copy copy(&fi, &fo, nullptr, &stop);
+  setup(copy, fq, data, gainStokes);
   return copy.Run() && fo.Close();
+}
+
+int ApplyGains(const std::string& in, const std::string& out, AGainArray& gains, AUVXSources& sources, ABitArray& marks) {
+  return GainCopy<AmpfixExtGainWork2ZID>(in, out, [&](AmpfixExtGainWork2ZID& copy, AUVXFqTbl& fq, AUVXStokes& data,
+                                                      AUVXStokes& gainStokes) {
+    copy.useAmpl = 1, copy.usePhase = 1;
+    copy.m_gains = &gains, copy.m_fq = &fq, copy.refSource = 1, copy.timeShift = 0;
+    copy.m_sources = &sources, copy.m_marks = &marks;
+    copy.dataStokes = data, copy.gainStokes = gainStokes;
+  });
+}
+
+// Each iteration times run a and run b, taking turns at going first; their seconds kept under the two names.
+template <class A, class B>
+void InTurns(benchmark::State& state, const char* nameA, const A& a, const char* nameB, const B& b) {
+  int iteration = 0;
+  for (auto _ : state) {
+    double ta, tb;
+    if (iteration++ % 2 == 0) {
+      ta = Timed(a);
+      tb = Timed(b);
+    } else {
+      tb = Timed(b);
+      ta = Timed(a);
+    }
+    if (ta < 0 || tb < 0) {
+      state.SkipWithError("a run failed");
+      return;
+    }
+    seconds()[nameA].push_back(ta);
+    seconds()[nameB].push_back(tb);
+  }
 }
 
 // Each iteration times the plain copy and the gain copy, taking turns at going first.
@@ -143,25 +178,8 @@ void BM_GainCopyBesidePlainCopy(benchmark::State& state) {
   ABitArray marks(1);
   marks = 1;
   benchfiles::WarmCache(f.in);
-  int iteration = 0;
-  for (auto _ : state) {
-    auto plainRun = [&] { return Timed([&] { return ampfixbench::Copy(f.in.c_str(), f.plain.c_str()) == 1; }); };
-    auto gainRun = [&] { return Timed([&] { return ApplyGains(f.in, f.out, gains, sources, marks) == 1; }); };
-    double plain, gain;
-    if (iteration++ % 2 == 0) {
-      plain = plainRun();
-      gain = gainRun();
-    } else {
-      gain = gainRun();
-      plain = plainRun();
-    }
-    if (plain < 0 || gain < 0) {
-      state.SkipWithError("a run failed");
-      return;
-    }
-    seconds()["plain"].push_back(plain);
-    seconds()["gain"].push_back(gain);
-  }
+  InTurns(state, "plain", [&] { return ampfixbench::Copy(f.in.c_str(), f.plain.c_str()) == 1; }, "gain",
+          [&] { return ApplyGains(f.in, f.out, gains, sources, marks) == 1; });
 }
 BENCHMARK(BM_GainCopyBesidePlainCopy)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -217,11 +235,72 @@ void BM_IonosphereSolutionPass(benchmark::State& state) {
 }
 BENCHMARK(BM_IonosphereSolutionPass)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Phase referencing's copy (task 8) with 1000 solutions of every antenna over the file's span, complex gains per IF
+// and hand: held constant over their intervals, or standing at their mean times with the gains interpolated between
+// them (a point item each, no length).
+AGainArray Solutions(double span, bool points) {
+  AGainArray gains(kIFs, 2);
+  const int intervals = kItems / kAntennas;
+  const double step = span / intervals;
+  for (int k = 0; k < intervals; ++k)
+    for (int a = 1; a <= kAntennas; ++a) {
+      AGainArrayItem item;
+      item.time = points ? (k + 0.5) * step : k * step, item.length = points ? 0 : step;
+      item.source = 1, item.freqSel = -1, item.antenna = (int16_t)a, item.model = 0, item.refAnt = 1;
+      for (int p = 0; p < kIFs * 2; ++p) {
+        AGainParItem par;
+        par.t0 = item.time, par.f0 = 8.4e9;
+        const double ph = 0.01 * (a + p) + 0.3 * k;
+        par.c[0] = (float)std::cos(ph), par.c[1] = (float)std::sin(ph);
+        item.pars.Add(par);
+      }
+      gains.Add(item);
+    }
+  return gains;
+}
+
+int PhaseReference(const std::string& in, const std::string& out, AGainArray& gains, AUVXSources& sources,
+                   ABitArray& marks) {
+  return GainCopy<AmpfixTask8Work2ZID>(in, out, [&](AmpfixTask8Work2ZID& copy, AUVXFqTbl& fq, AUVXStokes& data,
+                                                    AUVXStokes& gainStokes) {
+    copy.m_gains = &gains, copy.m_fq = &fq, copy.srcId = 1;
+    copy.m_sources = &sources, copy.m_checks = &marks;
+    copy.m_dataStokes = data, copy.m_gainStokes = gainStokes;
+  });
+}
+
+// Each iteration times the constant and the interpolated copy, taking turns at going first.
+void BM_InterpolatedBesideConstantApply(benchmark::State& state) {
+  Input& f = input();
+  if (!f.ok) {
+    state.SkipWithError("no input");
+    return;
+  }
+  ampfixbench::StartGui("ampfix_gainapply_bench");
+  AGainArray constant = Solutions(f.span, false), points = Solutions(f.span, true);
+  AUVXSources sources;
+  AUVXSourceItem src{};
+  src.ID = 1;
+  sources.Add(src);
+  ABitArray marks(1);
+  marks = 1;
+  benchfiles::WarmCache(f.in);
+  InTurns(state, "constant", [&] { return PhaseReference(f.in, f.out, constant, sources, marks) == 1; },
+          "interpolated", [&] { return PhaseReference(f.in, f.out, points, sources, marks) == 1; });
+}
+BENCHMARK(BM_InterpolatedBesideConstantApply)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 struct Report {
+  // The times made first, so that they are still there when the report goes at exit.
+  Report() { seconds(); }
   ~Report() {
     const double g = Median(seconds()["gain"]), p = Median(seconds()["plain"]);
     if (g > 0 && p > 0)
       std::printf("median of 5: gain copy %.3f s, plain copy %.3f s, ratio %.2f (target 2 or less)\n", g, p, g / p);
+    const double i = Median(seconds()["interpolated"]), c = Median(seconds()["constant"]);
+    if (i > 0 && c > 0)
+      std::printf("median of 5: interpolated apply %.3f s, constant apply %.3f s, ratio %.2f (target 1.2 or less)\n", i,
+                  c, i / c);
   }
 } report;
 

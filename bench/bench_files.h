@@ -94,13 +94,16 @@ inline void WarmCache(const std::string& path) { std::system(("cat '" + path + "
 
 // cp of the file from the page cache to outName in the kept folder, once an iteration; missing is the error
 // when the file is not there.
-inline void CopyRuns(benchmark::State& state, const std::string& file, const char* outName, const char* missing) {
+// With sync, the copy is also written through to the disk (sync of the copy), as the suite's saves are.
+inline void CopyRuns(benchmark::State& state, const std::string& file, const char* outName, const char* missing,
+                     bool sync = false) {
   if (!std::filesystem::exists(file)) {
     state.SkipWithError(missing);
     return;
   }
   std::string out = KeptPath(outName);
   std::string cmd = "cp '" + file + "' '" + out + "'";
+  if (sync) cmd += " && sync '" + out + "'";
   for (auto _ : state)
     if (std::system(cmd.c_str()) != 0) state.SkipWithError("cp failed");
   state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)std::filesystem::file_size(file));

@@ -101,6 +101,11 @@ void BM_CopyZid(benchmark::State& state) {
   benchfiles::CopyRuns(state, zidFile((int)state.range(0)), "copy.zid", "the ZID file could not be made");
 }
 
+// The same copy written through to the disk: the peer of a durable save.
+void BM_CopyZidSync(benchmark::State& state) {
+  benchfiles::CopyRuns(state, zidFile((int)state.range(0)), "copy.zid", "the ZID file could not be made", true);
+}
+
 // CFITSIO baseline: the records read the same way, their rows written column by column in pieces.
 // groups: one float column of the random group's parameters and values, 4096 rows a piece (one run of
 // bytes); else the twelve UV_DATA columns, in pieces of the row count CFITSIO finds best for its
@@ -204,5 +209,6 @@ EXPORT_BENCH(BM_CfitsioGroupRows);
 EXPORT_BENCH(BM_IdiExport);
 EXPORT_BENCH(BM_CfitsioIdiRows);
 EXPORT_BENCH(BM_CopyZid);
+EXPORT_BENCH(BM_CopyZidSync);
 
 }  // namespace

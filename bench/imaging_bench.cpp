@@ -4,6 +4,8 @@
 // gridding rate (gridding minus the record pass) on 1, 2, 4, ... threads up to --threads (default:
 // one per processor), and the speed-up of each count over one thread. The machine's one-minute
 // load is reported beside every figure: the speed-ups mean something on an idle machine only.
+// Beside the gridding rate per thread stands the last release's, measured on a quiet machine, so
+// that a fall back shows as x_release below 1.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -23,6 +25,9 @@ namespace {
 
 typedef std::complex<float> cfloat;
 const int kRecords = 625000, kChannels = 16;
+// The last release's gridding rate on one thread (millions of visibilities a second, gridding
+// less the record pass, load below 2).
+const double kReleaseMvisPerThread = 3.09;
 
 zidsim::Observation Sim() {
   zidsim::Observation s;
@@ -201,6 +206,12 @@ void BM_Gridding(benchmark::State& st) {
   st.counters["gridding_s"] = grid / n;
   st.counters["Mvis_per_s_grid_only"] = gridOnly > 0 ? (double)kRecords * kChannels / gridOnly / 1e6 : 0;
   st.counters["Mvis_per_s_with_read"] = (double)kRecords * kChannels / (grid / n) / 1e6;
+  if (gridOnly > 0) {
+    const double perThread = (double)kRecords * kChannels / gridOnly / 1e6 / threads;
+    st.counters["Mvis_per_s_per_thread"] = perThread;
+    st.counters["release_Mvis_per_s_per_thread"] = kReleaseMvisPerThread;
+    st.counters["x_release"] = perThread / kReleaseMvisPerThread;
+  }
   // The processor time of all threads: on a busy machine, where the wall times say little, the
   // work that threading adds.
   st.counters["cpu_s_all_threads"] = cpu / n;

@@ -1,9 +1,11 @@
-// entromap's maximum-entropy iteration: 1000 one-pixel steps on a 512 x 512 image (the run of 1001 steps less
-// the run of one step, which holds the transforms, the table and the maps) beside a plain loop doing the same
-// per-pixel work over the same pixels 1000 times: one beam read, one table lookup and one log per pixel.
-// Target: the steps within 1.5x of the loop.
+// entromap's maximum-entropy iteration: one run on a 256 x 256 map (a 512 x 512 dirty map and beam, as the run
+// makes them), to its own end, with its time per step and its beam convolutions counted; beside one beam
+// convolution alone (a forward and a backward real FFT of 512 x 512 and the product), so that the run's time can
+// be read as so many convolutions plus the rest.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <complex>
 #include <filesystem>
@@ -13,45 +15,70 @@
 
 #include <platcore/CString.h>
 
+#include "clean/RealFft2D.h"
 #include "foundation/AMatrix.h"
+#include "maps/AMapSet.h"
 #include "mem/EntromapMem.h"
 
 namespace {
 
 using cfloat = std::complex<float>;
-const int kJ = 512, kC = 257, kN = 2 * kC - 2;
+const int kJ = 512, kH = kJ / 2 + 1;
+const double kPi = 3.14159265358979323846;
 
+// A random coverage of a disk on the half plane of the grid (columns 1 .. J/2 - 1, so that every cell and its
+// mirror are distinct), a 1 Jy point at the centre and 0.5 Jy at (12, 8) pixels from it, noise of 0.05 Jy; the
+// dirty map and beam are the cells' means over the canvas, so the misfit the iteration takes is exact.
 struct Inputs {
-  AMatrix<cfloat> beam{kJ, kC}, map{kJ, kC};
-  AMatrix<float> start{kJ, kN};
+  EntromapMemData data;
+  AMatrix<float> start{kJ / 2, kJ / 2};
   std::string folder;
 
   Inputs() {
     std::mt19937 g(3);
     std::uniform_real_distribution<double> u(0, 1);
-    const double kPi = 3.14159265358979323846;
-    // A random coverage of a disk, a 1 Jy point at the centre and 0.3 Jy eight pixels away.
+    std::normal_distribution<double> n(0, 0.05);
+    std::vector<cfloat> beam((size_t)kJ * kH), map((size_t)kJ * kH);
+    double cells = 0, square = 0;
     for (int r = 0; r < kJ; ++r)
-      for (int c = 0; c < kC; ++c) {
-        const double v = r - kJ / 2, w = c, rad = std::hypot(v, w);
-        const bool on = rad < kJ / 2 - 8 && u(g) < 0.2;
-        beam((unsigned)r, (unsigned)c) = on ? cfloat(1, 0) : cfloat(0, 0);
-        const std::complex<double> vis = 1.0 + 0.3 * std::polar(1.0, 2 * kPi * w * 8 / kN);
-        map((unsigned)r, (unsigned)c) = on ? cfloat((float)vis.real(), (float)vis.imag()) : cfloat(0, 0);
+      for (int c = 1; c < kJ / 2; ++c) {
+        const int v = r < kJ / 2 ? r : r - kJ;
+        if (std::hypot(v, c) > kJ / 2 - 16 || u(g) > 0.05) continue;
+        const std::complex<double> V = 1.0 + 0.5 * std::polar(1.0, -2 * kPi * (c * 12.0 + v * 8.0) / kJ) +
+                                       std::complex<double>(n(g), n(g));
+        beam[(size_t)r * kH + c] = 1.0f;
+        map[(size_t)r * kH + c] = cfloat((float)V.real(), (float)V.imag());
+        cells += 1;
+        square += std::norm(V);
       }
-    for (uint64_t i = 0; i < start.size(); ++i) start.lpMatrix()[i] = 0;
-    start((unsigned)kJ / 2, (unsigned)kN / 2) = 0.9f;
-    start((unsigned)kJ / 2, (unsigned)kN / 2 + 8) = 0.25f;
+    RealFft2D fft;
+    fft.Init(kJ, kJ);
+    std::vector<float> b((size_t)kJ * kJ), d((size_t)kJ * kJ);
+    fft.Backward(beam.data(), b.data());
+    fft.Backward(map.data(), d.data());
+    // The sums hold each cell and its mirror; the centre moved to (J/2, J/2).
+    data.beam.reSize(kJ, kJ);
+    data.dirty.reSize(kJ, kJ);
+    for (int r = 0; r < kJ; ++r)
+      for (int c = 0; c < kJ; ++c) {
+        const size_t k = (size_t)((r + kJ / 2) % kJ) * kJ + (size_t)((c + kJ / 2) % kJ);
+        data.beam((unsigned)r, (unsigned)c) = (float)(b[k] / (2 * cells));
+        data.dirty((unsigned)r, (unsigned)c) = (float)(d[k] / (2 * cells));
+      }
+    data.meanSquare = square / cells;
+    data.noise = 0.05 * 0.05;
+    data.visibilities = 2 * cells;
+    data.beamPeak = 2 * cells;
+    std::fill(start.lpMatrix(), start.lpMatrix() + start.size(), 0.0f);
+    for (int dr = -1; dr <= 1; ++dr)
+      for (int dc = -1; dc <= 1; ++dc) {
+        start((unsigned)(kJ / 4 + dr), (unsigned)(kJ / 4 + dc)) += 1.0f / 9;
+        start((unsigned)(kJ / 4 + 8 + dr), (unsigned)(kJ / 4 + 12 + dc)) += 0.5f / 9;
+      }
     folder = (std::filesystem::temp_directory_path() / "mem_bench_XXXXXX").string();
     folder = std::string(mkdtemp(folder.data())) + "/";
   }
   ~Inputs() { std::filesystem::remove_all(folder); }
-
-  void run(int steps) {
-    AMatrix<cfloat> b(beam), m(map);
-    MaxEntropyIteration(b, m, start, 1, steps, 1000.0, 0.001, 2.0 * kJ * kC, 2.0 * kJ * kC, "", folder.c_str(),
-                        nullptr, nullptr);
-  }
 };
 
 Inputs& inputs() {
@@ -59,44 +86,39 @@ Inputs& inputs() {
   return in;
 }
 
-void BM_Steps(benchmark::State& st) {
-  const int steps = (int)st.range(0);
-  for (auto _ : st) inputs().run(steps);
-}
-BENCHMARK(BM_Steps)->Arg(1)->Arg(1001)->Unit(benchmark::kMillisecond);
-
-// The same pixels 1000 times: a beam value read at a shifted position, one table lookup and one log.
-void BM_PlainLoop(benchmark::State& st) {
-  std::vector<float> B((size_t)kJ * kN), R((size_t)kJ * kN), I((size_t)kJ * kN, 0.01f);
-  std::vector<double> table(20 * (kN + kJ) + 1);
-  std::mt19937 g(5);
-  std::uniform_real_distribution<float> u(0, 1);
-  for (float& b : B) b = u(g) - 0.5f;
-  for (size_t k = 0; k < table.size(); ++k) table[k] = 1e-4 * (double)k;
-  const int T = (int)table.size() - 1;
+// The whole run, its maps written into a set that is then dropped.
+void BM_Iteration(benchmark::State& st) {
+  Inputs& in = inputs();
+  EntromapMemSettings s;
+  s.steps = 3000;
+  EntromapMemOutcome out;
+  double seconds = 0;
   for (auto _ : st) {
-    double best = -1e300;
-    for (int s = 0; s < 1000; ++s) {
-      const int rs = s % kJ, cs = (s * 7) % kN;
-      for (int r = 0; r < kJ; ++r) {
-        const float* Brow = B.data() + (size_t)((r - rs + kJ) % kJ) * kN;
-        float* Rrow = R.data() + (size_t)r * kN;
-        const float* Irow = I.data() + (size_t)r * kN;
-        int cb = (kN / 2 - cs + kN) % kN;
-        for (int c = 0; c < kN; ++c, cb = cb + 1 == kN ? 0 : cb + 1) {
-          Rrow[c] -= Brow[cb] * 1e-3f;
-          const double t = (Rrow[c] + Irow[c] + 1.0) * 100.0;
-          const int i = std::min(T - 1, std::max(0, (int)t));
-          const double x = table[(size_t)i] + (t - i) * (table[(size_t)i + 1] - table[(size_t)i]);
-          const double f = std::log(x + 1.0);
-          if (f > best) best = f;
-        }
-      }
-    }
-    benchmark::DoNotOptimize(best);
+    const auto t0 = std::chrono::steady_clock::now();
+    AMapSet maps;
+    benchmark::DoNotOptimize(
+        MaxEntropyIteration(in.data, in.start, s, in.folder.c_str(), maps, nullptr, nullptr, &out));
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  st.counters["steps"] = out.steps;
+  st.counters["convolutions"] = (double)out.convolutions;
+  st.counters["chi2N"] = out.chi2N;
+  st.counters["flux"] = out.flux;
+  st.counters["ms_per_step"] = 1e3 * seconds / (double)st.iterations() / std::max(out.steps, 1);
+}
+BENCHMARK(BM_Iteration)->Unit(benchmark::kMillisecond);
+
+// One beam convolution of a field image.
+void BM_Convolution(benchmark::State& st) {
+  EntromapBeamConvolver conv;
+  conv.Init(inputs().data.beam);
+  std::vector<double> x((size_t)(kJ / 2) * (kJ / 2), 1e-4), y(x.size());
+  for (auto _ : st) {
+    conv.Apply(x.data(), y.data());
+    benchmark::DoNotOptimize(y.data());
   }
 }
-BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Convolution)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

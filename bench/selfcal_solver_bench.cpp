@@ -1,7 +1,12 @@
 // The Newton self-calibration solver: its parallel Hessian for 32 antennas with second-order terms (2P = 384)
 // over 10 times x 16 channels beside the same sums in a plain serial loop, the pseudo-inverse of that Hessian
-// beside a Gauss-Jordan inverse of it with a small ridge, a whole solve of that size, and a solve of 16
-// antennas with linear terms. The medians and the ratios are printed at the end with their targets.
+// beside a Gauss-Jordan inverse of it with a small ridge and beside the column recursion it replaced, a whole
+// solve of that size, and a solve of 16 antennas with linear terms. Then the solver on 60 random cells each of 5,
+// 12 and 25 antennas (3 times x 2 channels, a tenth of the pairs without data), beside the loop it replaced (the
+// column-recursion pseudo-inverse, the stop on the change relative to the first misfit, a line search that may
+// raise the misfit): the time of each and how many cells end within 1e-6 of the lowest minimum that a dense
+// least-squares solve finds from several starts. The medians and the ratios are printed at the end with their
+// targets.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,6 +22,7 @@
 
 #include <selfcal/GenSelfCal.h>
 
+#include "../gainkit/tests/selfcal_cells.h"
 #include "bench_files.h"
 
 namespace {
@@ -140,6 +146,134 @@ std::unique_ptr<AMatrix<double>> gaussJordan(const AMatrix<double>& A, double ri
   return inv;
 }
 
+// The loop the solver had before, as the baseline: the pseudo-inverse by Greville's column recursion (absolute
+// cut-off on the squared norms of the residual columns), the line search's critical point taken whether or not it
+// lowers the misfit, and the stop on the change relative to the first misfit.
+std::unique_ptr<AMatrix<double>> grevillePInverse(const AMatrix<double>& A, double tolerance) {
+  const unsigned m = A.rows(), n = A.columns();
+  auto X = std::make_unique<AMatrix<double>>(n, m);
+  X->Zero();
+  std::vector<double> d(n), c(m), a(m);
+  double norm = 0;
+  for (unsigned i = 0; i < m; ++i) norm += A(i, 0) * A(i, 0);
+  if (norm >= tolerance)
+    for (unsigned i = 0; i < m; ++i) (*X)(0, i) = A(i, 0) / norm;
+  for (unsigned k = 1; k < n; ++k) {
+    for (unsigned i = 0; i < m; ++i) a[i] = A(i, k);
+    double dd = 0;
+    for (unsigned r = 0; r < k; ++r) {
+      double s = 0;
+      const double* x = X->row(r);
+      for (unsigned i = 0; i < m; ++i) s += x[i] * a[i];
+      d[r] = s;
+      dd += s * s;
+    }
+    double cc = 0;
+    for (unsigned i = 0; i < m; ++i) {
+      double s = a[i];
+      const double* ai = A.row(i);
+      for (unsigned r = 0; r < k; ++r) s -= ai[r] * d[r];
+      c[i] = s;
+      cc += s * s;
+    }
+    double* b = X->row(k);
+    if (cc >= tolerance) {
+      for (unsigned i = 0; i < m; ++i) b[i] = c[i] / cc;
+    } else {
+      const double f = 1 / (1 + dd);
+      for (unsigned i = 0; i < m; ++i) b[i] = 0;
+      for (unsigned r = 0; r < k; ++r) {
+        const double* x = X->row(r);
+        for (unsigned i = 0; i < m; ++i) b[i] += f * d[r] * x[i];
+      }
+    }
+    for (unsigned r = 0; r < k; ++r) {
+      double* x = X->row(r);
+      for (unsigned i = 0; i < m; ++i) x[i] -= d[r] * b[i];
+    }
+  }
+  return X;
+}
+
+double previousMinQuartic(double c0, double c1, double c2, double c3, double c4) {
+  auto value = [&](double x) { return c0 + x * (c1 + x * (c2 + x * (c3 + x * c4))); };
+  auto finite = [](double x) { return std::isfinite(x) ? x : 1.0; };
+  const double largest = std::max({std::fabs(c0), std::fabs(c1), std::fabs(c2), std::fabs(c3), std::fabs(c4)});
+  if (!(std::fabs(c4) > 1e-12 * largest)) return finite(c2 > 0 ? -c1 / (2 * c2) : 1.0);
+  const double a = 3 * c3 / (4 * c4), b = 2 * c2 / (4 * c4), c = c1 / (4 * c4);
+  const double p = b - a * a / 3, q = 2 * a * a * a / 27 - a * b / 3 + c;
+  const double D = (p / 3) * (p / 3) * (p / 3) + (q / 2) * (q / 2);
+  if (D <= 0 && p < 0) {
+    const double phi = std::acos(std::clamp(-q / 2 * std::sqrt(-(27 / (p * p * p))), -1.0, 1.0));
+    double best = 1e38, at = 1.0;
+    for (int k = 0; k < 3; ++k) {
+      const double x = 2 * std::sqrt(-p / 3) * std::cos((phi + 2 * M_PI * k) / 3) - a / 3;
+      if (value(x) < best) {
+        best = value(x);
+        at = x;
+      }
+    }
+    return finite(at);
+  }
+  const double s = std::sqrt(std::max(D, 0.0));
+  return finite(std::cbrt(s - q / 2) + std::cbrt(-q / 2 - s) - a / 3);
+}
+
+double previousStepLength(GenSelfCal& s, const AMatrix<double>& step, const AMatrix<double>& g, const AMatrix<double>& H) {
+  const int N = 2 * s.P;
+  const double* d = step.lpMatrix();
+  double c1 = 0, c2 = 0;
+  for (int r = 0; r < N; ++r) {
+    c1 += d[r] * g.lpMatrix()[r];
+    double hd = 0;
+    for (int q = 0; q < N; ++q) hd += H(r, q) * d[q];
+    c2 += d[r] * hd;
+  }
+  c2 /= 2;
+  const double c0 = s.Func();
+  const std::vector<double> p(s.params.lpArray(), s.params.lpArray() + N);
+  for (int r = 0; r < N; ++r) s.params(r) = p[(size_t)r] + d[r];
+  const double Fplus = s.Func();
+  for (int r = 0; r < N; ++r) s.params(r) = p[(size_t)r] - d[r];
+  const double Fminus = s.Func();
+  for (int r = 0; r < N; ++r) s.params(r) = p[(size_t)r];
+  return previousMinQuartic(c0, c1, c2, (Fplus - Fminus) / 2 - c1, (Fplus + Fminus) / 2 - c0 - c2);
+}
+
+int previousSolve(GenSelfCal& s, int maxIterations) {
+  auto norm = [](const AMatrix<double>& v) {
+    double x = 0;
+    for (uint64_t i = 0; i < v.size(); ++i) x += v.lpMatrix()[i] * v.lpMatrix()[i];
+    return std::sqrt(x);
+  };
+  s.Init();
+  const double F0 = s.Func();
+  if (F0 <= s.tol) return 0;
+  int i = 0;
+  double Fprev = F0;
+  while (i < maxIterations) {
+    std::unique_ptr<AMatrix<double>> g(s.Gradient());
+    if (!g || !(Fprev > 0) || norm(*g) / Fprev < s.gradTol) break;
+    std::unique_ptr<AMatrix<double>> H(s.Hessian());
+    AMatrix<double> step = (*grevillePInverse(*H, 1e-13) * *g) * -1.0;
+    step = step * previousStepLength(s, step, *g, *H);
+    const double length = norm(step);
+    if (!std::isfinite(length) || length < s.tol) break;
+    s.AddStep(step);
+    const double F = s.Func();
+    if (!std::isfinite(F)) {
+      AMatrix<double> back = step * -1.0;
+      s.AddStep(back);
+      break;
+    }
+    if (std::fabs(Fprev - F) / F0 <= s.tol) break;
+    Fprev = F;
+    ++i;
+  }
+  s.Finish();
+  return i;
+}
+
 std::map<std::string, std::vector<double>>& seconds() {
   static std::map<std::string, std::vector<double>> s;
   return s;
@@ -181,6 +315,8 @@ void BM_PInverseBesideGaussJordan(benchmark::State& state) {
     std::unique_ptr<AMatrix<double>> p, g;
     seconds()["pinverse"].push_back(timed([&] { p.reset(H->PInverse(1e-13)); }));
     seconds()["gauss-jordan"].push_back(timed([&] { g = gaussJordan(*H, 1e-9); }));
+    std::unique_ptr<AMatrix<double>> r;
+    seconds()["greville"].push_back(timed([&] { r = grevillePInverse(*H, 1e-13); }));
     benchmark::DoNotOptimize(p->lpMatrix());
     benchmark::DoNotOptimize(g->lpMatrix());
   }
@@ -204,14 +340,92 @@ void BM_SolveLinear16(benchmark::State& state) {
   }
 }
 
+struct CellFigures {
+  int reached[2], agree[2];
+  double worst[2];
+  std::vector<std::string> misses;  // the solver's cells above the lowest minimum, and what their ends are
+};
+std::map<int, CellFigures>& cellFigures() {
+  static std::map<int, CellFigures> f;
+  return f;
+}
+
+// 60 random cells of the size, each solved by the solver and by the previous loop; the references are found once.
+constexpr int kCells = 60;
+struct CellRecord {
+  selfcalcells::Minimum ref;
+};
+std::map<std::pair<int, int>, CellRecord>& references() {
+  static std::map<std::pair<int, int>, CellRecord> r;
+  return r;
+}
+selfcalcells::CellSpec cellSpec(int antennas, int seed) {
+  selfcalcells::CellSpec s;
+  s.antennas = antennas;
+  s.seed = (unsigned)seed;
+  return s;
+}
+
+void BM_RandomCells(benchmark::State& state) {
+  const int antennas = (int)state.range(0);
+  const std::string key = std::to_string(antennas);
+  for (int seed = 1; seed <= kCells; ++seed)
+    if (!references().count({antennas, seed})) {
+      selfcalcells::RandomCell cell(cellSpec(antennas, seed));
+      cell.Init();
+      references()[{antennas, seed}].ref = selfcalcells::ReferenceMinimum(cell, 3);
+    }
+  int reached[2] = {0, 0}, agree[2] = {0, 0};
+  double worst[2] = {0, 0};
+  std::vector<std::string> misses;
+  for (auto _ : state) {
+    misses.clear();
+    double total[2] = {0, 0};
+    for (int which = 0; which < 2; ++which) {
+      reached[which] = agree[which] = 0;
+      worst[which] = 0;
+      for (int seed = 1; seed <= kCells; ++seed) {
+        selfcalcells::RandomCell cell(cellSpec(antennas, seed));
+        total[which] += timed([&] { which ? cell.Solve(100) : previousSolve(cell, 100); });
+        const selfcalcells::Minimum& ref = references()[{antennas, seed}].ref;
+        const double excess = (cell.CalcFunc() - ref.misfit) / ref.misfit;
+        reached[which] += excess <= 1e-6;
+        worst[which] = std::max(worst[which], excess);
+        agree[which] += selfcalcells::LargestDifference(selfcalcells::SolverGains(cell), ref.gains) <= 1e-6;
+        if (which && excess > 1e-6) {
+          // A dense solve started at the solver's end: nothing lower there means the end is a minimum of its own.
+          const double end = cell.CalcFunc();
+          const selfcalcells::Minimum near = selfcalcells::LeastSquares(cell, selfcalcells::SolverCoefficients(cell, 0, 0));
+          char line[200];
+          std::snprintf(line, sizeof line, "seed %d: %.2e above the lowest minimum, %s", seed, excess,
+                        (end - near.misfit) / end <= 1e-9 ? "at a minimum of its own (a solve from its end stays)"
+                                                           : "not at a minimum (a solve from its end goes lower)");
+          misses.push_back(line);
+        }
+      }
+    }
+    seconds()["cells before " + key].push_back(total[0]);
+    seconds()["cells after " + key].push_back(total[1]);
+  }
+  state.counters["reached before"] = reached[0];
+  state.counters["reached after"] = reached[1];
+  state.counters["gains before"] = agree[0];
+  state.counters["gains after"] = agree[1];
+  cellFigures()[antennas] = {{reached[0], reached[1]}, {agree[0], agree[1]}, {worst[0], worst[1]}, misses};
+}
+
 BENCHMARK(BM_HessianBesidePlainLoop)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PInverseBesideGaussJordan)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SolveQuadratic32)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SolveLinear16)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RandomCells)->Arg(5)->Arg(12)->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 struct Report {
   // The times are made first, so that they are still there when the report goes.
-  Report() { seconds(); }
+  Report() {
+    seconds();
+    cellFigures();
+  }
   ~Report() {
     auto m = [](const char* k) { return Median(seconds()[k]); };
     const unsigned cores = std::thread::hardware_concurrency();
@@ -220,11 +434,21 @@ struct Report {
                   1e3 * m("hessian"), 1e3 * m("plain hessian"), m("plain hessian") / m("hessian"), cores,
                   0.5 * cores);
     if (m("pinverse") > 0)
-      std::printf("median: PInverse %.1f ms, Gauss-Jordan %.1f ms, ratio %.2f (target 3.00 or less)\n",
-                  1e3 * m("pinverse"), 1e3 * m("gauss-jordan"), m("pinverse") / m("gauss-jordan"));
+      std::printf("median: PInverse %.1f ms, Gauss-Jordan %.1f ms, ratio %.2f (target 3.00 or less); the column "
+                  "recursion it replaced %.1f ms\n",
+                  1e3 * m("pinverse"), 1e3 * m("gauss-jordan"), m("pinverse") / m("gauss-jordan"), 1e3 * m("greville"));
     if (m("solve 32 quadratic") > 0) std::printf("median: solve of 32 antennas, second order %.1f ms\n", 1e3 * m("solve 32 quadratic"));
     if (m("solve 16 linear") > 0)
       std::printf("median: solve of 16 antennas, linear terms %.1f ms (target under 20 ms)\n", 1e3 * m("solve 16 linear"));
+    for (auto& [antennas, f] : cellFigures()) {
+      const std::string key = std::to_string(antennas);
+      std::printf("median: %d cells of %d antennas solved in %.1f ms, %.1f ms before (ratio %.2f); within 1e-6 of the "
+                  "minimum %d (before %d), gains within 1e-6 %d (before %d); largest excess %.1e (before %.1e)\n",
+                  kCells, antennas, 1e3 * m(("cells after " + key).c_str()), 1e3 * m(("cells before " + key).c_str()),
+                  m(("cells after " + key).c_str()) / m(("cells before " + key).c_str()), f.reached[1], f.reached[0],
+                  f.agree[1], f.agree[0], f.worst[1], f.worst[0]);
+      for (const std::string& m : f.misses) std::printf("  %d antennas, %s\n", antennas, m.c_str());
+    }
   }
 } report;
 

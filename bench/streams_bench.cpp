@@ -1,7 +1,7 @@
 // Unpacking rate of the raw stream decoders over recordings of 1 GiB and more in memory (samples
 // of all channels per second, one thread), beside two baselines measured in the same run over the
 // same bytes: a plain unpacker of 4 samples a byte through a 256-entry table, and memcpy.
-// vs_table is the median over the runs of a decoder's rate against a table run just before it.
+// vs_table is the median over five runs of a decoder's rate against a table run just before each.
 // Every decoder runs as in use: a memory source, frames found and validated one by one, on each
 // unpacking path: AVX2 ("vector"), SSE2 (the vector path off, what every x86-64 processor has) and
 // the table path alone.
@@ -307,7 +307,7 @@ int registered = [] {
   for (const Case& c : kCases)
     for (const auto& [path, tag] : paths)
       benchmark::RegisterBenchmark((std::string(c.family) + "/" + c.name + tag).c_str(), BM_Decode, &c, path)
-          ->Iterations(3)
+          ->Iterations(5)
           ->Unit(benchmark::kMillisecond);
   return 0;
 }();

@@ -95,6 +95,11 @@ void BM_Copy(benchmark::State& state) {
   benchfiles::CopyRuns(state, input((int)state.range(0)), "copy.uvf", "the UV-FITS file could not be made");
 }
 
+// The same copy written through to the disk: the peer of a durable save.
+void BM_CopySync(benchmark::State& state) {
+  benchfiles::CopyRuns(state, input((int)state.range(0)), "copy.uvf", "the UV-FITS file could not be made", true);
+}
+
 // The file read once an iteration: how 0 group by group, read ahead by threads as files of this size are;
 // 1 the same in place on the caller's thread; 2 block by block as the import walks it, each record's
 // header looked at.
@@ -152,5 +157,6 @@ IMPORT_BENCH(BM_ReadBlocks);
 IMPORT_BENCH(BM_PlainRead);
 IMPORT_BENCH(BM_UVFitsToZID);
 IMPORT_BENCH(BM_Copy);
+IMPORT_BENCH(BM_CopySync);
 
 }  // namespace

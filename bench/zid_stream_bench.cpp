@@ -1,5 +1,5 @@
 // Streaming a large ZID file through AUVXFastRead (records copied out and as views) beside cat,
-// a default AWork2ZID copy beside dd and cp, and record-by-record writes through a buffered file
+// a default AWork2ZID copy beside memcpy, dd and cp, and record-by-record writes through a buffered file
 // beside a plain one, all in memory-backed files. The file (2 GiB unless free space is short) is
 // made at start and removed at the end; the ratios of the medians are printed after the runs.
 #include <benchmark/benchmark.h>
@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -152,6 +153,19 @@ bool runDD(BigFile& f) { return Spawn({"dd", "if=" + f.in, "of=" + f.out, "bs=4M
 
 bool runCp(BigFile& f) { return Spawn({"cp", "--reflink=never", f.in, f.out}); }
 
+// memcpy of as many bytes as the file holds, 64 MiB at a time between two buffers larger than the caches:
+// the bound of a copy of a file in the page cache.
+bool runMemcpy(BigFile& f) {
+  constexpr size_t kPiece = (size_t)64 << 20;
+  static std::vector<char> from(kPiece, 1), to(kPiece, 0);
+  for (int64_t done = 0; done < f.bytes; done += (int64_t)kPiece) {
+    const size_t n = (size_t)std::min<int64_t>((int64_t)kPiece, f.bytes - done);
+    std::memcpy(to.data(), from.data(), n);
+    benchmark::ClobberMemory();
+  }
+  return true;
+}
+
 bool runWork2ZID(BigFile& f) {
   AUVXFile in, out;
   if (!in.Open(f.in.c_str(), 0) || !out.Open(f.out.c_str(), 1)) return false;
@@ -203,7 +217,7 @@ void BM_StreamFastReadBesideCat(benchmark::State& st) {
 }
 
 void BM_CopyWork2ZIDBesideDDAndCp(benchmark::State& st) {
-  runInTurn(st, {{"dd", runDD, true}, {"cp", runCp, true}, {"work2zid", runWork2ZID, true}});
+  runInTurn(st, {{"memcpy", runMemcpy, false}, {"dd", runDD, true}, {"cp", runCp, true}, {"work2zid", runWork2ZID, true}});
 }
 
 }  // namespace
@@ -245,6 +259,7 @@ int main(int argc, char** argv) {
     ratio("work2zid", "dd", "AWork2ZID copy / dd bs=4M", 1.5);
     ratio("work2zid", "cp", "AWork2ZID copy / cp --reflink=never", 0);
     ratio("cp", "dd", "cp --reflink=never / dd bs=4M", 0);
+    ratio("work2zid", "memcpy", "AWork2ZID copy / memcpy (target: memcpy at least half its speed)", 2.0);
     ratio("bufwrite", "plainwrite", "record writes, buffered / plain", 1.0);
   }
   benchmark::Shutdown();

@@ -36,7 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   AMemFile f(data, size);
   AEditorState s;
   Sink(ReadEditorState(f, s));
-  Sink(s.editedFiles->count() + s.sourceIndex + s.setupIndex);
+  // Apart: the indexes may be any int, and a sum of them could overflow.
+  Sink(s.editedFiles->count());
+  Sink(s.sourceIndex);
+  Sink(s.setupIndex);
   AMemFile out;
   for (const AETimeSelection* r : {s.tableRecord, s.graphRecord})
     if (r) r->Store(out);

@@ -40,6 +40,7 @@
 #include <zid/AUVXPosition.h>
 #include <zid/AUVXTable.h>
 #include <zid/AUVXVisibility.h>
+#include <zid/ZIDLayout.h>
 
 #include <interaction/dialogs/ACleanAreaWnd.h>
 #include <interaction/dialogs/AComponents.h>
@@ -292,6 +293,13 @@ void gainSeeds() {
   AMemFile w;
   one.Store(w);
   save("gnd_gains", "solution.work", w.bytes());
+
+  // No solutions under a header of the most IFs and Stokes products: nothing to average may size anything.
+  AGainArray none(zid::kMaxIFs, zid::kMaxStokes);
+  AMemFile e;
+  hdr.Store(e);
+  none.Store(e);
+  save("gnd_gains", "no_solutions_widest.gnd", e.bytes());
 }
 
 void arraySeeds() {
@@ -600,6 +608,13 @@ void datadeskSeeds() {
     }
     WriteEditorState((folder("datadesk_state") + (records ? "/records.env" : "/plain.env")).c_str(), s);
   }
+  // The largest indexes a state can hold.
+  AEditorState big;
+  big.currentFile = "cur.zid";
+  big.editedFiles->Add(CString("cur.zid"));
+  big.sourceIndex = 2147483647;
+  big.setupIndex = 2147483647;
+  WriteEditorState((folder("datadesk_state") + "/largest_indexes.env").c_str(), big);
 }
 
 void skymapSeeds() {

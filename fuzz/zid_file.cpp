@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <export/IDITables.h>
+#include <fits/AIPSTables.h>
 #include <fits/FITSCard.h>
 #include <foundation/AMemFile.h>
 #include <zid/AStokesMix.h>
@@ -62,17 +63,26 @@ void typedTables(AUVXFile& f) {
     AUVXSkanList s;
     Sink(s.Create(*sl));
   }
-  // The tables as the FITS-IDI export lays them out.
+  // The tables as the exports lay them out: the AIPS tables built from the lists, and the FITS-IDI form of
+  // the stored tables and of the AIPS ones.
   IDITableShape shape;
   shape.bands = f.IFs() > 1 ? f.IFs() : 1;
-  for (const char* code : {"AN", "SU", "FQ"}) {
-    std::unique_ptr<AUVXTable> t(f.GetTable(code));
-    if (!t) continue;
-    std::unique_ptr<AUVXTable> idi = code[0] == 'A' ? IDIArrayGeometry(*t, shape)
-                                     : code[0] == 'S' ? IDISource(*t, shape)
-                                                      : IDIFrequency(*t, shape);
-    if (idi) Sink(idi->rows() + idi->CheckLayout());
-    if (code[0] == 'A' && (idi = IDIAntennaFrom(*t, shape))) Sink(idi->rows() + idi->CheckLayout());
+  AIPSTableInfo info;
+  const bool infoRead = AIPSTableInfoOf(f, info);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const char* code : {"AN", "SU", "FQ"}) {
+      std::unique_ptr<AUVXTable> t(f.GetTable(code));
+      if (!t) continue;
+      if (pass == 1) {
+        if (!infoRead || !(t = AIPSStandardTable(f, *t, info))) continue;
+        touchTable(*t);
+      }
+      std::unique_ptr<AUVXTable> idi = code[0] == 'A' ? IDIArrayGeometry(*t, shape)
+                                       : code[0] == 'S' ? IDISource(*t, shape)
+                                                        : IDIFrequency(*t, shape);
+      if (idi) Sink(idi->rows() + idi->CheckLayout());
+      if (code[0] == 'A' && (idi = IDIAntennaFrom(*t, shape))) Sink(idi->rows() + idi->CheckLayout());
+    }
   }
   AUVXFqTbl fq(f);
   for (int s = 0; s < fq.GetFreqSels() && s < 4; ++s)

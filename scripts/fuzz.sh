@@ -53,6 +53,23 @@ units() {
 slow_ms=100
 limits=(-rss_limit_mb=2048 -malloc_limit_mb=1024)
 
+# The files that targets write (their outputs, scratch files and the syncs of both) go to a folder in memory
+# when there is one: on a disk each sync of a small output costs more than the read that made it.
+if [ -z "${FUZZ_TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  FUZZ_TMPDIR=$(mktemp -d /dev/shm/suite-fuzz.XXXXXX)
+  trap 'rm -rf "$FUZZ_TMPDIR"' EXIT
+fi
+[ -n "${FUZZ_TMPDIR:-}" ] && export TMPDIR="$FUZZ_TMPDIR"
+
+# The longest input of a target: where every seed is short, four 2880-byte FITS blocks or a ZID file of a few
+# records reach every path of the reader, and longer inputs only slow each execution.
+max_len() {
+  case "$1" in
+    convkit_image | joiner_merge) echo 11520 ;;
+    *) echo 24576 ;;
+  esac
+}
+
 # 0 when the input runs within 1 s on its own: it was slow only on a loaded machine.
 # Its own artifacts (a timeout unit) go to a scratch folder, not the current one.
 fast_alone() {
@@ -126,7 +143,7 @@ run_one() {
   while left=$(( until - $(date +%s) )); [ "$left" -gt 0 ]; do
     # An input past 10 s ends the run; the guard ends one stuck in the fuzzer's own report of it.
     if timeout -s KILL $(( left + 120 )) nice -n "$niceness" "$bin/${t}_fuzz" -max_total_time="$left" \
-         -timeout=10 -report_slow_units=1 "${limits[@]}" -max_len=24576 \
+         -timeout=10 -report_slow_units=1 "${limits[@]}" -max_len="$(max_len "$t")" \
          -print_final_stats=1 -artifact_prefix="$findings" "$corpus" "$top/testdata/fuzz/$t" >"$part" 2>&1; then
       cat "$part" >>"$log"
       runs=$(( runs + $(units "$part") ))

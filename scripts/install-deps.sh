@@ -10,7 +10,7 @@ pkgs=(
   clang libclang-rt-14-dev
   fitsverify python3 python3-astropy python3-erfa python3-numpy
   libcfitsio-bin qt6-image-formats-plugins desktop-file-utils
-  xvfb imagemagick poppler-utils clang openbox xdotool x11-utils
+  xvfb imagemagick poppler-utils clang openbox xdotool x11-utils xdg-utils strace
   casacore-dev python3-casacore
 )
 missing=()

@@ -171,9 +171,12 @@ __int64 AUVXFile::ToFITSHeader(ABFile& out, CString* history, int histories, int
     AUVXSources list(*su);
     sources = list.count();
     if (sources > 0) {
-      object = list(0).Name();
-      ra = list(0).RAApp;
-      dec = list(0).DECApp;
+      // A list without apparent coordinates has those at the epoch in their place, as in the exported SU.
+      const AUVXSourceItem& s = list(0);
+      const bool apparent = s.RAApp != 0 || s.DECApp != 0;
+      object = s.Name();
+      ra = apparent ? s.RAApp : s.RAEpo;
+      dec = apparent ? s.DECApp : s.DECEpo;
     }
   }
   // The channel step of setup 1, with its sign: lower sidebands run downwards.

@@ -18,6 +18,17 @@ T* alignedNew(uint64_t n) {
   if (posix_memalign(&p, 32, (size_t)bytes) != 0) return nullptr;
   return static_cast<T*>(p);
 }
+// The pseudo-inverse of the R x C matrix a (rows after rows) into x (C x R), with PInverse's cut-off; 0 when
+// storage cannot be had or the decomposition does not converge. With modulus, x (C x C) is instead the
+// pseudo-inverse of the modulus: for a square matrix through the eigenvalues of its symmetric part (the matrix
+// with its eigenvalues taken positive), with negative (C, when given) the unit eigenvector of the most negative
+// eigenvalue, or zeros when there is none; for another shape of (a^T a)^(1/2), negative zeros.
+int PseudoInverse(const double* a, unsigned R, unsigned C, double tolerance, double* x, bool modulus = false,
+                  double* negative = nullptr);
+// The solution x of a x = b for the symmetric n x n matrix a (its lower triangle read) through its Cholesky
+// factor; 0 when a is not positive definite or the estimate of its reciprocal condition number (1-norm) is
+// below minRcond.
+int SolvePositiveDefinite(const double* a, unsigned n, const double* b, double* x, double minRcond);
 }  // namespace matrixdetail
 
 template <class T>
@@ -120,11 +131,52 @@ public:
     return P;
   }
 
-  // The Moore-Penrose pseudo-inverse by Greville's recursion over the columns: a new columns x rows matrix that
-  // the caller deletes; a column whose residual has a squared norm below tolerance counts as dependent. Null for
-  // an empty matrix or when storage cannot be had.
+  // The Moore-Penrose pseudo-inverse through the singular value decomposition (through the eigenvalue
+  // decomposition for an exactly symmetric matrix, whose singular values are the eigenvalues' moduli): a new
+  // columns x rows matrix that the caller deletes. A singular value s counts as zero when s^2 is below tolerance
+  // (the cut-off of the squared norms of dependent columns), or when s is within the rounding of the largest one
+  // (rows or columns x the machine epsilon x the largest). Null for an empty matrix, when storage cannot be had
+  // or when the decomposition does not converge.
   AMatrix* PInverse(double tolerance) const
     requires std::is_floating_point_v<T>;
+
+  // The pseudo-inverse of the modulus, a new columns x columns matrix, with the same cut-off: for a square
+  // matrix, of its symmetric part with the eigenvalues taken positive (through its eigenvalue decomposition); for
+  // another shape, of (A^T A)^(1/2). When negative is given it becomes a unit column along the eigenvector of the
+  // most negative eigenvalue of a square matrix, or empty when there is none. Null as PInverse.
+  AMatrix* PInverseOfModulus(double tolerance, AMatrix* negative = nullptr) const
+    requires std::is_same_v<T, double>
+  {
+    if (size() == 0) return nullptr;
+    AMatrix* X = new AMatrix(C_, C_);
+    if (negative) negative->reSize(C_, 1);
+    if (!X->m_ || (negative && !negative->m_) ||
+        !matrixdetail::PseudoInverse(m_, R_, C_, tolerance, X->m_, true, negative ? negative->m_ : nullptr)) {
+      delete X;
+      if (negative) negative->reSize(0, 0);
+      return nullptr;
+    }
+    if (negative) {
+      bool any = false;
+      for (unsigned i = 0; i < C_; ++i) any = any || negative->m_[i] != 0;
+      if (!any) negative->reSize(0, 0);
+    }
+    return X;
+  }
+
+  // The solution of A x = b (a new column) for a symmetric positive definite A whose reciprocal condition
+  // number is at least minRcond, through the Cholesky factor; null otherwise (then PInverseOfModulus serves).
+  AMatrix* SolvePositiveDefinite(const AMatrix& b, double minRcond) const
+    requires std::is_same_v<T, double>
+  {
+    if (size() == 0 || R_ != C_ || b.size() != R_) return nullptr;
+    AMatrix* x = new AMatrix(R_, 1);
+    if (!x->m_ || !matrixdetail::SolvePositiveDefinite(m_, R_, b.m_, x->m_, minRcond)) {
+      delete x;
+      return nullptr;
+    }
+    return x;
+  }
 
   // Element sum over the rows and columns both matrices have.
   AMatrix operator+(const AMatrix& B) const {
@@ -181,66 +233,26 @@ template <class T>
 AMatrix<T>* AMatrix<T>::PInverse(double tolerance) const
   requires std::is_floating_point_v<T>
 {
-  const unsigned m = R_, n = C_;
-  if (m == 0 || n == 0) return nullptr;
-  AMatrix* X = new AMatrix(n, m);  // rows 0..k-1 hold the pseudo-inverse of the first k columns
-  if (!X->m_) {
-    delete X;
-    return nullptr;
-  }
-  X->Zero();
-  T* d = matrixdetail::alignedNew<T>(n);
-  T* c = matrixdetail::alignedNew<T>(m);
-  T* a = matrixdetail::alignedNew<T>(m);  // the column at hand
-  if (!d || !c || !a) {
-    std::free(d);
-    std::free(c);
+  if (size() == 0) return nullptr;
+  AMatrix* X = new AMatrix(C_, R_);
+  int ok = X->m_ != nullptr;
+  if constexpr (std::is_same_v<T, double>) {
+    ok = ok && matrixdetail::PseudoInverse(m_, R_, C_, tolerance, X->m_);
+  } else if (ok) {
+    double* a = matrixdetail::alignedNew<double>(size());
+    double* x = matrixdetail::alignedNew<double>(size());
+    ok = a && x;
+    if (ok) {
+      for (uint64_t i = 0; i < size(); ++i) a[i] = (double)m_[i];
+      ok = matrixdetail::PseudoInverse(a, R_, C_, tolerance, x);
+      for (uint64_t i = 0; ok && i < size(); ++i) X->m_[i] = (T)x[i];
+    }
     std::free(a);
+    std::free(x);
+  }
+  if (!ok) {
     delete X;
     return nullptr;
   }
-  T norm = 0;
-  for (unsigned i = 0; i < m; ++i) norm += (*this)(i, 0) * (*this)(i, 0);
-  if (norm >= tolerance)
-    for (unsigned i = 0; i < m; ++i) (*X)(0, i) = (*this)(i, 0) / norm;
-  for (unsigned k = 1; k < n; ++k) {
-    for (unsigned i = 0; i < m; ++i) a[i] = (*this)(i, k);
-    // d = X a over the earlier columns, c = a - A d.
-    T dd = 0;
-    for (unsigned r = 0; r < k; ++r) {
-      T s = 0;
-      const T* x = X->row(r);
-      for (unsigned i = 0; i < m; ++i) s += x[i] * a[i];
-      d[r] = s;
-      dd += s * s;
-    }
-    T cc = 0;
-    for (unsigned i = 0; i < m; ++i) {
-      T s = a[i];
-      const T* ai = row(i);
-      for (unsigned r = 0; r < k; ++r) s -= ai[r] * d[r];
-      c[i] = s;
-      cc += s * s;
-    }
-    T* b = X->row(k);
-    if (cc >= tolerance) {
-      for (unsigned i = 0; i < m; ++i) b[i] = c[i] / cc;
-    } else {
-      const T f = T(1) / (T(1) + dd);
-      for (unsigned i = 0; i < m; ++i) b[i] = 0;
-      for (unsigned r = 0; r < k; ++r) {
-        const T* x = X->row(r);
-        const T w = f * d[r];
-        for (unsigned i = 0; i < m; ++i) b[i] += w * x[i];
-      }
-    }
-    for (unsigned r = 0; r < k; ++r) {
-      T* x = X->row(r);
-      for (unsigned i = 0; i < m; ++i) x[i] -= d[r] * b[i];
-    }
-  }
-  std::free(d);
-  std::free(c);
-  std::free(a);
   return X;
 }

@@ -1,9 +1,11 @@
 #include "foundation/FilePath.h"
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
@@ -150,6 +152,8 @@ CString GetTempFileNameA() {
 
 int OpenScratchFile(const CString& outputPath, AFile& file, CString& scratchPath) {
   CString folder = getfPath(outputPath);
+  // What killed runs left here goes first (their process ids are in the names).
+  plat::removeStaleScratch(folder.IsEmpty() ? "." : folder.GetString());
   // A name can only be taken by a leftover of an earlier run; try a few fresh ones.
   for (int attempt = 0; attempt < 100; ++attempt) {
     CString p = folder + GetTempFileNameA();
@@ -157,10 +161,25 @@ int OpenScratchFile(const CString& outputPath, AFile& file, CString& scratchPath
       scratchPath = p;
       return 1;
     }
-    if (!plat::fileExists(p)) return 0;
+    // The system's reason stays for the caller to tell.
+    const int error = errno;
+    if (!plat::fileExists(p)) {
+      errno = error;
+      return 0;
+    }
   }
   return 0;
 }
+
+CString WriteFailureText(const CString& path, int error) {
+  CString text = "Can`t write file: " + path;
+  if (error != 0) text += CString(" (") + std::strerror(error) + ")";
+  return text;
+}
+
+AWriteWatch::AWriteWatch() : mark_(plat::writeFailures()) {}
+
+int AWriteWatch::Error() const { return plat::writeFailures() != mark_ ? plat::lastWriteFailure() : 0; }
 
 bool fCopy(const CString& src, const CString& dst, bool* cancel, CProgressCtrl* progress) {
   return copyFile(src, dst, cancel, progress);

@@ -1,6 +1,8 @@
 // Path splitting, the program's folder, scratch and dated names, and file copies.
 // Paths are POSIX; the splitters also take "\\" as a separator, so stored Windows paths split.
 #pragma once
+#include <cstdint>
+
 #include <platcore/CString.h>
 
 class AFile;
@@ -31,8 +33,23 @@ CString GetNameAsDT();
 CString GetTempFileNameA();
 
 // Creates a new scratch file (never an existing one) in the folder of `outputPath`, open for
-// writing. 1 on success with its path in `scratchPath`.
+// writing. 1 on success with its path in `scratchPath`; 0 with errno the system's reason. The scratch files
+// that killed runs left in that folder are removed first (plat::removeStaleScratch).
 int OpenScratchFile(const CString& outputPath, AFile& file, CString& scratchPath);
+
+// "Can`t write file: <path> (<reason>)" for the system's error number (no reason when it is 0).
+CString WriteFailureText(const CString& path, int error);
+
+// The file layer's failed writes from construction on (creates, writes, closes, syncs and moves of any thread).
+class AWriteWatch {
+public:
+  AWriteWatch();
+  // The system's reason of the latest failed write since construction; 0 when none failed.
+  int Error() const;
+
+private:
+  int64_t mark_;
+};
 
 // Copies src to dst through a scratch file beside dst, which replaces dst only when the whole
 // file was copied; a failed or cancelled copy leaves dst as it was. The cancel flag is read and

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -277,6 +278,30 @@ AGainArrayItem* between(const AGainArrayItem& a, const AGainArrayItem& b, double
 
 }  // namespace
 
+namespace {
+
+// The last gain interpolated for each antenna in this thread, with the two solutions it came from: the records of
+// all baselines at one time take the same gain of an antenna, made once.
+struct LinearMemo {
+  struct Entry {
+    bool valid = false;
+    double t = 0;
+    int fqSel = 0;
+    AGainArrayItem prev, next, item;
+  };
+  std::vector<Entry> entries;
+};
+thread_local LinearMemo linearMemo;
+
+bool sameItem(const AGainArrayItem& a, const AGainArrayItem& b) {
+  return a.time == b.time && a.length == b.length && a.source == b.source && a.freqSel == b.freqSel &&
+         a.antenna == b.antenna && a.model == b.model && a.refAnt == b.refAnt && a.pars.count() == b.pars.count() &&
+         (a.pars.count() == 0 ||
+          std::memcmp(a.pars.lpArray(), b.pars.lpArray(), sizeof(AGainParItem) * (size_t)a.pars.count()) == 0);
+}
+
+}  // namespace
+
 AGainArrayItem* AGainArray::GetGainForTlscLinear(AUVXGroup& group, int antenna, int source) {
   int r = SearchForTlsc(group, antenna, 0, source);
   if (r == 0) return nullptr;
@@ -284,12 +309,24 @@ AGainArrayItem* AGainArray::GetGainForTlscLinear(AUVXGroup& group, int antenna, 
     const AGainArrayItem& next = data_[r - 1];
     const double t = group.time;
     if (t < next.time) {
+      LinearMemo::Entry* e = nullptr;
+      if (antenna >= 0 && antenna < 4096) {
+        std::vector<LinearMemo::Entry>& entries = linearMemo.entries;
+        if ((size_t)antenna >= entries.size()) entries.resize((size_t)antenna + 1);
+        e = &entries[(size_t)antenna];
+      }
       // In a gap: the latest earlier solution of the antenna that ended by t, if any.
       const int src = source < 0 ? group.source : source;
       for (int k = r - 2; k >= 0; --k) {
         const AGainArrayItem& it = data_[k];
         if (it.source != src || (it.freqSel >= 0 && it.freqSel != group.fqSel) || it.antenna != antenna) continue;
-        if (it.end() <= t) return between(it, next, t);
+        if (it.end() <= t) {
+          if (e && e->valid && e->t == t && e->fqSel == group.fqSel && sameItem(e->prev, it) && sameItem(e->next, next))
+            return new AGainArrayItem(e->item);
+          AGainArrayItem* g = between(it, next, t);
+          if (e && g) e->valid = true, e->t = t, e->fqSel = group.fqSel, e->prev = it, e->next = next, e->item = *g;
+          return g;
+        }
       }
     }
     return new AGainArrayItem(next);

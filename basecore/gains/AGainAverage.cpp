@@ -1,6 +1,7 @@
 // The averaging plan and the averaging of gain solutions over longer intervals.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include <platcore/CProgressCtrl.h>
@@ -108,8 +109,13 @@ AGainArray* GainAverrage(AArray<AGainMeanInfo>& plan, AGainArray& gains, CProgre
   auto* result = new AGainArray(gains.GetIFs(), gains.GetStokes());
   AArray<int> antennas;
   gains.GetTelescopeMap(antennas);
-  int records = gains.GetIFs() * gains.GetStokes();
-  Bin bin(records > 0 ? records : 0);
+  // The records of an averaged item: the header's IFs x Stokes, but never more than the longest item has, so
+  // that a header's count alone (which a damaged file may set to anything) sizes nothing.
+  int64_t records = (int64_t)gains.GetIFs() * gains.GetStokes();
+  int longest = 0;
+  for (int k = 0; k < gains.count(); ++k) longest = std::max(longest, gains(k).pars.count());
+  records = std::clamp<int64_t>(records, 0, longest);
+  Bin bin((int)records);
   if (progress) progress->SetPos(0);
   int steps = plan.count() * antennas.count(), step = 0, shown = 0;
 

@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <new>
+#include <numbers>
 
 #include "foundation/AMatrix.h"
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 const float kSingular = 1e-15f;
 
 // Solves M c = r in place by Gaussian elimination with partial pivoting; 0 solved, 2 singular.
@@ -192,7 +192,7 @@ int AAproxFourier::Approximate(float* x, float* y, int first, int last) {
   for (int k = 0; k < K; ++k) {
     double a = 0, s = 0;
     for (int i = first; i <= last; ++i) {
-      double t = 2 * kPi * k * (double)(x[i] * scale + offset);
+      double t = 2 * std::numbers::pi * k * (double)(x[i] * scale + offset);
       a += (y[i] - mean) * std::cos(t);
       s += (y[i] - mean) * std::sin(t);
     }
@@ -206,7 +206,10 @@ double AAproxFourier::GetValue(float x) {
   if (!coefficients) return mean;
   double t = 1.0 - (double)(x * scale + offset);
   double v = mean;
-  for (int k = 0; k < order; ++k) v += basis[k] * std::cos(2 * kPi * k * t) + coefficients[k] * std::sin(2 * kPi * k * t);
+  for (int k = 0; k < order; ++k) {
+    const double a = 2 * std::numbers::pi * k * t;
+    v += basis[k] * std::cos(a) + coefficients[k] * std::sin(a);
+  }
   return v;
 }
 

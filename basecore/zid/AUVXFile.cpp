@@ -1,8 +1,10 @@
 #include "zid/AUVXFile.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
+#include "foundation/ABlockBuffer.h"
 #include "foundation/AFile.h"
 #include "zid/AUVXHeader.h"
 #include "zid/AUVXTable.h"
@@ -13,11 +15,36 @@ struct RecordGeometry {
   int count = 0, stokes = 0, ifs = 0, channels = 0, freqs = 0, visSize = 0, recSize = 0;
   double freq0 = 0;
 };
+
+// Record writes held back: the window is open only while it holds bytes not yet written. Its bytes from
+// start on, len of them known (written, or read from the file), those in [lo, hi) changed.
+struct RecordWindow {
+  // Bytes of the window; a write of half of it or more goes straight to the file.
+  static constexpr size_t kBytes = (size_t)1 << 20;
+  ABlockBuffer bytes;
+  int open = 0;
+  int64_t start = 0;
+  size_t len = 0, lo = 0, hi = 0;
+  int64_t lastWriteEnd = -1;  // behind the last record write, -1 before the first
+
+  int64_t end() const { return start + (int64_t)len; }
+  // [p, p + n) fits in the window's room.
+  bool Holds(int64_t p, int64_t n) const { return p >= start && p + n <= start + (int64_t)kBytes; }
+  // [p, p + n) meets the changed bytes.
+  bool Meets(int64_t p, int64_t n) const {
+    return open && hi > lo && p < start + (int64_t)hi && p + n > start + (int64_t)lo;
+  }
+  void Close() {
+    open = 0;
+    len = lo = hi = 0;
+  }
+};
 }  // namespace zid
 
 namespace {
 
 using Geometry = zid::RecordGeometry;
+using Window = zid::RecordWindow;
 
 // The record geometry of a header, or 0 and the reason when it is out of range.
 int geometryOf(const AUVXHeader& h, Geometry& g, CString& why) {
@@ -60,6 +87,8 @@ void AUVXFile::Adopt(const Geometry& g) {
   recSize_ = g.recSize;
 }
 
+AUVXFile::AUVXFile() : win_(new Window) {}
+
 AUVXFile::~AUVXFile() {
   Close();
   ReleaseFile();
@@ -69,6 +98,8 @@ void AUVXFile::ReleaseFile() {
   if (file_ && !(flags_ & kBorrowed)) delete file_;
   file_ = nullptr;
   flags_ = 0;
+  win_->Close();
+  win_->bytes.Reset(0);
 }
 
 int AUVXFile::Prepare() {
@@ -84,6 +115,9 @@ int AUVXFile::Prepare() {
   tablesOffset_ = 0;
   headerWritten_ = failed_ = posLost_ = 0;
   error_.Empty();
+  direct_ = 0;
+  pos_ = 0;
+  filePos_ = win_->lastWriteEnd = -1;
   return 1;
 }
 
@@ -113,6 +147,8 @@ int AUVXFile::Attach(ABFile* file, int write, int own) {
   }
   file_ = file;
   flags_ = (own ? 0 : kBorrowed) | kOpen;
+  // The owner may use a borrowed file beside this object.
+  direct_ = own ? 0 : 1;
   return Start(write);
 }
 
@@ -123,6 +159,7 @@ int AUVXFile::Start(int write) {
   int32_t start = zid::kDataStart;
   std::memcpy(pre + zid::kOfsDataStart, &start, 4);
   if (!file_->Seek(zid::kOfsMark) || !file_->Write(pre, sizeof(pre))) return Refuse("cannot write the preamble");
+  pos_ = filePos_ = sizeof(pre);
   dataStart_ = zid::kDataStart;
   flags_ |= kWriting;
   return 1;
@@ -172,12 +209,14 @@ int AUVXFile::InitForRead() {
   dataStart_ = start;
   tablesOffset_ = dir;
   Adopt(g);
+  pos_ = filePos_ = (int64_t)sizeof(pre) + (int64_t)sizeof(h);
   if (!CheckLayout(FileSize())) return Refuse(error_);
   return 1;
 }
 
 int64_t AUVXFile::FileSize() {
   if (!file_) return -1;
+  if (!FlushWindow()) return -1;
   int64_t p = file_->Tell();
   if (p >= 0 && !file_->Seek(p)) return -1;  // a stream writes out its buffer here
   return file_->GetFileSize();
@@ -221,20 +260,23 @@ int AUVXFile::CheckLayout(int64_t size) {
 
 int AUVXFile::Close() {
   if (!file_ || !(flags_ & kOpen)) return 1;
-  int ok = 1;
+  int ok = FlushWindow();
   if (flags_ & kWriting) {
     flags_ &= ~kWriting;
-    ok = WriteMark();
+    ok = WriteMark() && ok;
   }
   flags_ &= ~kOpen;
   if (!file_->Close()) {
     if (ok) error_ = "closing the file failed";
     ok = 0;
   }
+  win_->bytes.Reset(0);
   return ok;
 }
 
 void AUVXFile::Abandon() {
+  if (file_ && (flags_ & kOpen)) FlushWindow();
+  win_->bytes.Reset(0);
   flags_ &= ~kWriting;
   if (file_ && (flags_ & kOpen)) file_->Close();
   flags_ &= ~kOpen;
@@ -255,6 +297,7 @@ int AUVXFile::WriteMark() {
     return 0;
   }
   int32_t mark = zid::kCompleteMark;
+  filePos_ = -1;
   if (!file_->Seek(zid::kOfsMark) || !file_->Write(&mark, 4)) {
     Fail("the completion mark could not be written");
     return 0;
@@ -310,17 +353,43 @@ int AUVXFile::SeekZIDComplex(int n, int i, int c, int s) {
 
 int AUVXFile::Seek(__int64 position) {
   if (!file_ || !(flags_ & kOpen)) return 0;
-  int r = file_->Seek(position);
-  posLost_ = !r;
-  return r;
+  if (direct_) {
+    int r = file_->Seek(position);
+    posLost_ = !r;
+    return r;
+  }
+  posLost_ = position < 0;
+  if (posLost_) return 0;
+  pos_ = position;
+  return 1;
 }
 
-__int64 AUVXFile::GetPos() { return (file_ && (flags_ & kOpen)) ? file_->Tell() : -1; }
+__int64 AUVXFile::GetPos() {
+  if (!file_ || !(flags_ & kOpen)) return -1;
+  return direct_ ? file_->Tell() : pos_;
+}
 
 int AUVXFile::Read(void* buffer, int n) {
   if (!file_ || !(flags_ & kOpen) || posLost_ || n < 0) return 0;
   if (n == 0) return 1;
-  return file_->ReadL(buffer, n);
+  if (direct_) return file_->ReadL(buffer, n);
+  int r = WindowRead(buffer, n);
+  return r >= 0 ? r : FileRead(buffer, n);
+}
+
+int AUVXFile::WindowRead(void* buffer, int n) {
+  Window& w = *win_;
+  if (!w.open) return -1;
+  if (w.Holds(pos_, n)) {
+    if (pos_ + n > w.end() && !FillWindow()) return 0;
+    if (pos_ + n > w.end()) return 0;  // beyond the end of the file
+    std::memcpy(buffer, w.bytes.get() + (pos_ - w.start), (size_t)n);
+    pos_ += n;
+    return 1;
+  }
+  // Changed bytes that the read would miss go out first.
+  if (w.Meets(pos_, n) && !FlushWindow()) return 0;
+  return -1;
 }
 
 int AUVXFile::ReadUVGroups(int first, int count, void* buffer) {
@@ -333,13 +402,14 @@ int AUVXFile::Write(const void* buffer, int n) {
   if (n == 0) return 1;
   if (tablesOffset_ != 0 && !posLost_) {
     // Records are never written over the tables behind them.
-    int64_t p = file_->Tell();
+    int64_t p = direct_ ? file_->Tell() : pos_;
     if (p < 0 || p + n > tablesOffset_) {
       Fail("a write would run into the table directory");
       return 0;
     }
   }
-  return RawWrite(buffer, n);
+  if (direct_ || posLost_ || pos_ < dataStart_) return RawWrite(buffer, n);
+  return WindowWrite(buffer, n);
 }
 
 int AUVXFile::RawWrite(const void* buffer, int n) {
@@ -347,10 +417,153 @@ int AUVXFile::RawWrite(const void* buffer, int n) {
     Fail("a write was asked for after a failed seek");
     return 0;
   }
-  if (!file_->Write(buffer, n)) {
+  if (direct_) {
+    if (!file_->Write(buffer, n)) {
+      Fail("a write to the file failed");
+      return 0;
+    }
+    return 1;
+  }
+  if (!FlushWindow()) return 0;
+  if (!FileWrite(buffer, n)) {
     Fail("a write to the file failed");
     return 0;
   }
+  return 1;
+}
+
+int AUVXFile::Flush() {
+  if (!file_ || !(flags_ & kOpen)) return 1;
+  return FlushWindow();
+}
+
+ABFile* AUVXFile::GetFile() {
+  if (file_ && (flags_ & kOpen) && !direct_) {
+    FlushWindow();
+    if (!posLost_) Place(pos_);
+    direct_ = 1;
+  }
+  return file_;
+}
+
+ABFile* AUVXFile::Raw() {
+  if (direct_) return file_;
+  if (!FlushWindow() || !Place(pos_)) return nullptr;
+  filePos_ = -1;
+  return file_;
+}
+
+void AUVXFile::Resync() {
+  if (direct_) return;
+  int64_t p = file_->Tell();
+  filePos_ = p;
+  if (p >= 0) pos_ = p;
+}
+
+int AUVXFile::Place(int64_t p) {
+  if (filePos_ == p) return 1;
+  if (!file_->Seek(p)) {
+    filePos_ = -1;
+    return 0;
+  }
+  filePos_ = p;
+  return 1;
+}
+
+int AUVXFile::FileRead(void* buffer, int64_t n) {
+  if (!Place(pos_) || !file_->ReadL(buffer, n)) {
+    filePos_ = -1;
+    return 0;
+  }
+  pos_ += n;
+  filePos_ = pos_;
+  return 1;
+}
+
+int AUVXFile::FileWrite(const void* buffer, int64_t n) {
+  if (!Place(pos_) || !file_->WriteL(buffer, n)) {
+    filePos_ = -1;
+    return 0;
+  }
+  pos_ += n;
+  filePos_ = pos_;
+  return 1;
+}
+
+int AUVXFile::WindowWrite(const void* buffer, int n) {
+  Window& w = *win_;
+  if (w.open && !w.Holds(pos_, n) && !FlushWindow()) return 0;
+  if (!w.open) {
+    // A write that follows the last one, with at most a quarter of the window between them, opens the window;
+    // the first write after a jump, and a large one, go out at once.
+    const int follows =
+        w.lastWriteEnd >= 0 && pos_ >= w.lastWriteEnd && pos_ - w.lastWriteEnd <= (int64_t)Window::kBytes / 4;
+    if (!follows || (size_t)n > Window::kBytes / 2 || (!w.bytes.get() && !w.bytes.Reset(Window::kBytes))) {
+      if (!FileWrite(buffer, n)) {
+        Fail("a write to the file failed");
+        return 0;
+      }
+      w.lastWriteEnd = pos_;
+      return 1;
+    }
+    w.open = 1;
+    w.start = pos_;
+    w.len = 0;
+    w.lo = Window::kBytes;
+    w.hi = 0;
+  }
+  const size_t at = (size_t)(pos_ - w.start);
+  if (at > w.len) {
+    // The bytes between come from the file; past its end they are zero, as a gap reads.
+    if (!FillWindow()) return 0;
+    if (at > w.len) {
+      std::memset(w.bytes.get() + w.len, 0, at - w.len);
+      w.len = at;
+    }
+  }
+  std::memcpy(w.bytes.get() + at, buffer, (size_t)n);
+  w.len = std::max(w.len, at + (size_t)n);
+  w.lo = std::min(w.lo, at);
+  w.hi = std::max(w.hi, at + (size_t)n);
+  pos_ += n;
+  w.lastWriteEnd = pos_;
+  return 1;
+}
+
+int AUVXFile::FillWindow() {
+  Window& w = *win_;
+  const int64_t from = w.end();
+  const int64_t size = file_->GetFileSize();
+  if (size < 0) {
+    Fail("the file length is not known");
+    return 0;
+  }
+  const int64_t n = std::min<int64_t>((int64_t)(Window::kBytes - w.len), size - from);
+  if (n <= 0) return 1;
+  if (!Place(from) || !file_->ReadL(w.bytes.get() + w.len, n)) {
+    filePos_ = -1;
+    Fail("a read of the file failed");
+    return 0;
+  }
+  filePos_ = from + n;
+  w.len += (size_t)n;
+  return 1;
+}
+
+int AUVXFile::FlushWindow() {
+  Window& w = *win_;
+  if (!w.open) return 1;
+  const int64_t at = w.start + (int64_t)w.lo;
+  const int64_t n = w.hi > w.lo ? (int64_t)(w.hi - w.lo) : 0;
+  const char* bytes = w.bytes.get() + w.lo;
+  w.Close();
+  if (n == 0) return 1;
+  if (!Place(at) || !file_->WriteL(bytes, n)) {
+    filePos_ = -1;
+    Fail("a write to the file failed");
+    return 0;
+  }
+  filePos_ = at + n;
   return 1;
 }
 
@@ -380,11 +593,14 @@ int AUVXFile::PutTable(AUVXTable& table, int replace) {
     // A block grows in place only when nothing follows it.
     if (size <= e.size() || e.offset() + e.size() == end) pos = e.offset();
   }
-  if (!Seek(pos)) {
+  ABFile* raw = Seek(pos) ? Raw() : nullptr;
+  if (!raw) {
     Fail(CString("cannot seek to the block of table ") + table.IDtoStr());
     return 0;
   }
-  if (!table.store(*file_)) {
+  int stored = table.store(*raw);
+  Resync();
+  if (!stored) {
     Fail(CString("cannot write table ") + table.IDtoStr());
     return 0;
   }
@@ -400,12 +616,15 @@ AUVXTable* AUVXFile::GetTable(const CString& code) {
   int k = dir.HasTable(code);
   if (k < 0) return nullptr;
   const AUVXTableItem e = dir(k);
-  if (!Seek(e.offset())) {
+  ABFile* raw = Seek(e.offset()) ? Raw() : nullptr;
+  if (!raw) {
     error_.Format("cannot seek to table %s", code.GetString());
     return nullptr;
   }
   AUVXTable* t = new AUVXTable;
-  if (!t->Load(*file_, e.size()) || t->code() != (e.id() & 0xFFFF)) {
+  int loaded = t->Load(*raw, e.size());
+  Resync();
+  if (!loaded || t->code() != (e.id() & 0xFFFF)) {
     delete t;
     error_.Format("table %s is damaged", code.GetString());
     return nullptr;

@@ -1,6 +1,7 @@
 // A ZID visibility file: opening, record geometry, positioning, header, tables, completion.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include <platcore/CString.h>
 #include <platcore/wintypes.h>
@@ -13,11 +14,12 @@ class AUVXTable;
 class AUVXTableHeader;
 namespace zid {
 struct RecordGeometry;
+struct RecordWindow;
 }
 
 class AUVXFile {
 public:
-  AUVXFile() = default;
+  AUVXFile();
   ~AUVXFile();
   AUVXFile(const AUVXFile&) = delete;
   AUVXFile& operator=(const AUVXFile&) = delete;
@@ -32,13 +34,23 @@ public:
 
   // Closes the file. A file being written gets its completion mark only when it is
   // complete (header written, every record present, tables in place, no failed write);
-  // 0 when it was left without the mark or the close failed.
+  // 0 when it was left without the mark, the close failed or the records held back could
+  // not be written.
   int Close();
   // Closes a file being written without the completion mark.
   void Abandon();
 
   // Writes the header at offset 16 and takes the record geometry from it.
   int Write(AUVXHeader& header);
+
+  // Record writes that follow one another are held in a window of the file's bytes and
+  // written out together; seeks, and reads and writes inside the window, make no system call.
+  // Reads see what was written. The window goes out when a write or a read leaves it, before
+  // the header, the directory or a table is written, before the file is handed out (GetFile)
+  // and at Close; Flush writes it out now. The first write after a jump goes out at once.
+  // Borrowed files and files handed out are read and written as each call comes.
+  // 0 when the bytes could not be written (the file is then marked failed).
+  int Flush();
 
   int SeekUVGroup(int n);
   int SeekUVVis(int n);
@@ -51,7 +63,9 @@ public:
   // Reads count whole records from record first on in one read; 0 when they are not all there.
   int ReadUVGroups(int first, int count, void* buffer);
   int Write(const void* buffer, int n);
-  ABFile* GetFile() { return file_; }
+  // The file underneath, standing at the position; from now on every call of this object goes
+  // to it as it comes, so that the caller may use it beside the object.
+  ABFile* GetFile();
 
   int count() const { return count_; }
   int stokes() const { return stokes_; }
@@ -115,6 +129,23 @@ private:
   int WriteMark();
   // A write without the guard of the table area, for the header, directory and mark.
   int RawWrite(const void* buffer, int n);
+  // The file underneath at the position, the window written out first; after the caller's
+  // reads or writes, Resync takes the position from it again.
+  ABFile* Raw();
+  void Resync();
+  // Moves the file underneath to p unless it stands there.
+  int Place(int64_t p);
+  // Reads and writes of the file underneath at the position, which they move.
+  int FileRead(void* buffer, int64_t n);
+  int FileWrite(const void* buffer, int64_t n);
+  // A record write into the window, opening it when the write follows the last one.
+  int WindowWrite(const void* buffer, int n);
+  // A read of what the window holds or may take from the file: 1 done, 0 failed, -1 not the window's.
+  int WindowRead(void* buffer, int n);
+  // The window's bytes from its valid end to its capacity, or to the end of the file.
+  int FillWindow();
+  // Writes the window's changed bytes and closes it.
+  int FlushWindow();
   // Places or replaces a table block; used by AddTable and AUVXTable::store.
   int PutTable(AUVXTable& table, int replace);
   int64_t RecordsEnd() const { return (int64_t)dataStart_ + (int64_t)count_ * (int64_t)recSize_; }
@@ -136,4 +167,9 @@ private:
   int failed_ = 0;
   int posLost_ = 0;   // a seek failed: no read or write until the next good seek
   CString error_;
+
+  int direct_ = 0;          // every call goes to the file as it comes
+  int64_t pos_ = 0;         // the position (the file's own when direct_)
+  int64_t filePos_ = -1;    // where the file underneath stands; -1 when not known
+  std::unique_ptr<zid::RecordWindow> win_;
 };

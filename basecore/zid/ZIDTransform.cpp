@@ -15,6 +15,7 @@
 #include <platcore/files.h>
 
 #include "foundation/ABackgroundJob.h"
+#include "foundation/AFile.h"
 #include "foundation/FilePath.h"
 #include "zid/AUVXAntenns.h"
 #include "zid/AUVXBaseLines.h"
@@ -393,6 +394,7 @@ AUVXTable* ReshapeTable(const AUVXTable& src, const std::vector<int>& repeat, co
 
 int CreateScratch(const CString& outPath, int dated, CString& path) {
   CString folder = getfPath(outPath);
+  plat::removeStaleScratch(folder.IsEmpty() ? "." : folder.GetString());
   for (int attempt = 0; attempt < 100; ++attempt) {
     CString name;
     if (dated) {
@@ -409,16 +411,32 @@ int CreateScratch(const CString& outPath, int dated, CString& path) {
       path = p;
       return 1;
     }
-    if (!plat::fileExists(p)) return 0;  // the folder cannot take it
+    // The folder cannot take it: the system's reason stays in errno.
+    const int error = errno;
+    if (!plat::fileExists(p)) return errno = error, 0;
   }
   return 0;
+}
+
+int OpenForReading(AUVXFile& file, const CString& path, int bufferSize) {
+  std::unique_ptr<ABFile> f;
+  if (bufferSize > 0) {
+    auto s = std::make_unique<AStreamFile>();
+    if (!s->Open(path, "rb", bufferSize)) return 0;
+    f = std::move(s);
+  } else {
+    auto d = std::make_unique<AFile>();
+    if (!d->Open(path, 0x8000)) return 0;
+    f = std::move(d);
+  }
+  return file.Attach(f.release(), 0, 1);
 }
 
 int RewriteThrough(const CString& inPath, const CString& outPath, int bufferSize, int dated,
                    const std::function<int(AUVXFile&)>& check,
                    const std::function<int(AUVXFile& in, AUVXFile& out)>& body) {
   AUVXFile in;
-  if (!(bufferSize > 0 ? in.OpenBuff(inPath, 0, bufferSize) : in.Open(inPath, 0))) return 0;
+  if (!OpenForReading(in, inPath, bufferSize)) return 0;
   if (check && !check(in)) return 0;
   CString scratch;
   if (!CreateScratch(outPath, dated, scratch)) return 0;

@@ -157,7 +157,11 @@ int IsFreqOffsetColumn(const CString& name);
 int IsChanWidthColumn(const CString& name);
 int IsBandwidthColumn(const CString& name);
 
-// A rewrite of a whole file: opens the input (through a stream buffer of bufferSize bytes, or a
+// Opens an existing, complete file for reading alone (a file the user may not write still opens), through a
+// stream buffer of bufferSize bytes or a descriptor for 0. 1 ok, 0 failed.
+int OpenForReading(AUVXFile& file, const CString& path, int bufferSize = 0);
+
+// A rewrite of a whole file: opens the input for reading (through a stream buffer of bufferSize bytes, or a
 // descriptor for 0), lets check refuse it, creates a scratch file exclusively in the output's
 // folder (named by GetTempFileNameA, or with dated by GetNameAsDT and ".zid"), runs body, and
 // moves the scratch file over the output only when everything succeeded. On failure or cancel
@@ -182,7 +186,8 @@ private:
   std::vector<APhJustify> unwrap_;
 };
 
-// Creates a new, empty scratch file beside outPath; 1 with its path.
+// Creates a new, empty scratch file beside outPath; 1 with its path, 0 with errno the system's reason. The scratch
+// files that killed runs left there are removed first.
 int CreateScratch(const CString& outPath, int dated, CString& path);
 
 }  // namespace zid

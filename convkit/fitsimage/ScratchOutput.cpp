@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include <unistd.h>
@@ -28,7 +29,9 @@ bool ScratchOutput::Begin(const std::string& target) {
   std::string folder, name;
   splitPath(target, folder, name);
   if (name.empty()) return false;
-  std::string tmpl = folder + ".~" + name.substr(0, 64) + ".XXXXXX";
+  // The process id in the name: the next run in the folder removes what a killed one left.
+  plat::removeStaleScratch(folder.c_str());
+  std::string tmpl = folder + ".~" + name.substr(0, 64) + "." + std::to_string((long)getpid()) + ".XXXXXX";
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back('\0');
   if (!mkdtemp(buf.data())) return false;

@@ -1,7 +1,8 @@
 // An output written under a scratch name and moved over its target only when complete.
 // The scratch file lives in a private folder made exclusively in the target's folder, so nothing else can
 // create or replace it meanwhile; a file of any name may be created there by any writer (the FITS library
-// included). Without Commit the scratch file and its folder go away and an existing target stays as it was.
+// included). Without Commit the scratch file and its folder go away and an existing target stays as it was; what a
+// killed run left is removed by the next Begin in the folder.
 #pragma once
 #include <string>
 

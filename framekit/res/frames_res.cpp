@@ -55,8 +55,8 @@ const PixelLegend kBkVertLegend[] = {
     {'B', RGB(204, 203, 183)}, {'C', RGB(201, 200, 179)}, {'D', RGB(198, 197, 175)},
 };
 const ImageDef kBitmaps[] = {
-    {IDB_TOOLBAR_BK_HORZ, kBkHorz, kBkHorzLegend},
-    {IDB_TOOLBAR_BK_VERT, kBkVert, kBkVertLegend},
+    {IDB_TOOLBAR_BK_HORZ, kBkHorz, kBkHorzLegend, {}, {0, 0}, -1},
+    {IDB_TOOLBAR_BK_VERT, kBkVert, kBkVertLegend, {}, {0, 0}, -1},
 };
 
 // Three columns of 75 units at x = 3, 79 and 155: caption, edit, caption, edit.

@@ -1,5 +1,7 @@
 #include "intervals/AUVXTimeWorks.h"
 
+#include <cerrno>
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -38,10 +40,16 @@ bool AUVXTimeWorks::Fail(const char* text) {
   return false;
 }
 
+bool AUVXTimeWorks::FailWrite(const char* text) {
+  m_writeErrno = errno ? errno : EIO;
+  return Fail(text);
+}
+
 bool AUVXTimeWorks::WriteRecord(AUVXGroup& group, AUVXVisibility& vis) {
-  if (m_writeBuf.Write(&group, (int)sizeof(AUVXGroup)) <= 0) return Fail("Error write UVG data");
+  errno = 0;
+  if (m_writeBuf.Write(&group, (int)sizeof(AUVXGroup)) <= 0) return FailWrite("Error write UVG data");
   const int bytes = vis.count() * (int)sizeof(AUVXComplex);
-  if (bytes > 0 && m_writeBuf.Write(vis.lpArray(), bytes) <= 0) return Fail("Error write Visibility data");
+  if (bytes > 0 && m_writeBuf.Write(vis.lpArray(), bytes) <= 0) return FailWrite("Error write Visibility data");
   // The record's own ranges first, then one widening each; a NaN takes the value-by-value path, where it
   // becomes the minimum as TMnMx makes it.
   const AUVXComplex* v = vis.lpArray();
@@ -88,9 +96,11 @@ bool AUVXTimeWorks::WriteTable(AUVXFile& in, AUVXFile& out) {
       m_errMsg.Format("Error SEEK to ZID-table #%d", k);
       return false;
     }
+    errno = 0;
     out.AddTable(table);
   }
-  return out.Close() != 0;
+  errno = 0;
+  return out.Close() != 0 || FailWrite("Error write ZID-table");
 }
 
 bool AUVXTimeWorks::GetSkanList(AUVXFile& file, AUVXSkanList& list) {
@@ -115,6 +125,7 @@ double AUVXTimeWorks::ScanSeconds(const AUVXSkanList& list, double mjd, double d
 
 bool AUVXTimeWorks::IntervalsExec(AUVXFile* in, AUVXFile* out, double tStart, double tLength, int* cancel) {
   m_errMsg.Empty();
+  m_writeErrno = 0;
   if (!in) return Fail("Can`t create read buffer.");
   m_header = AUVXHeader(*in);
   AArray<AUVXGroup> groups(0, 0, 256);
@@ -134,8 +145,9 @@ bool AUVXTimeWorks::IntervalsExec(AUVXFile* in, AUVXFile* out, double tStart, do
   m_outFile = out;
   m_cancel = cancel;
   if (out) {
+    errno = 0;
     if (!out->Write(m_header) || !out->SeekUVGroup(0) || m_writeBuf.Create(AReadBuffer::kCapacity, out->GetFile()) <= 0)
-      return Fail("Can`t create write buffer");
+      return FailWrite("Can`t create write buffer");
   }
   const int count = m_header.count;
   const int visBytes = in->visSize();
@@ -207,8 +219,8 @@ bool AUVXTimeWorks::IntervalsExec(AUVXFile* in, AUVXFile* out, double tStart, do
       } else {
         const int k = GetIndexFromSL(list, mjd, t);
         if (k >= 0) scanStart = ScanSeconds(list, mjd, list(k).tStart);
-        const int n = (int)((t - scanStart) / tLength);
-        start = scanStart + n * tLength;
+        // The interval's index stays a double: a tiny length must not overflow an int.
+        start = scanStart + std::floor((t - scanStart) / tLength) * tLength;
         end = start + tLength;
         if (k >= 0) {
           const double stop = ScanSeconds(list, mjd, list(k).tStop);
@@ -224,7 +236,8 @@ bool AUVXTimeWorks::IntervalsExec(AUVXFile* in, AUVXFile* out, double tStart, do
   groups.Free();
   if (!IntervalsExec_Finalize()) return false;
   if (out) {
-    if (m_writeBuf.Flush() < 0 || !out->Write(m_header)) return Fail("Error write ZID-table");
+    errno = 0;
+    if (m_writeBuf.Flush() < 0 || !out->Write(m_header)) return FailWrite("Error write ZID-table");
     if (!WriteTable(*in, *out)) {
       if (m_errMsg.IsEmpty()) m_errMsg = "Error write ZID-table";
       return false;

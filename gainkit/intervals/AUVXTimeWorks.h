@@ -47,6 +47,8 @@ public:
 
   bool m_useScanList = false;
   CString m_errMsg;
+  // The system's error of the write that failed the run (errno), 0 when none did.
+  int m_writeErrno = 0;
   AUVXFile* m_outFile = nullptr;
   AUVXFile* m_inFile = nullptr;
   int* m_cancel = nullptr;
@@ -57,4 +59,6 @@ protected:
   // One record through the write buffer, widening the header's value ranges.
   bool WriteRecord(AUVXGroup& group, AUVXVisibility& vis);
   bool Fail(const char* text);
+  // Fail, keeping errno of the write that failed.
+  bool FailWrite(const char* text);
 };

@@ -2,6 +2,8 @@
 // pseudo-inverse of the Hessian and scaled by an exact line search. A subclass supplies the unknowns, the
 // function and its derivatives.
 #pragma once
+#include <memory>
+
 #include <foundation/AMatrix.h>
 
 class ANewton {
@@ -22,12 +24,32 @@ public:
     return 0;
   }
   virtual void AddStep(AMatrix<double>& /*step*/) {}
+  // A new column along which the function does not change at the current unknowns (a symmetry of the problem,
+  // which leaves the Hessian singular), or null; the caller deletes it.
+  virtual AMatrix<double>* GaugeDirection() { return nullptr; }
   virtual void Finish() {}
   // 0 ends the iterations.
   virtual int OnIteration(int /*iteration*/, double /*misfit*/, double /*previous*/) { return 1; }
 
-  // The Newton loop; the number of iterations completed. An initial misfit of tol or less returns 0 at once,
-  // without Finish. A step that is not finite is not applied, and one that makes the misfit non-finite is taken
-  // back; either ends the loop.
+  // The Newton loop; the number of steps taken. An initial misfit of tol or less returns 0 at once, without
+  // Finish. Every step is the exact line search along a direction, kept only when it lowers the misfit: Newton's
+  // direction through the pseudo-inverse of the Hessian's modulus (the Hessian with its eigenvalues taken
+  // positive, the plain Newton step near a minimum; solved through the Cholesky factor of the Hessian with its
+  // gauge direction filled in where that is positive definite and well conditioned); where that gains tol of the
+  // current misfit or less, the steepest descent and the direction of the most negative curvature. The loop ends
+  // when none of them gains more, when the gradient's norm is below gradTol of the current misfit, or when
+  // OnIteration says so.
   int Solve(int maxIterations);
+
+protected:
+  // The reciprocal condition number from which a positive definite Hessian is solved through its Cholesky factor.
+  static constexpr double kDefiniteRcond = 1e-8;
+  // A copy of the Hessian with the gauge direction n filled in: H + |diag H| n n^T / |n|^2.
+  std::unique_ptr<AMatrix<double>> Filled(const AMatrix<double>& H);
+
+  // The line search along the direction from the unknowns of misfit F, with the gradient and Hessian there: the
+  // step is applied when it lowers the misfit, and the new misfit returned; otherwise the unknowns stay and F is
+  // returned. With probe, the unknowns always stay and the lowering step goes to *probe.
+  double TryStep(AMatrix<double>& direction, AMatrix<double>* gradient, AMatrix<double>* hessian, double F,
+                 AMatrix<double>* probe = nullptr);
 };

@@ -262,6 +262,17 @@ void GenSelfCal::AddStep(AMatrix<double>& step) {
   for (int r = 0; r < N; ++r) params(r) += step.lpMatrix()[r];
 }
 
+AMatrix<double>* GenSelfCal::GaugeDirection() {
+  if (P < 1 || params.count() < 2 * P) return nullptr;
+  // A phase common to every gain: each coefficient c turns towards i c.
+  auto* n = new AMatrix<double>(2 * P, 1);
+  for (int r = 0; r < P; ++r) {
+    n->lpMatrix()[r] = -params(r + P);
+    n->lpMatrix()[r + P] = params(r);
+  }
+  return n;
+}
+
 void GenSelfCal::Finish() {
   if (nAnt < 1 || P < 1) return;
   const std::complex<double> g0 = Gain(0, 0, 0);

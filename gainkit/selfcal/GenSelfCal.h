@@ -37,6 +37,8 @@ public:
   // The minimiser of the misfit along the step: a quartic in the step's length.
   double StepLength(AMatrix<double>& step, AMatrix<double>* gradient, AMatrix<double>* hessian) override;
   void AddStep(AMatrix<double>& step) override;
+  // A phase common to all gains does not change the misfit: the unknowns turned by it.
+  AMatrix<double>* GaugeDirection() override;
   // Turns every coefficient so that the gain of antenna 0 at the first time and frequency point is real and not
   // negative.
   void Finish() override;

@@ -1,7 +1,11 @@
 #include "clean/AClean.h"
 
+#include <algorithm>
 #include <cmath>
 #include <typeinfo>
+#include <vector>
+
+#include <tbb/parallel_for.h>
 
 #include "clean/ACleanRow.h"
 #include "clean/AQelClean.h"
@@ -154,6 +158,12 @@ void AClean::SubtractBeamPixelwise() {
   }
 }
 
+namespace {
+// Maps of at least this many pixels are cleaned in bands of rows on every core.
+const int64_t kBandedFrom = 1 << 18;
+const int kBands = 64;
+}  // namespace
+
 // Row by row: the subtraction and the largest candidate of the row in one pass, and only
 // when the row beats the best so far a second look for the first pixel that reaches it.
 void AClean::SubtractBeamFast() {
@@ -178,28 +188,52 @@ void AClean::SubtractBeamFast() {
   st[3] = {b, c2, dc - beamCols, 1};
   st[4] = {c2, cols, 0, 0};
 
+  // Each band of rows finds the first pixel of its largest candidate; the bands are taken in their
+  // order, so that the peak is the first of the largest in the whole map on any number of threads.
+  struct Best {
+    float best = 0;
+    double peak = 0;
+    int row = -1, col = -1;
+  };
+  const int rowBytes = window->BytesPerRow();
+  auto band = [&](int r0, int r1, Best& out) {
+    for (int32_t r = r0; r < r1; ++r) {
+      float* res = residual->row(r);
+      const unsigned char* w = (const unsigned char*)window->lpArray() + (int64_t)r * rowBytes;
+      int br = beamRowOf(r, dr);
+      const float* beamRow = br >= 0 ? beam->row(br) : nullptr;
+      float rowBest = 0;
+      for (const Stretch& s : st)
+        if (s.c1 > s.c0) rowBest = segment(res, s.hasBeam ? beamRow : nullptr, s.off, s.c0, s.c1, f, w, pos, rowBest);
+      if (rowBest > out.best) {
+        for (int32_t c = 0; c < cols; ++c)
+          if (((w[c >> 3] >> (c & 7)) & 1) && cleanrow::Candidate(res[c], pos) == rowBest) {
+            out.best = rowBest;
+            out.peak = res[c];
+            out.row = r;
+            out.col = c;
+            break;
+          }
+      }
+    }
+  };
+  const int bands = (int64_t)rows * cols >= kBandedFrom ? std::min(rows, kBands) : 1;
+  std::vector<Best> found((size_t)bands);
+  if (bands == 1)
+    band(0, rows, found[0]);
+  else
+    tbb::parallel_for(0, bands, [&](int k) {
+      band((int)((int64_t)rows * k / bands), (int)((int64_t)rows * (k + 1) / bands), found[(size_t)k]);
+    });
   float best = 0;
   nextPeak = 0;
-  const int rowBytes = window->BytesPerRow();
-  for (int32_t r = 0; r < rows; ++r) {
-    float* res = residual->row(r);
-    const unsigned char* w = (const unsigned char*)window->lpArray() + (int64_t)r * rowBytes;
-    int br = beamRowOf(r, dr);
-    const float* beamRow = br >= 0 ? beam->row(br) : nullptr;
-    float rowBest = 0;
-    for (const Stretch& s : st)
-      if (s.c1 > s.c0) rowBest = segment(res, s.hasBeam ? beamRow : nullptr, s.off, s.c0, s.c1, f, w, pos, rowBest);
-    if (rowBest > best) {
-      for (int32_t c = 0; c < cols; ++c)
-        if (((w[c >> 3] >> (c & 7)) & 1) && cleanrow::Candidate(res[c], pos) == rowBest) {
-          best = rowBest;
-          nextPeak = res[c];
-          nextRow = r;
-          nextCol = c;
-          break;
-        }
+  for (const Best& k : found)
+    if (k.row >= 0 && k.best > best) {
+      best = k.best;
+      nextPeak = k.peak;
+      nextRow = k.row;
+      nextCol = k.col;
     }
-  }
 }
 
 void AClean::AddComponent() {

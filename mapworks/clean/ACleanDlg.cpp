@@ -39,6 +39,7 @@ END_MESSAGE_MAP()
 ACleanDlg::ACleanDlg(CWnd* parent) : CDialog(IDD, parent), priority(GetPriorityConst(3)) {
   doneEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
   iterationText.SetBkColor(HLS_TRANSFORM(GetSysColor(COLOR_BTNFACE), 70, 0));
+  fluxText.SetBkColor(HLS_TRANSFORM(GetSysColor(COLOR_BTNFACE), 70, 0));
   child = new ACleanChildDlg(this);
 }
 
@@ -77,9 +78,24 @@ CString ACleanDlg::Title() const {
   return t;
 }
 
+CString ACleanDlg::FluxUnit() const {
+  CString unit = rec.zUnit;
+  unit.Replace("/Beam", "");
+  return unit;
+}
+
+CString ACleanDlg::ResultText() const {
+  if (!summary_.ended) return CString();
+  auto withUnit = [](double v, const CString& unit) { return nValToStr(v, 4) + (unit.IsEmpty() ? "" : " " + unit); };
+  CString t;
+  t.Format("CLEAN: %d iterations, CLEANed flux ", summary_.iterations);
+  return t + withUnit(summary_.flux, FluxUnit()) + ", residual rms " + withUnit(summary_.residualRms, rec.zUnit);
+}
+
 void ACleanDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
   DDX_Control(pDX, IDC_ITERATIONS, iterationText);
+  DDX_Control(pDX, IDC_FLUX, fluxText);
 }
 
 BOOL ACleanDlg::OnInitDialog() {
@@ -90,27 +106,51 @@ BOOL ACleanDlg::OnInitDialog() {
     SetIcon(icon, TRUE);
     SetIcon(icon, FALSE);
   }
-  PlaceBesideOwner();
+  // Where every dialog first opens: centred on its owner, whole on the screen.
   SetWindowText(Title());
   if (modal) SetTimer(kStartTimer, 500, nullptr);
   return TRUE;
 }
 
-// At the template's size, beside the owner's right edge where the screen has room, else inside its top-right
-// corner; without an owner at the screen's top right.
-void ACleanDlg::PlaceBesideOwner() {
-  CRect r, work;
-  GetWindowRect(&r);
+namespace {
+
+// The top-left corner that keeps a window of this size whole on the work area, as near to `at` as it can.
+CPoint onWorkArea(CPoint at, const CSize& size, const CRect& work) {
+  at.x = std::max((int)work.left, std::min((int)at.x, (int)work.right - size.cx));
+  at.y = std::max((int)work.top, std::min((int)at.y, (int)work.bottom - size.cy));
+  return at;
+}
+
+CRect workArea() {
+  CRect work;
   SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
-  CPoint at(work.right - r.Width(), work.top);
-  if (HWND owner = ::GetWindow(m_hWnd, GW_OWNER); owner && ::IsWindowVisible(owner)) {
-    CRect o;
-    ::GetWindowRect(::GetAncestor(owner, GA_ROOT), &o);
-    constexpr int kGap = 8;
-    at = CPoint(o.right + kGap, o.top);
-    if (at.x + r.Width() > work.right) at = CPoint(o.right - r.Width() - kGap, o.top + kGap);
+  return work;
+}
+
+constexpr int kShowGap = 8;  // pixels between the dialog and "CLEAN show"
+
+}  // namespace
+
+void ACleanDlg::PlaceShowWindow() {
+  CRect d, s;
+  GetWindowRect(&d);
+  child->GetWindowRect(&s);
+  const CRect work = workArea();
+  // The window rectangles leave out the window manager's frames: a title bar above each, a border below.
+  const int border = GetSystemMetrics(SM_CYBORDER);
+  const int gap = kShowGap + GetSystemMetrics(SM_CYCAPTION) + 2 * border;
+  CPoint at(d.CenterPoint().x - s.Width() / 2, d.bottom + gap);
+  if (at.y + s.Height() + border > work.bottom) {
+    at.y = d.top - gap - s.Height();
+    if (at.y - gap + kShowGap < work.top) {
+      // Neither below nor above: the pair stacked from the work area's bottom up.
+      at.y = work.bottom - border - s.Height();
+      const CPoint dialogAt = onWorkArea(CPoint(d.left, at.y - gap - d.Height()), d.Size(), work);
+      SetWindowPos(nullptr, dialogAt.x, dialogAt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
   }
-  SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  at = onWorkArea(at, s.Size(), work);
+  child->SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void ACleanDlg::OnTimer(UINT_PTR id) {
@@ -369,6 +409,8 @@ void ACleanDlg::showFigures() {
   CString n;
   n.Format("%d", f.iteration);
   iterationText.SetWindowText(n);
+  const CString unit = FluxUnit();
+  fluxText.SetWindowText(nValToStr(f.flux, 4) + (unit.IsEmpty() ? "" : " " + unit));
   if (child && child->m_hWnd && ::IsWindow(child->m_hWnd)) {
     child->convergenceText.SetWindowText(nValToStr(f.convergence, 4));
     child->subtractedText.SetWindowText(nValToStr(f.subtracted, 4));
@@ -424,7 +466,7 @@ void ACleanDlg::OnShow() {
   if (!engine || child->m_hWnd) return;
   if (thread) SuspendThread(thread);
   child->Create(ACleanChildDlg::IDD, this);
-  child->CenterWindow(CWnd::FromHandle(::GetDesktopWindow()));
+  if (child->m_hWnd) PlaceShowWindow();
   child->ShowWindow(SW_SHOWNORMAL);
   child->UpdateWindow();
   shown_.store(child->m_hWnd ? 1 : 0);
@@ -495,6 +537,22 @@ LRESULT ACleanDlg::OnEndDlg(WPARAM wParam, LPARAM) {
   }
   result = (int32_t)wParam;
   KillTimer(kFiguresTimer);
+  if (engine) {
+    {
+      // The worker has ended: its figures are final.
+      std::lock_guard<std::mutex> lock(figuresLock_);
+      figures_.iteration = engine->iteration;
+      figures_.flux = engine->totalFlux;
+    }
+    summary_.ended = 1;
+    summary_.iterations = engine->iteration;
+    summary_.flux = engine->totalFlux;
+    double sum = 0;
+    const uint64_t size = rec.residual ? rec.residual->size() : 0;
+    const float* v = size ? rec.residual->lpMatrix() : nullptr;
+    for (uint64_t i = 0; i < size; ++i) sum += (double)v[i] * v[i];
+    summary_.residualRms = size ? std::sqrt(sum / (double)size) : 0;
+  }
   showFigures();  // the last figures
   dropViews();
   if (modal) {

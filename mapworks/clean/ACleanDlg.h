@@ -1,5 +1,5 @@
 // The CLEAN dialog: runs the iterations of an engine on a worker thread of its own, shows the iteration count
-// and, on request, "CLEAN show" with the live maps. Modal: DoModal gives IDOK when the run ended by itself and
+// and the CLEANed flux as they grow and, on request, "CLEAN show" with the live maps. Modal: DoModal gives IDOK when the run ended by itself and
 // IDCANCEL when it was stopped. Modeless: Create, BeginProcess, then wait for doneEvent or for message 1229
 // (wParam the result) to the parent; the dialog destroys its window itself.
 //
@@ -31,7 +31,7 @@ class CDC;
 
 class ACleanDlg : public CDialog {
 public:
-  enum { IDD = 11030, IDC_SHOW = 1000, IDC_ITERATIONS = 1001, IDI_CLEAN = 11026 };
+  enum { IDD = 11030, IDC_SHOW = 1000, IDC_ITERATIONS = 1001, IDC_FLUX = 1010, IDI_CLEAN = 11026 };
   enum { kFreeze = 0, kDraw = 1, kPartialDraw = 2 };
 
   explicit ACleanDlg(CWnd* parent = nullptr);
@@ -107,6 +107,7 @@ public:
   AClean* engine = nullptr;
   ACleanTransferRec rec;
   AStatic iterationText;
+  AStatic fluxText;
   HICON icon = nullptr;
   int32_t stop = 0;
   int32_t paused = 0;
@@ -127,6 +128,21 @@ public:
   void FillEngineRec(struct ACleanEngineRec& r) const;
   // The text shown in the title: "CLEAN" and the label.
   CString Title() const;
+  // The unit of the CLEANed flux: the map's unit without its "/Beam" (the component map's unit).
+  CString FluxUnit() const;
+
+  // What a run reached, kept when it ends: the iterations, the CLEANed flux (the sum of the components) and the
+  // rms of the residual map; ended is 0 before the end of a run that started.
+  struct Summary {
+    int32_t ended = 0;
+    int32_t iterations = 0;
+    double flux = 0;
+    double residualRms = 0;
+  };
+  const Summary& RunSummary() const { return summary_; }
+  // The summary for a status line: "CLEAN: 120 iterations, CLEANed flux 1.503 Jy, residual rms 0.002314 Jy/Beam";
+  // empty before a run has ended.
+  CString ResultText() const;
 
 protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -144,7 +160,10 @@ protected:
   DECLARE_MESSAGE_MAP()
 
 private:
-  void PlaceBesideOwner();
+  // "CLEAN show" below the dialog, centred under it; above it where the work area has no room below, else at the
+  // work area's bottom with the dialog moved up above it.
+  void PlaceShowWindow();
+  Summary summary_;
   enum { kStartTimer = 1, kFiguresTimer = 2 };
   // Milliseconds between two showings of the figures and between two drawings of the panes (a drawing of both
   // panes takes some milliseconds whatever the map size); iterations between two drawings of the residual in

@@ -62,14 +62,14 @@ std::vector<double> MCLNParamDlg::ReadScales(const CString& text, double factor)
 
 CString MCLNParamDlg::ScalesError(const std::vector<double>& list) {
   if (list.empty())
-    return "Нужны числа, разделенные запятой. Например, `0.0,1.5,2,3`. Или напишите `auto`";
+    return "Numbers separated by commas are needed, for example `0.0,1.5,2,3`, or write `auto`";
   if (list.size() == 1 && list[0] < 0) return "";
-  if (list.size() > 10) return "Пока поддерживается до 10 масштабов однорвеменно. Это для скорости работы.";
+  if (list.size() > 10) return "At most 10 scales at a time are supported, for speed.";
   for (double v : list)
-    if (v < 0) return "Нужны неотрицательные действительные числа";
+    if (v < 0) return "Non-negative real numbers are needed";
   for (double v : list)
     if (v == 0) return "";
-  return "Необходимо добавить нулевой масштаб";
+  return "The zero scale must be among the scales";
 }
 
 void MCLNParamDlg::DoDataExchange(CDataExchange* pDX) {

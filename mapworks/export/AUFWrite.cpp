@@ -9,6 +9,7 @@
 
 #include <platcore/files.h>
 
+#include "fits/AIPSTables.h"
 #include "fits/FITSCard.h"
 #include "foundation/ABufferedFile.h"
 #include "foundation/AFile.h"
@@ -101,14 +102,20 @@ int AUFWriteUVFits(AUVXFile& zid, const CString& outPath, const CString* history
 
   const bool all = res.written == zid.count();
   AUVXTableHeader dir;
-  if (!dir.Load(zid)) return fail("Error read ZID tables");
+  AIPSTableInfo info;
+  if (!dir.Load(zid) || !AIPSTableInfoOf(zid, info)) return fail("Error read ZID tables");
   std::unique_ptr<AArray<short>> sources(baselines.getSourceMap());
   for (int k = 0; k < dir.count(); ++k) {
     std::unique_ptr<AUVXTable> t(new AUVXTable);
     if (!zid.Seek(dir(k).offset()) || !t->Load(*zid.GetFile(), dir(k).size())) return fail("Error read ZID tables");
+    // The source, antenna and frequency tables go out in their AIPS layouts, built from the file's lists
+    // whatever layout the file keeps them in; the other tables as they are.
+    std::unique_ptr<AUVXTable> standard = AIPSStandardTable(zid, *t, info);
+    const bool modelled = standard != nullptr;
+    if (modelled) t = std::move(standard);
     auto unmark = [&] { t->SetID(t->id() & ~zid::kSuiteTable); };
     if (all) {
-      t->CorrectIDI_FTS();
+      if (!modelled) t->CorrectIDI_FTS();
       if (suiteCode(*t, "FQ") || suiteCode(*t, "AN")) unmark();
       if (saveSUNX && (suiteCode(*t, "NX") || suiteCode(*t, "SU"))) unmark();
     } else if (suiteCode(*t, "NX")) {

@@ -18,6 +18,7 @@
 #include <platcore/files.h>
 #include <platcore/uihooks.h>
 
+#include "fits/AIPSTables.h"
 #include "fits/FITSCard.h"
 #include "foundation/ABufferedFile.h"
 #include "foundation/AFile.h"
@@ -422,6 +423,20 @@ int WriteIDIFile(AUVXFile& zid, const CString& outPath, const AFWorkLink& link, 
   } exts[] = {{"AN", "ARRAY_GEOMETRY"}, {"SU", "SOURCE"},      {"FQ", "FREQUENCY"},
               {"ML", "INTERFEROMETER_MODEL"}, {"MC", "MODEL_COMPS"}, {"AI", "ANTENNA"},
               {"SY", "SYSTEM_TEMPERATURE"},   {"PC", "PHASE-CAL"},   {"SO", "SPACECRAFT_ORBIT"}};
+  AIPSTableInfo info;
+  if (!AIPSTableInfoOf(zid, info)) return fail("Error read ZID header");
+  // A table that is not in this layout (UV-FITS's AIPS tables, the suite's own) is rebuilt in it from its
+  // AIPS form, which the file's lists give whatever layout the file keeps.
+  auto idiForm = [&](const std::string& code, const AUVXTable& t) {
+    if (code == "AN") return IDIArrayGeometry(t, idi);
+    if (code == "SU") return IDISource(t, idi);
+    if (code == "FQ") return IDIFrequency(t, idi);
+    return std::unique_ptr<AUVXTable>();
+  };
+  auto standard = [&](std::unique_ptr<AUVXTable> t) {
+    std::unique_ptr<AUVXTable> s = AIPSStandardTable(zid, *t, info);
+    return s ? std::move(s) : std::move(t);
+  };
   for (const Ext& e : exts) {
     link.Text(CString("Write ") + e.code + " table...");
     if (link.Stopped()) return 0;
@@ -430,14 +445,14 @@ int WriteIDIFile(AUVXFile& zid, const CString& outPath, const AFWorkLink& link, 
     if (code == "AI" && !t) {
       // A file without the correlator's ANTENNA table gets one from its antenna table.
       std::unique_ptr<AUVXTable> stations(zid.GetTable("AN"));
-      if (stations) t = IDIAntennaFrom(*stations, idi);
+      if (stations) t = IDIAntennaFrom(*standard(std::move(stations)), idi);
     }
     if (!t) continue;
-    // Tables of another layout (UV-FITS's AIPS tables, the suite's own) are rebuilt in this one.
-    std::unique_ptr<AUVXTable> rebuilt;
-    if (code == "AN") rebuilt = IDIArrayGeometry(*t, idi);
-    else if (code == "SU") rebuilt = IDISource(*t, idi);
-    else if (code == "FQ") rebuilt = IDIFrequency(*t, idi);
+    std::unique_ptr<AUVXTable> rebuilt = idiForm(code, *t);
+    if (rebuilt) {
+      t = standard(std::move(t));
+      rebuilt = idiForm(code, *t);
+    }
     if (rebuilt) t = std::move(rebuilt);
     if (code == "SU") keywordFix(*t, s), t = trimIFs(std::move(t), s.bands);
     else if (code == "FQ") sidebandFix(*t), keywordFix(*t, s), t = trimIFs(std::move(t), s.bands);

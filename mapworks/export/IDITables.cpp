@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fits/AIPSTables.h"
 #include "zid/AUVXTable.h"
 #include "zid/TableColumns.h"
 
@@ -35,17 +36,9 @@ CString trimmed(CString s) {
   return s;
 }
 
-int columnNamed(const AUVXTable& t, const char* name) {
-  for (int c = 0; c < t.columns(); ++c)
-    if (trimmed(t.ColumnName(c)) == name) return c;
-  return -1;
-}
+int columnNamed(const AUVXTable& t, const char* name) { return AIPSColumnNamed(t, name); }
 
-int keyNamed(const AUVXTable& t, const char* name) {
-  for (int k = 0; k < t.keyWords(); ++k)
-    if (trimmed(t.KeyWordName(k)) == name) return k;
-  return -1;
-}
+int keyNamed(const AUVXTable& t, const char* name) { return AIPSKeyNamed(t, name); }
 
 int holdsLayout(const AUVXTable& t, const std::vector<Col>& layout) {
   for (const Col& c : layout)

@@ -207,6 +207,25 @@ int AGridKernel::AxisTransform(int axis, int n, double lo, double hi, AArray<dou
   return 1;
 }
 
+void AGridKernel::BoundCorrector(AArray<double>& t, int centre, double bound) {
+  const int n = t.count();
+  if (centre < 0 || centre >= n) return;
+  for (int dir : {1, -1}) {
+    int stop = -1;
+    for (int k = centre; k >= 0 && k < n && stop < 0; k += dir) {
+      const int next = k + dir;
+      if (!(t(k) >= bound) || (next >= 0 && next < n && t(next) < 0)) stop = k;
+    }
+    if (stop < 0) continue;
+    double held = bound;
+    for (int k = dir > 0 ? n - 1 : 0;; k -= dir) {
+      if (std::isfinite(t(k))) held = std::max(held, std::fabs(t(k)));
+      t(k) = held;
+      if (k == stop) break;
+    }
+  }
+}
+
 // C(x, y) = sum_j w_j cos(2 pi s_j y) sum_i w_i K(t_i, s_j) cos(2 pi t_i x), the kernel being even
 // along both axes: the inner sums for every column first, then one row of the map per task.
 int AGridKernel::Transform(int nx, int ny, const TMinMax& range, AMatrix<float>& out,

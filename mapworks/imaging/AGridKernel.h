@@ -76,6 +76,14 @@ public:
   // computation with 0 when it returns 0.
   int AxisTransform(int axis, int n, double lo, double hi, AArray<double>& out,
                     const std::function<int(int)>& step = nullptr) const;
+  // Turns an axis transform t (samples in order of position, the origin at `centre`) into the
+  // corrector's divisor: outward from the origin the transform itself until it falls below
+  // `bound` (at a sample below it, or at the last sample before the transform passes through
+  // zero), from there on the largest magnitude it still reaches further out, never less than the
+  // bound. A transform that falls steadily (the Gaussian) is held at the bound; one that swings
+  // back through zero (the wider Hats) divides nothing by its zeros and outer lobes, where the
+  // aliased sidelobes outweigh it.
+  static void BoundCorrector(AArray<double>& t, int centre, double bound);
   // The two-dimensional transform at nx x ny positions over range (x along columns, y along
   // rows, arcseconds), 1 at the origin: the corrector of a kernel that is not a product.
   // step(done, total) is asked before each block of rows, on the calling thread.

@@ -458,8 +458,9 @@ int AMakeWork::UseGridCorrector(AMatrix<float>& map, TMinMax& range, ARegPar&, i
   if (!kernel.Init(*params, params->CellU(), params->CellV(), 0)) return 0;
   const int ny = std::min((int)map.rows(), params->mapNY), nx = std::min((int)map.columns(), params->mapNX);
   // Where the transform falls below kCorrectorFloor of its value at the phase centre the
-  // division goes no further: the outer map of a wide kernel would otherwise be raised by
-  // orders of magnitude, and so would every display scaled to the map's range.
+  // division goes no further (along each axis of a product kernel, also past the transform's
+  // first zero): the outer map of a wide kernel would otherwise be raised by orders of
+  // magnitude, and so would every display scaled to the map's range.
   double floor = 0;
   auto divide = [&floor](float& p, double d) {
     if (!std::isfinite(d)) {
@@ -473,6 +474,8 @@ int AMakeWork::UseGridCorrector(AMatrix<float>& map, TMinMax& range, ARegPar&, i
     AArray<double> X, Y;
     if (!XGridCorrectorFT(X, kernel.Function(), range) || !YGridCorrectorFT(Y, kernel.Function(), range)) return 0;
     floor = kCorrectorFloor * std::fabs(Y(params->mapNY / 2) * X(params->mapNX / 2));
+    AGridKernel::BoundCorrector(X, params->mapNX / 2, kCorrectorFloor * std::fabs(X(params->mapNX / 2)));
+    AGridKernel::BoundCorrector(Y, params->mapNY / 2, kCorrectorFloor * std::fabs(Y(params->mapNY / 2)));
     for (int l = 0; l < ny; ++l) {
       float* p = map.row((unsigned)l);
       for (int k = 0; k < nx; ++k) divide(p[k], Y(l) * X(k));

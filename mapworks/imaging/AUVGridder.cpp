@@ -76,37 +76,47 @@ void AUVGridder::AddPoint(Batch& batch, double u, double v, cfloat value, float 
 }
 
 void AUVGridder::Sort(Batch& batch) const {
-  batch.start.assign((size_t)bands_ + 1, 0);
-  auto range = [this](const Point& p, int& b0, int& b1) {
-    b0 = std::max(0, p.row - sy_) / bandRows_;
-    b1 = std::min(rows_ - 1, p.row + sy_) / bandRows_;
-  };
+  batch.load.assign((size_t)bands_, 0);
   for (const Point& p : batch.points) {
-    int b0, b1;
-    range(p, b0, b1);
-    for (int b = b0; b <= b1; ++b) ++batch.start[(size_t)b + 1];
-  }
-  for (int b = 0; b < bands_; ++b) batch.start[(size_t)b + 1] += batch.start[(size_t)b];
-  batch.order.resize(batch.start[(size_t)bands_]);
-  std::vector<uint32_t> next(batch.start.begin(), batch.start.end() - 1);
-  for (size_t i = 0; i < batch.points.size(); ++i) {
-    int b0, b1;
-    range(batch.points[i], b0, b1);
-    for (int b = b0; b <= b1; ++b) batch.order[next[(size_t)b]++] = (uint32_t)i;
+    const int b0 = std::max(0, p.row - sy_) / bandRows_, b1 = std::min(rows_ - 1, p.row + sy_) / bandRows_;
+    for (int b = b0; b <= b1; ++b) ++batch.load[(size_t)b];
   }
 }
 
-// Consecutive bands are shared out in runs of about equal numbers of points; each task adds its
-// bands one after the other, so that the grids do not depend on the cut.
-void AUVGridder::Grid(const std::vector<Batch>& batches, size_t count) {
+void AUVGridder::Distribute(Batch& batch, const std::vector<int>& taskOf, int tasks) const {
+  batch.start.assign((size_t)tasks + 1, 0);
+  auto range = [&](const Point& p, int& t0, int& t1) {
+    t0 = taskOf[(size_t)(std::max(0, p.row - sy_) / bandRows_)];
+    t1 = taskOf[(size_t)(std::min(rows_ - 1, p.row + sy_) / bandRows_)];
+  };
+  for (const Point& p : batch.points) {
+    int t0, t1;
+    range(p, t0, t1);
+    for (int t = t0; t <= t1; ++t) ++batch.start[(size_t)t + 1];
+  }
+  for (int t = 0; t < tasks; ++t) batch.start[(size_t)t + 1] += batch.start[(size_t)t];
+  batch.order.resize(batch.start[(size_t)tasks]);
+  std::vector<uint32_t> next(batch.start.begin(), batch.start.end() - 1);
+  for (size_t i = 0; i < batch.points.size(); ++i) {
+    int t0, t1;
+    range(batch.points[i], t0, t1);
+    for (int t = t0; t <= t1; ++t) batch.order[next[(size_t)t]++] = (uint32_t)i;
+  }
+}
+
+// Consecutive bands are shared out in runs of about equal numbers of points; each task adds the
+// points of its rows one after the other, so that the grids do not depend on the cut. A point
+// whose kernel reaches the rows of two tasks is prepared by both; on one thread there is one task.
+void AUVGridder::Grid(std::vector<Batch>& batches, size_t count) {
   std::vector<uint64_t> upTo((size_t)bands_ + 1, 0);
   for (size_t i = 0; i < count; ++i) {
     const Batch& b = batches[i];
-    if (b.start.size() != (size_t)bands_ + 1) continue;
-    for (int band = 0; band < bands_; ++band) upTo[(size_t)band + 1] += b.start[(size_t)band + 1] - b.start[(size_t)band];
+    if (b.load.size() != (size_t)bands_) continue;
+    for (int band = 0; band < bands_; ++band) upTo[(size_t)band + 1] += b.load[(size_t)band];
   }
   for (int band = 0; band < bands_; ++band) upTo[(size_t)band + 1] += upTo[(size_t)band] + 1;  // empty bands cost a little
-  const int tasks = std::max(1, std::min(bands_, kTasksPerThread * tbb::this_task_arena::max_concurrency()));
+  const int threads = tbb::this_task_arena::max_concurrency();
+  const int tasks = std::max(1, std::min(bands_, threads > 1 ? kTasksPerThread * threads : 1));
   std::vector<int> cut((size_t)tasks + 1, bands_);
   cut[0] = 0;
   for (int t = 1; t < tasks; ++t) {
@@ -114,29 +124,39 @@ void AUVGridder::Grid(const std::vector<Batch>& batches, size_t count) {
     cut[(size_t)t] = (int)(std::lower_bound(upTo.begin(), upTo.end(), want) - upTo.begin());
     cut[(size_t)t] = std::clamp(cut[(size_t)t], cut[(size_t)t - 1], bands_);
   }
+  std::vector<int> taskOf((size_t)bands_, 0);
+  for (int t = 0; t < tasks; ++t)
+    for (int band = cut[(size_t)t]; band < cut[(size_t)t + 1]; ++band) taskOf[(size_t)band] = t;
+  tbb::parallel_for(tbb::blocked_range<size_t>(0, count, 1), [&](const tbb::blocked_range<size_t>& r) {
+    for (size_t i = r.begin(); i < r.end(); ++i)
+      if (batches[i].load.size() == (size_t)bands_) Distribute(batches[i], taskOf, tasks);
+  });
   tbb::parallel_for(
       tbb::blocked_range<int>(0, tasks, 1),
       [&](const tbb::blocked_range<int>& r) {
         std::vector<float> scratch;
-        for (int t = r.begin(); t < r.end(); ++t)
-          for (int band = cut[(size_t)t]; band < cut[(size_t)t + 1]; ++band) GridBand(band, batches, count, scratch);
+        for (int t = r.begin(); t < r.end(); ++t) {
+          const int r0 = cut[(size_t)t] * bandRows_, r1 = std::min(rows_, cut[(size_t)t + 1] * bandRows_);
+          if (r0 >= r1) continue;
+          for (size_t i = 0; i < count; ++i) {
+            const Batch& b = batches[i];
+            if (b.load.size() != (size_t)bands_) continue;
+            const uint32_t from = b.start[(size_t)t], to = b.start[(size_t)t + 1];
+            AddInto(b.points.data(), b.order.data() + from, to - from, r0, r1, scratch);
+          }
+        }
       },
       tbb::simple_partitioner());
 }
 
 void AUVGridder::GridPlain(const std::vector<Batch>& batches, size_t count) {
   std::vector<float> scratch;
-  for (size_t i = 0; i < count; ++i)
-    for (const Point& p : batches[i].points) AddInto(p, 0, rows_, scratch);
-}
-
-void AUVGridder::GridBand(int band, const std::vector<Batch>& batches, size_t count, std::vector<float>& scratch) {
-  const int r0 = band * bandRows_, r1 = std::min(rows_, r0 + bandRows_);
+  std::vector<uint32_t> all;
   for (size_t i = 0; i < count; ++i) {
     const Batch& b = batches[i];
-    if (b.start.size() != (size_t)bands_ + 1) continue;
-    for (uint32_t j = b.start[(size_t)band]; j < b.start[(size_t)band + 1]; ++j)
-      AddInto(b.points[b.order[j]], r0, r1, scratch);
+    all.resize(b.points.size());
+    for (size_t j = 0; j < all.size(); ++j) all[j] = (uint32_t)j;
+    AddInto(b.points.data(), all.data(), all.size(), 0, rows_, scratch);
   }
 }
 
@@ -174,6 +194,21 @@ inline __attribute__((always_inline)) void factors(const float* table, int strid
   for (int j = 0; j < stride; ++j) out[j] = t0[j] + f * (t1[j] - t0[j]);
 }
 
+// The same for factors j0 .. j1 only.
+inline __attribute__((always_inline)) void factorsOf(const float* table, int stride, double q, double d, int j0,
+                                                     int j1, float* out) {
+  const double a = (d + 0.5) * q;
+  int p = (int)a;
+  float f = (float)(a - p);
+  if (p >= (int)q) {
+    p = (int)q - 1;
+    f = 1;
+  }
+  const float* t0 = table + (size_t)p * stride;
+  const float* t1 = t0 + stride;
+  for (int j = j0; j <= j1; ++j) out[j] = t0[j] + f * (t1[j] - t0[j]);
+}
+
 // Rows l0 .. l1 of the point's columns k0 .. k0 + n - 1 (n of them, or a whole padded stretch of
 // zeros beyond the support when the row has room for it), kernel values per row from row(l, kv).
 template <class Row>
@@ -208,8 +243,9 @@ inline __attribute__((always_inline)) void addPointBody(const Target& t, const A
     float* fy = fx + t.wu;
     float* ax = fy + t.wv;
     float* bx = ax + t.wu;
+    const int base = p.row - t.sy;
     factors(t.pu, t.wu, t.qu, p.dx, fx);
-    factors(t.pv, t.wv, t.qv, p.dy, fy);
+    factorsOf(t.pv, t.wv, t.qv, p.dy, l0 - base, l1 - base, fy);
     // A whole padded stretch where the row has room for it: the zeros beyond the support add
     // nothing, and a fixed length runs without a tail.
     const bool whole = first == 0 && (size_t)k0 + (size_t)t.wu <= t.cols;
@@ -223,7 +259,6 @@ inline __attribute__((always_inline)) void addPointBody(const Target& t, const A
     }
     // Exact zeros beyond the support, also for weights or values that overflow.
     for (int i = n; i < m; ++i) ax[i] = bx[2 * i] = bx[2 * i + 1] = 0;
-    const int base = p.row - t.sy;
     for (int l = l0; l <= l1; ++l) {
       const float y = fy[l - base];
       if (y == 0) continue;
@@ -274,32 +309,66 @@ inline __attribute__((always_inline)) void addPointBody(const Target& t, const A
   }
 }
 
-void addPointPlain(const Target& t, const AUVGridder::Point& p, int r0, int r1, float* scratch) {
-  addPointBody(t, p, r0, r1, scratch);
+// Points ahead of the one being added whose grid rows are asked for, so that they arrive meanwhile.
+const size_t kAhead = 8;
+
+// Asks for the cache lines of the rows a point will add to.
+inline __attribute__((always_inline)) void prefetchRows(const Target& t, const AUVGridder::Point& p, int r0, int r1) {
+  const int k0 = std::max(0, p.col - t.sx), k1 = std::min(t.half, p.col + t.sx);
+  const int l0 = std::max(r0, p.row - t.sy), l1 = std::min(r1 - 1, p.row + t.sy);
+  if (k0 > k1) return;
+  for (int l = l0; l <= l1; ++l) {
+    const float* b = t.beam + (size_t)l * t.cols;
+    const float* g = t.vis + 2 * (size_t)l * t.cols;
+    __builtin_prefetch(b + k0, 1);
+    __builtin_prefetch(b + k1, 1);
+    __builtin_prefetch(g + 2 * k0, 1);
+    __builtin_prefetch(g + k0 + k1 + 1, 1);
+    __builtin_prefetch(g + 2 * k1 + 1, 1);
+  }
+}
+
+// The points order[0 .. n - 1], one after the other.
+inline __attribute__((always_inline)) void addPointsBody(const Target& t, const AUVGridder::Point* points,
+                                                         const uint32_t* order, size_t n, int r0, int r1,
+                                                         float* scratch) {
+  for (size_t j = 0; j < n; ++j) {
+    if (t.form == AGridKernel::kProduct && j + kAhead < n) prefetchRows(t, points[order[j + kAhead]], r0, r1);
+    addPointBody(t, points[order[j]], r0, r1, scratch);
+  }
+}
+
+void addPointsPlain(const Target& t, const AUVGridder::Point* points, const uint32_t* order, size_t n, int r0, int r1,
+                    float* scratch) {
+  addPointsBody(t, points, order, n, r0, r1, scratch);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("avx2,fma"))) void addPointAvx2(const Target& t, const AUVGridder::Point& p, int r0, int r1,
-                                                      float* scratch) {
-  addPointBody(t, p, r0, r1, scratch);
+__attribute__((target("avx2,fma"))) void addPointsAvx2(const Target& t, const AUVGridder::Point* points,
+                                                       const uint32_t* order, size_t n, int r0, int r1,
+                                                       float* scratch) {
+  addPointsBody(t, points, order, n, r0, r1, scratch);
 }
 #endif
 
-typedef void (*AddFn)(const Target&, const AUVGridder::Point&, int, int, float*);
+typedef void (*AddFn)(const Target&, const AUVGridder::Point*, const uint32_t*, size_t, int, int, float*);
 
 // The widest form the processor runs.
-AddFn addPoint() {
+AddFn addPoints() {
 #if defined(__x86_64__) || defined(__i386__)
-  static const AddFn fn = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? addPointAvx2 : addPointPlain;
+  static const AddFn fn =
+      __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? addPointsAvx2 : addPointsPlain;
   return fn;
 #else
-  return addPointPlain;
+  return addPointsPlain;
 #endif
 }
 
 }  // namespace
 
-void AUVGridder::AddInto(const Point& p, int r0, int r1, std::vector<float>& scratch) {
+void AUVGridder::AddInto(const Point* points, const uint32_t* order, size_t n, int r0, int r1,
+                         std::vector<float>& scratch) {
+  if (n == 0) return;
   Target t;
   t.beam = beam_.lpMatrix();
   t.vis = vis_;
@@ -322,7 +391,7 @@ void AUVGridder::AddInto(const Point& p, int r0, int r1, std::vector<float>& scr
   t.dv = dv_;
   const size_t need = (size_t)(4 * std::max(wu_, 2 * sx_ + 1) + wv_ + 8);
   if (scratch.size() < need) scratch.resize(need);
-  addPoint()(t, p, r0, r1, scratch.data());
+  addPoints()(t, points, order, n, r0, r1, scratch.data());
 }
 
 int AUVGridder::Finish(AMatrix<cfloat>& beam, AMatrix<float>* sums) {

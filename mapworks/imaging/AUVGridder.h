@@ -1,7 +1,7 @@
 // Visibilities spread onto the half-plane grids of the map-making pipeline with the kernel of a
-// run, on all cores. The grid's rows are cut into bands; each band takes, in their order, the
-// points whose kernel reaches it and adds them into its own rows, so that every cell sums its
-// contributions in the same order whatever the number of threads.
+// run, on all cores. The grid's rows are cut into stretches of about equal work, one per task;
+// each task takes, in their order, the points whose kernel reaches its rows and adds them there,
+// so that every cell sums its contributions in the same order whatever the number of threads.
 #pragma once
 #include <complex>
 #include <cstdint>
@@ -23,11 +23,12 @@ public:
     float re, im;      // value
   };
 
-  // The points of a stretch of visibilities, and for every band the indices of those that
-  // reach it, in their order.
+  // The points of a stretch of visibilities, the work they bring to every band of rows, and for
+  // every task of the last Grid the indices of those that reach its rows, in their order.
   struct Batch {
     std::vector<Point> points;
-    std::vector<uint32_t> order;  // band b: order[start[b]] .. order[start[b + 1] - 1]
+    std::vector<uint32_t> load;   // band b: the points that reach it
+    std::vector<uint32_t> order;  // task t: order[start[t]] .. order[start[t + 1] - 1]
     std::vector<uint32_t> start;
     void Clear() { points.clear(); }
   };
@@ -40,11 +41,11 @@ public:
   // The point of (u, v) (wavelengths) with its value and weight, and its mirror (-u, -v) with
   // the conjugate value, as far as their kernels reach the grid, appended to the batch.
   void AddPoint(Batch& batch, double u, double v, cfloat value, float w) const;
-  // Fills the batch's band lists; batches may be sorted in parallel.
+  // Counts the batch's work per band; batches may be sorted in parallel.
   void Sort(Batch& batch) const;
-  // Adds the points of the sorted batches, batch by batch in the order given, one band per task
-  // on the current task arena.
-  void Grid(const std::vector<Batch>& batches, size_t count);
+  // Adds the points of the sorted batches, batch by batch in the order given, on the current
+  // task arena: the bands are shared out in runs of about equal work, a run of rows per task.
+  void Grid(std::vector<Batch>& batches, size_t count);
   // The same on the calling thread alone, a cell at a time in point order: the plain path.
   void GridPlain(const std::vector<Batch>& batches, size_t count);
 
@@ -56,9 +57,10 @@ public:
   int BandRows() const { return bandRows_; }
 
 private:
-  void GridBand(int band, const std::vector<Batch>& batches, size_t count, std::vector<float>& scratch);
-  // Adds point p into rows [r0, r1).
-  void AddInto(const Point& p, int r0, int r1, std::vector<float>& scratch);
+  // The indices of the batch's points that reach each task's rows; taskOf maps bands to tasks.
+  void Distribute(Batch& batch, const std::vector<int>& taskOf, int tasks) const;
+  // Adds the points order[0 .. n - 1] of points into rows [r0, r1).
+  void AddInto(const Point* points, const uint32_t* order, size_t n, int r0, int r1, std::vector<float>& scratch);
 
   const AGridKernel* kernel_ = nullptr;
   int form_ = 0;

@@ -113,9 +113,9 @@ CString AFSafeFileName(const CString& name) {
     unsigned char c = (unsigned char)s[k];
     if (c == '/' || c == '\\' || c < 32 || c == 127) s[k] = '_';
   }
-  for (size_t k = s.find(".."); k != std::string::npos; k = s.find("..", k)) s.replace(k, 2, "_");
+  for (size_t k = s.find(".."); k != std::string::npos; k = s.find("..", k)) s.replace(k, 2, 1, '_');
   // A blank name would give a hidden ".zid".
-  if (s.empty()) s = "_";
+  if (s.empty()) s.assign(1, '_');
   return CString(s);
 }
 

@@ -42,7 +42,9 @@ const ImageDef kIcons[] = {{ACleanDlg::IDI_CLEAN, kCleanIcon, kIconLegend, {}, {
 const DialogItemDef kCleanItems[] = {
     CheckBox("Show", ACleanDlg::IDC_SHOW, 7, 7, 50, 10),
     LText("Iterations: ", kStatic, 7, 23, 38, 8),
-    Control("", ACleanDlg::IDC_ITERATIONS, "STATIC", SS_CENTERIMAGE, 46, 21, 64, 12, WS_EX_STATICEDGE),
+    Control("", ACleanDlg::IDC_ITERATIONS, "STATIC", SS_CENTERIMAGE, 46, 21, 96, 12, WS_EX_STATICEDGE),
+    LText("Flux: ", kStatic, 7, 39, 38, 8),
+    Control("", ACleanDlg::IDC_FLUX, "STATIC", SS_CENTERIMAGE, 46, 37, 96, 12, WS_EX_STATICEDGE),
 };
 
 using C = ACleanChildDlg;
@@ -98,7 +100,7 @@ const DialogItemDef kNewCleanItems[] = {
 const DialogDef kDialogs[] = {
     {ANewCleanDlg::IDD, "Clean new", 0, 0, 183, 46, kDialogStyle, kNewCleanItems},
     {M::IDD, "", 0, 0, 379, 323, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX, kMultiItems, "MS Shell Dlg", 8},
-    {ACleanDlg::IDD, "clean", 0, 0, 118, 40, kDialogStyle | WS_MINIMIZEBOX, kCleanItems},
+    {ACleanDlg::IDD, "clean", 0, 0, 150, 56, kDialogStyle | WS_MINIMIZEBOX, kCleanItems},
     {ACleanChildDlg::IDD, "CLEAN show", 0, 0, 460, 284, kDialogStyle, kShowItems},
 };
 

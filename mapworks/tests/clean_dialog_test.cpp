@@ -1,6 +1,7 @@
 // The CLEAN dialogs run as a program runs them: modal and modeless, with the show window, pauses, a stop and a
 // change of parameters in a pause; their maps are compared with the engine run alone.
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include <axes/A2_3DAxis.h>
+#include <foundation/Convert.h>
 #include <interaction/dialogs/ACLNParamDlg.h>
 #include <interaction/trackers/ATrackerArrayInAxis.h>
 #include <platcore/threads.h>
@@ -181,42 +183,83 @@ TEST_F(CleanDialogTest, ModalRunGivesTheEngineBitsAlsoThroughThreePauses) {
   EXPECT_TRUE(sameBits(sky.components, comp));
 }
 
-// At its template's size beside its owner (inside the owner's right edge where the screen has no room), with the
-// iteration count shown when the run ends.
-TEST_F(CleanDialogTest, TheDialogOpensBesideItsOwnerAndShowsTheIterations) {
-  RECT work;
-  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
-  const int dlgWidth = 177, dlgHeight = 65;  // 118 x 40 dialog units
+// At its template's size, centred on its owner and whole on the work area, with "CLEAN show" beside it and clear of
+// it; the count and the CLEANed flux shown as they grow and at the end, and the run's summary for a status line.
+TEST_F(CleanDialogTest, TheDialogSitsOnItsOwnerAndReportsTheRun) {
+  CRect work;  // the screen, as the dialogs' first placement keeps them on it
+  ::GetWindowRect(::GetDesktopWindow(), &work);
+  const CSize dialogSize(225, 91);  // 150 x 56 dialog units
   struct {
-    int x, width;
-    bool outside;
-  } owners[] = {{20, 300, true}, {(int)work.right - 320, 300, false}};
-  for (auto& o : owners) {
+    int x, y, width, height;
+    bool clamped;  // the owner reaches past the screen's right edge
+  } owners[] = {{(int)work.left + 40, (int)work.top + 30, 420, 300, false},
+                {(int)work.right - 100, (int)work.top + 30, 300, 240, true}};
+  for (auto& o : owners)
+  for (bool withShow : {false, true}) {
+    SCOPED_TRACE(o.x);
+    SCOPED_TRACE(withShow);
     CWnd owner;
-    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, o.x, 30,
-                               o.width, 240, nullptr, nullptr));
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP | WS_VISIBLE, o.x, o.y, o.width, o.height,
+                               nullptr, nullptr));
     Sky sky;
-    ACleanTransferRec rec = sky.rec();
+    ACleanTransferRec rec = sky.rec(withShow ? ACleanTransferRec::kShowAtStart : 0);
     rec.maxIterations = 100;
     rec.threshold = 1e-9;
     ACleanDlg dlg(&owner);
     dlg.SetParameters(rec);
-    CRect r;
-    CString shown;
+    CRect r, show;
+    CString count, flux;
+    std::vector<int> counts;
     OnNextDialog(ACleanDlg::IDD, [&](HWND h) {
+      PumpUntil([&] {
+        const int n = atoi(text(FindById(h, ACleanDlg::IDC_ITERATIONS)));
+        if (counts.empty() || counts.back() != n) counts.push_back(n);
+        if (dlg.child && dlg.child->m_hWnd && show.IsRectNull()) dlg.child->GetWindowRect(&show);
+        return n == 100;
+      }, 60000);
       ::GetWindowRect(h, &r);
-      PumpUntil([&] { return text(FindById(h, ACleanDlg::IDC_ITERATIONS)) == "100"; }, 60000);
-      shown = text(FindById(h, ACleanDlg::IDC_ITERATIONS));
+      count = text(FindById(h, ACleanDlg::IDC_ITERATIONS));
+      flux = text(FindById(h, ACleanDlg::IDC_FLUX));
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(shown, "100");
-    EXPECT_EQ(r.Size(), CSize(dlgWidth, dlgHeight));
-    CRect or_;
-    owner.GetWindowRect(&or_);
-    EXPECT_EQ(r.top, o.outside ? or_.top : or_.top + 8);
-    EXPECT_EQ(o.outside ? r.left : r.right, o.outside ? or_.right + 8 : or_.right - 8);
+    EXPECT_EQ(r.Size(), dialogSize);
+    CRect ownerRect;
+    owner.GetWindowRect(&ownerRect);
+    EXPECT_TRUE(CRect(r & work) == r) << "whole on the screen";
+    if (!withShow) {
+      // Centred on the owner to a pixel; pushed back onto the screen, still over the owner, where it would stick out.
+      if (o.clamped) EXPECT_FALSE(CRect(r & ownerRect).IsRectEmpty());
+      else EXPECT_NEAR(r.CenterPoint().x, ownerRect.CenterPoint().x, 1);
+      EXPECT_NEAR(r.CenterPoint().y, ownerRect.CenterPoint().y, 1);
+    } else {
+      // "CLEAN show" clear of the dialog (the dialog moved up where the two did not fit), both on the screen.
+      ASSERT_FALSE(show.IsRectNull());
+      EXPECT_TRUE(CRect(show & work) == show);
+      EXPECT_TRUE(CRect(show & r).IsRectEmpty()) << "the show window covers the dialog";
+    }
+    // The figures never went back while it ran (how many showings a short run gets depends on the machine), and the
+    // last ones stay.
+    EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+    EXPECT_EQ(count, "100");
+    double components = 0, squares = 0;
+    for (int i = 0; i < sky.n; ++i)
+      for (int j = 0; j < sky.n; ++j) {
+        components += sky.components(i, j);
+        squares += (double)sky.residual(i, j) * sky.residual(i, j);
+      }
+    const ACleanDlg::Summary& sum = dlg.RunSummary();
+    EXPECT_EQ(sum.ended, 1);
+    EXPECT_EQ(sum.iterations, 100);
+    EXPECT_NEAR(sum.flux, components, 1e-4);
+    EXPECT_NEAR(sum.residualRms, std::sqrt(squares / (sky.n * sky.n)), 1e-9);
+    EXPECT_EQ(flux, nValToStr(sum.flux, 4) + " Jy");
+    EXPECT_EQ(dlg.ResultText(), "CLEAN: 100 iterations, CLEANed flux " + nValToStr(sum.flux, 4) +
+                                    " Jy, residual rms " + nValToStr(sum.residualRms, 4) + " Jy");
     owner.DestroyWindow();
   }
+  // A run that never started has no summary.
+  ACleanDlg idle;
+  EXPECT_TRUE(idle.ResultText().IsEmpty());
 }
 
 TEST_F(CleanDialogTest, ClosingWhilePausedEndsWithCancel) {
@@ -438,9 +481,9 @@ TEST_F(CleanDialogTest, MultiScaleScalesInArcsecondsAreStoredInPixelsAndBadLists
       const char* list;
       const char* message;
     };
-    for (Bad b : {Bad{"0,1,2,3,4,5,6,7,8,9,10", "Пока поддерживается до 10 масштабов однорвеменно"},
-                  Bad{"1,2,4", "Необходимо добавить нулевой масштаб"},
-                  Bad{"0,-1", "Нужны неотрицательные действительные числа"}, Bad{"0,x", "Нужны числа, разделенные"}}) {
+    for (Bad b : {Bad{"0,1,2,3,4,5,6,7,8,9,10", "At most 10 scales at a time"},
+                  Bad{"1,2,4", "The zero scale must be among"},
+                  Bad{"0,-1", "Non-negative real numbers"}, Bad{"0,x", "Numbers separated by commas"}}) {
       SetText(scales, b.list);
       ExpectBox(IDOK, b.message);
       ::SendMessage(h, WM_COMMAND, IDOK, 0);

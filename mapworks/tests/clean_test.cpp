@@ -296,7 +296,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, FastEqualsPixelwise,
                                            Case{"larger_beam", 24, 40, 31, 53, 0, true},
                                            Case{"positive_only", 33, 29, 33, 29, AClean::kPositiveOnly, true},
                                            Case{"smaller_beam", 40, 48, 9, 11, 0, true},
-                                           Case{"narrow", 3, 100, 3, 100, 0, true}),
+                                           Case{"narrow", 3, 100, 3, 100, 0, true},
+                                           Case{"banded_on_all_cores", 513, 520, 513, 520, AClean::kPositiveOnly, true}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 // A small engine set-up over caller-owned matrices.

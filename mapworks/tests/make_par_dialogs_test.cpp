@@ -160,7 +160,7 @@ TEST_F(MakeParTest, CancelInPageOneDialogsChangesNothing) {
                  Case{AMakeParPage1::IDC_SHIFT, AMakeParShiftDlg::IDD, false}}) {
     SCOPED_TRACE(c.dialog);
     AMakeParDlg sheet;
-    RunSheet(sheet, [&](HWND h) {
+    RunSheet(sheet, [&](HWND) {
       OnNextDialog(c.dialog, [&](HWND d) {
         static const char* names[] = {"fov", "angular", "oversampling", "shift"};
         Shot(d, names[c.dialog - AMakeFOVDlg::IDD]);
@@ -179,7 +179,7 @@ TEST_F(MakeParTest, CancelInPageOneDialogsChangesNothing) {
 TEST_F(MakeParTest, AngularResolutionWritesTheOversampling) {
   AMakeParDlg sheet;
   const double pixel = p.PixelSizeX() * 0.37, pixelY = p.PixelSizeY() * 0.5;
-  RunSheet(sheet, [&](HWND h) {
+  RunSheet(sheet, [&](HWND) {
     OnNextDialog(AMakeParAngularDlg::IDD, [&](HWND d) {
       SetText(FindById(d, AMakeParSizeDlg::IDC_RA), Exact(pixel));
       SetText(FindById(d, AMakeParSizeDlg::IDC_DEC), Exact(pixelY));
@@ -198,7 +198,7 @@ TEST_F(MakeParTest, AngularResolutionWritesTheOversampling) {
 TEST_F(MakeParTest, OutOfRangeValuesKeepTheDialogOpen) {
   AMakeParDlg sheet;
   const std::string before = SizeBytes();
-  RunSheet(sheet, [&](HWND h) {
+  RunSheet(sheet, [&](HWND) {
     OnNextDialog(AMakeParOVRDlg::IDD, [&](HWND d) {
       SetText(FindById(d, AMakeParSizeDlg::IDC_RA), "1001");
       AllowUnexpectedBoxes();
@@ -216,7 +216,7 @@ TEST_F(MakeParTest, NoUVExtentGivesOneMessageAndNoDialog) {
   p.vMax = 0;
   AMakeParDlg sheet;
   const std::string before = SizeBytes();
-  RunSheet(sheet, [&](HWND h) {
+  RunSheet(sheet, [&](HWND) {
     for (int id : {AMakeParPage1::IDC_FOV, AMakeParPage1::IDC_ANGULAR}) {
       ExpectBox(IDOK, "UV extent");
       Click(sheet.page1.m_hWnd, id);
@@ -279,7 +279,7 @@ public:
 
 TEST_F(MakeParTest, EstimateBeamButtonCallsTheSheet) {
   BeamSheet sheet;
-  RunSheet(sheet, [&](HWND h) {
+  RunSheet(sheet, [&](HWND) {
     sheet.SetActivePage(1);
     Pump();
     HWND h3 = sheet.page3.m_hWnd;
@@ -293,7 +293,7 @@ TEST_F(MakeParTest, EstimateBeamButtonCallsTheSheet) {
 
 TEST_F(MakeParTest, WeightingDialogEnablesFieldsAwayFromNatural) {
   AMakeParDlg sheet;
-  RunSheet(sheet, [&](HWND h) {
+  RunSheet(sheet, [&](HWND) {
     sheet.SetActivePage(1);
     Pump();
     HWND h3 = sheet.page3.m_hWnd;
@@ -321,7 +321,7 @@ TEST_F(MakeParTest, TaperDialogShowsTheEditsOfEachTaper) {
   p.taper.angle = 0.5;
   const ATaperPar before = p.taper;
   AMakeParDlg sheet;
-  RunSheet(sheet, [&](HWND h) {
+  RunSheet(sheet, [&](HWND) {
     sheet.SetActivePage(1);
     Pump();
     HWND h3 = sheet.page3.m_hWnd;

@@ -330,6 +330,38 @@ std::vector<UnitsCase> unitsCases() {
 INSTANTIATE_TEST_SUITE_P(Kernels, MakeWorkUnits, ::testing::ValuesIn(unitsCases()),
                          [](const ::testing::TestParamInfo<UnitsCase>& i) { return std::string(i.param.name); });
 
+// A sparse coverage, whose dirty beam has strong far sidelobes, aliased into the map by every
+// kernel: with the corrector the 1 Jy point still tops its map and the beam, and nothing in the
+// outer map is raised past the sidelobes. The wider Hats' transforms swing back through zero inside
+// the map, where division by them raised aliases to twice the source and more.
+TEST(MakeWork, TheCorrectorRaisesNoPixelAboveAPointForAnyKernel) {
+  const struct {
+    int kernel;
+    double width;
+  } cases[] = {{AGridPar::kHat, 1},      {AGridPar::kHat, 2},      {AGridPar::kHat, 3},      {AGridPar::kHat, 4},
+               {AGridPar::kGaussian, 1.5}, {AGridPar::kGaussian, 2}, {AGridPar::kGaussian, 3}, {AGridPar::kGaussian, 4}};
+  for (const auto& c : cases) {
+    char what[32];
+    snprintf(what, sizeof what, "%s %g", c.kernel == AGridPar::kHat ? "Hat" : "Gaussian", c.width);
+    SCOPED_TRACE(what);
+    Imaging<> im;
+    im.obs.runs = {{1, 1, 300}};
+    im.obs.points = {{1.0, 0, 0}};
+    ASSERT_TRUE(im.Prepare());
+    im.p.kernel.type = c.kernel;
+    im.p.kernel.widthU = im.p.kernel.widthV = c.width;
+    im.p.useGridCorrector = 1;
+    ASSERT_EQ(im.Run(), 1);
+    for (const char* name : {"dm.amap", "bm.amap"}) {
+      SCOPED_TRACE(name);
+      const Map m = readMap(im.dir.path(name));
+      EXPECT_NEAR(m(128, 128), 1.0, 1e-4);
+      EXPECT_NEAR(m.range.z.max, 1.0, 0.02);
+      EXPECT_GT(m.range.z.min, -0.5);
+    }
+  }
+}
+
 // The maps of one and of eight threads, for a product kernel and for the Lorentz kernel with
 // its two-dimensional corrector.
 TEST(MakeWork, OneAndEightThreadsGiveTheSameMaps) {

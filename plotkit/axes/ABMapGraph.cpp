@@ -139,6 +139,44 @@ void AColorsGraph::DrawInDIB(CDC& dc, const CRect& clip, TMinMax& range) {
   AMatrixAccess* cells = access.get();
   int hint = -1;
   int lastRow = -1;
+  // The colour index of a value; false for values that are not finite (left unpainted).
+  auto indexOf = [&](double z, uint8_t& index) {
+    if (!std::isfinite(z)) return false;
+    index = (uint8_t)((op ? first + op->getClass(z, hint, classes) : (int)ax->getColor(z)) & 0xFF);
+    return true;
+  };
+  const int width = x2 - x1 + 1;
+  const int* colOf = cols.data();
+  const AMatrix<float>* held = cells->GetMatrix();
+  const bool colsHeld = held && rect.j0 >= 0 && (unsigned)rect.j1 < held->columns();
+  // Classes by fine steps of the map's value range: a step that lies within one class gives it at once,
+  // the others (and values outside the range) are searched.
+  const int kSteps = 4096;
+  std::vector<int16_t> stepClass;
+  double stepLow = 0, perStep = 0;
+  if (op && classes > 0 && colsHeld && mm.z.max > mm.z.min && std::isfinite(mm.z.max - mm.z.min)) {
+    stepClass.resize(kSteps);
+    stepLow = mm.z.min;
+    perStep = kSteps / (mm.z.max - mm.z.min);
+    const double step = (mm.z.max - mm.z.min) / kSteps;
+    int below = op->getClass(stepLow);
+    for (int k = 0; k < kSteps; ++k) {
+      const int above = op->getClass(stepLow + (k + 1) * step);
+      stepClass[(size_t)k] = (int16_t)(above == below ? below : -1);
+      below = above;
+    }
+  }
+  auto quickIndexOf = [&](float value, uint8_t& index) {
+    const double at = ((double)value - stepLow) * perStep;
+    if (at >= 0 && at < kSteps) {
+      const int k = stepClass[(size_t)at];
+      if (k >= 0) {
+        index = (uint8_t)((first + k) & 0xFF);
+        return true;
+      }
+    }
+    return indexOf(value, index);
+  };
   for (int y = y1; y <= y2; ++y) {
     if (stopped()) break;
     int64_t off = yDown ? (int64_t)(y - gyA) * nRows / dy : (int64_t)(gyB - y) * nRows / dy;
@@ -149,18 +187,34 @@ void AColorsGraph::DrawInDIB(CDC& dc, const CRect& clip, TMinMax& range) {
       continue;
     }
     lastRow = row;
+    const bool rowInDib = dib->XYInDIB(x1, y) && dib->XYInDIB(x2, y);
+    const float* cellRow = rowInDib && colsHeld ? cells->RowCells(row) : nullptr;
+    if (cellRow) {
+      // The whole row in one pass: the cells straight from the matrix, the pixels straight into the
+      // bitmap's row, a class looked up once per run of pixels on one cell.
+      uint8_t* out = &(*dib)(x1, y);
+      int lastCol = -1;
+      bool paint = false;
+      uint8_t index = 0;
+      for (int i = 0; i < width; ++i) {
+        const int col = colOf[i];
+        if (col != lastCol) {
+          lastCol = col;
+          paint = stepClass.empty() ? indexOf(cellRow[col], index) : quickIndexOf(cellRow[col], index);
+        }
+        if (paint) out[i] = index;
+      }
+      continue;
+    }
     int lastCol = -1;
     uint8_t index = 0;
-    const bool rowInDib = dib->XYInDIB(x1, y) && dib->XYInDIB(x2, y);
     for (int x = x1; x <= x2; ++x) {
       const int col = cols[(size_t)(x - x1)];
       if (col != lastCol) {
-        const double z = cells->ReturnZ(col, row);
-        if (!std::isfinite(z)) {
+        if (!indexOf(cells->ReturnZ(col, row), index)) {
           lastCol = -1;
           continue;
         }
-        index = (uint8_t)((op ? first + op->getClass(z, hint, classes) : (int)ax->getColor(z)) & 0xFF);
         lastCol = col;
       }
       if (rowInDib || dib->XYInDIB(x, y)) (*dib)(x, y) = index;

@@ -102,6 +102,11 @@ double AMatrixAccess::ReturnZ(int x, int y) {
   return (*matrix)((unsigned)y, (unsigned)x);
 }
 
+const float* AMatrixAccess::RowCells(int y) {
+  if (!matrix || (unsigned)y >= matrix->rows()) return nullptr;
+  return matrix->row((unsigned)y);
+}
+
 void AMatrixAccess::SetRect(AMatrixRect&) {}
 
 void AMatrixAccess::Assign(TMinMax&) {}

@@ -29,6 +29,9 @@ public:
   virtual AMatrixRect GetMatrixRect(TMinMax& r);
   // Column x of row y; NaN outside the matrix.
   virtual double ReturnZ(int x, int y);
+  // The cells of row y as ReturnZ reads them, for drawing a row in one pass; null outside the matrix,
+  // and for an access whose ReturnZ does more than read the matrix (which then overrides this too).
+  virtual const float* RowCells(int y);
   virtual void SetRect(AMatrixRect& rect);
   virtual void Assign(TMinMax& visible);
   virtual void Close();

@@ -1,5 +1,6 @@
 #include "colour/ADIBase.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -135,6 +136,11 @@ void ADIBase::SetPixel(int x, int y, short idx) {
 
 void ADIBase::CopyLine(int x1, int x2, int ySrc, int yDst) {
   if (!pixels) return;
+  if (ySrc >= top && ySrc <= bottom && yDst >= top && yDst <= bottom) {
+    const int a = std::max(x1, left), b = std::min(x2, right);
+    if (a <= b) std::memcpy(pixels + index(a, yDst), pixels + index(a, ySrc), (size_t)(b - a + 1));
+    return;
+  }
   for (int x = x1; x <= x2; ++x) {
     if (!XYInDIB(x, yDst)) continue;
     pixels[index(x, yDst)] = XYInDIB(x, ySrc) ? pixels[index(x, ySrc)] : (uint8_t)255;

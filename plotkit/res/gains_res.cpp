@@ -63,8 +63,8 @@ const res::DialogItemDef kFRateItems[] = {
     res::ComboBox(AGanViewFRateDlg::IDC_REF_IF, 7, 17, 60, 100, kList),
     res::LText("Enter destination(s) IF(s)\n etc 2,3,5", kStatic, 7, 35, 110, 18),
     res::EditText(AGanViewFRateDlg::IDC_DEST, 7, 55, 110, 13),
-    res::DefPushButton("ОК", IDOK, 125, 7, 50, 14),
-    res::PushButton("Отмена", IDCANCEL, 125, 24, 50, 14),
+    res::DefPushButton("OK", IDOK, 125, 7, 50, 14),
+    res::PushButton("Cancel", IDCANCEL, 125, 24, 50, 14),
 };
 
 const res::DialogDef kDialogs[] = {

@@ -1,5 +1,6 @@
 #include "ChansliceCut.h"
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "zid/AUVXTableHeader.h"
 #include "zid/AUVXVisibility.h"
 #include "zid/ZIDProgress.h"
+#include "zid/ZIDTransform.h"
 
 namespace {
 
@@ -126,7 +128,8 @@ AUVXTable* ChansliceFqTable(const AUVXTable& fq, const AUVXFqTbl& freqs, const A
   return out.release();
 }
 
-int ChansliceCut(AUVXFile& in, AUVXFile& out, const AArray<ChansliceItem>& items, int S, CProgressCtrl* bar) {
+int ChansliceCut(AUVXFile& in, AUVXFile& out, const AArray<ChansliceItem>& items, int S, CProgressCtrl* bar,
+                 int* stop) {
   const std::vector<int> used = UsedIFs(items);
   const int K = (int)used.size();
   const int N = in.channels();
@@ -144,6 +147,7 @@ int ChansliceCut(AUVXFile& in, AUVXFile& out, const AArray<ChansliceItem>& items
   AUVXVisibility vis(in), cut(header.IFs, S, in.stokes());
   const int count = in.count();
   for (int r = 0; r < count; ++r) {
+    if (zid::FlagSet(stop)) return 0;
     zid::SendPercent(bar, zid::Percent(r + 1, count), last);
     AUVXGroup g;
     if (!in.SeekUVGroup(r) || !g.load(in) || !vis.load(in)) return 0;
@@ -157,6 +161,7 @@ int ChansliceCut(AUVXFile& in, AUVXFile& out, const AArray<ChansliceItem>& items
 
   AUVXTableHeader dir(in);
   for (int k = 0; k < dir.count(); ++k) {
+    if (zid::FlagSet(stop)) return 0;
     AUVXTable t;
     if (!in.Seek(dir(k).offset()) || !t.Load(*in.GetFile())) return 0;
     if (t.code() == ('F' | ('Q' << 8))) {
@@ -179,7 +184,7 @@ bool ChansliceSameFile(const CString& a, const CString& b) {
 }
 
 int RunChanslice(const CString& input, const CString& output, const AArray<ChansliceItem>& items, int S,
-                 CProgressCtrl* bar, CString& message) {
+                 CProgressCtrl* bar, CString& message, int* stop) {
   message.Empty();
   AUVXFile in;
   if (!in.Open(input.GetString(), 0)) {
@@ -192,24 +197,29 @@ int RunChanslice(const CString& input, const CString& output, const AArray<Chans
     message = "Output file is the input file.";
     return 0;
   }
+  const AWriteWatch writes;
   CString scratch;
   AFile* file = new AFile;
   if (!OpenScratchFile(output, *file, scratch)) {
     delete file;
-    message = "Can`t create output file: " + output;
+    message = WriteFailureText(output, writes.Error() ? writes.Error() : errno);
     return 0;
   }
   int ok = 0;
   {
     AUVXFile out;
     if (out.Attach(file, 1, 1)) {
-      ok = ChansliceCut(in, out, items, S, bar);
+      ok = ChansliceCut(in, out, items, S, bar, stop);
       if (!ok) out.Abandon();
       else ok = out.Close();
     }
   }
   in.Close();
   if (ok && plat::renameFile(scratch.GetString(), output.GetString()) != 0) ok = 0;
-  if (!ok) plat::removeFile(scratch.GetString());
+  if (!ok) {
+    plat::removeFile(scratch.GetString());
+    if (writes.Error()) message = WriteFailureText(output, writes.Error());
+    else if (!zid::FlagSet(stop)) message = "Can`t read input file: " + input;
+  }
   return ok;
 }

@@ -28,13 +28,15 @@ void ChansliceKeywords(AUVXTable& table, int K, int S);
 AUVXTable* ChansliceFqTable(const AUVXTable& fq, const AUVXFqTbl& freqs, const AArray<ChansliceItem>& items, int S);
 
 // The cut from in (open for reading) into out (created for writing); 1 when every record and
-// table went over.
-int ChansliceCut(AUVXFile& in, AUVXFile& out, const AArray<ChansliceItem>& items, int S, CProgressCtrl* bar);
+// table went over. A set stop flag (read before each record and table) ends it with 0.
+int ChansliceCut(AUVXFile& in, AUVXFile& out, const AArray<ChansliceItem>& items, int S, CProgressCtrl* bar,
+                 int* stop = nullptr);
 
 // The whole run with its checks: the output goes to a scratch file beside it and replaces it
-// when complete. 1 on success; else 0 and the message (empty for a failed cut).
+// when complete. 1 on success; else 0 and the message: the refusal, the input that cannot be read, or the output
+// that cannot be written with the system's reason; empty when stopped.
 int RunChanslice(const CString& input, const CString& output, const AArray<ChansliceItem>& items, int S,
-                 CProgressCtrl* bar, CString& message);
+                 CProgressCtrl* bar, CString& message, int* stop = nullptr);
 
 // The same file under either name.
 bool ChansliceSameFile(const CString& a, const CString& b);

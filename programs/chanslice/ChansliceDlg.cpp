@@ -172,6 +172,7 @@ void CChansliceDlg::OnBrowse() {
 }
 
 void CChansliceDlg::OnOK() {
+  if (m_running) return;
   CString text;
   GetDlgItemText(IDC_BAND_SIZE, text);
   const int S = std::atoi(text.GetString());
@@ -191,14 +192,17 @@ void CChansliceDlg::OnOK() {
 
   m_progress.ShowWindow(SW_SHOW);
   GetDlgItem(IDOK)->EnableWindow(FALSE);
-  GetDlgItem(IDCANCEL)->EnableWindow(FALSE);
+  // The Cancel button is the run's "Break" meanwhile.
+  SetDlgItemText(IDCANCEL, "Break");
   m_progress.SetWindowText("%d%%");
   m_progress.SetPos(0);
+  m_stop = 0;
+  m_running = 1;
   std::atomic<bool> done{false};
   int ok = 0;
   CString message;
   std::thread worker([&] {
-    ok = RunChanslice(m_input, m_output, m_items, S, &m_progress, message);
+    ok = RunChanslice(m_input, m_output, m_items, S, &m_progress, message, &m_stop);
     done = true;
   });
   // The bar is moved from the worker; its messages are served here.
@@ -211,10 +215,20 @@ void CChansliceDlg::OnOK() {
     }
   }
   worker.join();
-  m_lastMessage = ok ? CString() : (message.IsEmpty() ? CString("Can`t write output file: ") + m_output : message);
-  m_progress.SetWindowText(ok ? "SUCCESS" : "Error");
+  m_running = 0;
+  const bool stopped = !ok && message.IsEmpty() && m_stop;
+  m_lastMessage = ok || stopped ? CString() : message.IsEmpty() ? CString("Can`t write file: ") + m_output : message;
+  m_progress.SetWindowText(ok ? "SUCCESS" : stopped ? "Stopped" : "Error");
   m_progress.Invalidate(FALSE);
   GetDlgItem(IDOK)->EnableWindow(TRUE);
-  GetDlgItem(IDCANCEL)->EnableWindow(TRUE);
-  if (!ok) AfxMessageBox(m_lastMessage, MB_OK | MB_ICONEXCLAMATION);
+  SetDlgItemText(IDCANCEL, "Cancel");
+  if (!m_lastMessage.IsEmpty()) AfxMessageBox(m_lastMessage, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CChansliceDlg::OnCancel() {
+  if (m_running) {
+    m_stop = 1;
+    return;
+  }
+  CDialog::OnCancel();
 }

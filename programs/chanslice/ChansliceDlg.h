@@ -42,13 +42,17 @@ public:
   AProgressCtrl m_progress;
   AStatic m_inputText, m_maxText;
   int m_channels = 0;
-  CString m_lastMessage;  // of the last run, empty when it succeeded
+  CString m_lastMessage;  // of the last run, empty when it succeeded or was stopped
+  int32_t m_stop = 0;     // raised by "Break" (the Cancel button during a run) or the close box
+  int32_t m_running = 0;  // 1 while a run's worker works
   HICON m_hIcon = nullptr;
 
 protected:
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   void OnOK() override;
+  // During a run: "Break", the run stops and the dialog stays; else the dialog closes.
+  void OnCancel() override;
   afx_msg void OnSysCommand(UINT id, LPARAM lParam);
   afx_msg void OnInfo();
   afx_msg void OnBrowse();

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <unistd.h>
 
@@ -23,8 +24,9 @@ CString CCorrscopeApp::ProfileFile() {
   return plat::ConfigFolder() + "Corrscope.ini";
 }
 
-CMainFrame* CCorrscopeApp::CreateMainFrame(int cmdShow) {
+CMainFrame* CCorrscopeApp::CreateMainFrame(int cmdShow, const CString& startFile) {
   auto* frame = new CMainFrame;
+  frame->startFile = startFile;
   CWinApp* app = AfxGetApp();
   if (app) app->m_pMainWnd = frame;
   LoadDefaultPalette();
@@ -45,7 +47,8 @@ BOOL CCorrscopeApp::InitInstance() {
   CWinApp::InitInstance();
   free((void*)m_pszProfileName);
   m_pszProfileName = _tcsdup(ProfileFile());
-  CMainFrame* frame = CreateMainFrame(m_nCmdShow);
+  const std::vector<CString> args = plat::CommandArguments();
+  CMainFrame* frame = CreateMainFrame(m_nCmdShow, args.empty() ? CString() : args[0]);
   if (!frame) return FALSE;
   m_hChildMenu = ::LoadMenu(nullptr, MAKEINTRESOURCE(IDR_CHILDFRAME));
   return TRUE;

@@ -14,8 +14,8 @@ public:
   // "Corrscope.ini" beside the program, or in the user's configuration folder when the program's folder
   // cannot be written.
   static CString ProfileFile();
-  // The frame of the program (created, loaded and placed); null when it failed.
-  static CMainFrame* CreateMainFrame(int cmdShow);
+  // The frame of the program (created, loaded and placed) on the start file when one is given; null when it failed.
+  static CMainFrame* CreateMainFrame(int cmdShow, const CString& startFile = CString());
 
   HMENU m_hChildMenu = nullptr;
 };

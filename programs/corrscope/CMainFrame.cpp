@@ -56,7 +56,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, AMDIFrameWnd)
   ON_COMMAND(ID_RESULTS_DROP, OnResultsDrop)
   ON_CBN_SELCHANGE(IDC_FILE_COMBO, OnSelChangeFile)
   ON_CBN_SELCHANGE(IDC_SOURCE_COMBO, OnSelChangeSource)
-  // commands whose dialogs come later: routed here, they do nothing yet
+  // the analysis commands of the menus and the work tool bar
   ON_COMMAND(ID_ZID_INFO, OnZidInfo)
   ON_COMMAND(ID_CROSS_SPECTRUM, OnCrossSpectrum)
   ON_COMMAND(ID_CORRELATION, OnCorrelation)
@@ -66,6 +66,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, AMDIFrameWnd)
   ON_COMMAND(ID_DROP_WEAK, OnDropWeak)
   ON_COMMAND_EX_RANGE(ID_RESULT_FIRST, ID_RESULT_LAST, OnResultCommand)
   ON_UPDATE_COMMAND_UI(ID_DELAY_RATE, OnUpdateLaterCommand)
+  ON_COMMAND(ID_VIEW_WORKSPACE, OnViewWorkspace)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_WORKSPACE, OnUpdateViewWorkspace)
+  ON_UPDATE_COMMAND_UI(ID_PRINT_WINDOWS, OnUpdateWindowsCommand)
+  ON_UPDATE_COMMAND_UI(ID_INTERSECT, OnUpdateWindowsCommand)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;
@@ -216,7 +220,7 @@ void CMainFrame::SelectSource(int index) {
 }
 
 void CMainFrame::LoadWorkspace(const CString& prefix) {
-  work_.Load(ProfilePath(), prefix);
+  if (!work_.Load(ProfilePath(), prefix, startFile)) AfxMessageBox(work_.error, MB_OK);
   if (work_.visKind >= 0 && work_.visKind < 4) m_cbVisKind.SetCurSel(work_.visKind);
   FillFileCombo();
   FillTables();
@@ -331,3 +335,10 @@ void CMainFrame::OnResultsDrop() {
 
 
 void CMainFrame::OnUpdateLaterCommand(CCmdUI* ui) { ui->Enable(TRUE); }
+
+void CMainFrame::OnViewWorkspace() { ShowControlBar(&m_wndWorkspace, !m_wndWorkspace.IsVisible(), FALSE); }
+
+void CMainFrame::OnUpdateViewWorkspace(CCmdUI* ui) { ui->SetCheck(m_wndWorkspace.IsVisible() ? 1 : 0); }
+
+// Printing and intersecting need a result window.
+void CMainFrame::OnUpdateWindowsCommand(CCmdUI* ui) { ui->Enable(m_ChildList.count() > 0); }

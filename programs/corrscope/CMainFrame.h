@@ -27,6 +27,8 @@ public:
   int OpenZidFile(const CString& path);
   void SelectSource(int index);
   void LoadWorkspace(const CString& prefix);
+  // The file the program was started with, opened by LoadWorkspace in place of the profile's current file.
+  CString startFile;
   void SaveWorkspace(const CString& prefix);
   void CheckCurrentFileChanged();
   void AddFirstWnd() override;
@@ -90,6 +92,9 @@ protected:
   afx_msg void OnDropWeak() { RunDropWeak(); }
   afx_msg BOOL OnResultCommand(UINT id);
   afx_msg void OnUpdateLaterCommand(CCmdUI* ui);
+  afx_msg void OnViewWorkspace();
+  afx_msg void OnUpdateViewWorkspace(CCmdUI* ui);
+  afx_msg void OnUpdateWindowsCommand(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
 
 private:
@@ -105,7 +110,14 @@ private:
 
   corrscope::CorrscopeWorkspace work_;
   AStatusBar m_wndStatusBar;
-  AToolBar m_wndMainBar, m_wndWorkBar;
+  // The frame's bars take the command-UI pass, unlike the library's bars: a button without a command is greyed.
+  class CommandBar : public AToolBar {
+  public:
+    void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override {
+      CToolBar::OnUpdateCmdUI(target, disableIfNoHandler);
+    }
+  };
+  CommandBar m_wndMainBar, m_wndWorkBar;
   AComboBox m_cbFile, m_cbSource, m_cbVisKind;
   CCJControlBar m_wndWorkspace;
   CorrscopeViewWorkFrame m_wndWorkFrame;

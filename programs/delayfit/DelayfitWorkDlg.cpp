@@ -1,5 +1,6 @@
 #include "DelayfitWorkDlg.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
@@ -286,7 +287,8 @@ int DelayfitWorkDlg::Run() {
         cs.partition = last ? DelayfitPartition::Affinity : DelayfitPartition::Automatic;
         cs.stop = stop;
         DelayfitPosArray positions;
-        positions.start = start;
+        // The first interval starts at its first stamp: the grid starts half a step before the first record.
+        positions.start = processed == 0 ? std::max(start, list(0)->time) : start;
         // A stamp at the interval's end (TE) still falls inside it.
         const double lastTime = list(list.count() - 1)->time;
         positions.end = lastTime > end ? lastTime : end;
@@ -338,7 +340,11 @@ int DelayfitWorkDlg::Run() {
       if (list.count() > 0) {
         if (!process(true)) return 0;
       } else if (processed == 0) {
-        return Fail("Error. No data for time intervals");
+        CString text;
+        text.Format("Error. No data for time intervals: no unflagged record of source %s in setup %d between %s and %s. "
+                    "Nothing was written.",
+                    src.name.GetString(), fqId, dateTimeToStr(TS, 0).GetString(), dateTimeToStr(TE, 0).GetString());
+        return Fail(text);
       }
     }
   }

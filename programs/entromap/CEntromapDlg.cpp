@@ -57,6 +57,8 @@ void CEntromapDlg::DoDataExchange(CDataExchange* pDX) {
   DDV_MinMaxDouble(pDX, settings.tau, 1e-15, 1e15);
   DDX_Text(pDX, IDC_GAIN, settings.gain);
   DDV_MinMaxDouble(pDX, settings.gain, 1e-15, 1);
+  DDX_Text(pDX, IDC_FLUX, settings.flux);
+  DDV_MinMaxDouble(pDX, settings.flux, 0, 1e60);
   settings.meIterations = meIter;
   settings.cleanIterations = cleanIter;
 }

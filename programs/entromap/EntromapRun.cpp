@@ -1,10 +1,12 @@
 #include "EntromapRun.h"
 
 #include <numbers>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include <platcore/CWnd.h>
 #include <platcore/files.h>
@@ -14,10 +16,9 @@
 #include "clean/ACleanDlg.h"
 #include "clean/ACleanTransferRec.h"
 #include "imaging/AStopFlag.h"
-#include "maps/ACMapFile.h"
 #include "maps/AMapFile.h"
 #include "maps/AMapHeader.h"
-#include "mem/EntromapMem.h"
+#include "maps/AMapSet.h"
 #include "numerics/A3DBFunc.h"
 #include <interaction/trackers/ATrackerArrayInAxis.h>
 #include "zid/AStokesMix.h"
@@ -32,16 +33,30 @@ void status(CWnd* w, const char* text) {
   if (w) w->SetWindowText(text);
 }
 
-template <class M>
-std::unique_ptr<M> readBack(const CString& path, AMapHeader* header, TMinMax* range) {
-  using Pixel = std::remove_reference_t<decltype(*std::declval<M>().lpMatrix())>;
-  std::conditional_t<std::is_same_v<Pixel, float>, AMapFile, ACMapFile> f;
-  if (!plat::fileExists(path) || !f.Open(path, 0)) return nullptr;
+std::unique_ptr<AMatrix<float>> readBack(const CString& path, AMapHeader* header, TMinMax* range) {
+  AMapFile f;
+  if (path.IsEmpty() || !plat::fileExists(path) || !f.Open(path, 0)) return nullptr;
   if (header && !header->Load(f)) return nullptr;
   if (range) *range = f.GetMinMax();
-  std::unique_ptr<M> m(f.GetMatrix());
+  std::unique_ptr<AMatrix<float>> m(f.GetMatrix());
   if (!m || m->size() == 0) return nullptr;
   return m;
+}
+
+// The components spread by the restoring kernel (odd sizes, centred), as far as the map reaches.
+AMatrix<float> restore(const AMatrix<float>& comps, const AMatrix<float>& kernel) {
+  const int rows = (int)comps.rows(), cols = (int)comps.columns(), kr = (int)kernel.rows(), kc = (int)kernel.columns();
+  AMatrix<float> out((unsigned)rows, (unsigned)cols);
+  std::fill(out.lpMatrix(), out.lpMatrix() + out.size(), 0.0f);
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < cols; ++x) {
+      const float s = comps((unsigned)y, (unsigned)x);
+      if (s == 0) continue;
+      for (int i = std::max(0, kr / 2 - y); i < std::min(kr, rows - y + kr / 2); ++i)
+        for (int j = std::max(0, kc / 2 - x); j < std::min(kc, cols - x + kc / 2); ++j)
+          out((unsigned)(y - kr / 2 + i), (unsigned)(x - kc / 2 + j)) += s * kernel((unsigned)i, (unsigned)j);
+    }
+  return out;
 }
 
 }  // namespace
@@ -53,6 +68,9 @@ int EntromapRun::Run(EntromapSettings& s, CWnd* statusWnd, CProgressCtrl* progre
     else
       AfxMessageBox(text, MB_OK);
   };
+  noise = EntromapNoise();
+  cleanFlux = 0;
+  outcome = EntromapMemOutcome();
   status(statusWnd, "BEGIN PROCESS");
   AUVXFile file;
   if (!file.Open(s.zidPath, 0)) {
@@ -71,7 +89,6 @@ int EntromapRun::Run(EntromapSettings& s, CWnd* statusWnd, CProgressCtrl* progre
   s.params.SetZIDFile(&file);
   status(statusWnd, "Begin...");
 
-  EntromapMapWork work;
   AStokesMix mix(0, AStokesItem(0, 1), AStokesItem(-1, 0));
   {
     AUVXStokes stokes(file);
@@ -79,7 +96,25 @@ int EntromapRun::Run(EntromapSettings& s, CWnd* statusWnd, CProgressCtrl* progre
     if (list && list->count() > 0) mix = (*list)(0);
   }
   s.params.snrWeight = 0;
-  work.SetParameters(&s.params, 1, mix, nullptr, nullptr, nullptr);
+  // The maps of the run cover twice the map's field with the map's pixels, so that the beam reaches from any
+  // pixel of the map to any other without wrapping; natural weighting, so that the misfit weighs each
+  // visibility by its own noise; and the grid correction for any kernel wider than the nearest cell (the
+  // averaging kernel's grid holds the data as they are and its maps fit the beam without it).
+  ABMakeParameters p(s.params);
+  p.mapNX = s.params.mapNX * 2;
+  p.mapNY = s.params.mapNY * 2;
+  p.weighting.type = AWeightPar::kNatural;
+  p.useGridCorrector = p.kernel.type != AGridPar::kAveraging;
+  if (!ABMakeParameters::IsMapSize(p.mapNX) || !ABMakeParameters::IsMapSize(p.mapNY)) {
+    s.params.SetZIDFile(nullptr);
+    say("Map too large: at most 8192 x 8192 pixels");
+    return 0;
+  }
+
+  AMapSet maps;
+  EntromapMapWork work;
+  work.maps = &maps;
+  work.SetParameters(&p, 1, mix, nullptr, nullptr, nullptr);
   const CString& folder = s.mapFolder;
   work.gridBeamName = folder + kGridBeam;
   work.gridMapName = folder + kGridMap;
@@ -87,31 +122,46 @@ int EntromapRun::Run(EntromapSettings& s, CWnd* statusWnd, CProgressCtrl* progre
   work.dirtyMapName = folder + kDirtyMap;
   const int made = work.Run(stop, statusWnd, progress);
   s.params.SetZIDFile(nullptr);
-  if (!made) return 0;
-  if (mapsMade) mapsMade();
+  if (!made) {
+    if (maps.Failed()) say(maps.Error());
+    return 0;
+  }
+  if (mapsMade) mapsMade(maps);
 
-  // Every map just written is read back; one that is not ends the run.
+  // The maps just written are read back from their scratch files; one that is not ends the run.
   auto missing = [&](const CString& path) {
     say("Can`t read file: " + path);
     return 0;
   };
-  auto beamGrid = readBack<AMatrix<std::complex<float>>>(work.gridBeamName, nullptr, nullptr);
-  if (!beamGrid) return missing(work.gridBeamName);
-  auto mapGrid = readBack<AMatrix<std::complex<float>>>(work.gridMapName, nullptr, nullptr);
-  if (!mapGrid) return missing(work.gridMapName);
   status(statusWnd, "CLEANing...");
   AMapHeader header;
   TMinMax range;
-  auto dirty = readBack<AMatrix<float>>(work.dirtyMapName, &header, &range);
+  auto dirty = readBack(maps.ScratchOf(work.dirtyMapName), &header, &range);
   if (!dirty) return missing(work.dirtyMapName);
-  auto beam = readBack<AMatrix<float>>(work.beamMapName, nullptr, nullptr);
-  if (!beam) return missing(work.beamMapName);
+  auto beam = readBack(maps.ScratchOf(work.beamMapName), nullptr, nullptr);
+  if (!beam || beam->rows() != dirty->rows() || beam->columns() != dirty->columns()) return missing(work.beamMapName);
 
-  const unsigned ny = dirty->rows(), nx = dirty->columns();
-  AMatrix<float> components(ny, nx);
+  // The data's noise and mean square, for the misfit's aim.
+  if (!MeasureNoise(file, p, mix, stop, noise)) {
+    if (!IsStopRaised(stop)) say("Can`t read file: " + s.zidPath);
+    return 0;
+  }
+
+  // The CLEAN of the map's field (the dirty map's centre) with the whole beam, components of either sign: a
+  // positive-only CLEAN cannot hold a point between pixels and raises its flux without end.
+  const unsigned J = dirty->rows(), N = dirty->columns(), ny = J / 2, nx = N / 2;
+  AMatrix<float> field(ny, nx), components(ny, nx);
+  for (unsigned i = 0; i < ny; ++i)
+    for (unsigned j = 0; j < nx; ++j) field(i, j) = (*dirty)(i + J / 4, j + N / 4);
   std::fill(components.lpMatrix(), components.lpMatrix() + components.size(), 0.0f);
-  const double dx = nx > 1 ? (range.x.max - range.x.min) / (nx - 1) : 0;
-  const double dy = ny > 1 ? (range.y.max - range.y.min) / (ny - 1) : 0;
+  const double dx = N > 1 ? (range.x.max - range.x.min) / (N - 1) : 0;
+  const double dy = J > 1 ? (range.y.max - range.y.min) / (J - 1) : 0;
+  TMinMax fieldRange = range;
+  fieldRange.x = TMnMx(range.x.min + (N / 4) * dx, range.x.min + (N / 4 + nx - 1) * dx);
+  fieldRange.y = TMnMx(range.y.min + (J / 4) * dy, range.y.min + (J / 4 + ny - 1) * dy);
+  fieldRange.z = TMnMx();
+  for (unsigned k = 0; k < field.size(); ++k)
+    if (std::isfinite(field.lpMatrix()[k])) fieldRange.z.check(field.lpMatrix()[k]);
   A3DGaussFunc gauss(header.beam.bmaj, header.beam.bmin, (90 - header.beam.bpa) * std::numbers::pi / 180);
   std::unique_ptr<AMatrix<float>> kernel(gauss.SampleMatrix2W(dx, dy));
   if (!kernel) {
@@ -120,15 +170,15 @@ int EntromapRun::Run(EntromapSettings& s, CWnd* statusWnd, CProgressCtrl* progre
   }
   ATrackerArrayInAxis boxes;
   ACleanTransferRec rec;
-  rec.residual = dirty.get();
+  rec.residual = &field;
   rec.dirtyBeam = beam.get();
   rec.components = &components;
   rec.restoringKernel = kernel.get();
-  rec.range = range;
+  rec.range = fieldRange;
   rec.gain = s.gain;
-  rec.threshold = 1e-5 * range.z.max;
+  rec.threshold = 1e-5 * fieldRange.z.max;
   rec.maxIterations = s.cleanIterations;
-  rec.flags = 1 | 4;  // keep the restored components, positive components only
+  rec.flags = 1;  // keep the restored components
   rec.zUnit = header.Unit();
   rec.label2 = header.Source();
   rec.boxes = &boxes;
@@ -151,19 +201,51 @@ int EntromapRun::Run(EntromapSettings& s, CWnd* statusWnd, CProgressCtrl* progre
     dlg.DoModal();
     done.store(1);
     watcher.join();
+    status(statusWnd, dlg.ResultText());
   }
   if (cleaning) cleaning->store(0);
   if (IsStopRaised(stop)) return 0;
+  for (unsigned k = 0; k < components.size(); ++k) cleanFlux += components.lpMatrix()[k];
+  if (!(s.flux > 0) && !(cleanFlux > 0)) {
+    say("No flux to hold the maximum-entropy map to: the CLEAN found none; type a flux");
+    return 0;
+  }
 
-  // The components, centred in an image of the grids' size.
-  const unsigned J = beamGrid->rows(), N = 2 * beamGrid->columns() - 2;
-  AMatrix<float> start(J, N);
-  std::fill(start.lpMatrix(), start.lpMatrix() + start.size(), 0.0f);
-  const unsigned r0 = J > ny ? (J - ny) / 2 : 0, c0 = N > nx ? (N - nx) / 2 : 0;
-  for (unsigned i = 0; i < ny && i + r0 < J; ++i)
-    for (unsigned j = 0; j < nx && j + c0 < N; ++j) start(i + r0, j + c0) = components(i, j);
-
-  MaxEntropyIteration(*beamGrid, *mapGrid, start, 1, s.meIterations, s.tau, s.sigmaE, 2 * work.GetSumWV2(),
-                      2.0 * work.GetGridded(), s.logPath, folder, statusWnd, stop);
+  // The iteration starts from the restored components (their positive part).
+  AMatrix<float> start = restore(components, *kernel);
+  EntromapMemData data;
+  data.dirty.Attach(dirty->Detach(), J, N);
+  data.beam.Attach(beam->Detach(), J, N);
+  data.meanSquare = noise.meanSquare;
+  data.noise = noise.noise;
+  data.visibilities = (double)noise.visibilities;
+  data.beamPeak = work.GetBeamPeak();
+  if (!(data.noise > 0)) {
+    say("No noise figure: no baseline has three records at equal steps");
+    return 0;
+  }
+  EntromapMemSettings ms;
+  ms.steps = s.meIterations;
+  ms.flux = s.flux > 0 ? s.flux : cleanFlux;
+  ms.tau = s.tau;
+  ms.sigmaE = s.sigmaE;
+  ms.options = 1;
+  const int done = MaxEntropyIteration(data, start, ms, folder, maps, statusWnd, stop, &outcome);
+  if (!done) {
+    if (maps.Failed()) say(maps.Error());
+    return 0;
+  }
+  if (!maps.Commit()) {
+    say(maps.Error());
+    return 0;
+  }
+  // The log after the maps, on its own: a log that cannot be written is told but takes no map back.
+  if (!s.logPath.IsEmpty()) {
+    AMapSet log;
+    if (!log.WriteText(s.logPath, EntromapMemLog(outcome, data, ms)) || !log.Commit()) say(log.Error());
+  }
+  CString text;
+  text.Format("chi2/N = %.3f, flux = %.4g Jy, %d steps", outcome.chi2N, outcome.flux, outcome.steps);
+  status(statusWnd, text);
   return 1;
 }

@@ -23,7 +23,7 @@ struct Numbers {
 #pragma pack(pop)
 static_assert(sizeof(Numbers) == 40);
 static_assert(EntromapSettings::kNumbersAt + sizeof(Numbers) == EntromapSettings::kParamsAt);
-static_assert(EntromapSettings::kFileSize == 1156, "ENTROMAP.env is 1156 bytes");
+static_assert(EntromapSettings::kFileSize == 1164, "ENTROMAP.env is 1164 bytes");
 
 int readPath(ABFile& f, CString& path) {
   char field[EntromapSettings::kPathField];
@@ -66,13 +66,16 @@ int EntromapSettings::Load(ABFile& f) {
   if (within(d, 1e-15, 1e15)) tau = d;
   if (!f.ReadL(&d, 8)) return 0;
   if (within(d, 1e-15, 1)) gain = d;
-  return params.Load(f);
+  if (!params.Load(f)) return 0;
+  // The flux came later: a file without it keeps the default.
+  if (f.ReadL(&d, 8) && within(d, 0, 1e60)) flux = d;
+  return 1;
 }
 
 int EntromapSettings::Store(ABFile& f) const {
   if (!writePath(f, zidPath) || !writePath(f, mapFolder) || !writePath(f, logPath)) return 0;
   const Numbers n{sigmaE, meIterations, constant, cleanIterations, tau, gain};
-  return f.Write(&n, sizeof n) != 0 && params.Store(f);
+  return f.Write(&n, sizeof n) != 0 && params.Store(f) && f.Write(&flux, 8) != 0;
 }
 
 CString EntromapSettings::FilePath() { return getExePath() + "ENTROMAP.env"; }

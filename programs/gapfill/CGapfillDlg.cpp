@@ -153,7 +153,12 @@ void CGapfillDlg::EndThread(int result) {
 }
 
 void CGapfillDlg::SaveSettings() {
+  const AWriteWatch writes;
   const int kept = WriteGapfillSettings(settingsPath, m_input, m_output);
+  if (kept < 0) {
+    AfxMessageBox(WriteFailureText(settingsPath, writes.Error()), MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
   if (kept > 0 && !longPathSaid) {
     longPathSaid = 1;
     AfxMessageBox("Paths of 256 characters or more are not stored in gapfill.bin; the old ones are kept.",

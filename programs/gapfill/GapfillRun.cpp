@@ -109,7 +109,7 @@ CString GapfillLogPath(const CString& output) { return getfPath(output) + "darn.
 
 namespace {
 
-int Fail(const GapfillHooks& h, const char* text) {
+int Fail(const GapfillHooks& h, const CString& text) {
   if (h.message) h.message(text);
   return 0;
 }
@@ -341,26 +341,35 @@ int WriteFilled(AUVXFile& in, AUVXFile& out, const CString& output, GapfillParam
 
 int RunGapfill(const CString& input, const CString& output, GapfillParams& p, int* stop, const GapfillHooks& hooks) {
   if (!(p.dt > 0)) return Fail(hooks, "Time step must be positive.");
+  if (!(p.Amin >= 2 && p.Amin <= 1000000)) return Fail(hooks, "Amin must be from 2 to 1000000.");
   if (GapfillSameFile(input, output)) return Fail(hooks, "Output file is the input file.");
   AUVXFile in;
   if (!in.Open(input.GetString(), 0)) return Fail(hooks, "Can`t open input file.");
+  const AWriteWatch writes;
+  // A write of either scratch file or the move that failed, told once with the output and the system's reason;
+  // a stop says nothing.
+  auto failed = [&] {
+    const int error = writes.Error();
+    if (error == 0 || (stop && *stop)) return 0;
+    return Fail(hooks, WriteFailureText(output, error));
+  };
   Scratch first, sorted;
-  if (!zid::CreateScratch(output, 0, first.path)) return Fail(hooks, "Can`t create output file.");
+  if (!zid::CreateScratch(output, 0, first.path)) return failed();
   {
     AUVXFile out;
-    if (!out.Open(first.path.GetString(), 1)) return Fail(hooks, "Can`t create output file.");
+    if (!out.Open(first.path.GetString(), 1)) return failed();
     int ok = WriteFilled(in, out, output, p, stop, hooks);
     in.Close();
     if (ok)
       ok = out.Close();
     else
       out.Abandon();
-    if (!ok) return 0;
+    if (!ok) return failed();
   }
   Say(hooks, "Resorting...");
-  if (!zid::CreateScratch(output, 0, sorted.path)) return Fail(hooks, "Can`t create output file.");
-  if (!ResortZIDFile(first.path, sorted.path, hooks.statusWindow, hooks.resort, stop)) return 0;
-  if (plat::renameFile(sorted.path.GetString(), output.GetString()) != 0) return 0;
+  if (!zid::CreateScratch(output, 0, sorted.path)) return failed();
+  if (!ResortZIDFile(first.path, sorted.path, hooks.statusWindow, hooks.resort, stop)) return failed();
+  if (plat::renameFile(sorted.path.GetString(), output.GetString()) != 0) return failed();
   sorted.path.Empty();
   Say(hooks, "Success");
   return 1;

@@ -401,7 +401,6 @@ void CMultibandDlg::OnRun() {
   run.clean.iterations = iterations;
   run.clean.nonNegative = nonNegative;
   run.clean.variableGain = variableGain;
-  run.DeleteResults();
   if (paths.count() == 0) return;
   if (!SetupParameters()) {
     Status("Can`t set up the map parameters from " + paths(0));
@@ -411,18 +410,25 @@ void CMultibandDlg::OnRun() {
   MultibandMakeWork work(order);
   work.SetParameters(&copy, paths, tables, selections, mixes, sources);
   run.NameOutputs(work);
+  // The new results go into the run's set and replace the old ones only when all of them are written; a
+  // failed write is told once, naming the file and the system's reason.
   if (!work.Run(nullptr, GetDlgItem(IDC_STATUS), &m_barRecords, &m_barPasses, &m_barFiles)) {
     if (!work.Error().IsEmpty()) Status(work.Error());
+    if (run.maps->Failed()) AfxMessageBox(run.maps->Error(), MB_OK);
     return;
   }
   if (RunClean(run, work)) {
-    run.WriteFreqRange();
-    if (run.MakeSpectralIndex()) {
-      Status("Success");
-    } else {
+    if (!run.WriteFreqRange() || !run.MakeSpectralIndex()) {
       Status(run.Error());
-      if (!closeAfterRun) AfxMessageBox(run.Error(), MB_OK);
+      if (!closeAfterRun || run.maps->Failed()) AfxMessageBox(run.Error(), MB_OK);
+    } else if (!run.Commit()) {
+      Status(run.Error());
+      AfxMessageBox(run.Error(), MB_OK);
+    } else {
+      Status("Success");
     }
+  } else if (run.maps->Failed()) {
+    AfxMessageBox(run.maps->Error(), MB_OK);
   }
   if (closeAfterRun) {
     closeAfterRun = 0;

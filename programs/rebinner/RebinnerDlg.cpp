@@ -143,8 +143,8 @@ void RebinnerDlg::OnOK() {
     AfxMessageBox(Str(IDS_NO_SOURCES), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
-  RunWork();
-  EndDialog(IDOK);
+  // A run that stopped or failed (its message told) leaves the dialog open for another try.
+  if (RunWork() == IDOK) EndDialog(IDOK);
 }
 
 void RebinnerDlg::OnCancel() { EndDialog(IDCANCEL); }

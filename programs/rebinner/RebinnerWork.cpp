@@ -612,6 +612,12 @@ int RunRebinner(const CString& input, const CString& output, RebinnerSourceArray
   AUVXFile in;
   RebinnerPlan plan(sources, vector, stop, keptBytes);
   if (!in.Open(input.GetString(), 0) || !plan.Open(in, p.files)) return 0;
+  const AWriteWatch writes;
+  // A write that failed, told once (not a stop, which says nothing).
+  auto tell = [&] {
+    const int error = writes.Error();
+    if (error != 0 && !zid::FlagSet(stop) && p.message) p.message(WriteFailureText(output, error));
+  };
 
   // One read of the input: the scan finds the interval means a little ahead of the write, which
   // takes the kept records with their means into a scratch file that then replaces the output.
@@ -624,6 +630,7 @@ int RunRebinner(const CString& input, const CString& output, RebinnerSourceArray
     AFile* file = new AFile;
     if (!OpenScratchFile(output, *file, scratch)) {
       delete file;
+      tell();
       return 0;
     }
     AUVXFile out;
@@ -645,6 +652,9 @@ int RunRebinner(const CString& input, const CString& output, RebinnerSourceArray
   // The input is closed before the output, which may be the input, is replaced.
   in.Close();
   if (ok && plat::renameFile(scratch.GetString(), output.GetString()) != 0) ok = 0;
-  if (!ok) plat::removeFile(scratch.GetString());
+  if (!ok) {
+    plat::removeFile(scratch.GetString());
+    tell();
+  }
   return ok;
 }

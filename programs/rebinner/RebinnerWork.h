@@ -71,7 +71,8 @@ struct RebinnerProgress {
 double RebinnerCentreTime(double start, double end, double jd);
 
 // The whole work from input to output (which may be the input). 1 when the output is complete;
-// on failure or cancel the scratch file is removed and the output is as it was. Of the records
+// on failure or cancel the scratch file is removed and the output is as it was. A scratch file or output that
+// cannot be written is told once through progress.message, with the output's path and the system's reason. Of the records
 // read ahead for the write, about keptBytes are held; the others are read again.
 int RunRebinner(const CString& input, const CString& output, RebinnerSourceArray& sources, int vector,
                 int* stop, const RebinnerProgress& progress, size_t keptBytes = (size_t)64 << 20);

@@ -4,4 +4,4 @@
 
 CRebinnerApp theApp;
 
-int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
+int main(int argc, char** argv) { return AfxWinMain(argc, argv, "[ZID file]"); }

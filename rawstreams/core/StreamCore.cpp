@@ -50,10 +50,9 @@ int64_t frameStart(const mark5_stream* ms, const uint8_t* p) {
 
 enum class Next { Header, End, None };
 
-// What stands where the header at p says the next frame starts: a header (its position and time),
-// the end of the data, or something else. With `exact` only data ending right there count as
-// the end; otherwise also data too short to hold the next header.
-Next chainNext(mark5_stream* ms, uint8_t* p, bool exact, uint8_t** q, int64_t* t) {
+// Where the frame after the one at p starts by p's header (frames the format passes over left
+// behind).
+uint8_t* chainAt(mark5_stream* ms, uint8_t* p) {
   uint8_t* n = p + ms->framesize;
   if (ms->pass_others) {
     uint8_t* saved = ms->frame;
@@ -62,6 +61,14 @@ Next chainNext(mark5_stream* ms, uint8_t* p, bool exact, uint8_t** q, int64_t* t
     n = ms->frame;
     ms->frame = saved;
   }
+  return n;
+}
+
+// What stands where the header at p says the next frame starts: a header (its position and time),
+// the end of the data, or something else. With `exact` only data ending right there count as
+// the end; otherwise also data too short to hold the next header.
+Next chainNext(mark5_stream* ms, uint8_t* p, bool exact, uint8_t** q, int64_t* t) {
+  uint8_t* n = chainAt(ms, p);
   const int64_t at = frameStart(ms, n);
   if (at == ms->windowsize) return Next::End;
   if (!exact && at + (ms->headerbytes > 0 ? ms->headerbytes : 16) > ms->windowsize) return Next::End;
@@ -89,20 +96,39 @@ bool borneOut(mark5_stream* ms, uint8_t* p, int64_t t) {
   return true;
 }
 
-// Whether the current frame is whole: the next frame stands where its header says (for headers
-// without a sync word, with a later time), or the data end exactly there.
+// Whether a header of the stream, of any time, stands after p and before the end of p's frame:
+// then that frame was cut short. Formats that pass over frames of others (VDIF threads) are
+// looked at byte by byte, since their search steps over those frames' headers.
+bool headerInside(mark5_stream* ms, uint8_t* p) {
+  uint8_t* const end = p + ms->framesize;
+  int64_t t = 0;
+  bool inside = false;
+  if (ms->pass_others) {
+    for (uint8_t* s = p + 1; s < end && !inside; ++s) inside = headerAt(ms, s, &t);
+    return inside;
+  }
+  for (uint8_t* s = p + 1; s < end && s < ms->window + ms->windowsize;) {
+    ms->frame = s;
+    if (ms->find_frame(ms) < 0 || ms->frame >= end) break;
+    if (headerAt(ms, ms->frame, &t)) {
+      inside = true;
+      break;
+    }
+    s = ms->frame + 1;
+  }
+  ms->frame = p;
+  return inside;
+}
+
+// Whether the current frame is whole: its full length lies in the data before the next header.
+// A header where this one says the next frame starts, whatever its time, or the data ending
+// there make it whole at once; otherwise it is cut when a header of the stream stands inside it,
+// and whole when junk, fill or a broken frame follow it.
 bool currentWhole(mark5_stream* ms) {
   uint8_t* q = nullptr;
   int64_t tq = 0;
-  Next r = chainNext(ms, ms->frame, true, &q, &tq);
-  if (r != Next::Header) return r == Next::End;
-  if (!ms->weakheaders) return true;
-  int64_t now = 0;
-  if (hasFrameTimes(ms))
-    now = expected_frame_ns(ms, ms->framenum);
-  else if (ms->frame_ns(ms, &now) < 0)
-    return false;
-  return tq - now > ms->frametol;
+  if (chainNext(ms, ms->frame, true, &q, &tq) != Next::None) return true;
+  return frame_in_window(ms, ms->frame) && !headerInside(ms, ms->frame);
 }
 
 // The first header at or after p that frame_ns reads, with its whole frame in the window.
@@ -374,21 +400,23 @@ void prefetchHeaderAfter(const mark5_stream* ms, const uint8_t* next) {
   for (int64_t k = 0; k < n; k += 64) __builtin_prefetch(h + k, 0, 2);
 }
 
-// The next frame of a stream that locates its own: where the current one says when it is whole,
-// else the first header after the current one's; headers that stand for no time are junk.
+// The next frame of a stream that locates its own: where the current one says when a header
+// stands there; after a whole frame followed by something else, the first header after its end;
+// after a cut one, the first header after its start. Headers that stand for no time are junk.
 int32_t locateNext(mark5_stream* ms) {
   uint8_t* const p = ms->frame;
   uint8_t* q = nullptr;
   int64_t t = 0;
-  bool searched = !ms->whole;
+  bool searched = true;
   bool found = false;
-  if (!searched) {
+  uint8_t* at = nullptr;
+  const Next next = ms->whole ? chainNext(ms, p, false, &at, &t) : Next::None;
+  if (next == Next::Header) {
     // The frame there may still be one the format passes over (a VDIFB bundle of mixed frames).
-    uint8_t* at = nullptr;
-    found = chainNext(ms, p, false, &at, &t) == Next::Header && searchFrom(ms, at, &q, &t);
+    found = searchFrom(ms, at, &q, &t);
     searched = found && q != at;
-  } else {
-    found = searchFrom(ms, p + (ms->headerbytes > 0 ? ms->headerbytes : 1), &q, &t);
+  } else if (next == Next::None) {
+    found = searchFrom(ms, ms->whole ? chainAt(ms, p) : p + 1, &q, &t);
   }
   Place place = Place::Follows;
   int64_t gap = 0;

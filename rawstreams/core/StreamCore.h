@@ -125,10 +125,9 @@ struct mark5_stream {
   int64_t lostframes;    // frames missing from the data, decoded as blanks
   int64_t skippedbytes;  // junk bytes passed over between frames
   int32_t headerbytes;   // bytes from `frame` on that frame_ns reads
-  int32_t weakheaders;   // headers without a sync word: the next frame must also carry a later time
-  int32_t whole;         // the next frame stands where the current one says, or the data end there
-  int32_t cut;           // the current frame is blanked because it is not whole
-  int64_t cutframes;     // frames blanked because they were not whole
+  int32_t whole;         // the current frame's full length lies before the next header of the stream
+  int32_t cut;           // the current frame is blanked because a header stands inside it
+  int64_t cutframes;     // frames blanked because they were cut short
   int64_t maxgapns;      // longest forward time gap filled with blanks (default 60 s)
   int32_t jumped;        // moved to a frame after a longer gap or a step back: the next decode gives -1
 };
@@ -145,7 +144,7 @@ int32_t set_stream_format(mark5_stream* ms, mark5_format* format);
 int32_t start_format(mark5_stream* ms);
 
 // Moves to the next frame: 0, the source's negative result (no more frames), -2 for a frame
-// that is blanked because it failed validate, is not whole or stands in for a lost frame, or -3
+// that is blanked because it failed validate, was cut short or stands in for a lost frame, or -3
 // for a frame after a time gap longer than maxgapns or a step back in time. Decoding goes on
 // after -2; after -3 the stream stands at the new frame, whose time is the new reference, and the
 // decode call ends with -1 (or, when it had all its samples, the next call does).
@@ -158,7 +157,7 @@ constexpr int64_t MK5_DEFAULT_MAX_GAP_NS = 60000000000LL;
 // frame (lost, or failing validate) has no bytes to give: 0.
 int32_t copy_payload(mark5_stream* ms, uint8_t* dst, int64_t from, int64_t n);
 // Whether the current frame is decoded as blanks: it stands in for a lost one, failed validate or
-// is not whole.
+// was cut short.
 bool frame_blanked(const mark5_stream* ms);
 
 // Finalisers of formatdata: free it and clear the reference, or free it only.

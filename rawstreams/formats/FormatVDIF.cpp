@@ -474,7 +474,6 @@ int32_t vdifInit(mark5_stream* ms, const VdifKind& kind) {
   ms->framesize = d->databytesperpacket + d->frameheadersize;
   ms->blanker = blank_vdif;
   ms->headerbytes = 16;
-  ms->weakheaders = 1;
   int32_t g = kind.bundle ? 8 / ms->nbit : 8 / (ms->decimation * ms->samplebits);
   ms->samplegranule = g < 1 ? 1 : g;
   d->samplesperword = 32 / ms->samplebits;

@@ -2,7 +2,8 @@
 // the Mark4 and VLBA track formats, apart from the decoders: frames of random samples with the
 // time of each, and the damage real recordings show (lost frames, frames marked invalid or with a
 // broken sync word or time code, fill pattern, junk between frames, a start inside a frame, frames
-// cut short, stale header copies in junk, time gaps and steps back).
+// cut short, stale header copies in junk, time gaps and steps back); and the file and frame headers
+// of K5, ZPW and ZPV.
 #pragma once
 #include <functional>
 #include <map>
@@ -338,6 +339,53 @@ inline Recording record(const FrameMaker& make, int frames, const Plan& plan, ui
     r.skipped.push_back(skipped[(size_t)k]);
   }
   return r;
+}
+
+// K5: an 8- or 32-byte header before each second of samples.
+struct K5Header {
+  int submode = 1;  // 0: 8-byte header, 1: 32 bytes
+  int second = 100;
+  bool fourChannels = false;
+  int rateCode = 4;  // 1e6 samples a second
+  int log2bits = 0;
+  int day = 1;
+  int year = 2000;
+};
+
+// 0xFF x 4, the second of day (17 bits), channels, rate code and bits, the submode marker, and
+// for the 32-byte header the day of the year (9 bits) and the year after 2000.
+inline std::vector<uint8_t> k5Header(const K5Header& h) {
+  std::vector<uint8_t> out(h.submode ? 32 : 8, 0);
+  for (int k = 0; k < 4; ++k) out[k] = 0xFF;
+  out[4] = (uint8_t)(h.second & 0xFF);
+  out[5] = (uint8_t)((h.second >> 8) & 0xFF);
+  out[6] = (uint8_t)(((h.second >> 16) & 1) | (h.fourChannels ? 2 : 0) | h.rateCode << 2 | h.log2bits << 6);
+  out[7] = h.submode ? 0x8C : 0x8B;
+  if (h.submode) {
+    out[8] = (uint8_t)(h.day & 0xFF);
+    out[9] = (uint8_t)(((h.day >> 8) & 1) | (h.year - 2000) << 1);
+  }
+  return out;
+}
+
+// ZPW: "ZPW1", the header length, then year, day, hour and minute each with one separator and
+// the seconds; the frames start at the header length.
+inline std::vector<uint8_t> zpwHeader(const char* magic, int length, const char* stamp) {
+  std::vector<uint8_t> h((size_t)length, 0);
+  memcpy(h.data(), magic, 4);
+  h[4] = (uint8_t)(length & 0xFF);
+  h[5] = (uint8_t)(length >> 8);
+  size_t n = strlen(stamp);
+  if (n > (size_t)length - 6) n = (size_t)length - 6;
+  memcpy(h.data() + 6, stamp, n);
+  return h;
+}
+
+// ZPV: a 512-byte block of header text before the frames.
+inline std::vector<uint8_t> zpvHeaderBlock(const char* text) {
+  std::vector<uint8_t> h(512, 0);
+  memcpy(h.data(), text, strlen(text));
+  return h;
 }
 
 }  // namespace rec

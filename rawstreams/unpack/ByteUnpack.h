@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "core/StreamCore.h"
 #include "unpack/LevelTables.h"
@@ -524,39 +525,11 @@ int64_t sse2Bytes(const uint8_t* p, int64_t n, float* const* out, int64_t o) {
   return n / per * per;
 }
 
-// 2-bit codes of four channels, an instant a byte: the bits of sixteen bytes are moved so that
-// each byte holds four instants of one channel, the earliest lowest, whose levels come from one
-// channel's table as they are.
-constexpr bool fourInstantsAByte(const ByteLayout& L) {
-  if (L.nbit != 2 || L.q != 1 || L.read != 1 || L.stride != 1 || L.nout != 4) return false;
-  for (int c = 0; c < L.nout; ++c)
-    if (L.pos[c] != 2 * c) return false;
-  return true;
-}
-
 // Swaps the bits under m with those D bits above them, in each 64-bit lane.
 template <int D>
 __attribute__((always_inline)) inline __m128i swapBits(__m128i x, __m128i m) {
   const __m128i t = _mm_and_si128(_mm_xor_si128(_mm_srli_epi64(x, D), x), m);
   return _mm_xor_si128(_mm_xor_si128(x, t), _mm_slli_epi64(t, D));
-}
-
-template <ByteLayout L, const LevelTable& T>
-int64_t sse2FourInstants(const uint8_t* p, int64_t n, float* const* out, int64_t o) {
-  constexpr const auto& levels = kByteTables<packedLayout(2, 1, Blank::None), T>.v[0];
-  const __m128i pairs = _mm_set1_epi32(0x00CC00CC), quads = _mm_set1_epi32(0x0000F0F0);
-  float* oc[L.nout];
-  for (int c = 0; c < L.nout; ++c) oc[c] = out[c];
-  int64_t done = 0;
-  for (; done + 16 <= n; done += 16, p += 16, o += 16) {
-    // Each word is four instants of four channels; transposed, byte c holds channel c.
-    const __m128i v = swapBits<12>(swapBits<6>(_mm_loadu_si128((const __m128i*)p), pairs), quads);
-    const uint64_t half[2] = {(uint64_t)_mm_cvtsi128_si64(v), (uint64_t)_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v))};
-    for (int k = 0; k < 16; ++k) {
-      _mm_storeu_ps(oc[k % 4] + o + k / 4 * 4, _mm_loadu_ps(levels[(half[k / 8] >> (8 * (k % 8))) & 255]));
-    }
-  }
-  return done;
 }
 
 // Bit planes: sixteen steps of B bytes, one after another, are turned into one vector per byte
@@ -634,27 +607,18 @@ __attribute__((always_inline)) inline void channelSources(const __m128i* cols, _
   ((src[U] = bitOnTop<planeBit(P, C, U) / 8, planeBit(P, C, U) % 8>(cols)), ...);
 }
 
-// A two-bit code of one sample a step whose high bit lies just above its low bit in one byte.
-constexpr bool adjacentCode(const PlaneLayout& P, int c) {
-  return P.nbit == 2 && P.q == 1 && P.hi[c] == P.lo[c] + 1 && P.hi[c] / 8 == P.lo[c] / 8;
+// A two-bit code of one sample a step whose high bit lies above its low bit in one byte. For
+// such codes, byte vector k shifted up by the distance d between the bits and interleaved with
+// itself gives 16-bit lanes whose low byte holds the low bit where the high byte holds the high
+// one; one 16-bit shift brings both to the tops of their bytes (the bits carried across bytes
+// never reach a top). Two vectors per byte of the step, steps 0-7 and 8-15.
+constexpr bool pairedCode(const PlaneLayout& P, int c) {
+  return P.nbit == 2 && P.q == 1 && P.hi[c] > P.lo[c] && P.hi[c] / 8 == P.lo[c] / 8;
 }
-constexpr bool anyAdjacentCode(const PlaneLayout& P) {
+constexpr bool anyPairedCode(const PlaneLayout& P) {
   for (int c = 0; c < P.nchan; ++c)
-    if (adjacentCode(P, c)) return true;
+    if (pairedCode(P, c)) return true;
   return false;
-}
-
-// For such codes, byte vector k shifted up by one bit interleaved with itself: in 16-bit lane i
-// the low byte is byte i shifted up by one and the high byte is byte i, so that one 16-bit shift
-// brings the low code bit of a channel to bit 7 and the high one to bit 15 (the bit carried into
-// the high byte never reaches its top). Two vectors per byte of the step, steps 0-7 and 8-15.
-template <int B>
-__attribute__((always_inline)) inline void adjacentPairs(const __m128i* cols, __m128i* pairs) {
-  for (int k = 0; k < B; ++k) {
-    const __m128i up = _mm_slli_epi16(cols[k], 1);
-    pairs[2 * k] = _mm_unpacklo_epi8(up, cols[k]);
-    pairs[2 * k + 1] = _mm_unpackhi_epi8(up, cols[k]);
-  }
 }
 
 template <int S>
@@ -662,48 +626,90 @@ __attribute__((always_inline)) inline __m128i shiftUp16(__m128i x) {
   return S == 0 ? x : _mm_slli_epi16(x, S);
 }
 
-template <PlaneLayout P, const LevelTable& T, bool Flip, int C>
-__attribute__((always_inline)) inline void planeChannels(const __m128i* cols, const __m128i* pairs,
-                                                         const uint32_t* flips, float* const* out, int64_t o) {
-  if constexpr (C < P.nchan) {
-    constexpr int E = planeSpread(P);
-    constexpr const auto& levels = kByteTables<packedLayout(P.nbit, 1, Blank::None), T>.v[0];
-    __m128i v[E];
-    if constexpr (adjacentCode(P, C)) {
-      constexpr int k = P.lo[C] / 8, s = 6 - P.lo[C] % 8;
-      v[0] = shiftUp16<s>(pairs[2 * k]);
-      v[1] = shiftUp16<s>(pairs[2 * k + 1]);
+// The levels of the E masks of a channel's code bits, from to on.
+template <PlaneLayout P, const LevelTable& T, int E>
+__attribute__((always_inline)) inline void planeLevels(const __m128i* v, float* to) {
+  constexpr const auto& levels = kByteTables<packedLayout(P.nbit, 1, Blank::None), T>.v[0];
+  for (int r = 0; r < E; ++r) {
+    const uint32_t m = (uint32_t)_mm_movemask_epi8(v[r]);
+    const float* e0 = levels[m & 255];
+    const float* e1 = levels[m >> 8];
+    if constexpr (P.nbit == 1) {
+      _mm_storeu_ps(to + 16 * r, _mm_loadu_ps(e0));
+      _mm_storeu_ps(to + 16 * r + 4, _mm_loadu_ps(e0 + 4));
+      _mm_storeu_ps(to + 16 * r + 8, _mm_loadu_ps(e1));
+      _mm_storeu_ps(to + 16 * r + 12, _mm_loadu_ps(e1 + 4));
     } else {
-      __m128i src[E];
-      channelSources<P, C>(cols, src, std::make_integer_sequence<int, E>());
-      interleave<E, 1>(src, v);
+      _mm_storeu_ps(to + 8 * r, _mm_loadu_ps(e0));
+      _mm_storeu_ps(to + 8 * r + 4, _mm_loadu_ps(e1));
     }
-    float* to = out[C] + o;
-    for (int r = 0; r < E; ++r) {
-      uint32_t m = (uint32_t)_mm_movemask_epi8(v[r]);
-      if constexpr (Flip) m ^= flips[r];
-      const float* e0 = levels[m & 255];
-      const float* e1 = levels[m >> 8];
-      if constexpr (P.nbit == 1) {
-        _mm_storeu_ps(to + 16 * r, _mm_loadu_ps(e0));
-        _mm_storeu_ps(to + 16 * r + 4, _mm_loadu_ps(e0 + 4));
-        _mm_storeu_ps(to + 16 * r + 8, _mm_loadu_ps(e1));
-        _mm_storeu_ps(to + 16 * r + 12, _mm_loadu_ps(e1 + 4));
-      } else {
-        _mm_storeu_ps(to + 8 * r, _mm_loadu_ps(e0));
-        _mm_storeu_ps(to + 8 * r + 4, _mm_loadu_ps(e1));
-      }
-    }
-    planeChannels<P, T, Flip, C + 1>(cols, pairs, flips, out, o);
   }
 }
 
-// Byte k of sixteen steps of B bytes from p, in step order, into cols[k]; asks the memory for the
-// bytes 2 KiB on.
+// The channels of paired codes by byte and distance and, within those, from the highest code
+// down, so that each takes the byte pairs of the one before shifted on by the bits between them.
+struct ChannelOrder {
+  int n = 0;
+  int chan[64] = {};
+};
+constexpr ChannelOrder pairedOrder(const PlaneLayout& P) {
+  ChannelOrder A;
+  for (int k = 0; k < P.bytes; ++k)
+    for (int d = 1; d < 8; ++d)
+      for (int b = 7; b >= 0; --b)
+        for (int c = 0; c < P.nchan; ++c)
+          if (pairedCode(P, c) && P.hi[c] == 8 * k + b && P.hi[c] - P.lo[c] == d) A.chan[A.n++] = c;
+  return A;
+}
+
+template <PlaneLayout P, const LevelTable& T, int G, int I>
+__attribute__((always_inline)) inline void pairedChannels(const __m128i (*cols)[P.bytes], __m128i* x, float* const* out,
+                                                          int64_t o) {
+  constexpr ChannelOrder A = pairedOrder(P);
+  if constexpr (I < A.n) {
+    constexpr int C = A.chan[I], Cb = A.chan[I > 0 ? I - 1 : 0];
+    constexpr int k = P.lo[C] / 8, d = P.hi[C] - P.lo[C], s = 7 - P.hi[C] % 8;
+    if constexpr (I == 0 || P.lo[Cb] / 8 != k || P.hi[Cb] - P.lo[Cb] != d) {
+      for (int g = 0; g < G; ++g) {
+        const __m128i up = _mm_slli_epi16(cols[g][k], d);
+        x[2 * g] = shiftUp16<s>(_mm_unpacklo_epi8(up, cols[g][k]));
+        x[2 * g + 1] = shiftUp16<s>(_mm_unpackhi_epi8(up, cols[g][k]));
+      }
+    } else {
+      constexpr int step = s - (7 - P.hi[Cb] % 8);
+      for (int r = 0; r < 2 * G; ++r) x[r] = shiftUp16<step>(x[r]);
+    }
+    // Kept as shifted: the shifts of a byte's channels follow one another in place.
+    for (int r = 0; r < 2 * G; ++r) asm("" : "+x"(x[r]));
+    for (int g = 0; g < G; ++g) planeLevels<P, T, 2>(x + 2 * g, out[C] + o + 16 * P.q * g);
+    pairedChannels<P, T, G, I + 1>(cols, x, out, o);
+  }
+}
+
+template <PlaneLayout P, const LevelTable& T, int G, int C>
+__attribute__((always_inline)) inline void planeChannels(const __m128i (*cols)[P.bytes], float* const* out, int64_t o) {
+  if constexpr (C == 0 && anyPairedCode(P)) {
+    __m128i x[2 * G];
+    pairedChannels<P, T, G, 0>(cols, x, out, o);
+  }
+  if constexpr (C < P.nchan) {
+    if constexpr (!pairedCode(P, C)) {
+      constexpr int E = planeSpread(P);
+      for (int g = 0; g < G; ++g) {
+        __m128i src[E], v[E];
+        channelSources<P, C>(cols[g], src, std::make_integer_sequence<int, E>());
+        interleave<E, 1>(src, v);
+        planeLevels<P, T, E>(v, out[C] + o + 16 * P.q * g);
+      }
+    }
+    planeChannels<P, T, G, C + 1>(cols, out, o);
+  }
+}
+
+// Sixteen steps of B bytes in cols (vector k their bytes 16 k to 16 k + 15) rearranged so that
+// cols[k] holds byte k of each step, in step order.
 template <int B>
-__attribute__((always_inline)) inline void stepColumns(const uint8_t* p, __m128i* cols) {
-  for (int k = 0; k < B; k += 4) _mm_prefetch((const char*)p + 16 * k + 2048, _MM_HINT_T0);
-  for (int k = 0; k < B; ++k) cols[k] = _mm_loadu_si128((const __m128i*)(p + 16 * k));
+__attribute__((always_inline)) inline void stepColumnsOf(__m128i* cols) {
   if constexpr (B > 1) {
     // Four rounds of interleaving vectors k and k + B / 2 leave byte k of the steps in vector k.
     for (int round = 0; round < 4; ++round) {
@@ -716,31 +722,43 @@ __attribute__((always_inline)) inline void stepColumns(const uint8_t* p, __m128i
     }
   }
 }
+// The sixteen steps from p, loaded; asks the memory for the bytes 2 KiB on.
+template <int B>
+__attribute__((always_inline)) inline void loadSteps(const uint8_t* p, __m128i* cols) {
+  for (int k = 0; k < B; k += 4) _mm_prefetch((const char*)p + 16 * k + 2048, _MM_HINT_T0);
+  for (int k = 0; k < B; ++k) cols[k] = _mm_loadu_si128((const __m128i*)(p + 16 * k));
+}
+// Byte k of sixteen steps of B bytes from p, in step order, into cols[k].
+template <int B>
+__attribute__((always_inline)) inline void stepColumns(const uint8_t* p, __m128i* cols) {
+  loadSteps<B>(p, cols);
+  stepColumnsOf<B>(cols);
+}
 
-// Steps from p in blocks of sixteen, n at most; the steps done. With Flip, flip holds 0xFF for
-// each step whose levels are negated (every code bit inverted), from the first step on.
-template <PlaneLayout P, const LevelTable& T, bool Flip>
+// Steps from p in blocks of 16 G, then of sixteen, n at most; the steps done. With Flip, flip holds
+// 0xFF for each step whose levels are negated (every code bit inverted), from the first step on.
+// G blocks side by side keep the lookups of one block from waiting on the shuffles of the next;
+// wide steps hold fewer, to stay within the vector registers.
+template <PlaneLayout P, const LevelTable& T, bool Flip, int G = (P.nchan > 16 ? 1 : P.bytes >= 8 ? 2 : 4)>
 int64_t planeSteps(const uint8_t* p, int64_t n, float* const* out, int64_t o, const uint8_t* flip) {
   static_assert(planesFit(P));
-  constexpr int B = P.bytes, E = planeSpread(P);
+  constexpr int B = P.bytes;
   float* oc[P.nchan];
   for (int c = 0; c < P.nchan; ++c) oc[c] = out[c];
   int64_t done = 0;
-  for (; done + 16 <= n; done += 16, p += 16 * B, o += 16 * P.q) {
-    __m128i cols[B];
-    stepColumns<B>(p, cols);
-    uint32_t flips[E] = {};
-    if constexpr (Flip) {
-      const __m128i f = _mm_loadu_si128((const __m128i*)(flip + done));
-      __m128i fs[E], fv[E];
-      for (int u = 0; u < E; ++u) fs[u] = f;
-      interleave<E, 1>(fs, fv);
-      for (int r = 0; r < E; ++r) flips[r] = (uint32_t)_mm_movemask_epi8(fv[r]);
-    }
-    __m128i pairs[anyAdjacentCode(P) ? 2 * B : 1];
-    if constexpr (anyAdjacentCode(P)) adjacentPairs<B>(cols, pairs);
-    planeChannels<P, T, Flip, 0>(cols, pairs, flips, oc, o);
+  for (; done + 16 * G <= n; done += 16 * G, p += 16 * B * G, o += 16 * P.q * G) {
+    __m128i cols[G][B];
+    for (int g = 0; g < G; ++g) stepColumns<B>(p + 16 * B * g, cols[g]);
+    // Inverting a step's bits inverts the codes of all its samples.
+    if constexpr (Flip)
+      for (int g = 0; g < G; ++g) {
+        const __m128i f = _mm_loadu_si128((const __m128i*)(flip + done + 16 * g));
+        for (int k = 0; k < B; ++k) cols[g][k] = _mm_xor_si128(cols[g][k], f);
+      }
+    planeChannels<P, T, G, 0>(cols, oc, o);
   }
+  if constexpr (G > 1)
+    if (done + 16 <= n) done += planeSteps<P, T, Flip, 1>(p, n - done, out, o, Flip ? flip + done : nullptr);
   return done;
 }
 
@@ -758,6 +776,114 @@ constexpr PlaneLayout planesOf(const ByteLayout& L) {
     }
   return P;
 }
+// Two-bit fields of one-byte steps that hold whole channels, one sample each of four channels or
+// two samples each of two: a few bit swaps inside the bytes put each code's two bits next to one
+// another, low bit first, and a transpose of the fields across four steps (or of the half bytes
+// across two) leaves bytes of one channel's four samples in time order, each the index of four
+// levels. The indices are widened to table offsets and set aside; the lookups of a block come a
+// few blocks later, when the offsets' stores have long reached the cache and their loads no
+// longer wait on them (offsets taken out of vector registers one by one cost more than a load).
+struct FieldPlan {
+  bool ok = false;
+  int swaps = 0;  // 1: the bits under `mask` trade places with those `delta` above them
+  int delta = 0;
+  int mask = 0;
+  int chan[4] = {};  // channel of slot i of the byte once the fields are in place
+};
+
+constexpr int swapped(int bit, int delta, int mask) {
+  if ((mask >> bit) & 1) return bit + delta;
+  if (bit >= delta && ((mask >> (bit - delta)) & 1)) return bit - delta;
+  return bit;
+}
+
+constexpr FieldPlan fieldPlanWith(const PlaneLayout& P, int swaps, int delta, int mask) {
+  FieldPlan F;
+  if (P.nbit != 2 || !(P.q == 1 || P.q == 2) || P.bytes != 1 || P.nchan * P.q != 4) return F;
+  F.swaps = swaps;
+  F.delta = delta;
+  F.mask = mask;
+  auto place = [&](int bit) { return swaps ? swapped(bit, delta, mask) : bit; };
+  bool taken[4] = {};
+  for (int c = 0; c < P.nchan; ++c) {
+    const int lo = place(P.lo[c * P.q]);
+    for (int u = 0; u < P.q; ++u)
+      if (place(P.lo[c * P.q + u]) != lo + 2 * u || place(P.hi[c * P.q + u]) != lo + 2 * u + 1) return F;
+    if (lo % (2 * P.q) != 0) return F;
+    const int slot = lo / (2 * P.q);
+    if (taken[slot]) return F;
+    taken[slot] = true;
+    F.chan[slot] = c;
+  }
+  F.ok = true;
+  return F;
+}
+
+constexpr FieldPlan fieldPlanOf(const PlaneLayout& P) {
+  const int candidates[3][3] = {{0, 0, 0}, {1, 1, 0x22}, {1, 3, 0x0A}};
+  for (const auto& c : candidates) {
+    const FieldPlan F = fieldPlanWith(P, c[0], c[1], c[2]);
+    if (F.ok) return F;
+  }
+  return FieldPlan{};
+}
+
+template <int Q>
+__attribute__((always_inline)) inline __m128i transposeFields(__m128i v) {
+  if constexpr (Q == 1)
+    return swapBits<12>(swapBits<6>(v, _mm_set1_epi32(0x00CC00CC)), _mm_set1_epi32(0x0000F0F0));
+  else
+    return swapBits<4>(v, _mm_set1_epi16(0x00F0));
+}
+
+// Lookup J of a block of sixteen steps: entry e of slot `slot`, whose offset is byte
+// e * (4 / q) + slot of the block's transposed bytes.
+template <PlaneLayout P, FieldPlan F, int J>
+__attribute__((always_inline)) inline void fieldLookup(const uint16_t* off, const char* base, float* const* oc,
+                                                       int64_t o) {
+  constexpr int per = 4 / P.q, E = 16 / per, slot = J / E, e = J % E;
+  _mm_storeu_ps(oc[F.chan[slot]] + o + 4 * e,
+                _mm_loadu_ps(reinterpret_cast<const float*>(base + off[e * per + slot])));
+}
+template <PlaneLayout P, FieldPlan F, int... J>
+__attribute__((always_inline)) inline void fieldLookups(const uint16_t* off, const char* base, float* const* oc,
+                                                        int64_t o, std::integer_sequence<int, J...>) {
+  (fieldLookup<P, F, J>(off, base, oc, o), ...);
+}
+
+// Steps from p in blocks of sixteen, n at most; the steps done. With Flip, flip holds 0xFF for
+// each step whose codes are inverted, from the first step on.
+template <PlaneLayout P, const LevelTable& T, bool Flip>
+int64_t fieldSteps(const uint8_t* p, int64_t n, float* const* out, int64_t o, const uint8_t* flip) {
+  constexpr FieldPlan F = fieldPlanOf(P);
+  static_assert(F.ok);
+  constexpr int D = 16;  // blocks between the offsets' stores and their loads
+  const char* base = reinterpret_cast<const char*>(kByteTables<packedLayout(2, 1, Blank::None), T>.v[0]);
+  float* oc[P.nchan];
+  for (int c = 0; c < P.nchan; ++c) oc[c] = out[c] + o;
+  alignas(16) uint16_t ring[D][16];
+  auto offsets = [&](int64_t b, uint16_t* to) __attribute__((always_inline)) {
+    const __m128i zero = _mm_setzero_si128();
+    if (b % 8 == 0) _mm_prefetch((const char*)p + 16 * b + 2048, _MM_HINT_T0);
+    __m128i v = _mm_loadu_si128((const __m128i*)(p + 16 * b));
+    if constexpr (F.swaps) v = swapBits<F.delta>(v, _mm_set1_epi8((char)F.mask));
+    v = transposeFields<P.q>(v);
+    if constexpr (Flip) v = _mm_xor_si128(v, transposeFields<P.q>(_mm_loadu_si128((const __m128i*)(flip + 16 * b))));
+    _mm_store_si128((__m128i*)to, _mm_slli_epi16(_mm_unpacklo_epi8(v, zero), 4));
+    _mm_store_si128((__m128i*)(to + 8), _mm_slli_epi16(_mm_unpackhi_epi8(v, zero), 4));
+  };
+  const int64_t blocks = n / 16;
+  for (int64_t b = 0; b < D && b < blocks; ++b) offsets(b, ring[b]);
+  int64_t b = 0;
+  for (; b + D < blocks; ++b) {
+    fieldLookups<P, F>(ring[b % D], base, oc, 16 * P.q * b, std::make_integer_sequence<int, 16>());
+    offsets(b + D, ring[b % D]);
+  }
+  for (; b < blocks; ++b)
+    fieldLookups<P, F>(ring[b % D], base, oc, 16 * P.q * b, std::make_integer_sequence<int, 16>());
+  return 16 * blocks;
+}
+
 // Instants of two bytes and more gain from bit planes (the transposed table entries of eight
 // two-bit channels fall behind a plain table); a byte's worth does as well through its entries.
 constexpr bool byteLayoutByPlanes(const ByteLayout& L) {
@@ -779,8 +905,8 @@ template <ByteLayout L, const LevelTable& T>
 int64_t sse2Steps(const uint8_t* p, int32_t stride, int64_t n, float* const* out, int64_t o) {
   if constexpr (bytesByArithmetic<L, T>()) {
     return stride == L.read ? sse2Bytes<L, T>(p, n, out, o) : 0;
-  } else if constexpr (fourInstantsAByte(L)) {
-    return stride == L.read ? sse2FourInstants<L, T>(p, n, out, o) : 0;
+  } else if constexpr (fieldPlanOf(planesOf(L)).ok) {
+    return stride == L.read ? fieldSteps<planesOf(L), T, false>(p, n, out, o, nullptr) : 0;
   } else {
     int64_t done = 0;
     if constexpr (byteLayoutByPlanes(L))

@@ -300,11 +300,13 @@ const uint8_t* modulationFlips() {
   return flips.data();
 }
 
-// Two-bit samples, four of a channel in a bit-time (fanout 4), their sign bits in one byte of
-// the bit-time and their magnitude bits in one: for sixteen bit-times at a time, the bits of
-// each channel are moved by byte-wise shifts and masks into code bytes (sign + 2 * magnitude of
-// its four samples from the lowest bits up), each of which picks four levels from a 256-entry
-// table.
+// Two-bit samples, four or two of a channel in a bit-time, their sign bits in one byte of the
+// bit-time and their magnitude bits in one: for sixteen bit-times at a time, the bits of each
+// channel are moved by shifts and masks into code bytes (sign + 2 * magnitude of its four
+// samples from the lowest bits up), each of which picks four levels from a 256-entry table. Four
+// samples a bit-time make a code byte of each bit-time; two make one of each pair of bit-times,
+// in the low byte of the pair's 16-bit lane, the later bit-time's codes shifted down from the
+// high byte.
 struct CodeTerm {
   int from = 0;   // 0 the sign byte, 1 the magnitude byte
   int shift = 0;  // left, negative for right
@@ -312,6 +314,7 @@ struct CodeTerm {
 };
 struct CodePlan {
   bool ok = false;
+  int q = 4;
   int sbyte[16] = {}, mbyte[16] = {};
   int terms[16] = {};
   CodeTerm term[16][8] = {};
@@ -319,19 +322,24 @@ struct CodePlan {
 template <TrackLayout L>
 constexpr CodePlan makeCodePlan() {
   CodePlan P;
-  if (L.nbit != 2 || L.q != 4 || L.nchan > 16) return P;
+  if (L.nbit != 2 || !(L.q == 4 || L.q == 2) || L.nchan > 16) return P;
+  const int Q = L.q;
+  P.q = Q;
   for (int c = 0; c < L.nchan; ++c) {
-    P.sbyte[c] = L.spos[4 * c] / 8;
-    P.mbyte[c] = L.mpos[4 * c] / 8;
-    for (int j = 0; j < 4; ++j) {
-      if (L.spos[4 * c + j] / 8 != P.sbyte[c] || L.mpos[4 * c + j] / 8 != P.mbyte[c]) return P;
-      for (int from = 0; from < 2; ++from) {
-        const int pos = (from ? L.mpos[4 * c + j] : L.spos[4 * c + j]) % 8, to = 2 * j + from;
-        int t = 0;
-        while (t < P.terms[c] && (P.term[c][t].from != from || P.term[c][t].shift != to - pos)) ++t;
-        if (t == P.terms[c]) P.term[c][P.terms[c]++] = {from, to - pos, 0};
-        P.term[c][t].mask |= 1 << to;
-      }
+    P.sbyte[c] = L.spos[Q * c] / 8;
+    P.mbyte[c] = L.mpos[Q * c] / 8;
+    for (int j = 0; j < Q; ++j) {
+      if (L.spos[Q * c + j] / 8 != P.sbyte[c] || L.mpos[Q * c + j] / 8 != P.mbyte[c]) return P;
+      // With two samples, h is the bit-time of the pair: its bits stand 8 h higher in the lane.
+      for (int h = 0; h < 4 / Q; ++h)
+        for (int from = 0; from < 2; ++from) {
+          const int pos = (from ? L.mpos[Q * c + j] : L.spos[Q * c + j]) % 8 + 8 * h;
+          const int to = 2 * Q * h + 2 * j + from;
+          int t = 0;
+          while (t < P.terms[c] && (P.term[c][t].from != from || P.term[c][t].shift != to - pos)) ++t;
+          if (t == P.terms[c]) P.term[c][P.terms[c]++] = {from, to - pos, 0};
+          P.term[c][t].mask |= 1 << to;
+        }
     }
   }
   P.ok = true;
@@ -340,18 +348,18 @@ constexpr CodePlan makeCodePlan() {
 template <TrackLayout L>
 inline constexpr CodePlan kCodePlan = makeCodePlan<L>();
 
-template <CodeTerm T>
+template <CodeTerm T, int Q>
 __attribute__((always_inline)) inline __m128i codeTerm(__m128i s, __m128i m) {
   const __m128i x = T.from ? m : s;
   const __m128i y = T.shift > 0 ? _mm_slli_epi16(x, T.shift) : T.shift < 0 ? _mm_srli_epi16(x, -T.shift) : x;
-  return _mm_and_si128(y, _mm_set1_epi8((char)T.mask));
+  return _mm_and_si128(y, Q == 4 ? _mm_set1_epi8((char)T.mask) : _mm_set1_epi16((short)T.mask));
 }
 
 template <TrackLayout L, int C, int... I>
 __attribute__((always_inline)) inline __m128i codeBytes(const __m128i* cols, std::integer_sequence<int, I...>) {
   constexpr const CodePlan& P = kCodePlan<L>;
   const __m128i s = cols[P.sbyte[C]], m = cols[P.mbyte[C]];
-  return (_mm_setzero_si128() | ... | codeTerm<P.term[C][I]>(s, m));
+  return (_mm_setzero_si128() | ... | codeTerm<P.term[C][I], P.q>(s, m));
 }
 
 template <TrackLayout L, bool Modulated, int C>
@@ -364,7 +372,10 @@ __attribute__((always_inline)) inline void codeChannels(const __m128i* cols, __m
     const uint64_t half[2] = {(uint64_t)_mm_cvtsi128_si64(codes),
                               (uint64_t)_mm_cvtsi128_si64(_mm_unpackhi_epi64(codes, codes))};
     float* to = out[C] + o;
-    for (int t = 0; t < 16; ++t) _mm_storeu_ps(to + 4 * t, _mm_loadu_ps(levels[(half[t / 8] >> (8 * (t % 8))) & 255]));
+    if constexpr (L.q == 4)
+      for (int t = 0; t < 16; ++t) _mm_storeu_ps(to + 4 * t, _mm_loadu_ps(levels[(half[t / 8] >> (8 * (t % 8))) & 255]));
+    else
+      for (int t = 0; t < 8; ++t) _mm_storeu_ps(to + 4 * t, _mm_loadu_ps(levels[(half[t / 4] >> (16 * (t % 4))) & 255]));
     codeChannels<L, Modulated, C + 1>(cols, flips, out, o);
   }
 }
@@ -376,23 +387,30 @@ int64_t codeBitTimes(const uint8_t* p, int32_t s, int64_t n, float* const* out, 
   const uint8_t* flip = Modulated ? modulationFlips() + s : nullptr;
   p += (int64_t)s * L.bytes;
   int64_t done = 0;
-  for (; done + 16 <= n; done += 16, p += 16 * L.bytes, o += 64) {
+  for (; done + 16 <= n; done += 16, p += 16 * L.bytes, o += 16 * L.q) {
     __m128i cols[L.bytes];
     stepColumns<L.bytes>(p, cols);
-    const __m128i flips = Modulated ? _mm_loadu_si128((const __m128i*)(flip + done)) : _mm_setzero_si128();
+    __m128i flips = Modulated ? _mm_loadu_si128((const __m128i*)(flip + done)) : _mm_setzero_si128();
+    // Pairs of bit-times: the low half of each code byte is the earlier one's.
+    if constexpr (Modulated && L.q == 2)
+      flips = _mm_or_si128(_mm_and_si128(flips, _mm_set1_epi16(0x0F)),
+                           _mm_and_si128(_mm_srli_epi16(flips, 4), _mm_set1_epi16(0xF0)));
     codeChannels<L, Modulated, 0>(cols, flips, oc, o);
   }
   return done;
 }
 
-// Consecutive bit-times from s by code bytes or by bit planes, sixteen at a time; the bit-times
-// done.
+// Consecutive bit-times from s by two-bit fields, code bytes or bit planes, sixteen at a time; the
+// bit-times done.
 template <TrackLayout L, bool Modulated>
 int64_t planeBitTimes(const uint8_t* p, int32_t s, int64_t n, float* const* out, int64_t o) {
-  if constexpr (kCodePlan<L>.ok && (L.bytes == 1 || L.bytes == 2 || L.bytes == 4 || L.bytes == 8)) {
+  constexpr const LevelTable& T = L.nbit == 1 ? kSign1 : kSignMag2;
+  if constexpr (fieldPlanOf(trackPlanes<L>()).ok) {
+    return fieldSteps<trackPlanes<L>(), T, Modulated>(p + (int64_t)s * L.bytes, n, out, o,
+                                                      Modulated ? modulationFlips() + s : nullptr);
+  } else if constexpr (kCodePlan<L>.ok && (L.bytes == 1 || L.bytes == 2 || L.bytes == 4 || L.bytes == 8)) {
     return codeBitTimes<L, Modulated>(p, s, n, out, o);
   } else if constexpr (planesFit(trackPlanes<L>())) {
-    constexpr const LevelTable& T = L.nbit == 1 ? kSign1 : kSignMag2;
     return planeSteps<trackPlanes<L>(), T, Modulated>(p + (int64_t)s * L.bytes, n, out, o,
                                                       Modulated ? modulationFlips() + s : nullptr);
   } else {

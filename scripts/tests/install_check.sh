@@ -23,11 +23,10 @@ for p in $programs; do
   case "$out" in "usage: $p"*) ;; *) fail "$p --help: $out" ;; esac
   e="$d/share/applications/$p.desktop"
   [ -f "$e" ] || fail "no desktop entry $e"
-  grep -q "^Exec=\"$bindir/$p\"" "$e" || fail "$e: $(grep Exec "$e")"
+  grep -Eq "^Exec=(\"$bindir/$p\"|$bindir/$p)( |\$)" "$e" || fail "$e: $(grep Exec "$e")"
   if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$e" || fail "$e is not valid"; fi
-  if grep -q "^Icon=$p\$" "$e"; then
-    [ -f "$d/share/icons/hicolor/48x48/apps/$p.png" ] || fail "$p: no icon"
-  fi
+  grep -q "^Icon=$p\$" "$e" || fail "$e names no icon of its own: $(grep '^Icon=' "$e")"
+  [ -f "$d/share/icons/hicolor/48x48/apps/$p.png" ] || fail "$p: no icon"
 done
 for l in $libraries; do
   [ -f "$suite/lib$l.so" ] || fail "no library lib$l.so in $suite"
@@ -43,5 +42,20 @@ fi
 if command -v update-desktop-database >/dev/null; then
   update-desktop-database "$d/share/applications" || fail "update-desktop-database failed"
   grep -q "^$zid=.*datadesk.desktop" "$d/share/applications/mimeinfo.cache" || fail "no program opens ZID files"
+fi
+# The default programs of the file types: skymap for ZID files (under the type's name and its alias).
+for list in "$d/share/applications/mimeapps.list" "$d/etc/xdg/mimeapps.list"; do
+  grep -q "^$zid=skymap.desktop;" "$list" || fail "$list: ZID files open in $(grep "^$zid=" "$list")"
+done
+if command -v xdg-mime >/dev/null; then
+  # xdg-mime takes an entry only when its program is there: the entries point at the scratch prefix first.
+  for e in "$d"/share/applications/*.desktop; do
+    sed -i "s|^Exec=\"\\{0,1\\}$bindir/\\([^ \"]*\\)\"\\{0,1\\}|Exec=$d/bin/\\1|" "$e"
+  done
+  for type in application/x-zid $zid; do
+    got=$(env -u XDG_CURRENT_DESKTOP HOME="$d/home" XDG_CONFIG_HOME="$d/home/.config" XDG_DATA_HOME="$d/home/.local" \
+      XDG_DATA_DIRS="$d/share:/usr/share" XDG_CONFIG_DIRS="$d/etc/xdg" xdg-mime query default "$type")
+    [ "$got" = skymap.desktop ] || fail "xdg-mime query default $type: \"$got\""
+  done
 fi
 exit 0

@@ -64,6 +64,82 @@ settle() {
   [ -n "$last" ] || xd_fail "no window within ${XD_START_WAIT} s"
 }
 
+# Starts an installed program as a user does: from the prefix's program folder, in a home of its own, with no
+# library path of the build. Under strace (when installed) the names it looked for and did not find go to
+# $XD_TMP/<program>.trace. Arguments: the program, then its arguments.
+installed_start() {
+  name=$(basename "$1")
+  home=$XD_TMP/home-$name
+  mkdir -p "$home" && mkdir -p -m 700 "$XD_TMP/run"
+  rm -f "$XD_TMP/shown" "$XD_TMP/$name.trace"
+  set -- env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=xcb HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+    XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$XD_TMP/run" "$@"
+  if command -v strace >/dev/null; then
+    set -- strace -f -qq -e trace=%file -e status=failed -o "$XD_TMP/$name.trace" "$@"
+  fi
+  (cd "$home" && exec "$@" >"$XD_TMP/program.log" 2>&1) &
+  XD_RUNNER=$!
+  XD_PID=$XD_RUNNER
+  command -v strace >/dev/null || return 0
+  # The windows are the traced program's: its process id, the tracer's child (env execs the program).
+  end=$(xd_deadline)
+  while xd_before "$end"; do
+    child=$(pgrep -P "$XD_RUNNER" | head -1)
+    [ -n "$child" ] && { XD_PID=$child; return 0; }
+    kill -0 "$XD_RUNNER" 2>/dev/null || break
+    sleep 0.1
+  done
+  xd_fail "the traced program did not start: $(tail -5 "$XD_TMP/program.log")"
+}
+
+installed_stop() {
+  kill "$XD_PID" 2>/dev/null
+  wait "$XD_RUNNER" 2>/dev/null
+  return 0
+}
+
+# The files a program looked for in the suite's folder and did not find, one per line. Left out: what a program
+# makes there itself (profiles, settings, logs, the axis cache) and what the Qt library looks for beside any program.
+missing_beside() {
+  [ -s "$2" ] || return 0
+  grep ' ENOENT ' "$2" | sed -n "s|.*\"$1/\([^\"/]*\)\".*|\1|p" | sort -u | while read -r f; do
+    case $f in
+      *.ini|*.INI|*.bin|*.env|*.ENV|*.log|*.new~|*.tmp|qt.conf|qt6.conf|platforms|platformthemes|styles|imageformats| \
+      iconengines|xcbglintegrations|platforminputcontexts|wayland-*|egldeviceintegrations|accessible| \
+      generic) ;;
+      # the loader's search of the run path (a library the suite lacks stops the start itself)
+      lib*.so|lib*.so.*|tls|x86_64|haswell|glibc-hwcaps) ;;
+      *) echo "$f" ;;
+    esac
+  done
+}
+
+# The installed suite, every program started from the prefix with no argument: no message box at its start, every
+# window whole on the screen, nothing missing that it looks for beside itself. Arguments: the prefix, then the
+# programs.
+scenario_installed() {
+  prefix=$1
+  shift
+  suite=$(dirname "$(readlink -f "$prefix/bin/$1")")
+  for p in "$@"; do
+    XD_NAME=installed-$p
+    installed_start "$prefix/bin/$p"
+    settle
+    xd_check_all_on_screen
+    for w in $(xd_windows); do
+      if xprop -id "$w" WM_WINDOW_ROLE 2>/dev/null | grep -q '"message-box"'; then
+        xd_fail "a message box \"$(xd_title "$w")\" at the start"
+      fi
+    done
+    xd_shot start
+    xd_check_log
+    installed_stop
+    missing=$(missing_beside "$suite" "$XD_TMP/$p.trace" | tr '\n' ' ')
+    [ -z "$missing" ] || xd_fail "looked beside itself for files that are not there: $missing"
+    xd_note "$(for w in $(xd_windows); do printf '"%s" ' "$(xd_title "$w")"; done)"
+  done
+}
+
 # The program's first windows: its main window and the dialog it opens at start.
 scenario_first() {
   xd_start_program "$@"
@@ -74,6 +150,15 @@ scenario_first() {
 
 # Likewise with the sample as the program's argument.
 scenario_sample() { scenario_first "$1" "$(sample_copy)"; }
+
+# The program started with the sample opens it: a window comes whose title (a grep -E pattern, the argument after
+# the program) names the file or its source.
+scenario_opens() {
+  xd_start_program "$1" "$(sample_copy)"
+  w=$(xd_wait_window "$2") || exit
+  xd_check_on_screen "$w"
+  xd_shot opened
+}
 
 # datadesk on the sample: "Open file" above the main strip; Return opens the sample. Sets main to the main strip.
 datadesk_opened() {
@@ -113,11 +198,21 @@ scenario_datadesk_baselines() { datadesk_editing "$1" "Right Down" '^Baselines s
 scenario_datadesk_time() { datadesk_editing "$1" "Down Right Down" 'Time editing parameters$' '^Graph vs time'; }
 scenario_datadesk_uvplane() { datadesk_editing "$1" "Down Down Right Down Down" 'UV-plane editing$'; }
 
+# skymap's main window on the sample, once its splash picture has gone (the splash takes the first key).
+skymap_main() {
+  w=$(xd_wait_window '^SAMPLE - ') || return 1
+  end=$(xd_deadline)
+  while xd_before "$end" && for s in $(xd_windows); do [ "$(xd_title "$s")" = skymap ] && echo splash; done | grep -q .; do
+    sleep 0.2
+  done
+  echo "$w"
+}
+
 # skymap on the sample: F9 opens "Make map parameters" with the keyboard in it; Return presses its focused
 # "Field of view ..." button, Escape ends that dialog and then the sheet.
 scenario_skymap_make() {
   xd_start_program "$1" "$(sample_copy)"
-  main=$(xd_wait_window '^SAMPLE - ') || exit
+  main=$(skymap_main) || exit
   xd_key "$main" F9
   sheet=$(xd_wait_window '^Make map parameters$') || exit
   xd_check_on_screen "$sheet"
@@ -155,7 +250,7 @@ wait_file() {
 # skymap on the sample with a map made: F9, then OK of the sheet. Sets main.
 skymap_made() {
   xd_start_program "$1" "$(sample_copy)"
-  main=$(xd_wait_window '^SAMPLE - ') || exit
+  main=$(skymap_main) || exit
   xd_key "$main" F9
   sheet=$(xd_wait_window '^Make map parameters$') || exit
   click_from_corner "$sheet" 125 19
@@ -183,6 +278,21 @@ scenario_skymap_stack() {
   xd_wait_gone '^Select color & contour map$'
 }
 
+# The end of the CLEAN run: its windows gone, the maps written, the main window with its status bar.
+clean_ended() {
+  end=$(xd_deadline 120)
+  while xd_before "$end" && xd_windows | while read -r w; do xd_title "$w"; done | grep -q 'CLEAN'; do
+    xd_require_alive "while CLEAN runs"
+    sleep 0.5
+  done
+  wait_file 00_05_cln.amap
+  # The window manager minimises the main window with its dialog: back to it for the status bar.
+  xd_focus "$main"
+  sleep 0.5
+  xd_check_all_on_screen
+  xd_shot done
+}
+
 # The iteration count of a CLEAN dialog: the count that a minimised dialog shows in its title.
 iconic_count() { xd_title "$1" | sed -n 's/^\([0-9][0-9]*\) CLEAN.*/\1/p'; }
 
@@ -203,14 +313,19 @@ scenario_skymap_clean() {
   xdotool type --delay 60 5000
   xd_shot parameters
   xd_click "$par" 520 440
-  run=$(xd_wait_window '^CLEAN') || exit
+  run=$(xd_wait_window '^CLEAN \(') || exit
   xd_check_on_screen "$run"
+  xd_check_above "$run" "$main"
+  xd_check_inside "$run" "$main"
   first=$(iterations_field "$run")
   end=$(xd_deadline)
   while xd_before "$end" && [ "$(iterations_field "$run")" = "$first" ]; do sleep 0.2; done
   [ "$(iterations_field "$run")" != "$first" ] || xd_fail "the \"Iterations\" field held still for ${XD_WAIT} s"
   xd_shot running
-  [ -n "${XD_WM_PID:-}" ] || return 0
+  if [ -z "${XD_WM_PID:-}" ]; then
+    clean_ended
+    return 0
+  fi
   xdotool windowminimize "$run"
   counts= last=-1
   end=$(xd_deadline)
@@ -219,7 +334,7 @@ scenario_skymap_clean() {
     if [ -n "$n" ] && [ "$n" -ne "$last" ]; then
       [ "$n" -gt "$last" ] || xd_fail "the count went from $last to $n"
       counts="$counts $n" last=$n
-      [ "$(echo $counts | wc -w)" -ge 2 ] && { xd_note "counts:$counts"; return 0; }
+      [ "$(echo $counts | wc -w)" -ge 2 ] && { xd_note "counts:$counts"; clean_ended; return 0; }
     fi
     sleep 0.1
   done
@@ -245,7 +360,7 @@ scenario_skymap_bars() {
   [ -n "${XD_WM_PID:-}" ] || { echo "skipped: the close goes through the window manager"; exit 77; }
   zid=$(sample_copy)
   xd_start_program "$1" "$zid"
-  main=$(xd_wait_window '^SAMPLE - ') || exit
+  main=$(skymap_main) || exit
   sleep 1
   xd_shot start
   # The frame's client at its first start is 1440 x 900: the main bar's handle at its row's left end, the work
@@ -262,7 +377,7 @@ scenario_skymap_bars() {
   while xd_before "$end" && xd_alive; do sleep 0.2; done
   xd_alive && xd_fail "the program did not end on its close"
   xd_start_program "$1" "$zid"
-  main=$(xd_wait_window '^SAMPLE - ') || exit
+  main=$(skymap_main) || exit
   sleep 1.5
   xd_check_all_on_screen
   xd_shot restarted

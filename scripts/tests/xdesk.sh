@@ -143,6 +143,16 @@ xd_check_on_screen() {
   fi
 }
 
+# Fails unless the frame of window $1 lies inside the frame of window $2.
+xd_check_inside() {
+  inner=$(xd_frame "$1") || xd_fail "window $1 is gone"
+  outer=$(xd_frame "$2") || xd_fail "window $2 is gone"
+  set -- "$1" "$2" $inner $outer
+  if [ "$3" -lt "$7" ] || [ "$4" -lt "$8" ] || [ $(($3 + $5)) -gt $(($7 + $9)) ] || [ $(($4 + $6)) -gt $(($8 + ${10})) ]; then
+    xd_fail "\"$(xd_title "$1")\" at $3,$4 size $5 x $6 lies outside \"$(xd_title "$2")\" at $7,$8 size $9 x ${10}"
+  fi
+}
+
 # Checks every mapped window of the program.
 xd_check_all_on_screen() { for w in $(xd_windows); do xd_check_on_screen "$w" may-close; done; }
 

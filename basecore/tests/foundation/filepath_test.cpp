@@ -6,7 +6,10 @@
 #include <vector>
 
 #include <platcore/files.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "foundation/AFile.h"
 #include "foundation/FilePath.h"
@@ -136,6 +139,37 @@ TEST(FilePath, ScratchFileIsNewAndBesideTheOutput) {
   f.Close();
   AFile g;
   EXPECT_EQ(OpenScratchFile(dir.path("missing/out.zid").c_str(), g, p), 0);
+}
+
+// A scratch file that a killed run left (its process gone) is removed when the next one is made beside it; a
+// refused create keeps the system's reason, which the write watch and its text tell.
+TEST(FilePath, TheNextScratchFileRemovesAKilledRunsAndAFailureTellsWhy) {
+  TempDir dir;
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  waitpid(child, nullptr, 0);
+  const std::string left = dir.path(std::to_string((long)child) + "_4242_0.$$$");
+  writeAll(left, "half a file");
+  AFile f;
+  CString p;
+  ASSERT_EQ(OpenScratchFile(dir.path("out.zid").c_str(), f, p), 1);
+  f.Close();
+  EXPECT_FALSE(std::filesystem::exists(left));
+  EXPECT_EQ(filesIn(dir.dir()), std::set<std::string>{getfName(p).str() + ".$$$"});
+
+  const AWriteWatch watch;
+  EXPECT_EQ(watch.Error(), 0);
+  plat::setFileFault(plat::kFaultCreate, 1, EROFS);
+  errno = 0;
+  AFile g;
+  EXPECT_EQ(OpenScratchFile(dir.path("out.zid").c_str(), g, p), 0);
+  EXPECT_EQ(errno, EROFS);
+  plat::clearFileFaults();
+  EXPECT_EQ(watch.Error(), EROFS);
+  EXPECT_STREQ(WriteFailureText(dir.path("out.zid").c_str(), watch.Error()).GetString(),
+               ("Can`t write file: " + dir.path("out.zid") + " (Read-only file system)").c_str());
+  EXPECT_STREQ(WriteFailureText("a.zid", 0).GetString(), "Can`t write file: a.zid");
 }
 
 TEST(FCopy, CopiesInPiecesWithProgress) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "alloc_watch.h"
+#include "zid/ZIDLayout.h"
 #include "gains/AGainArray.h"
 #include "gains/AGainFileHdr.h"
 #include "progress_spy.h"
@@ -539,6 +540,18 @@ TEST(AGainArray, GapBetweenSolutionsIsInterpolated) {
     EXPECT_NEAR(std::abs(v), c.amp, 1e-5) << c.t;
     EXPECT_NEAR(std::remainder(std::arg(v) - c.phaseDeg * deg, 2 * 3.14159265358979), 0, 1e-5) << c.t;
   }
+  // The same time asked again, and again after the later solution was changed in place: each answer from the
+  // solutions as they are then.
+  AUVXGroup mid = group(200, 1, 2, 4, 0);
+  for (double amp : {1.0, 3.0}) {
+    AGainParItem& p = gains(1).pars(0);
+    p.c[0] = (float)(amp * std::cos(-170 * deg)), p.c[1] = (float)(amp * std::sin(-170 * deg));
+    for (int again = 0; again < 2; ++again) {
+      std::unique_ptr<AGainArrayItem> sol(gains.GetGainForTlscLinear(mid, 4, -1));
+      ASSERT_TRUE(sol);
+      EXPECT_NEAR(std::abs(sol->Gain(0, 200, 1e9)), (2.0 + amp) / 2, 1e-5) << amp << " " << again;
+    }
+  }
   // After the last: the last one, as before.
   AUVXGroup late = group(1000, 1, 2, 4, 0);
   std::unique_ptr<AGainArrayItem> last(gains.GetGainForTlscLinear(late, 4, -1));
@@ -592,6 +605,18 @@ TEST(GainAverrage, PairsOfSolutions) {
   (*plan)(0).interval = 0;
   std::unique_ptr<AGainArray> kept(GainAverrage(*plan, gains, nullptr));
   EXPECT_EQ(kept->count(), gains.count());
+}
+
+// A header of the most IFs and Stokes products with no solutions (a damaged file can say anything there): the
+// averaging sizes nothing by the header's count.
+TEST(GainAverrage, AWideHeaderWithoutSolutionsSizesNothing) {
+  AGainArray gains(zid::kMaxIFs, zid::kMaxStokes);
+  std::unique_ptr<AArray<AGainMeanInfo>> plan(GetGainMeanInfo(gains));
+  AllocWatch watch;
+  std::unique_ptr<AGainArray> mean(GainAverrage(*plan, gains, nullptr));
+  ASSERT_TRUE(mean);
+  EXPECT_EQ(mean->count(), 0);
+  if (AllocWatch::Works()) EXPECT_LT(watch.Largest(), (size_t)1 << 16);
 }
 
 TEST(GainAverrage, PhasesAcrossTheWrap) {

@@ -62,8 +62,8 @@ TEST(StoredRanges, HeaderRangesTakeTheStoredValues) {
   EXPECT_EQ(h.mnmx[4].max, 1000.0f);
   EXPECT_EQ(h.mnmx[6].min, -7.0f);
   for (int k = 0; k < 7; ++k) {
-    if (k != 0 && k != 4) EXPECT_EQ(h.mnmx[k].max, old.mnmx[k].max) << k;
-    if (k != 6) EXPECT_EQ(h.mnmx[k].min, old.mnmx[k].min) << k;
+    if (k != 0 && k != 4) { EXPECT_EQ(h.mnmx[k].max, old.mnmx[k].max) << k; }
+    if (k != 6) { EXPECT_EQ(h.mnmx[k].min, old.mnmx[k].min) << k; }
   }
 }
 

@@ -144,7 +144,8 @@ TEST(AUVXFile, AbandonedAndFailedWritesGetNoMark) {
   }
   EXPECT_EQ(at<int32_t>(readAll(p), 0), 0);
 
-  // A full disk half-way through the records.
+  // A full disk half-way through the records: the records held back cannot go out when the file
+  // is closed, and a later write does not make up for them.
   std::string q = dir.path("full.zid");
   AUVXFile f;
   ASSERT_EQ(f.Open(q.c_str(), 1), 1);
@@ -152,18 +153,14 @@ TEST(AUVXFile, AbandonedAndFailedWritesGetNoMark) {
   ASSERT_EQ(f.Write(h), 1);
   AUVXVisibility vis(f);
   plat::setWriteBudget(3 * kRecSize + 100);
-  int failedAt = -1;
-  for (int n = 0; n < 10 && failedAt < 0; ++n) {
-    AUVXGroup g = sampleGroup(n);
-    if (!(f.SeekUVGroup(n) && g.store(f) && vis.store(f))) failedAt = n;
-  }
-  plat::setWriteBudget(-1);
-  EXPECT_EQ(failedAt, 3);
-  EXPECT_NE(f.Failed(), 0);
-  for (int n = 3; n < 10; ++n) {  // the rest written after space came back
+  for (int n = 0; n < 10; ++n) {
     AUVXGroup g = sampleGroup(n);
     ASSERT_TRUE(f.SeekUVGroup(n) && g.store(f) && vis.store(f));
   }
+  EXPECT_EQ(f.Write(h), 0) << "the header goes out after the records, which do not";
+  plat::setWriteBudget(-1);
+  EXPECT_NE(f.Failed(), 0);
+  EXPECT_EQ(f.Write(h), 1);
   EXPECT_EQ(f.Close(), 0);
   EXPECT_FALSE(f.ErrorText().IsEmpty());
   EXPECT_EQ(at<int32_t>(readAll(q), 0), 0);

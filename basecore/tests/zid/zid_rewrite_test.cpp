@@ -16,6 +16,7 @@
 #include "zid/ASaveAndSQWork.h"
 #include "zid/AUVXFreqs.h"
 #include "zid/ZIDRewrite.h"
+#include "zid/ZIDTransform.h"
 #include "zid_work_util.h"
 
 namespace zid_zid_rewrite_test {
@@ -251,6 +252,34 @@ TEST(AverageFrequency, AmplitudeAndPhaseAcrossTheWrap) {
   EXPECT_NEAR(a.ampl(), 1.0, 1e-6);
   EXPECT_NEAR(std::fabs(a.phase()), 3.14159, 1e-3);
   EXPECT_TRUE(sameValue(got[0].v[1], AUVXComplex(0, 0, 0)));
+}
+
+// The input of a rewrite is only read: it is opened for reading alone, by a descriptor and through a stream
+// buffer alike (a write through it fails), so a file the user may not write is rewritten elsewhere all the same.
+TEST_F(FourIFs, TheInputIsOpenedForReadingAlone) {
+  ASSERT_EQ(chmod(in.c_str(), 0444), 0);
+  const std::string inBytes = readAll(in);
+  for (int buffer : {0, 1 << 16}) {
+    AUVXFile f;
+    ASSERT_EQ(zid::OpenForReading(f, in.c_str(), buffer), 1) << buffer;
+    EXPECT_EQ(f.count(), (int)recs.size());
+    const char c = 0;
+    ASSERT_TRUE(f.GetFile());
+    EXPECT_EQ(f.GetFile()->Write(&c, 1), 0) << buffer;
+  }
+  int opened = 0;
+  EXPECT_EQ(zid::RewriteThrough(in.c_str(), out.c_str(), 1 << 16, 0, nullptr,
+                                [&](AUVXFile& i, AUVXFile&) {
+                                  const char c = 0;
+                                  opened = i.GetFile() && i.GetFile()->Write(&c, 1) == 0;
+                                  return 0;
+                                }),
+            0);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(ResortZIDFile(in.c_str(), out.c_str(), nullptr, nullptr, nullptr), 1);
+  EXPECT_EQ(SaveAndSQ(in.c_str(), out.c_str(), nullptr, false), 1);
+  EXPECT_EQ(readAll(in), inBytes);
+  chmod(in.c_str(), 0644);
 }
 
 // Every rewrite, with a write failing part way and with cancel, keeps the old output byte for byte

@@ -72,7 +72,7 @@ TEST_F(RegionBarTest, OnlyWholeNumbersAreValid) {
     SetText(Edit(IDC_SELRECT_Y2), c.text);
     double v = -99;
     EXPECT_EQ(Bar().IsValidY2(v), c.ok) << '"' << c.text << '"';
-    if (c.ok) EXPECT_EQ(v, c.value) << '"' << c.text << '"';
+    if (c.ok) { EXPECT_EQ(v, c.value) << '"' << c.text << '"'; }
   }
 }
 

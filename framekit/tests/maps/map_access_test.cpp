@@ -98,7 +98,7 @@ TEST(MapAccess, PhasesFollowTheLibraryAtan2AndKeepTheExactAngles) {
     const double v = a.ReturnZ(h + c, 0);
     if (c < 10) {
       EXPECT_EQ(v, exact[c]) << c;
-      if (c > 0) EXPECT_EQ(a.ReturnZ(h - c, kRows - 1), -exact[c]) << "mirrored " << c;
+      if (c > 0) { EXPECT_EQ(a.ReturnZ(h - c, kRows - 1), -exact[c]) << "mirrored " << c; }
     } else if (c < 12) {
       EXPECT_TRUE(std::isnan(v)) << c;
     }
@@ -114,7 +114,7 @@ TEST(MapAccess, PhasesFollowTheLibraryAtan2AndKeepTheExactAngles) {
       const double got = a.ReturnZ(h + j, i);
       worst = std::max(worst, std::fabs(got - want));
       classes += std::floor((got + 180) / 1.8) != std::floor((want + 180) / 1.8);
-      if (j > 0) ASSERT_EQ(a.ReturnZ(h - j, kRows - 1 - i), -got) << i << " " << j;
+      if (j > 0) { ASSERT_EQ(a.ReturnZ(h - j, kRows - 1 - i), -got) << i << " " << j; }
     }
   EXPECT_LT(worst, 4e-5);
   EXPECT_EQ(classes, 0);

@@ -142,8 +142,9 @@ TEST_F(MapShots, ColourMapWithBeamLineAndProfile) {
     frame.MDIActivate(f);
     Pump();
     Grab(frame.m_hWnd).save(QString(folder + "map_and_" + p.name + ".png"));
-    if (const char* d = getenv("DISPLAY"); d && *d && CString(getenv("QT_QPA_PLATFORM")) == "xcb")
+    if (const char* d = getenv("DISPLAY"); d && *d && CString(getenv("QT_QPA_PLATFORM")) == "xcb") {
       EXPECT_EQ(std::system((CString("import -window root ") + folder + "screen_" + p.name + ".png").GetString()), 0);
+    }
     w->projectionFrame->DestroyWindow();
     w->projectionFrame = nullptr;
   }

@@ -247,6 +247,46 @@ TEST(ANewton, ANonFiniteMisfitRestoresTheUnknowns) {
   EXPECT_EQ(c.x, 0);
 }
 
+// (x^2 - 1)^2 + y^2 + 1 from a point on the saddle's ridge (x = 0): Newton's step through the Hessian's modulus
+// goes down to the saddle point at (0, 0) and not beyond, where the gradient vanishes; the direction of negative
+// curvature then leads to a minimum at x = +-1.
+TEST(ANewton, LeavesASaddlePointAlongTheNegativeCurvature) {
+  struct Saddle : ANewton {
+    double x = 0, y = 0.5;
+    double F(double a, double b) const { return (a * a - 1) * (a * a - 1) + b * b + 1; }
+    double Func() override { return F(x, y); }
+    AMatrix<double>* Gradient() override {
+      auto* g = new AMatrix<double>(2, 1);
+      (*g)(0, 0) = 4 * x * (x * x - 1);
+      (*g)(1, 0) = 2 * y;
+      return g;
+    }
+    AMatrix<double>* Hessian() override {
+      auto* h = new AMatrix<double>(2, 2);
+      h->Zero();
+      (*h)(0, 0) = 12 * x * x - 4;
+      (*h)(1, 1) = 2;
+      return h;
+    }
+    // The misfit along the line is a quartic: the exact line search, as the gain solver's.
+    double StepLength(AMatrix<double>& d, AMatrix<double>* g, AMatrix<double>* H) override {
+      const double c0 = Func(), c1 = d(0, 0) * (*g)(0, 0) + d(1, 0) * (*g)(1, 0);
+      const double c2 = 0.5 * (d(0, 0) * d(0, 0) * (*H)(0, 0) + d(1, 0) * d(1, 0) * (*H)(1, 1));
+      const double fp = F(x + d(0, 0), y + d(1, 0)), fm = F(x - d(0, 0), y - d(1, 0));
+      return MinQuartic(c0, c1, c2, (fp - fm) / 2 - c1, (fp + fm) / 2 - c0 - c2);
+    }
+    void AddStep(AMatrix<double>& d) override {
+      x += d(0, 0);
+      y += d(1, 0);
+    }
+  } s;
+  const int steps = s.Solve(100);
+  EXPECT_GE(steps, 2);
+  EXPECT_NEAR(std::fabs(s.x), 1.0, 1e-9);
+  EXPECT_NEAR(s.y, 0.0, 1e-9);
+  EXPECT_NEAR(s.Func(), 1.0, 1e-15);
+}
+
 TEST(MinQuartic, GlobalMinimiserAndDegenerateQuartics) {
   struct Case {
     const char* what;
@@ -262,7 +302,12 @@ TEST(MinQuartic, GlobalMinimiserAndDegenerateQuartics) {
       {"c4 = 0, c2 = 0", {0, -6, 0, 0, 0}, 1.0},
       {"c4 = 0, c2 < 0", {0, -6, -2, 0, 0}, 1.0},
       {"c4 below 1e-12 of the largest", {0, -6, 2, 0, 1e-15}, 1.5},
-      {"all zero", {0, 0, 0, 0, 0}, 1.0},
+      // Only a point below the value at 0 is a step: none here.
+      {"all zero", {0, 0, 0, 0, 0}, 0.0},
+      {"the minimum at 0", {2, 0, 1, 0, 1}, 0.0},
+      {"c4 = 0, the step of 1 raises it", {0, 6, -2, 0, 0}, 0.0},
+      // Coefficients far apart, as near the end of a solve: Cardano's root, refined, to round-off.
+      {"near the end of a solve", {1.0, -2e-6, 1e-6, 1e-12, 1e-11}, 0.99997850135438625},
   };
   for (const Case& c : cases) {
     const double x = MinQuartic(c.c[0], c.c[1], c.c[2], c.c[3], c.c[4]);

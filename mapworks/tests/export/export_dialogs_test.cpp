@@ -18,6 +18,7 @@
 #include "export/CExporterDlg.h"
 #include "export/ExportEntries.h"
 #include "export_test_util.h"
+#include "../../../plotkit/tests/work_cancel_util.h"
 #include "zid_sim.h"
 
 namespace export_export_dialogs_test {
@@ -225,6 +226,23 @@ TEST_F(ExportDialogTest, FailureKeepsTheDialogAndStopKeepsTheOlderFile) {
   EXPECT_EQ(Convert_ZID_FITS(zid.c_str()), 1);
   EXPECT_EQ(slurp(TempPath("obs.uvf").str()), "older");
   EXPECT_EQ(Files(), (std::vector<std::string>{"obs.uvf", "obs.zid"}));
+}
+
+// Cancel 0, 30, 99 and 101 ms after the work dialog opens (before its worker starts and just after): it ends with
+// IDCANCEL, the older file stays byte for byte and nothing is left beside it.
+TEST_F(ExportDialogTest, ACancelFromTheFirstMillisecondKeepsTheOlderFile) {
+  std::string zid = Zid("obs.zid", sample());
+  std::ofstream(TempPath("obs.uvf").str()) << "older";
+  for (int ms : worktest::kCancelTimes) {
+    SCOPED_TRACE(testing::Message() << ms << " ms");
+    worktest::CancelAt press(ms);
+    OnNextDialog(CExporterDlg::IDD, [&](HWND dlg) { Command(dlg, IDOK); });
+    Convert_ZID_FITS(zid.c_str());
+    EXPECT_TRUE(press.Pressed());
+    EXPECT_EQ(press.codes, std::vector<INT_PTR>{IDCANCEL});
+    EXPECT_EQ(slurp(TempPath("obs.uvf").str()), "older");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"obs.uvf", "obs.zid"}));
+  }
 }
 
 // "Convert to IDI-File": the proposed name, a completed run, and a refused record shown while it runs.

@@ -16,6 +16,7 @@
 #include <platcore/files.h>
 
 #include "fits/AFITS.h"
+#include "fits/AIPSTables.h"
 #include "fits/AFITSRead.h"
 #include "fits/FITSCard.h"
 #include "../../basecore/tests/fits_fixture.h"
@@ -346,16 +347,22 @@ void checkExport(const char* fixture, const std::function<bool(int)>& keep = {})
       EXPECT_EQ(d[3 * (size_t)e + 2], zv.lpArray()[e].weight);
     }
   }
-  // Tables: every FITS table with rows, in directory order.
-  int e = 1;
+  // Tables: every FITS table with rows, in directory order; the source, antenna and frequency tables in
+  // their standard layouts, the others as they are.
+  AIPSTableInfo info;
+  ASSERT_TRUE(AIPSTableInfoOf(in, info));
+  int e = 1, standards = 0;
   for (const auto& t : s.tables) {
     if (t->isSuiteTable() || t->rows() == 0) continue;
     ASSERT_TRUE(x.ext.count(e));
     CString code = t->IDtoStr().Mid(5);
     EXPECT_EQ(x.ext[e].name, "AIPS " + code.str());
-    expectTableEquals(x.ext[e], *t);
+    std::unique_ptr<AUVXTable> standard = AIPSStandardTable(in, *t, info);
+    standards += standard != nullptr;
+    expectTableEquals(x.ext[e], standard ? *standard : *t);
     ++e;
   }
+  EXPECT_EQ(standards, 3);
 
   expectReadBack(out, s, kept.size(), keep);
 }

@@ -19,6 +19,7 @@
 #include "import/AFXFreqTable.h"
 #include "import/ToolEntries.h"
 #include "print/APrintOut.h"
+#include "../../../plotkit/tests/work_cancel_util.h"
 #include "import_test_util.h"
 #include "zid/ZIDRewrite.h"
 
@@ -209,6 +210,39 @@ TEST_F(ImportSheetTest, ChannelAveragingProposesFavAndCancelLeavesNoFile) {
   });
   EXPECT_EQ(fnChannelsAverage(TempPath("x.zid")), 0);
   EXPECT_EQ(Files(), std::vector<std::string>{"x.zid"});
+}
+
+// Cancel 0, 30, 99 and 101 ms after the conversion's and the averaging's work dialogs open: each ends with
+// IDCANCEL and the old output stays byte for byte.
+TEST_F(ImportSheetTest, ACancelFromTheFirstMillisecondKeepsTheOldOutput) {
+  std::string in = Copy("uvimport_two.fits", "two.uvf");
+  const std::string out = TempPath("two.zid").str();
+  for (int ms : worktest::kCancelTimes) {
+    SCOPED_TRACE(testing::Message() << "conversion, " << ms << " ms");
+    writeAll(out, "old");
+    worktest::CancelAt press(ms, false, [](AThreadDialog& d) { return dynamic_cast<AFWriteDlg*>(&d) != nullptr; });
+    OnNextDialog(CString("FITS converter (") + CString(in) + ")", [&](HWND sheet) { Command(sheet, IDOK); });
+    char path[kConvertPathRoom];
+    Convert_FITS_ZID(in.c_str(), path, nullptr);
+    EXPECT_TRUE(press.Pressed());
+    ASSERT_FALSE(press.codes.empty());
+    EXPECT_EQ(press.codes.back(), IDCANCEL);
+    EXPECT_EQ(readAll(out), "old");
+  }
+  {
+    Import imp(in, TempPath("x.zid").str());
+    ASSERT_EQ(imp.Run(), 1);
+  }
+  const std::string averaged = TempPath("x_fav.zid").str();
+  for (int ms : worktest::kCancelTimes) {
+    SCOPED_TRACE(testing::Message() << "averaging, " << ms << " ms");
+    writeAll(averaged, "old");
+    worktest::CancelAt press(ms);
+    OnNextDialog(AChAvrgDlg::IDD, [&](HWND dlg) { Command(dlg, IDOK); });
+    EXPECT_EQ(fnChannelsAverage(TempPath("x.zid")), 0);
+    EXPECT_EQ(press.codes, std::vector<INT_PTR>{IDCANCEL});
+    EXPECT_EQ(readAll(averaged), "old");
+  }
 }
 
 TEST_F(ImportSheetTest, AveragingChecksFollowTheFile) {

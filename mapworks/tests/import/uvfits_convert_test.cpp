@@ -641,7 +641,7 @@ TEST_F(UVFitsStop, FiftyRandomStopsLeaveTheFolderAsItWas) {
     int32_t stop = 0;
     spy::Bar bar;
     bar.onMessage = [&](const spy::Message& m) {
-      if (m.msg == PBM_SETPOS && m.wp >= at) RaiseStop(&stop);
+      if (m.msg == PBM_SETPOS && m.wp >= (WPARAM)at) RaiseStop(&stop);
     };
     imp.link.stop = &stop;
     imp.link.progress = &bar;

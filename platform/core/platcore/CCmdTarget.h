@@ -97,7 +97,7 @@ protected:                                           \
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                \
   const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
   const AFX_MSGMAP* theClass::GetThisMessageMap() {                           \
-    typedef theClass ThisClass;                                               \
+    [[maybe_unused]] typedef theClass ThisClass;                              \
     typedef baseClass TheBaseClass;                                           \
     static const AFX_MSGMAP_ENTRY _messageEntries[] = {
 
@@ -106,7 +106,7 @@ protected:                                           \
   const AFX_MSGMAP* theClass<type_name>::GetMessageMap() const { return GetThisMessageMap(); } \
   template <typename type_name>                                                             \
   const AFX_MSGMAP* theClass<type_name>::GetThisMessageMap() {                              \
-    typedef theClass<type_name> ThisClass;                                                  \
+    [[maybe_unused]] typedef theClass<type_name> ThisClass;                                 \
     typedef baseClass TheBaseClass;                                                         \
     static const AFX_MSGMAP_ENTRY _messageEntries[] = {
 

@@ -28,7 +28,8 @@ public:
 
   CString& operator=(const CString&) = default;
   CString& operator=(CString&&) noexcept = default;
-  CString& operator=(const char* s) { s_ = s ? s : ""; return *this; }
+  // Through a temporary: gcc 12 warns of an overlap in the direct assignment.
+  CString& operator=(const char* s) { s_ = std::string(s ? s : ""); return *this; }
   CString& operator=(char c) { s_.assign(1, c); return *this; }
   CString& operator=(const std::string& s) { s_ = s; return *this; }
 

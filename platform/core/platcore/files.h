@@ -1,4 +1,4 @@
-// Descriptor files with 64-bit positions and buffered streams, with a test-only write budget.
+// Descriptor files with 64-bit positions and buffered streams, with a test-only write budget and write faults.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -48,13 +48,38 @@ int renameFile(const char* from, const char* to);
 // all, not one each) and each folder synced once at the end. Stops at the first move that fails; gives the number
 // moved (n when all were), the scratch files from there on left where they are.
 int renameFiles(const char* const* from, const char* const* to, int n);
+// The scratch files that processes no longer running left in folder, known by the names the suite gives them
+// ("<pid>_<ticks>_<n>.$$$", "<name>.<pid>_<n>.$$$" and the private folders ".~<name>.<pid>.XXXXXX" holding one
+// file "out"), removed; a folder is looked through once per process. A name whose process still runs stays.
+void removeStaleScratch(const char* folder);
 bool fileExists(const char* path);
 bool isDirectory(const char* path);
 int64_t pathFileSize(const char* path);               // -1 when missing
+
+// Every failed create, write, truncation, move, and close or sync of a file open for writing through this layer
+// is counted with its errno (a create that finds its exclusive name taken is not a failure): work that failed can
+// tell whether a write failed meanwhile, and why, though its own error numbers were overwritten since.
+int64_t writeFailures();
+int lastWriteFailure();  // errno of the latest, 0 before the first
 
 // Test hook: after `bytes` more bytes, every write through this layer fails (as a full disk).
 // A negative value removes the limit.
 void setWriteBudget(int64_t bytes);
 int64_t writeBudget();
+
+// Test hook: the calls of this layer that a fault can hit.
+enum FileFault : int {
+  kFaultCreate = 0,  // fileOpen with kOpenCreate, streamOpen for writing or appending
+  kFaultWrite,       // fileWrite, streamWrite
+  kFaultClose,       // fileClose, streamClose (a stream's last flush)
+  kFaultSync,        // fileSync and the sync of a file before renameFile moves it
+  kFaultRename,      // the move of renameFile and renameFiles
+  kFaultKinds
+};
+// From the n-th call of kind on (1 = the next one), every call of that kind fails with error (ENOSPC, EROFS, EIO,
+// ...) and does nothing else (a close still releases the descriptor). n <= 0 or error 0 removes the fault.
+void setFileFault(FileFault kind, int64_t n, int error);
+// Every fault removed.
+void clearFileFaults();
 
 }  // namespace plat

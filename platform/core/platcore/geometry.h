@@ -13,6 +13,9 @@ public:
   explicit CPoint(LPARAM lp) { x = GET_X_LPARAM(lp); y = GET_Y_LPARAM(lp); }
   void Offset(int dx, int dy) { x += dx; y += dy; }
   void SetPoint(int ix, int iy) { x = ix; y = iy; }
+  // The same-class forms are the exact match of both argument orders, which C++20 would otherwise find ambiguous.
+  bool operator==(const CPoint& p) const { return x == p.x && y == p.y; }
+  bool operator!=(const CPoint& p) const { return !(*this == p); }
   bool operator==(const POINT& p) const { return x == p.x && y == p.y; }
   bool operator!=(const POINT& p) const { return !(*this == p); }
   CPoint operator+(const POINT& p) const { return CPoint(x + p.x, y + p.y); }
@@ -32,6 +35,8 @@ public:
   CSize(int x, int y) { cx = x; cy = y; }
   CSize(SIZE s) { cx = s.cx; cy = s.cy; }
   explicit CSize(POINT p) { cx = p.x; cy = p.y; }
+  bool operator==(const CSize& s) const { return cx == s.cx && cy == s.cy; }
+  bool operator!=(const CSize& s) const { return !(*this == s); }
   bool operator==(const SIZE& s) const { return cx == s.cx && cy == s.cy; }
   bool operator!=(const SIZE& s) const { return !(*this == s); }
   CSize operator+(const SIZE& s) const { return CSize(cx + s.cx, cy + s.cy); }
@@ -101,6 +106,8 @@ public:
     if (IsRectEmpty()) { SetRectEmpty(); return false; }
     return true;
   }
+  bool operator==(const CRect& r) const { return EqualRect(&r); }
+  bool operator!=(const CRect& r) const { return !EqualRect(&r); }
   bool operator==(const RECT& r) const { return EqualRect(&r); }
   bool operator!=(const RECT& r) const { return !EqualRect(&r); }
   CRect& operator+=(POINT p) { OffsetRect(p); return *this; }

@@ -1,35 +1,80 @@
 #include "platcore/files.h"
-#include "platcore/writeerror.h"
 
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 #include <algorithm>
+#include <mutex>
+#include <set>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace plat {
 
 static std::atomic<int64_t> g_budget{-1};
-static std::atomic<int> g_writeError{0};
-
-int lastWriteError() { return g_writeError.load(); }
-void clearWriteError() { g_writeError.store(0); }
-
-// Keeps errno as the last write error (a failure with errno 0 counts as EIO) and gives back r.
-template <class T>
-static T failedWrite(T r) {
-  g_writeError.store(errno ? errno : EIO);
-  return r;
-}
 
 void setWriteBudget(int64_t bytes) { g_budget.store(bytes < 0 ? -1 : bytes); }
 int64_t writeBudget() { return g_budget.load(); }
+
+namespace {
+
+struct Fault {
+  std::atomic<int64_t> left{0};  // calls before the first that fails, plus one
+  std::atomic<int> error{0};     // 0: no fault
+};
+Fault g_faults[kFaultKinds];
+
+// The call of kind fails now (errno set to the fault's error).
+bool faultHits(FileFault kind) {
+  Fault& f = g_faults[kind];
+  const int error = f.error.load(std::memory_order_acquire);
+  if (error == 0 || f.left.fetch_sub(1) > 1) return false;
+  errno = error;
+  return true;
+}
+
+std::atomic<int64_t> g_failures{0};
+std::atomic<int> g_lastFailure{0};
+
+// Counts a failure with errno (kept as it was).
+void failed() {
+  const int error = errno;
+  g_lastFailure.store(error ? error : EIO);
+  g_failures.fetch_add(1);
+  errno = error;
+}
+
+// A descriptor open for writing (close faults leave readers alone).
+bool writable(int fd) {
+  const int fl = ::fcntl(fd, F_GETFL);
+  return fl >= 0 && (fl & O_ACCMODE) != O_RDONLY;
+}
+
+}  // namespace
+
+int64_t writeFailures() { return g_failures.load(); }
+int lastWriteFailure() { return g_lastFailure.load(); }
+
+void setFileFault(FileFault kind, int64_t n, int error) {
+  if (kind < 0 || kind >= kFaultKinds) return;
+  Fault& f = g_faults[kind];
+  f.error.store(0);
+  if (n <= 0 || error == 0) return;
+  f.left.store(n);
+  f.error.store(error, std::memory_order_release);
+}
+
+void clearFileFaults() {
+  for (int k = 0; k < kFaultKinds; ++k) setFileFault((FileFault)k, 0, 0);
+}
 
 // How many of n bytes the budget lets through; -1 when unlimited.
 static size_t takeBudget(size_t n) {
@@ -46,6 +91,7 @@ int fileOpen(const char* path, int f) {
   int flags = O_CLOEXEC;
   flags |= (f & kOpenWrite) ? O_RDWR : O_RDONLY;
   if (f & kOpenCreate) {
+    if (faultHits(kFaultCreate)) return failed(), -1;
     flags |= O_CREAT;
     flags |= (f & kOpenExclusive) ? O_EXCL : O_TRUNC;
   }
@@ -56,14 +102,21 @@ int fileOpen(const char* path, int f) {
   // A new file gets what the user's umask leaves of 0666.
   do fd = ::open(path, flags, 0666);
   while (fd < 0 && errno == EINTR);
-  // (a name already taken by an exclusive creation is no failure to write: the caller tries another)
-  if (fd < 0 && (flags & (O_RDWR | O_WRONLY | O_CREAT)) && !(errno == EEXIST && (flags & O_EXCL))) return failedWrite(fd);
+  if (fd < 0 && (flags & O_CREAT) && !((flags & O_EXCL) && errno == EEXIST)) failed();
   return fd;
 }
 
 int fileClose(int fd) {
+  const bool writer = fd >= 0 && writable(fd);
+  if (writer && faultHits(kFaultClose)) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return failed(), -1;
+  }
   const int r = ::close(fd);
-  return r != 0 ? failedWrite(r) : r;
+  if (r != 0 && writer) failed();
+  return r;
 }
 
 int64_t fileSeek(int fd, int64_t offset, int whence) { return (int64_t)::lseek(fd, (off_t)offset, whence); }
@@ -89,12 +142,17 @@ int64_t fileReadAt(int fd, void* buf, size_t n, int64_t offset) {
 }
 
 int64_t fileWrite(int fd, const void* buf, size_t n) {
+  if (n > 0 && faultHits(kFaultWrite)) return failed(), -1;
   size_t allowed = takeBudget(n);
-  if (allowed == 0 && n > 0) { errno = ENOSPC; return failedWrite(-1); }
+  if (allowed == 0 && n > 0) {
+    errno = ENOSPC;
+    return failed(), -1;
+  }
   ssize_t r;
   do r = ::write(fd, buf, allowed);
   while (r < 0 && errno == EINTR);
-  return r < 0 ? failedWrite((int64_t)r) : (int64_t)r;
+  if (r < 0) failed();
+  return (int64_t)r;
 }
 
 int64_t fileSize(int fd) {
@@ -105,11 +163,13 @@ int64_t fileSize(int fd) {
 
 int fileTruncate(int fd, int64_t length) {
   const int r = ::ftruncate(fd, (off_t)length);
-  return r != 0 ? failedWrite(r) : r;
+  if (r != 0) failed();
+  return r;
 }
+
 int fileSync(int fd) {
-  const int r = ::fsync(fd);
-  return r != 0 ? failedWrite(r) : r;
+  if (faultHits(kFaultSync) || ::fsync(fd) != 0) return failed(), -1;
+  return 0;
 }
 
 int fileStartWriteback(int fd) {
@@ -124,27 +184,42 @@ int fileStartWriteback(int fd) {
 
 FILE* streamOpen(const char* path, const char* mode) {
   if (!path || !mode) return nullptr;
+  const bool creates = std::strchr(mode, 'w') || std::strchr(mode, 'a');
+  if (creates && faultHits(kFaultCreate)) return failed(), nullptr;
   FILE* f = std::fopen(path, mode);
+  if (!f && creates && !(std::strchr(mode, 'x') && errno == EEXIST)) failed();
   if (f) ::fcntl(fileno(f), F_SETFD, FD_CLOEXEC);
-  else if (mode[strcspn(mode, "wa+")]) return failedWrite(f);
   return f;
 }
 
 int streamClose(FILE* f) {
+  const bool writer = f && writable(fileno(f));
+  if (writer && faultHits(kFaultClose)) {
+    const int error = errno;
+    std::fclose(f);
+    errno = error;
+    return failed(), EOF;
+  }
   const int r = std::fclose(f);
-  return r != 0 ? failedWrite(r) : r;
+  if (r != 0 && writer) failed();
+  return r;
 }
 
 size_t streamRead(void* buf, size_t n, FILE* f) { return std::fread(buf, 1, n, f); }
 
 size_t streamWrite(const void* buf, size_t n, FILE* f) {
+  if (n > 0 && faultHits(kFaultWrite)) return failed(), 0;
   size_t allowed = takeBudget(n);
-  if (allowed == 0 && n > 0) {
-    errno = ENOSPC;
-    return failedWrite((size_t)0);
+  if (allowed == 0) {
+    if (n > 0) errno = ENOSPC, failed();
+    return 0;
   }
   const size_t w = std::fwrite(buf, 1, allowed, f);
-  return w < allowed ? failedWrite(w) : w;
+  if (w < n) {
+    if (w == allowed) errno = ENOSPC;  // the budget's end
+    failed();
+  }
+  return w;
 }
 
 int streamSeek(FILE* f, int64_t offset, int whence) { return ::fseeko(f, (off_t)offset, whence); }
@@ -157,7 +232,7 @@ int64_t streamFileSize(FILE* f) {
 }
 
 int streamTruncate(FILE* f, int64_t length) {
-  if (std::fflush(f) != 0 || ::ftruncate(fileno(f), (off_t)length) != 0) return failedWrite(-1);
+  if (std::fflush(f) != 0 || ::ftruncate(fileno(f), (off_t)length) != 0) return failed(), -1;
   return 0;
 }
 
@@ -200,7 +275,10 @@ void adopt(int fd, const struct stat* st) {
 }
 
 // fd reaches the disk; a file system that cannot sync (EINVAL) keeps nothing back.
-int reachDisk(int fd) { return ::fsync(fd) == 0 || errno == EINVAL ? 0 : -1; }
+int reachDisk(int fd) {
+  if (faultHits(kFaultSync)) return -1;
+  return ::fsync(fd) == 0 || errno == EINVAL ? 0 : -1;
+}
 
 // adopt, then reachDisk.
 int settle(int fd, const struct stat* st) {
@@ -269,13 +347,24 @@ int renameFiles(const char* const* from, const char* const* to, int n) {
     int fd = -1;
   };
   std::vector<Move> moves((size_t)n);
+  int error = 0;  // the system's reason of the first failure, kept for the caller
   int ready = 0;
   for (; ready < n; ++ready) {
     Move& m = moves[(size_t)ready];
-    if (!from[ready] || !to[ready] || !linkedFile(to[ready], m.target)) break;
+    if (!from[ready] || !to[ready]) {
+      error = EINVAL;
+      break;
+    }
+    if (!linkedFile(to[ready], m.target)) {
+      error = errno;
+      break;
+    }
     m.replaces = ::stat(m.target.c_str(), &m.old) == 0 && S_ISREG(m.old.st_mode);
     m.fd = ::open(from[ready], O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (m.fd < 0) break;
+    if (m.fd < 0) {
+      error = errno;
+      break;
+    }
     // Every file's inode is settled and its writeback started before the first sync, which then finds the others'
     // metadata on its way (one wait for all, not one each).
     adopt(m.fd, m.replaces ? &m.old : nullptr);
@@ -284,24 +373,107 @@ int renameFiles(const char* const* from, const char* const* to, int n) {
   // All syncs before the first move: a move can free the old file's blocks, and a sync behind that waits for it.
   int synced = 0;
   while (synced < ready && reachDisk(moves[(size_t)synced].fd) == 0) ++synced;
+  if (synced < ready) error = errno;
   for (Move& m : moves)
     if (m.fd >= 0) ::close(m.fd);
   int moved = 0;
   std::vector<std::string> folders;
   for (; moved < synced; ++moved) {
     Move& m = moves[(size_t)moved];
-    if (::rename(from[moved], m.target.c_str()) != 0 &&
-        (errno != EXDEV || copyOver(from[moved], m.target, m.replaces ? &m.old : nullptr) != 0))
+    const struct stat* old = m.replaces ? &m.old : nullptr;
+    if (faultHits(kFaultRename) ||
+        (::rename(from[moved], m.target.c_str()) != 0 && (errno != EXDEV || copyOver(from[moved], m.target, old) != 0))) {
+      error = errno;
       break;
+    }
     if (std::find(folders.begin(), folders.end(), folderOf(m.target)) == folders.end())
       folders.push_back(folderOf(m.target));
   }
-  if (moved < n) failedWrite(0);
   for (const std::string& f : folders) syncFolder(f + "/");
+  if (moved < n) {
+    errno = error ? error : EIO;
+    failed();
+  }
   return moved;
 }
 
 int renameFile(const char* from, const char* to) { return renameFiles(&from, &to, 1) == 1 ? 0 : -1; }
+
+namespace {
+
+// s[from, to) is a whole number (a leading "-" when sign), not empty.
+bool number(const std::string& s, size_t from, size_t to, bool sign = false) {
+  if (sign && from < to && s[from] == '-') ++from;
+  if (from >= to || to - from > 10) return false;
+  for (size_t i = from; i < to; ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
+}
+
+// The process id that a scratch name of the suite carries, 0 when the name is none of them. dir: it is a folder.
+long scratchOwner(const std::string& name, bool dir) {
+  if (dir) {
+    // ".~<name>.<pid>.XXXXXX"
+    if (name.size() < 12 || name.compare(0, 2, ".~") != 0 || name[name.size() - 7] != '.') return 0;
+    const size_t end = name.size() - 7, dot = name.rfind('.', end - 1);
+    return dot != std::string::npos && dot > 2 && number(name, dot + 1, end) ? std::atol(name.c_str() + dot + 1) : 0;
+  }
+  const std::string tail = ".$$$";
+  if (name.size() <= tail.size() || name.compare(name.size() - tail.size(), tail.size(), tail) != 0) return 0;
+  const std::string stem = name.substr(0, name.size() - tail.size());
+  // "<pid>_<ticks>_<n>"
+  const size_t a = stem.find('_'), b = a == std::string::npos ? a : stem.find('_', a + 1);
+  if (b != std::string::npos && number(stem, 0, a) && number(stem, a + 1, b, true) &&
+      number(stem, b + 1, stem.size()))
+    return std::atol(stem.c_str());
+  // "<name>.<pid>_<n>"
+  const size_t dot = stem.rfind('.'), u = stem.rfind('_');
+  if (dot == std::string::npos || dot == 0 || u == std::string::npos || u < dot) return 0;
+  return number(stem, dot + 1, u) && number(stem, u + 1, stem.size()) ? std::atol(stem.c_str() + dot + 1) : 0;
+}
+
+bool processRuns(long pid) { return pid == (long)::getpid() || ::kill((pid_t)pid, 0) == 0 || errno == EPERM; }
+
+}  // namespace
+
+void removeStaleScratch(const char* folder) {
+  static std::mutex m;
+  static std::set<std::string> seen;
+  std::string f = folder && *folder ? folder : ".";
+  while (f.size() > 1 && f.back() == '/') f.pop_back();
+  {
+    std::lock_guard<std::mutex> lock(m);
+    if (!seen.insert(f).second) return;
+  }
+  const int error = errno;
+  DIR* d = ::opendir(f.c_str());
+  if (!d) {
+    errno = error;
+    return;
+  }
+  const int dfd = ::dirfd(d);
+  while (const dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    struct stat st;
+    if (name == "." || name == ".." || ::fstatat(dfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    const bool dir = S_ISDIR(st.st_mode);
+    if (!dir && !S_ISREG(st.st_mode)) continue;
+    const long pid = scratchOwner(name, dir);
+    if (pid <= 0 || processRuns(pid)) continue;
+    if (!dir) {
+      ::unlinkat(dfd, name.c_str(), 0);
+      continue;
+    }
+    // A private folder goes only with its one file "out".
+    const int sub = ::openat(dfd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (sub < 0) continue;
+    ::unlinkat(sub, "out", 0);
+    ::close(sub);
+    ::unlinkat(dfd, name.c_str(), AT_REMOVEDIR);  // fails when anything else is in it
+  }
+  ::closedir(d);
+  errno = error;
+}
 
 bool fileExists(const char* path) {
   struct stat st;

@@ -1,9 +1,9 @@
-// The modes, groups and links of the files that the file layer creates and replaces.
+// The modes, groups and links of the files that the file layer creates and replaces, and its test faults.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,10 +12,10 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platcore/files.h"
-#include "platcore/writeerror.h"
 
 namespace files_test {
 
@@ -104,14 +104,18 @@ TEST(FileModes, AReplacedFileKeepsItsPermissionsAndGroup) {
     put(d / "out.zid", "old");
     ASSERT_EQ(::chmod((d / "out.zid").c_str(), mode), 0);
     gid_t group = otherGroup();
-    if (group != (gid_t)-1) ASSERT_EQ(::chown((d / "out.zid").c_str(), (uid_t)-1, group), 0);
+    if (group != (gid_t)-1) {
+      ASSERT_EQ(::chown((d / "out.zid").c_str(), (uid_t)-1, group), 0);
+    }
     ASSERT_TRUE(scratch(d / "s.$$$", "new"));
     ASSERT_EQ(plat::renameFile((d / "s.$$$").c_str(), (d / "out.zid").c_str()), 0);
     EXPECT_EQ(get(d / "out.zid"), "new");
     EXPECT_EQ(modeOf(d / "out.zid"), mode);
     struct stat st;
     ASSERT_EQ(::stat((d / "out.zid").c_str(), &st), 0);
-    if (group != (gid_t)-1) EXPECT_EQ(st.st_gid, group);
+    if (group != (gid_t)-1) {
+      EXPECT_EQ(st.st_gid, group);
+    }
     EXPECT_FALSE(fs::exists(d / "s.$$$"));
   }
 }
@@ -172,7 +176,9 @@ TEST(FileModes, ASaveThroughALinkReplacesTheLinkedFile) {
     EXPECT_TRUE(fs::is_symlink(d / "out.zid"));
     EXPECT_EQ(fs::read_symlink(d / "out.zid").string(), text);
     EXPECT_EQ(get(file), "new contents");
-    if (c.existing) EXPECT_EQ(modeOf(file), 0664u);
+    if (c.existing) {
+      EXPECT_EQ(modeOf(file), 0664u);
+    }
     EXPECT_FALSE(fs::exists(d / "s.$$$"));
     // Nothing is left beside the linked file (a copy across file systems included).
     int beside = 0;
@@ -219,44 +225,130 @@ TEST(FileModes, AGroupOfFilesMovesInOrderUpToTheFirstThatCannot) {
   EXPECT_EQ(plat::renameFiles(from.data(), to.data(), 0), 0);
 }
 
-// The reason of the last failed write is kept for the caller who names the file; reads, and a name taken by an
-// exclusive creation, are no such failure.
-TEST(FileErrors, TheLastFailedWriteKeepsTheSystemsReason) {
+// Each kind of fault armed for the second call: the first call works, the second and every later one fail with
+// the chosen error; clearing ends it. A move that a sync or rename fault stops leaves the target as it was and the
+// scratch file for its maker to remove.
+TEST(FileFaults, FromTheNthCallOfAKindEachFailsWithTheChosenError) {
   Folder d;
-  ASSERT_FALSE(d.dir.empty());
-  const std::string missing = d / "no-folder/x.zid";
-  put(d / "taken", "x");
-  ASSERT_TRUE(scratch(d / "from", "data"));
+  const std::string target = d / "t.txt";
+  int k = 0;
+  // One call of the kind through the layer: 0 when it worked, else errno.
+  auto call = [&](plat::FileFault kind) -> int {
+    const std::string s = d / ("s" + std::to_string(++k) + ".$$$");
+    const int create = plat::kOpenWrite | plat::kOpenCreate | plat::kOpenExclusive;
+    if (kind != plat::kFaultCreate) put(s, "new");  // not through the layer
+    const int fd = kind == plat::kFaultCreate || kind == plat::kFaultRename ? -1 : plat::fileOpen(s.c_str(), 1);
+    errno = 0;
+    int r = 0;
+    switch (kind) {
+      case plat::kFaultCreate: {
+        const int f = plat::fileOpen(s.c_str(), create);
+        if (f < 0) return errno;
+        plat::fileClose(f);
+        return 0;
+      }
+      case plat::kFaultWrite: r = plat::fileWrite(fd, "x", 1) == 1 ? 0 : errno; break;
+      case plat::kFaultSync: r = plat::fileSync(fd) == 0 ? 0 : errno; break;
+      case plat::kFaultClose: return plat::fileClose(fd) == 0 ? 0 : errno;
+      case plat::kFaultRename: {
+        put(target, "old");
+        if (plat::renameFile(s.c_str(), target.c_str()) == 0) return 0;
+        r = errno;
+        EXPECT_EQ(get(target), "old");
+        EXPECT_TRUE(fs::exists(s));
+        return r;
+      }
+      default: break;
+    }
+    plat::fileClose(fd);
+    return r;
+  };
   const struct {
-    const char* what;
-    std::function<void()> act;
+    plat::FileFault kind;
     int error;
+  } cases[] = {{plat::kFaultCreate, EROFS}, {plat::kFaultWrite, ENOSPC}, {plat::kFaultClose, EIO},
+               {plat::kFaultSync, EIO}, {plat::kFaultRename, EROFS}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    plat::setFileFault(c.kind, 2, c.error);
+    EXPECT_EQ(call(c.kind), 0);
+    const int64_t failures = plat::writeFailures();
+    EXPECT_EQ(call(c.kind), c.error);
+    EXPECT_GT(plat::writeFailures(), failures) << "the layer counts the failure";
+    EXPECT_EQ(plat::lastWriteFailure(), c.error);
+    EXPECT_EQ(call(c.kind), c.error) << "a fault stays";
+    plat::clearFileFaults();
+    EXPECT_EQ(call(c.kind), 0);
+  }
+  // The sync before a move.
+  const std::string s = d / "sync.$$$";
+  ASSERT_TRUE(scratch(s, "new"));
+  put(target, "old");
+  plat::setFileFault(plat::kFaultSync, 1, ENOSPC);
+  errno = 0;
+  EXPECT_NE(plat::renameFile(s.c_str(), target.c_str()), 0);
+  EXPECT_EQ(errno, ENOSPC);
+  EXPECT_EQ(get(target), "old");
+  EXPECT_TRUE(fs::exists(s));
+  // Streams, and a reader's close, which no fault touches.
+  plat::clearFileFaults();
+  plat::setFileFault(plat::kFaultCreate, 1, EROFS);
+  EXPECT_EQ(plat::streamOpen((d / "w").c_str(), "wb"), nullptr);
+  EXPECT_EQ(errno, EROFS);
+  EXPECT_FALSE(fs::exists(d / "w"));
+  plat::clearFileFaults();
+  FILE* f = plat::streamOpen((d / "w").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  plat::setFileFault(plat::kFaultWrite, 1, ENOSPC);
+  plat::setFileFault(plat::kFaultClose, 1, EIO);
+  EXPECT_EQ(plat::streamWrite("abc", 3, f), 0u);
+  EXPECT_EQ(errno, ENOSPC);
+  EXPECT_NE(plat::streamClose(f), 0);
+  EXPECT_EQ(errno, EIO);
+  const int reader = plat::fileOpen(target.c_str(), 0);
+  EXPECT_EQ(plat::fileClose(reader), 0);
+  plat::clearFileFaults();
+  // An exclusive name already taken, or a file missing for reading, is no failed write.
+  const int64_t failures = plat::writeFailures();
+  EXPECT_LT(plat::fileOpen(target.c_str(), plat::kOpenWrite | plat::kOpenCreate | plat::kOpenExclusive), 0);
+  EXPECT_LT(plat::fileOpen((d / "missing").c_str(), plat::kOpenWrite), 0);
+  EXPECT_EQ(plat::writeFailures(), failures);
+}
+
+// The scratch names of processes that no longer run go at the first look into their folder; those of a running
+// process, other names and a private folder holding more than its one file stay; a second look changes nothing.
+TEST(StaleScratch, WhatKilledRunsLeftGoesAtTheNextLook) {
+  Folder d;
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);  // its id is now free
+  const std::string dead = std::to_string((long)child), live = std::to_string((long)::getpid());
+  const struct {
+    std::string name;
+    bool folder, extra, gone;
   } cases[] = {
-      {"a read of a missing file", [&] { EXPECT_LT(plat::fileOpen(missing.c_str(), 0), 0); }, 0},
-      {"an exclusive name taken", [&] { EXPECT_FALSE(scratch(d / "taken", "y")); }, 0},
-      {"a creation in a missing folder", [&] { EXPECT_FALSE(scratch(missing, "y")); }, ENOENT},
-      {"a stream for writing there", [&] { EXPECT_EQ(plat::streamOpen(missing.c_str(), "wb"), nullptr); }, ENOENT},
-      {"a move there", [&] { EXPECT_NE(plat::renameFile((d / "from").c_str(), missing.c_str()), 0); }, ENOENT},
-      {"a full disk", [&] {
-         plat::setWriteBudget(0);
-         EXPECT_FALSE(scratch(d / "full", "four"));
-         plat::setWriteBudget(-1);
-       }, ENOSPC},
-      {"a full disk under a stream", [&] {
-         FILE* f = plat::streamOpen((d / "stream").c_str(), "wb");
-         ASSERT_TRUE(f);
-         plat::setWriteBudget(0);
-         EXPECT_EQ(plat::streamWrite("abc", 3, f), 0u);
-         plat::setWriteBudget(-1);
-         plat::streamClose(f);
-       }, ENOSPC},
+      {dead + "_123456_0.$$$", false, false, true},    {dead + "_-42_3.$$$", false, false, true},
+      {"out.zid." + dead + "_7.$$$", false, false, true}, {".~map.fits." + dead + ".Ab3dEf", true, false, true},
+      {".~map.fits." + dead + ".Zz9y8x", true, true, false}, {live + "_123456_0.$$$", false, false, false},
+      {"out.zid." + live + "_0.$$$", false, false, false}, {".~m." + live + ".q1w2e3", true, false, false},
+      {"weight.$$$", false, false, false},               {dead + "_1_2.zid", false, false, false},
+      {"a_" + dead + "_1.$$$", false, false, false},     {dead + "_x_1.$$$", false, false, false},
   };
   for (const auto& c : cases) {
-    plat::clearWriteError();
-    c.act();
-    EXPECT_EQ(plat::lastWriteError(), c.error) << c.what;
+    if (c.folder) {
+      fs::create_directory(d / c.name);
+      put(d / c.name + "/out", "x");
+      if (c.extra) put(d / c.name + "/mine", "y");
+    } else {
+      put(d / c.name, "x");
+    }
   }
-  EXPECT_EQ(get(d / "from"), "data") << "the failed move keeps its file";
+  plat::removeStaleScratch(d.dir.c_str());
+  for (const auto& c : cases) EXPECT_EQ(!fs::exists(d / c.name), c.gone) << c.name;
+  put(d / (dead + "_9_9.$$$"), "later");
+  plat::removeStaleScratch((d.dir + "/").c_str());
+  EXPECT_TRUE(fs::exists(d / (dead + "_9_9.$$$"))) << "a folder is looked through once";
 }
 
 }  // namespace files_test

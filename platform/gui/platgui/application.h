@@ -28,6 +28,10 @@ namespace plat {
 // Why the program cannot show its windows: "<program> needs a graphical display (DISPLAY is not set); try:
 // xvfb-run <program>", or empty when DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM or a "-platform" argument names one.
 CString DisplayProblem(int argc, char** argv);
+// Why the display that the environment names cannot be used: "<program> cannot open the display \":5\" named by
+// DISPLAY; try: xvfb-run <program>" (or WAYLAND_DISPLAY, or the platform of QT_QPA_PLATFORM). A program whose display
+// does not answer prints it and ends with status 2.
+CString DisplayOpenFailure(const char* program);
 // The program's one-line usage: "usage: <program>" and its arguments, when it has any.
 CString UsageLine(const char* program, const char* arguments);
 }  // namespace plat

@@ -23,10 +23,12 @@
 #include <atomic>
 #include <clocale>
 #include <map>
+#include <tuple>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -1251,6 +1253,47 @@ int g_argc = 1;
 char g_arg0[] = "program";
 char* g_argv[] = {g_arg0, nullptr};
 
+// While the application object starts its window system: Qt ends the process (abort, status 134) when the display
+// does not answer. The handler says so in the suite's words and ends with status 2 instead; the window system's
+// other messages of that moment are held and shown once the start has succeeded.
+struct StartMessages {
+  QtMessageHandler previous = nullptr;
+  CString program;
+  std::vector<std::tuple<QtMsgType, CString, CString>> held;  // type, category, text
+};
+StartMessages* g_startMessages = nullptr;
+
+void startMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  StartMessages* s = g_startMessages;
+  if (s && type == QtFatalMsg) {
+    fprintf(stderr, "%s\n", plat::DisplayOpenFailure(s->program).GetString());
+    fflush(nullptr);
+    _exit(2);
+  }
+  if (s && context.category && strncmp(context.category, "qt.qpa", 6) == 0) {
+    s->held.emplace_back(type, CString(context.category), CString(text.toLocal8Bit().constData()));
+    return;
+  }
+  if (s && s->previous) s->previous(type, context, text);
+  else qt_message_output(type, context, text);
+}
+
+void newApplication(int& argc, char** argv) {
+  StartMessages s;
+  s.program = argc > 0 && argv && argv[0] && *argv[0] ? CString(argv[0]) : CString("program");
+  if (int slash = s.program.ReverseFind('/'); slash >= 0) s.program = s.program.Mid(slash + 1);
+  g_startMessages = &s;
+  s.previous = qInstallMessageHandler(startMessageHandler);
+  new QApplication(argc, argv);
+  qInstallMessageHandler(s.previous);
+  g_startMessages = nullptr;
+  for (const auto& [type, category, text] : s.held) {
+    QMessageLogContext context(nullptr, 0, nullptr, category.GetString());
+    if (s.previous) s.previous(type, context, QString::fromLocal8Bit(text.GetString()));
+    else qt_message_output(type, context, QString::fromLocal8Bit(text.GetString()));
+  }
+}
+
 struct LoadTimeHooks {
   LoadTimeHooks() {
     plat::SetDCFromHandleHook([](HDC h) { return CDC::FromHandle(h); });
@@ -1272,9 +1315,9 @@ bool StartGui(int argc, char** argv) {
     if (argc > 0 && argv) {
       static int keptArgc;
       keptArgc = argc;
-      new QApplication(keptArgc, argv);
+      newApplication(keptArgc, argv);
     } else {
-      new QApplication(g_argc, g_argv);
+      newApplication(g_argc, g_argv);
     }
   }
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
@@ -1349,6 +1392,25 @@ CString plat::DisplayProblem(int argc, char** argv) {
     if (argv[i] && (strcmp(argv[i], "-platform") == 0 || strncmp(argv[i], "-platform=", 10) == 0)) return CString();
   CString name = programName(argc, argv);
   return name + " needs a graphical display (DISPLAY is not set); try: xvfb-run " + name;
+}
+
+CString plat::DisplayOpenFailure(const char* program) {
+  const CString name = program && *program ? program : "program";
+  auto value = [](const char* variable) {
+    const char* v = getenv(variable);
+    return CString(v ? v : "");
+  };
+  CString what;
+  if (!value("QT_QPA_PLATFORM").IsEmpty() && value("QT_QPA_PLATFORM") != "xcb" &&
+      value("QT_QPA_PLATFORM") != "wayland")
+    what = "the display platform \"" + value("QT_QPA_PLATFORM") + "\" named by QT_QPA_PLATFORM";
+  else if (!value("DISPLAY").IsEmpty())
+    what = "the display \"" + value("DISPLAY") + "\" named by DISPLAY";
+  else if (!value("WAYLAND_DISPLAY").IsEmpty())
+    what = "the display \"" + value("WAYLAND_DISPLAY") + "\" named by WAYLAND_DISPLAY";
+  else
+    what = "a display";
+  return name + " cannot open " + what + "; try: xvfb-run " + name;
 }
 
 CString plat::UsageLine(const char* program, const char* arguments) {

@@ -417,6 +417,47 @@ BOOL ScrollDC(HDC dc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN
   return TRUE;
 }
 
+// An 8-bit bitmap copied as it is onto a colour raster: each pixel straight from its index's colour, without
+// a converted copy of the source. The pixels are those blitCore's plain copy gives; false where it has to run.
+namespace {
+bool copyIndexed(DcImpl& d, SRect dst, const DibView& v, const QRect& S) {
+  if (v.bpp != 8 || !d.raster()) return false;
+  const QRect D = dst.norm();
+  if (d.st.stretch == HALFTONE && (D.width() != S.width() || D.height() != S.height())) return false;
+  if (D.isEmpty() || S.isEmpty()) return true;
+  const QRect in = S & QRect(0, 0, v.w, v.h);  // pixels outside the bitmap stay absent
+  if (in.isEmpty()) return true;
+  Canvas c;
+  if (!openCanvas(d, c, &D)) return true;
+  if (c.surf->mono) return false;
+  const QRect vis = D & c.bound;
+  if (vis.isEmpty()) return true;
+  const std::vector<int> cols = axisMap(D.width(), vis.left() - D.left(), vis.right() + 1 - D.left(), S.left(),
+                                        S.width(), dst.w < 0);
+  const std::vector<int> rows = axisMap(D.height(), vis.top() - D.top(), vis.bottom() + 1 - D.top(), S.top(),
+                                        S.height(), dst.h < 0);
+  for (const QRect& clip : c.clips) {
+    const QRect r = clip & D;
+    if (r.isEmpty()) continue;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      const int sy = rows[(size_t)(y - vis.top())];
+      if (sy < in.top() || sy > in.bottom()) continue;
+      const BYTE* srow = v.row(sy);
+      uint32_t* row = c.bits + (size_t)y * c.stride;
+      const int* cx = cols.data() + (r.left() - vis.left());
+      for (int x = r.left(); x <= r.right(); ++x, ++cx) {
+        const int sx = *cx;
+        if (sx < in.left() || sx > in.right()) continue;
+        const QRgb p = v.table[srow[sx]];
+        if (qAlpha(p)) row[x] = p | 0xFF000000u;
+      }
+    }
+    c.touch(r.left(), r.top(), r.right(), r.bottom());
+  }
+  return true;
+}
+}  // namespace
+
 int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
                   int srcHeight, const void* bits, const BITMAPINFO* bmi, UINT usage, DWORD rop) {
   auto d = dcOf(dc);
@@ -437,6 +478,7 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
   int top = v.topDown ? ySrc : v.h - (ySrc + srcHeight);
   QRect S(xSrc, top, srcWidth, srcHeight);
   int code = (int)((rop >> 16) & 0xFF);
+  if (code == 0xCC && copyIndexed(*d, devSRect(*d, xDest, yDest, destWidth, destHeight), v, S)) return srcHeight;
   Src img;
   dibSource(v, S, img);
   Paint pat = ropUsesPattern(code) ? makePaint(*d, d->st.brush.get()) : Paint();

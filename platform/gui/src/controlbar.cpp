@@ -57,14 +57,6 @@ void moveTo(HWND h, const RECT& r) {
     ::SetWindowPos(h, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// The string of a command up to its line break (the prompt), or all of it.
-CString promptOf(UINT id) {
-  CString s;
-  if (!plat::LoadResourceString(id, s)) return CString();
-  int nl = s.Find('\n');
-  return nl < 0 ? s : s.Left(nl);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- the layout of the bars

@@ -70,6 +70,7 @@ int showBox(const plat::MessageBoxCall& call) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return plat::DefaultMessageBoxAnswer(call.type);
   QMessageBox box(ownerWidget(call.owner));
   box.setWindowTitle(plat::ToQString(call.caption));
+  box.setWindowRole("message-box");  // on X11 the window's WM_WINDOW_ROLE, which tests of the desktop look for
   box.setText(plat::ToQString(call.text));
   switch (call.type & MB_ICONMASK) {
     case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;

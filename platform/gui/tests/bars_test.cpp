@@ -410,6 +410,29 @@ TEST_F(BarsTest, FrameIdleUpdateAndPrompts) {
   frame.DestroyWindow();
 }
 
+// The idle update reaches a tool bar docked in the frame, and one floated from it, as it reaches a plain one.
+TEST_F(BarsTest, IdleUpdateReachesDockedAndFloatingBars) {
+  for (bool floating : {false, true}) {
+    SCOPED_TRACE(floating);
+    UpdatingFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 300)));
+    frame.tb.EnableDocking(CBRS_ALIGN_ANY);
+    frame.EnableDocking(CBRS_ALIGN_ANY);
+    frame.DockControlBar(&frame.tb);
+    if (floating) frame.FloatControlBar(&frame.tb, CPoint(100, 100));
+    Pump();
+    CToolBarCtrl& ctrl = frame.tb.GetToolBarCtrl();
+    ctrl.EnableButton(kZoom, TRUE);
+    ctrl.EnableButton(kSave, TRUE);
+    ctrl.EnableButton(kOpen, FALSE);
+    AfxGetApp()->OnIdle(0);
+    EXPECT_TRUE(ctrl.IsButtonEnabled(kOpen)) << "it has a handler";
+    EXPECT_FALSE(ctrl.IsButtonEnabled(kSave)) << "its update handler disables it";
+    EXPECT_FALSE(ctrl.IsButtonEnabled(kZoom)) << "no handler at all";
+    frame.DestroyWindow();
+  }
+}
+
 }  // namespace
 
 }  // namespace bars_test

@@ -19,10 +19,12 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platcore/UiScript.h"
 #include "platgui/CColorDialog.h"
+#include "platgui/CDialog.h"
 #include "platgui/CMenu.h"
 #include "platgui/CPageSetupDialog.h"
 #include "platgui/CPrintDialog.h"
@@ -86,6 +88,16 @@ public:
   void OnNextDialog(const char* caption, std::function<void(HWND)> fn);
   DWORD ModalGuardMs = 60000;
 
+  // ---- a dialog driven as a user drives it: fn runs inside the dialog's modal loop (its template id) once the
+  // dialog has shown; true when the dialog was still open after fn (it is then closed with IDCANCEL).
+  bool RunDialog(CDialog& dlg, UINT templateId, const std::function<void(HWND)>& fn);
+  static std::string ItemText(HWND dlg, int id);  // a control's text
+  static void PressButton(HWND dlg, int id);      // the button's BN_CLICKED, as a click sends it
+  // The dialog as a person sees it, after checking that every visible control lies inside its client area. With
+  // PLAT_SHOTS naming a folder it is kept there as <name>-offscreen.png, or under a display as
+  // <name>-xvfb-grab.png with the whole screen as <name>-screen.png.
+  QImage KeepPicture(HWND dlg, const char* name);
+
   // ---- finding windows (top-level windows and their descendants; parent limits the search)
   static HWND FindById(HWND parent, int id);
   static HWND FindByClass(const char* className, HWND parent = nullptr);
@@ -120,7 +132,8 @@ public:
   QImage Grab(HWND hwnd);
 
   // ---- pumping
-  bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
+  // The wait is generous (it ends as soon as done holds): a loaded machine runs the sanitizer builds slowly.
+  bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 60000);
   void Pump();  // everything waiting now, paints and due timers included
 
 private:

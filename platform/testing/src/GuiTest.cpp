@@ -6,7 +6,9 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QProcess>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
@@ -16,6 +18,7 @@
 #include <strings.h>
 
 #include "platcore/paths.h"
+#include "plattest/DialogChecks.h"
 #include "platgui/modal.h"
 #include "platgui/qtbridge.h"
 
@@ -513,6 +516,46 @@ void GuiTest::QtInput(HWND h, const QString& commit) {
   e.setCommitString(commit);
   QCoreApplication::sendEvent(w, &e);
   Pump();
+}
+
+// ---------------------------------------------------------------- dialogs driven as a user drives them
+bool GuiTest::RunDialog(CDialog& dlg, UINT templateId, const std::function<void(HWND)>& fn) {
+  bool open = false, ran = false;
+  OnNextDialog(templateId, [&](HWND h) {
+    ran = true;
+    Pump();
+    fn(h);
+    Pump();
+    open = IsWindow(h) && plat::IsInModalLoop(h);
+    if (open) plat::EndModalLoop(h, IDCANCEL);
+  });
+  dlg.DoModal();
+  EXPECT_TRUE(ran) << "dialog " << templateId << " did not open";
+  return open;
+}
+
+std::string GuiTest::ItemText(HWND dlg, int id) {
+  char buf[4096] = {0};
+  GetDlgItemText(dlg, id, buf, sizeof buf);
+  return buf;
+}
+
+void GuiTest::PressButton(HWND dlg, int id) {
+  SendMessage(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dlg, id));
+}
+
+QImage GuiTest::KeepPicture(HWND dlg, const char* name) {
+  ExpectControlsInsideClient(dlg, name);
+  const QImage grab = Grab(dlg);
+  RECT client{0, 0, 0, 0};
+  GetClientRect(dlg, &client);
+  EXPECT_EQ(grab.width(), client.right) << name;
+  const char* dir = std::getenv("PLAT_SHOTS");
+  if (!dir || !*dir) return grab;
+  const bool screen = QGuiApplication::platformName() != QLatin1String("offscreen");
+  grab.save(QString("%1/%2-%3.png").arg(dir, name, screen ? "xvfb-grab" : "offscreen"));
+  if (screen) QProcess::execute("import", {"-window", "root", QString("%1/%2-screen.png").arg(dir, name)});
+  return grab;
 }
 
 // ---------------------------------------------------------------- pixels and pumping

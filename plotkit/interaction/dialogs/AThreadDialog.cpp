@@ -21,13 +21,25 @@ END_MESSAGE_MAP()
 AThreadDialog::AThreadDialog(UINT templateId, CWnd* parent)
     : CDialog(templateId, parent), priority(GetPriorityConst(1)) {}
 
+AThreadDialog::TestHooks AThreadDialog::testHooks;
+
 AThreadDialog::~AThreadDialog() { StopWorker(); }
+
+INT_PTR AThreadDialog::DoModal() {
+  const INT_PTR r = CDialog::DoModal();
+  if (testHooks.ended) testHooks.ended(*this, r);
+  return r;
+}
 
 void AThreadDialog::DoDataExchange(CDataExchange* pDX) { CDialog::DoDataExchange(pDX); }
 
 BOOL AThreadDialog::OnInitDialog() {
+  // From here on a Cancel or Close holds, whenever the worker starts.
+  stopFlag = 0;
+  started_ = false;
   CDialog::OnInitDialog();
   if (autoMode) SetTimer(1, 100, nullptr);
+  if (testHooks.opened) testHooks.opened(*this);
   return TRUE;
 }
 
@@ -37,7 +49,9 @@ void AThreadDialog::SendAboutStartThread() {}
 
 UINT AThreadDialog::ThreadProc(LPVOID param) {
   auto* dlg = static_cast<AThreadDialog*>(param);
-  int r = dlg->Working();
+  if (testHooks.beforeWork) testHooks.beforeWork(*dlg);
+  // A stop asked for before the worker came this far: the work does not begin.
+  const int r = *static_cast<volatile int32_t*>(&dlg->stopFlag) ? 0 : dlg->Working();
   // The window outlives the worker: DestroyWindow waits for it.
   ::PostMessage(dlg->m_hWnd, WM_ATHREAD_END, (WPARAM)(INT_PTR)r, 0);
   AfxEndThread((UINT)r, TRUE);
@@ -46,7 +60,14 @@ UINT AThreadDialog::ThreadProc(LPVOID param) {
 
 int AThreadDialog::StartThread() {
   if (thread || running) return 0;
-  stopFlag = 0;
+  if (autoMode && stopFlag) {
+    // Cancelled before the start: the work never begins.
+    if (m_hWnd) EndDialog(IDCANCEL);
+    return 0;
+  }
+  // A manual start is the user's new request: a Break pressed before it no longer counts.
+  if (!autoMode) stopFlag = 0;
+  started_ = true;
   thread = AfxBeginThread(ThreadProc, this, priority, 0, CREATE_SUSPENDED, nullptr);
   if (!thread) {
     AfxMessageBox("Can`t start the work thread.", MB_OK | MB_ICONSTOP);
@@ -87,9 +108,17 @@ void AThreadDialog::EndThread(int result) {
   if (autoMode) EndDialog(result != 0 ? IDOK : IDCANCEL);
 }
 
-void AThreadDialog::OnCancel() { stopFlag = 1; }
+void AThreadDialog::AskToStop() {
+  stopFlag = 1;
+  if (autoMode && !started_ && m_hWnd) {
+    KillTimer(1);
+    EndDialog(IDCANCEL);
+  }
+}
 
-void AThreadDialog::OnClose() { stopFlag = 1; }
+void AThreadDialog::OnCancel() { AskToStop(); }
+
+void AThreadDialog::OnClose() { AskToStop(); }
 
 void AThreadDialog::StopWorker() {
   if (!thread) return;

@@ -1,6 +1,8 @@
 // A modal dialog that runs its work on a worker thread: in auto mode the worker starts by itself 100 ms after the
 // dialog opens and the dialog closes with the worker's result (IDOK for non-zero, IDCANCEL for 0). Cancel and the
-// close box only raise stopFlag, which the worker and the engines it calls poll.
+// close box raise stopFlag, which the worker and the engines it calls poll; the flag is cleared when the dialog
+// opens, so a press before the worker starts holds too: an auto-mode dialog then ends at once with IDCANCEL and
+// its work never starts.
 //
 //   class AImportDlg : public AThreadPrcDlg {
 //     int Working() override { return engine.Run(&stopFlag, ...); }
@@ -8,6 +10,7 @@
 //   if (AImportDlg(this).DoModal() == IDOK) ...
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include <platcore/CWinThread.h>
 #include <platgui/CDialog.h>
@@ -32,10 +35,22 @@ public:
   BOOL DestroyWindow() override;
 
   CWinThread* thread = nullptr;  // the running worker, owned
-  int32_t stopFlag = 0;          // 0 when a worker starts, 1 after Cancel or Close
+  int32_t stopFlag = 0;          // 0 when the dialog opens (and at a manual start), 1 after Cancel or Close
   int32_t priority;              // the priority of the next worker
   int32_t running = 0;           // 1 from a start until the result is taken
   int32_t autoMode = 1;          // 1: start by itself and close with the result
+
+  // Test hooks, process-wide: opened runs at the end of each dialog's OnInitDialog; beforeWork on each worker
+  // thread before the work (it may hold the worker there); ended on the dialog's thread with the code of each
+  // dialog that DoModal ran.
+  struct TestHooks {
+    std::function<void(AThreadDialog&)> opened;
+    std::function<void(AThreadDialog&)> beforeWork;
+    std::function<void(AThreadDialog&, INT_PTR)> ended;
+  };
+  static TestHooks testHooks;
+
+  INT_PTR DoModal() override;
 
 protected:
   // The work, on the worker thread; 0 means failed or stopped.
@@ -61,4 +76,8 @@ private:
   void ReleaseThread();
   // Stops a running worker for good: stopFlag raised, its end awaited, its result dropped.
   void StopWorker();
+  // Cancel or Close: stopFlag raised; an auto-mode dialog whose worker has not started ends with IDCANCEL.
+  void AskToStop();
+
+  bool started_ = false;  // a worker was started since the dialog opened
 };

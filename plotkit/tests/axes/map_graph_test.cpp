@@ -190,6 +190,7 @@ public:
     if (stopAfter > 0 && reads >= stopAfter && flag) *flag = 1;
     return AMatrixAccess::ReturnZ(x, y);
   }
+  const float* RowCells(int) override { return nullptr; }  // every read goes through ReturnZ
   void Assign(TMinMax&) override { ++assigns; }
   void Close() override { ++closes; }
   CString GetOZName() override { return "Jy/beam"; }

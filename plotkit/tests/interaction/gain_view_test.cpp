@@ -165,8 +165,8 @@ TEST_F(GainViewTest, FringeRateCopyGoesToListedIFsOfModelOneItems) {
       char ok[16] = {0}, cancel[32] = {0};
       GetWindowText(GetDlgItem(f, IDOK), ok, sizeof ok);
       GetWindowText(GetDlgItem(f, IDCANCEL), cancel, sizeof cancel);
-      EXPECT_EQ(std::string(ok), "ОК");
-      EXPECT_EQ(std::string(cancel), "Отмена");
+      EXPECT_EQ(std::string(ok), "OK");
+      EXPECT_EQ(std::string(cancel), "Cancel");
       Select(list, 0);
       SetText(GetDlgItem(f, AGanViewFRateDlg::IDC_DEST), "2,3,5");
       Command(f, IDOK);

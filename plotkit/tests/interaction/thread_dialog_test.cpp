@@ -13,6 +13,7 @@
 
 #include "interaction/dialogs/AThreadPrcDlg.h"
 #include "mark_test_util.h"
+#include "work_cancel_util.h"
 
 namespace interaction_thread_dialog_test {
 
@@ -116,14 +117,16 @@ TEST_F(ThreadDialogTest, TheWorkersResultClosesTheDialog) {
 TEST_F(ThreadDialogTest, CancelAndCloseOnlyAskTheWorkerToStop) {
   HANDLE release = CreateEvent(nullptr, TRUE, FALSE, nullptr);
   std::atomic<int> seen{-1};
+  std::atomic<bool> working{false};
   WorkDlg dlg;
   dlg.work = [&](WorkDlg& d) {
+    working = true;
     WaitForSingleObject(release, INFINITE);
     seen = d.stopFlag;
     return d.stopFlag ? 0 : 1;
   };
   OnNextDialog(AThreadPrcDlg::IDD, [&](HWND h) {
-    ASSERT_TRUE(PumpUntil([&] { return dlg.running == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return working && dlg.running == 1; }));
     HWND cancel = GetDlgItem(h, IDCANCEL);
     Click(cancel, {10, 5});
     Click(cancel, {10, 5});
@@ -286,6 +289,33 @@ TEST_F(ThreadDialogTest, PictureMidRun) {
   });
   EXPECT_EQ(dlg.DoModal(), IDOK);
   CloseHandle(release);
+}
+
+// Cancel or the close box at any moment, the first millisecond included, ends the dialog with IDCANCEL and the
+// work never begins or sees the stop; a manual dialog's start still forgets a Break pressed before it.
+TEST_F(ThreadDialogTest, ACancelFromTheFirstMillisecondEndsTheWork) {
+  for (bool closeBox : {false, true})
+    for (int ms : worktest::kCancelTimes) {
+      SCOPED_TRACE(testing::Message() << ms << " ms" << (closeBox ? ", close box" : ""));
+      std::atomic<int> finished{0};
+      WorkDlg dlg;
+      dlg.work = [&](WorkDlg& d) {
+        for (int i = 0; i < 50 && !d.stopFlag; ++i) Sleep(2);
+        if (d.stopFlag) return 0;
+        return ++finished, 1;
+      };
+      worktest::CancelAt press(ms, closeBox);
+      EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+      EXPECT_TRUE(press.Pressed());
+      EXPECT_EQ(finished, 0);
+      EXPECT_EQ(press.codes, std::vector<INT_PTR>{IDCANCEL});
+      EXPECT_EQ(dlg.running, 0);
+      EXPECT_EQ(dlg.thread, nullptr);
+    }
+  // A second opening of the same dialog object starts clean.
+  WorkDlg dlg;
+  dlg.stopFlag = 1;
+  EXPECT_EQ(dlg.DoModal(), IDOK);
 }
 
 }  // namespace

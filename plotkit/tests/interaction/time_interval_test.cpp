@@ -168,7 +168,7 @@ TEST_F(TimeIntervalTest, ProfileKeysPerIndex) {
   const char* keys[] = {"TI TSI0", "TI TEI0", "TI TDI0", "TI TS0", "TI TE0", "TI TD0"};
   const char* texts[] = {"99", "201.5", "2", "100.25", nullptr, "0.1"};
   for (int k = 0; k < 6; ++k)
-    if (texts[k]) EXPECT_STREQ(app->GetProfileString("Rebin", keys[k], "-"), texts[k]) << keys[k];
+    if (texts[k]) { EXPECT_STREQ(app->GetProfileString("Rebin", keys[k], "-"), texts[k]) << keys[k]; }
   EXPECT_EQ(app->GetProfileInt("Rebin", "TI AT0", 7), 0u);
   ASSERT_TRUE(Record(1, 2, 3, 4, 5, 6, 1).StoreToINI(app, "Rebin", 2));
   EXPECT_STREQ(app->GetProfileString("Rebin", "TI TS2", "-"), "4");
@@ -190,14 +190,14 @@ TEST_F(TimeIntervalTest, SaveTimeChecksTheEdits) {
     int focus;
     double ts, te, td;
   } cases[] = {
-      {0, "100", "100", "10", 0, "Start time must be <= stop time.", TI::IDC_TE},
-      {0, "0", "3600", "0", 0, "Time interval can not be equevalence 0.", TI::IDC_TD},
-      {0, "0", "3600", "-5", 0, "Time interval must be > 0.", TI::IDC_TD},
-      {0, "4000", "5000", "10", 0, "Invalid start time.", TI::IDC_TS},
-      {0, "1O0", "3600", "10", 0, "Can`t read the Start time \"1O0\".", TI::IDC_TS},
-      {0, "0", "36OO", "10", 0, "Can`t read the Stop time \"36OO\".", TI::IDC_TE},
-      {1, "0/0:61:00", "0/1:00:00", "0/0:10:00", 0, "Can`t read the Start time", TI::IDC_TS},
-      {1, "0/0:00:00", "0/1:00:00", "x", 0, "Can`t read the Time interval \"x\".", TI::IDC_TD},
+      {0, "100", "100", "10", 0, "Start time must be <= stop time.", TI::IDC_TE, 0, 0, 0},
+      {0, "0", "3600", "0", 0, "Time interval can not be equevalence 0.", TI::IDC_TD, 0, 0, 0},
+      {0, "0", "3600", "-5", 0, "Time interval must be > 0.", TI::IDC_TD, 0, 0, 0},
+      {0, "4000", "5000", "10", 0, "Invalid start time.", TI::IDC_TS, 0, 0, 0},
+      {0, "1O0", "3600", "10", 0, "Can`t read the Start time \"1O0\".", TI::IDC_TS, 0, 0, 0},
+      {0, "0", "36OO", "10", 0, "Can`t read the Stop time \"36OO\".", TI::IDC_TE, 0, 0, 0},
+      {1, "0/0:61:00", "0/1:00:00", "0/0:10:00", 0, "Can`t read the Start time", TI::IDC_TS, 0, 0, 0},
+      {1, "0/0:00:00", "0/1:00:00", "x", 0, "Can`t read the Time interval \"x\".", TI::IDC_TD, 0, 0, 0},
       {0, "0", "3600", "0", 1, nullptr, 0, 0, 3600, 0},
       {0, "0", "3600", "600", 0, nullptr, 0, 0, 3600, 600},
       {1, "0/0:01:40", "0/1:00:00", "0/0:10:00", 0, nullptr, 0, 100, 3600, 600},

@@ -35,13 +35,20 @@ void AmpfixPage8::SelectSource(int k) {
   if (m_file) m_interval.Load(*m_file, srcId, -1);
   m_interval.AT = 0;
   m_interval.TD = std::min(m_interval.TE - m_interval.TS, AmpfixTIDlg::kLongestDefault);
+  m_scans.clear();
+  if (m_file) m_scans = SourceScans(*m_file, srcId);
   if (m_intervalText.m_hWnd) m_intervalText.SetWindowText(IntervalText());
 }
 
 CString AmpfixPage8::IntervalText() const {
+  CString text;
+  if (!m_scans.empty()) {
+    text.Format("%s - %s, scans (%d)", dateTimeToStr(m_interval.TS, 0).str().c_str(),
+                dateTimeToStr(m_interval.TE, 0).str().c_str(), (int)m_scans.size());
+    return text;
+  }
   const double span = m_interval.TE - m_interval.TS;
   const int n = m_interval.TD > 0 ? (int)std::max(0.0, std::ceil(span / m_interval.TD - 1e-9)) : 0;
-  CString text;
   text.Format("%s - %s, %s (%d)", dateTimeToStr(m_interval.TS, 0).str().c_str(),
               dateTimeToStr(m_interval.TE, 0).str().c_str(), dateTimeToStr(m_interval.TD, 0).str().c_str(), n);
   return text;
@@ -74,6 +81,7 @@ void AmpfixPage8::OnChange() {
   if (dlg.DoModal() == IDOK) {
     m_interval.TS = dlg.params.TS, m_interval.TE = dlg.params.TE, m_interval.TD = dlg.params.TD;
     m_interval.AT = dlg.params.AT;
+    m_scans.clear();  // the intervals chosen replace the scans
   }
   if (m_intervalText.m_hWnd) m_intervalText.SetWindowText(IntervalText());
 }

@@ -20,6 +20,7 @@
 #include "polar/AmpfixPage12Work2ZID.h"
 #include "polar/ParallacticAngle.h"
 #include "res/resource.h"
+#include "tasks/TaskFiles.h"
 
 namespace {
 
@@ -161,7 +162,7 @@ int AmpfixPage12WorkDlg::ApplyLeakage() {
   m_gains->m_unknownSources = m_gains->m_withoutTerms = 0;
   AmpfixPage12Work2ZID copy(m_in, m_out, &m_bar2, &stopFlag);
   copy.m_gains = m_gains.get();
-  const int ok = copy.Run();
+  const int ok = KeepWriteReason(copy.Run(), *m_out, m_writeErrno);
   m_gains->m_antennas = nullptr;
   CString line;
   if (m_gains->m_unknownSources > 0) {

@@ -40,7 +40,7 @@ public:
   std::vector<std::complex<double>> m_polarisation;  // P of the calibrator, per system solved
   CString m_statusText;  // lines about systems without a solution and records passed or left out
 
-  static constexpr const char* kIncomplete = "RR + LL + RL + LR. Нет полного комплекта";
+  static constexpr const char* kIncomplete = "RR + LL + RL + LR. The set of four is not complete";
   static constexpr const char* kBadFreqID = "Invalid freqID number in record #";
 
 protected:

@@ -56,10 +56,11 @@ int SolveIntervalGains(AUVXTimeMeanArray& mean, const AIntervalGainsSetup& s, AG
         if (s.stop && *s.stop) return 0;
         solver.GetGains(g);
       }
+      const bool point = std::isfinite(s.at);
       for (int a = 0; a < g.count() && a < cell.antennas.count(); ++a) {
         AGainItem item;
-        item.time = t0;
-        item.length = t1 - t0;
+        item.time = point ? s.at : t0;
+        item.length = point ? 0.0 : t1 - t0;
         item.source = s.source;
         item.freqSel = s.fqId;
         item.antenna = cell.antennas(a);
@@ -67,7 +68,7 @@ int SolveIntervalGains(AUVXTimeMeanArray& mean, const AIntervalGainsSetup& s, AG
         item.stokes = c;
         for (int j = 0; j < I; ++j) {
           AGainParItem p;
-          p.t0 = t0;
+          p.t0 = item.time;
           p.f0 = f;
           p.c[0] = j == i ? g(a).real() : nan;
           p.c[1] = j == i ? g(a).imag() : nan;

@@ -4,6 +4,7 @@
 #pragma once
 #include <complex>
 #include <functional>
+#include <limits>
 
 #include <foundation/AArray.h>
 #include <zid/AStokesMix.h>
@@ -23,6 +24,9 @@ struct AIntervalGainsSetup {
   AUVXFqTbl* fq = nullptr;
   CWnd* status = nullptr;
   int* stop = nullptr;
+  // When finite, every solution is put at this time with no length (the mean time of the records it came from),
+  // so that the gains are interpolated between solutions; else it spans the interval.
+  double at = std::numeric_limits<double>::quiet_NaN();
   // Told of every gain solved (IF, combination, antenna, gain): the array cannot tell a solved slot from one
   // preset to 1 + 0i.
   std::function<void(int, int, int, std::complex<float>)> onGain;

@@ -14,6 +14,7 @@
 #include "res/resource.h"
 #include "solver/AIntervalGains.h"
 #include "tasks/AmpfixExtGainWork2ZID.h"
+#include "tasks/TaskFiles.h"
 
 AmpfixExtGainRunDlg::AmpfixExtGainRunDlg(CWnd* parent) : AThreadDialog(IDD_EXTGAIN_RUN, parent) {
   m_status.SetBkColor(HLS_TRANSFORM(GetSysColor(COLOR_BTNFACE), 50, 0));
@@ -70,7 +71,7 @@ int AmpfixExtGainRunDlg::Working() {
   copy.timeShift = (data.info.obsDate - header.date) * 86400.0;
   copy.m_sources = m_sources, copy.m_marks = m_marks;
   copy.dataStokes = dataStokes, copy.gainStokes = gainStokes;
-  const int ok = copy.Run();
+  const int ok = KeepWriteReason(copy.Run(), *m_out, m_writeErrno);
   gains.ReportLinearErrors();
   return ok;
 }

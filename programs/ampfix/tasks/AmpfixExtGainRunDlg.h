@@ -17,6 +17,7 @@ public:
   AFile* m_gainFile = nullptr;  // open for reading
   AUVXFile* m_in = nullptr;
   AUVXFile* m_out = nullptr;
+  int m_writeErrno = 0;  // the system's reason of a failed write of m_out
   int refSource = -1;
   int useAmpl = 0;
   int usePhase = 1;

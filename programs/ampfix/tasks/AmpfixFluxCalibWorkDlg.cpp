@@ -23,6 +23,7 @@
 #include "res/resource.h"
 #include "solver/AIntervalGains.h"
 #include "tasks/ACopyAndApplyScale.h"
+#include "tasks/TaskFiles.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ int AmpfixFluxCalibWorkDlg::Working() {
   ACopyAndApplyScale copy(m_in, m_out, &m_bar2, &stopFlag);
   copy.m_scales = &scales, copy.m_fq = &fq, copy.m_gains = &gains, copy.srcId = srcId, copy.m_entry = model;
   copy.m_dataStokes = stokes, copy.m_gainStokes = gainStokes;
-  if (!copy.Run()) return 0;
+  if (!KeepWriteReason(copy.Run(), *m_out, m_writeErrno)) return 0;
   gains.ReportLinearErrors();
   if (copy.m_unscaled > 0 || copy.m_uncorrected > 0) {
     CString text;

@@ -5,6 +5,7 @@
 #include <zid/AUVXHeader.h>
 
 #include "tasks/AmpfixPage10Work2ZID.h"
+#include "tasks/TaskFiles.h"
 
 int AmpfixPage10WorkDlg::Working() {
   if (!m_in || !m_out || !m_bpTable || !m_bpRows || !m_items) return 0;
@@ -14,7 +15,7 @@ int AmpfixPage10WorkDlg::Working() {
   AmpfixPage10Work2ZID copy(m_in, m_out, &m_bar2, &stopFlag);
   copy.m_items = m_items, copy.m_bpRows = m_bpRows;
   copy.m_stokes = AUVXHeader(*m_in).stokes;
-  const int ok = copy.Run();
+  const int ok = KeepWriteReason(copy.Run(), *m_out, m_writeErrno);
   if (copy.m_srcNotFound > 0) {
     CString text;
     text.Format("src not found (%d records left unchanged)", copy.m_srcNotFound);

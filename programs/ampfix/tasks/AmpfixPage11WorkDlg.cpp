@@ -16,6 +16,7 @@
 #include "solver/AGenSelfCalWork.h"
 #include "solver/ASelfGenDaArray.h"
 #include "tasks/AmpfixPage11Work2ZID.h"
+#include "tasks/TaskFiles.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ int AmpfixPage11WorkDlg::Working() {
   AUVXHeader header(*m_in);
   copy.m_items = &m_gains, copy.m_stokes = header.stokes;
   copy.m_sources = m_sources, copy.m_applyTo = m_applyTo;
-  const int ok = copy.Run();
+  const int ok = KeepWriteReason(copy.Run(), *m_out, m_writeErrno);
   m_gains.Free();
   return ok;
 }

@@ -2,6 +2,7 @@
 // its worker on the dialog's worker thread, with the progress bar and "Cancel".
 #pragma once
 #include <interaction/dialogs/AThreadDialog.h>
+#include <platcore/CString.h>
 #include <windows/AProgressCtrl.h>
 
 #include "amplitude/AmpfixPg13TimeWorks.h"
@@ -14,6 +15,7 @@ public:
 
   AUVXFile* m_in = nullptr;
   AUVXFile* m_out = nullptr;
+  CString m_outPath;  // m_out's, for the message of a failed write
   double m_tStart = 0;
   double m_interval = 0;
   bool m_digital = false, m_vanFlake = false, m_antab = false, m_scanBreak = false;

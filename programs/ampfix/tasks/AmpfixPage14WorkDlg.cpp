@@ -5,6 +5,7 @@
 #include <platgui/gdi.h>
 
 #include "res/resource.h"
+#include "tasks/TaskFiles.h"
 
 AmpfixPage14WorkDlg::AmpfixPage14WorkDlg(CWnd* parent) : AThreadDialog(IDD_BPASS_RUN, parent) {
   m_progress.bkColour = HLS_TRANSFORM(GetSysColor(COLOR_BTNFACE), 30, 0);
@@ -33,6 +34,8 @@ int AmpfixPage14WorkDlg::Working() {
   m_works.m_sourceId = m_sourceId;
   m_progress.SetWindowText("%d%%  calculate gains...");
   if (m_works.IntervalsExec(m_in, m_out, m_tStart, m_tInterval, &stopFlag)) return 1;
-  if (!stopFlag && !m_works.m_errMsg.IsEmpty()) AfxMessageBox(m_works.m_errMsg, MB_OK);
+  if (stopFlag) return 0;
+  if (m_works.m_writeErrno) AfxMessageBox(WriteFailure(m_outPath, m_works.m_writeErrno), MB_OK | MB_ICONEXCLAMATION);
+  else if (!m_works.m_errMsg.IsEmpty()) AfxMessageBox(m_works.m_errMsg, MB_OK);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include <interaction/dialogs/AThreadDialog.h>
+#include <platcore/CString.h>
 #include <windows/AProgressCtrl.h>
 
 #include "bandpass/AmpfixPg14TimeWorks.h"
@@ -16,6 +17,7 @@ public:
 
   AUVXFile* m_in = nullptr;
   AUVXFile* m_out = nullptr;
+  CString m_outPath;  // m_out's, for the message of a failed write
   double m_tStart = 0;
   double m_tInterval = 0;
   int32_t m_method = 0;

@@ -12,6 +12,7 @@
 
 #include "pages/AmpfixPage9.h"
 #include "res/resource.h"
+#include "tasks/TaskFiles.h"
 
 AUVXTIReadPage9::AUVXTIReadPage9(AUVXRead* reader, double start, double end, double length)
     : AUVXTIRead(reader, start, end, length, 1) {}
@@ -98,7 +99,7 @@ int AmpfixPage9WorkDlg::Search() {
 int AmpfixPage9WorkDlg::Apply() {
   Show(m_bar2, "Calibrate data...");
   AWork2ZIDPage9 work(m_in, m_out, m_bar2.m_hWnd ? &m_bar2 : nullptr, &stopFlag, &m_items);
-  return work.Run();
+  return KeepWriteReason(work.Run(), *m_out, m_writeErrno);
 }
 
 int AmpfixPage9WorkDlg::Working() {

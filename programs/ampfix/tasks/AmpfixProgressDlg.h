@@ -11,6 +11,7 @@ public:
 
   AProgressCtrl m_bar1;  // 1010
   AProgressCtrl m_bar2;  // 1011
+  int m_writeErrno = 0;  // the system's reason of a failed write of the task's output
 
 protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -1,5 +1,6 @@
 #include "tasks/AmpfixSrcRunDlg.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -133,18 +134,24 @@ int AmpfixSrcRunDlg::ApplyGains(double t, AUVXVisibility& vis, int i0, int i1) {
 }
 
 int AmpfixSrcRunDlg::WriteCalibrated(const CString& path) {
+  const CString name = shown.IsEmpty() ? path : shown;
   AUVXFile out;
-  if (!out.Open(path, 1)) return 0;
+  errno = 0;
+  if (!out.Open(path, 1)) {
+    AfxMessageBox(WriteFailure(name, errno), MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
   m_gains.open(m_scratch.str(), std::ios::binary);
   Ampfix2ZIDWork work(this, m_in, &out);
   if (!m_gains || !work.Run()) {
+    TellWriteFailure(out, name);
     out.Abandon();
     return 0;
   }
   AUVXHeader h(out);
   std::snprintf(h.info.bunit, sizeof h.info.bunit, "%s", "Jy");
-  if (!out.Write(h) || !out.Close()) return 0;
-  return 1;
+  if (!out.Write(h)) return TellWriteFailure(out, name);
+  return CloseTaskOutput(out, name);
 }
 
 Ampfix2ZIDWork::Ampfix2ZIDWork(AmpfixSrcRunDlg* dlg, AUVXFile* in, AUVXFile* out)

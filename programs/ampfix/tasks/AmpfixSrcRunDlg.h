@@ -38,6 +38,7 @@ public:
   int srcId;
   double flux;
   CString outPath;
+  CString shown;  // the output's name in messages (the chain's output rather than its scratch file)
   AArray<ABLTimePosItem> m_items;
   AArray<ARefIndexItem> m_ranges;
   CString m_scratch;

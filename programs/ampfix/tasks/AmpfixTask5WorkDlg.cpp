@@ -1,6 +1,7 @@
 #include "tasks/AmpfixTask5WorkDlg.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -270,8 +271,9 @@ int AmpfixTask5WorkDlg::Working() {
     }
   }
   AUVXFile out;
+  errno = 0;
   if (!out.Open(outPath, 1)) {
-    AfxMessageBox("Can`t open output file: " + outPath, MB_OK);
+    AfxMessageBox(WriteFailure(shown.IsEmpty() ? outPath : shown, errno), MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
   Status("");
@@ -280,15 +282,17 @@ int AmpfixTask5WorkDlg::Working() {
   copy.m_gains = &gains, copy.m_fq = &all, copy.sourceId = sourceId;
   copy.dataStokes = dataStokes, copy.gainStokes = gainStokes;
   const int ok = copy.Run();
-  gains.ReportLinearErrors();
   if (!ok) {
+    TellWriteFailure(out, shown.IsEmpty() ? outPath : shown);
+    gains.ReportLinearErrors();
     out.Abandon();
     return 0;
   }
+  gains.ReportLinearErrors();
   if (copy.dropped) {
     CString text;
     text.Format("%d records without a gain left out", copy.dropped);
     Status(text);
   }
-  return out.Close();
+  return CloseTaskOutput(out, shown.IsEmpty() ? outPath : shown);
 }

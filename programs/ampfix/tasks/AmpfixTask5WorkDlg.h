@@ -25,6 +25,7 @@ public:
   explicit AmpfixTask5WorkDlg(CWnd* parent = nullptr);
 
   CString inPath, outPath, gainPath;
+  CString shown;  // the output's name in messages (the chain's output rather than its scratch file)
   int sourceId = -1;
   int refTlsc = -1;
   int writeGain = 0;

@@ -18,6 +18,7 @@
 #include "res/resource.h"
 #include "tasks/AmpfixPage6GainArray.h"
 #include "tasks/AmpfixTask6Work2ZID.h"
+#include "tasks/TaskFiles.h"
 
 AmpfixTask6WorkDlg::AmpfixTask6WorkDlg(CWnd* parent) : AThreadDialog(IDD_GAIN_PROGRESS, parent) {
   m_status.SetBkColor(HLS_TRANSFORM(GetSysColor(COLOR_BTNFACE), 50, 0));
@@ -107,7 +108,7 @@ int AmpfixTask6WorkDlg::Working() {
   copy.m_gains = &gains, copy.m_fq = &fq, copy.refSource = refSource;
   copy.dataStokes = header.stokes, copy.gainStokes = gh.stokes;
   if (m_progress.m_hWnd) m_progress.SetWindowText("Apply found parameters...");
-  const int ok = copy.Run();
+  const int ok = KeepWriteReason(copy.Run(), *m_out, m_writeErrno);
   gains.ReportProducts();
   if (ok && copy.dropped) {
     CString text;

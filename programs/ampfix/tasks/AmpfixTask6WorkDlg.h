@@ -21,6 +21,7 @@ public:
   ABitArray* m_applyMarks = nullptr;
   AUVXFile* m_in = nullptr;
   AUVXFile* m_out = nullptr;
+  int m_writeErrno = 0;  // the system's reason of a failed write of m_out
   AProgressCtrl m_progress;
   AStatic m_status;
 

@@ -1,5 +1,7 @@
 #include "tasks/AmpfixTblRunDlg.h"
 
+#include <cerrno>
+
 #include <numbers>
 #include <algorithm>
 #include <cmath>
@@ -20,6 +22,7 @@
 #include "amplitude/AntennaFactors.h"
 #include "amplitude/ScaleValues.h"
 #include "res/resource.h"
+#include "tasks/TaskFiles.h"
 
 namespace {
 
@@ -107,19 +110,25 @@ int AmpfixTblRunDlg::Working() {
 
 int AmpfixTblRunDlg::Run() {
   AUVXFile out;
-  if (!out.Open(m_outPath, 1)) return 0;
+  errno = 0;
+  if (!out.Open(m_outPath, 1)) {
+    AfxMessageBox(WriteFailure(Shown(), errno), MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
   AmpfixZID3Work work(this, m_in, &out);
   if (!work.Run()) {
+    TellWriteFailure(out, Shown());
     out.Abandon();
     return 0;
   }
   AUVXHeader h(out);
   std::snprintf(h.info.bunit, sizeof h.info.bunit, "%s", "Jy");
   if (!out.Write(h)) {
+    TellWriteFailure(out, Shown());
     out.Abandon();
     return 0;
   }
-  return out.Close();
+  return CloseTaskOutput(out, Shown());
 }
 
 int AmpfixTblRunDlg::ReadGC() {

@@ -44,6 +44,8 @@ public:
   AProgressCtrl m_progress;
   AUVXFile* m_in;
   CString m_outPath;
+  CString m_shown;  // the output's name in messages (the chain's output rather than its scratch file)
+  CString Shown() const { return m_shown.IsEmpty() ? m_outPath : m_shown; }
   std::unique_ptr<AUVXAntenns> m_antennas;
   AUVXHeader m_header;
   std::unique_ptr<AUVXSources> m_sources;

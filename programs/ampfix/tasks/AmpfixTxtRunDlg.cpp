@@ -1,5 +1,7 @@
 #include "tasks/AmpfixTxtRunDlg.h"
 
+#include <cerrno>
+
 #include <numbers>
 #include <algorithm>
 #include <cmath>
@@ -73,13 +75,18 @@ int AmpfixTxtRunDlg::Working() {
 
   {
     AUVXFile out;
-    if (!out.Open(m_outPath, 1)) return 0;
+    errno = 0;
+    if (!out.Open(m_outPath, 1)) {
+      AfxMessageBox(WriteFailure(Shown(), errno), MB_OK | MB_ICONEXCLAMATION);
+      return 0;
+    }
     AmpfixZID2Work first(this, m_in, &out);
     if (!first.Run()) {
+      TellWriteFailure(out, Shown());
       out.Abandon();
       return 0;
     }
-    if (!out.Close()) return 0;
+    if (!CloseTaskOutput(out, Shown())) return 0;
   }
 
   {
@@ -95,7 +102,8 @@ int AmpfixTxtRunDlg::Working() {
       return 0;
     }
     std::snprintf(m_header.info.bunit, sizeof m_header.info.bunit, "%s", "Jy");
-    if (!out.Write(m_header) || !out.Close()) return 0;
+    if (!out.Write(m_header)) return TellWriteFailure(out, Shown());
+    if (!CloseTaskOutput(out, Shown())) return 0;
   }
 
   // The last pass, into a scratch file of its own beside the output.
@@ -107,10 +115,12 @@ int AmpfixTxtRunDlg::Working() {
     if (src.Open(m_outPath, 0) && dst.Open(scratch, 1)) {
       AmpfixZID4Work last(this, &src, &dst);
       ok = last.Run();
-      if (ok)
-        ok = dst.Close();
-      else
+      if (ok) {
+        ok = CloseTaskOutput(dst, Shown());
+      } else {
+        TellWriteFailure(dst, Shown());
         dst.Abandon();
+      }
     }
     src.Close();
   }

@@ -18,12 +18,22 @@
 #include "CAmpfixDlg.h"
 #include "tasks/AmpfixPage13WorkDlg.h"
 #include "tasks/RunTasks.h"
+#include "tasks/TaskData.h"
 #include "tasks/TaskFiles.h"
 
 int RunTask13(CAmpfixDlg& dlg, CString& inPath, CString& outPath) {
   AUVXFile in, out;
-  if (!OpenTaskFiles(inPath, outPath, in, out)) return 0;
+  if (!OpenTaskFiles(inPath, outPath, in, out, dlg.m_output)) return 0;
   AmpfixPage13& page = dlg.m_pages.m_page13;
+  {
+    ATaskData data;
+    data.what = "any source";
+    if (!RequireTaskData(in, data)) {
+      out.Abandon();
+      in.Close();
+      return 0;
+    }
+  }
   auto fail = [&](const CString& text) {
     if (!text.IsEmpty()) AfxMessageBox(text, MB_OK);
     out.Abandon();
@@ -60,7 +70,7 @@ int RunTask13(CAmpfixDlg& dlg, CString& inPath, CString& outPath) {
     if (g.load(in) && std::isfinite(g.time)) t0 = (int)(g.time / 60) * 60.0;
   }
   AmpfixPage13WorkDlg run(dlg.m_hWnd ? &dlg : nullptr);
-  run.m_in = &in, run.m_out = &out;
+  run.m_in = &in, run.m_out = &out, run.m_outPath = dlg.m_output;
   run.m_tStart = t0;
   run.m_interval = page.m_digital ? page.m_interval : 0;
   run.m_scanBreak = page.m_scanBreak;

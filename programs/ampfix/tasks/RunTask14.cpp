@@ -13,14 +13,18 @@
 #include "bandpass/BandpassRanges.h"
 #include "tasks/AmpfixPage14WorkDlg.h"
 #include "tasks/RunTasks.h"
+#include "tasks/TaskData.h"
 #include "tasks/TaskFiles.h"
 
 int RunTask14(CAmpfixDlg& dlg, CString& inPath, CString& outPath) {
   AUVXFile in, out;
-  if (!OpenTaskFiles(inPath, outPath, in, out)) return 0;
+  if (!OpenTaskFiles(inPath, outPath, in, out, dlg.m_output)) return 0;
   AmpfixPage14& page = dlg.m_pages.m_page14;
+  ATaskData data = ATaskData::Source(page.m_sourceId, page.m_sources, "the calibrator");
+  data.start = page.m_tStart;
+  if (!RequireTaskData(in, data)) return EndTaskFiles(0, in, out, dlg.m_output, 0);
   AmpfixPage14WorkDlg run(dlg.m_hWnd ? &dlg : nullptr);
-  run.m_in = &in, run.m_out = &out;
+  run.m_in = &in, run.m_out = &out, run.m_outPath = dlg.m_output;
   run.m_tStart = page.m_tStart, run.m_tInterval = page.m_tInterval;
   run.m_method = page.m_method, run.m_gainType = page.m_gainType, run.m_sourceId = page.m_sourceId;
   run.m_oneSource = page.m_oneSource, run.m_useRanges = page.m_useRanges;

@@ -119,7 +119,7 @@ TEST_F(ChainTest, NothingRunsWhenACheckFailsOrTheOutputCannotBeMade) {
     EXPECT_FALSE(std::filesystem::exists(Work("x_cl.zid")));
     dlg.check.erase(2);
 
-    for (const std::string bad : {Work("no such folder/y.zid"), Work(""), std::string()}) {
+    for (const std::string& bad : {Work("no such folder/y.zid"), Work(""), std::string()}) {
       SetText(GetDlgItem(h, IDC_OUTPUT), bad.c_str());
       ExpectBox(IDOK, "Invalid output file: ");
       Command(h, IDC_RUN);

@@ -20,7 +20,7 @@ class ShotsTest : public AmpfixTest {};
 TEST_F(ShotsTest, TheMainDialogAfterARunOfThreeTasks) {
   const char* dir = std::getenv("PLAT_SHOTS");
   const std::string in = dir && *dir ? std::string(dir) + "/ampfix-fixture.zid" : WriteFixture();
-  if (dir && *dir) ASSERT_EQ(calsim::Write(in, calsim::Fixture(5)), 1);
+  if (dir && *dir) { ASSERT_EQ(calsim::Write(in, calsim::Fixture(5)), 1); }
   ScriptedDlg dlg;
   dlg.accept = {1, 2, 13};
   dlg.run[1] = [](CString& i, CString& o) { return CopyMarked(i, o, "1"); };

@@ -24,6 +24,7 @@
 #include <zid/AWork2ZID.h>
 
 #include "../../../basecore/tests/cal_sim.h"
+#include "../../../plotkit/tests/work_cancel_util.h"
 #include "gnd_sim.h"
 #include "CAmpfixDlg.h"
 #include "res/resource.h"
@@ -160,7 +161,8 @@ protected:
   // A task (run(during) runs it with during inside its work dialog) once whole, then six times stopped by "Cancel"
   // at a random moment of its first half (later runs are faster than the first, which warmed the caches): no stop
   // leaves a file behind, and a stopped task leaves the old output; finished, when given, checks a task that
-  // ended before its stop.
+  // ended before its stop. Then Cancel 0, 30, 99 and 101 ms after the work dialog opens (before its worker starts
+  // and just after): each stops the task with IDCANCEL and the old output byte for byte.
   void ExpectStopsLeaveTheOldOutput(const std::string& out, unsigned seed,
                                     const std::function<std::string(const std::function<void(HWND)>&)>& run,
                                     const std::function<void()>& finished = nullptr) {
@@ -190,6 +192,18 @@ protected:
       }
     }
     EXPECT_GT(stopped, 0);
+    for (int round = 0; round < worktest::Rounds(); ++round) {
+      for (int ms : worktest::kCancelTimes) {
+        writeAll(out, "old");
+        worktest::CancelAt press(ms);
+        EXPECT_NE(run(nullptr), " Success") << "Cancel at " << ms << " ms";
+        EXPECT_TRUE(press.Pressed()) << ms << " ms";
+        ASSERT_FALSE(press.codes.empty()) << ms << " ms";
+        EXPECT_EQ(press.codes.front(), IDCANCEL) << ms << " ms";
+        EXPECT_EQ(readAll(out), "old") << "Cancel at " << ms << " ms";
+        EXPECT_EQ(FolderOf(out), files) << "Cancel at " << ms << " ms";
+      }
+    }
   }
 
   // With PLAT_SHOTS naming a folder, the window kept there as <name>-offscreen.png or <name>-xvfb.png.

@@ -42,7 +42,7 @@ const r::DialogDef kDialogs[] = {
     {IDD_ABOUTBOX, "About Chanslice", 0, 0, 170, 62, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, kAboutItems},
 };
 
-const r::StringDef kStrings[] = {{IDS_ABOUTBOX, "&\xD0\x9E \xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82\xD0\xB5 Chanslice..."}};
+const r::StringDef kStrings[] = {{IDS_ABOUTBOX, "&About Chanslice..."}};
 
 // A band with a window of channels cut out.
 const char* const kIcon[] = {

@@ -1,13 +1,19 @@
 // The channel cut over files of marked values: checks, values, header, frequency table and
-// keywords, scratch handling.
+// keywords, scratch handling, stops, killed runs and failed writes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <random>
+#include <thread>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "ChansliceCut.h"
 #include "progress_spy.h"
 #include "test_util.h"
+#include "write_faults.h"
 #include "zid/AUVXFqTbl.h"
 #include "zid_work_util.h"
 
@@ -186,6 +192,83 @@ TEST(ChansliceRun, InputLostAtRandomPointsKeepsTheOutput) {
       EXPECT_EQ(readAll(out), "old") << at;
     }
     EXPECT_EQ(filesIn(dir.dir()), (std::set<std::string>{"copy.zid", "in.zid", "out.zid"}));
+  }
+}
+
+// Stopped at random points (before a record or a table): no message, the old output and no scratch file.
+TEST(ChansliceRun, StoppedAtRandomPointsKeepsTheOldOutput) {
+  TempDir dir;
+  const std::string in = writeInput(dir), out = dir.path("out.zid");
+  std::mt19937 rng(1705);
+  int stopped = 0;
+  for (int round = 0; round < 10; ++round) {
+    writeAll(out, "old");
+    const int at = (int)(rng() % 9);
+    int seen = 0, stop = 0;
+    spy::Bar bar;
+    bar.onMessage = [&](const spy::Message& m) {
+      if (m.msg == PBM_SETPOS && seen++ == at) stop = 1;
+    };
+    CString msg;
+    const int ok = RunChanslice(in.c_str(), out.c_str(), itemsOf({{1, 3}, {1, 1}, {0, 1}}), 8, &bar, msg, &stop);
+    EXPECT_EQ(ok, stop ? 0 : 1) << at;
+    if (!ok) {
+      ++stopped;
+      EXPECT_TRUE(msg.IsEmpty()) << msg.GetString();
+      EXPECT_EQ(readAll(out), "old") << at;
+    }
+    EXPECT_EQ(filesIn(dir.dir()), (std::set<std::string>{"in.zid", "out.zid"})) << at;
+  }
+  EXPECT_GT(stopped, 0);
+}
+
+// Runs killed 30 to 130 ms after they began leave the old output; the next whole run in the folder leaves no
+// scratch file, the killed runs' included.
+TEST(ChansliceRun, KilledRunsLeaveNothingAfterTheNextRun) {
+  TempDir dir;
+  const std::string in = writeInput(dir), out = dir.path("out.zid");
+  writeAll(out, "old");
+  for (int ms = 30; ms <= 130; ms += 20) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      spy::Bar slow;  // each percent takes a while: the run lasts far beyond the kill
+      slow.onMessage = [](const spy::Message&) { std::this_thread::sleep_for(std::chrono::milliseconds(40)); };
+      CString msg;
+      _exit(RunChanslice(in.c_str(), out.c_str(), itemsOf({{1, 3}, {1, 1}, {0, 1}}), 8, &slow, msg) ? 0 : 1);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status)) << ms << " ms: the run was over before the kill";
+    EXPECT_EQ(readAll(out), "old") << ms;
+  }
+  // What the kills left (their scratch files, unless a kill came before the first was made).
+  const size_t left = filesIn(dir.dir()).size() - 2;
+  RecordProperty("scratch_left_by_kills", (int)left);
+  CString msg;
+  ASSERT_EQ(RunChanslice(in.c_str(), out.c_str(), itemsOf({{1, 3}, {1, 1}, {0, 1}}), 8, nullptr, msg), 1);
+  EXPECT_EQ(filesIn(dir.dir()), (std::set<std::string>{"in.zid", "out.zid"}));
+  EXPECT_EQ(readRecords(out).size(), 6u);
+}
+
+// Each write fault: the run says so once with the output and the system's reason; the old output stays.
+TEST(ChansliceRun, AFailedWriteIsToldWithTheFileAndTheReason) {
+  TempDir dir;
+  const std::string in = writeInput(dir), out = dir.path("out.zid");
+  for (const writefaults::Fault& f : writefaults::kFaults) {
+    SCOPED_TRACE(f.name);
+    writeAll(out, "old");
+    CString msg;
+    {
+      writefaults::Armed fault(f);
+      EXPECT_EQ(RunChanslice(in.c_str(), out.c_str(), itemsOf({{1, 3}, {1, 1}, {0, 1}}), 8, nullptr, msg), 0);
+    }
+    EXPECT_EQ(msg.str(), writefaults::Message(out, f));
+    EXPECT_EQ(readAll(out), "old");
+    EXPECT_EQ(filesIn(dir.dir()), (std::set<std::string>{"in.zid", "out.zid"}));
+    writefaults::Row("chanslice", f, msg.str());
   }
 }
 

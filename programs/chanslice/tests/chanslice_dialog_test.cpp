@@ -1,15 +1,11 @@
 // The main dialog over a three-IF file: what it shows, the table edits, the runs and their bar texts, the
-// refusals, and its picture.
+// refusals, Break during a run and a failed write, and its picture.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-#include <QImage>
-#include <QProcess>
-
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
-#include <platgui/modal.h>
 #include <platgui/winapi.h>
 #include <plattest/GuiTest.h>
 
@@ -18,6 +14,7 @@
 #include "viewer/AUVXSheet.h"
 #include "viewer/ViewerEntries.h"
 #include "test_util.h"
+#include "write_faults.h"
 #include "zid/AUVXFqTbl.h"
 #include "zid_work_util.h"
 
@@ -45,27 +42,8 @@ protected:
     return path;
   }
 
-  bool Run(CChansliceDlg& dlg, const std::function<void(HWND)>& fn) {
-    bool open = false, ran = false;
-    OnNextDialog(IDD_CHANSLICE_DIALOG, [&](HWND h) {
-      ran = true;
-      Pump();
-      fn(h);
-      Pump();
-      open = IsWindow(h) && plat::IsInModalLoop(h);
-      if (open) plat::EndModalLoop(h, IDCANCEL);
-    });
-    dlg.DoModal();
-    EXPECT_TRUE(ran);
-    return open;
-  }
+  bool Run(CChansliceDlg& dlg, const std::function<void(HWND)>& fn) { return RunDialog(dlg, IDD_CHANSLICE_DIALOG, fn); }
 
-  static std::string Text(HWND h, int id) {
-    char buf[1024] = {0};
-    GetDlgItemText(h, id, buf, sizeof buf);
-    return buf;
-  }
-  static void Click(HWND h, int id) { SendMessage(h, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(h, id)); }
 };
 
 TEST_F(ChansliceDialogTest, ShowsTheFileAndCutsTheChosenWindows) {
@@ -75,10 +53,10 @@ TEST_F(ChansliceDialogTest, ShowsTheFileAndCutsTheChosenWindows) {
     char caption[64] = {0};
     GetWindowText(h, caption, sizeof caption);
     EXPECT_STREQ(caption, "Chanslice");
-    EXPECT_EQ(Text(h, IDC_INPUT), in);
-    EXPECT_EQ(Text(h, IDC_OUTPUT), TempPath("obs_bc.zid").str());
-    EXPECT_EQ(Text(h, IDC_MAX_CHANNELS), "16");
-    EXPECT_EQ(Text(h, IDC_BAND_SIZE), "8");
+    EXPECT_EQ(ItemText(h, IDC_INPUT), in);
+    EXPECT_EQ(ItemText(h, IDC_OUTPUT), TempPath("obs_bc.zid").str());
+    EXPECT_EQ(ItemText(h, IDC_MAX_CHANNELS), "16");
+    EXPECT_EQ(ItemText(h, IDC_BAND_SIZE), "8");
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(h, IDC_PROGRESS)));
     ASSERT_EQ(dlg.m_items.count(), 3);
     EXPECT_STREQ(dlg.m_table.hdrCellAsStr(2, 0, nullptr).GetString(), "IF#2 ");
@@ -86,8 +64,8 @@ TEST_F(ChansliceDialogTest, ShowsTheFileAndCutsTheChosenWindows) {
     EXPECT_EQ(dlg.m_table.isEnableAutoEdit(2, 2), 0);
     EXPECT_EQ(dlg.m_table.setCellStr(1, 2, "3"), 1);
     EXPECT_EQ(dlg.m_table.setCellStr(3, 2, "9"), 1);  // window 9-16
-    Click(h, IDOK);
-    EXPECT_EQ(Text(h, IDC_PROGRESS), "SUCCESS");
+    PressButton(h, IDOK);
+    EXPECT_EQ(ItemText(h, IDC_PROGRESS), "SUCCESS");
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, IDOK)));
   }));
   AUVXFile f;
@@ -146,45 +124,65 @@ TEST_F(ChansliceDialogTest, RefusalsAndFailuresShowTheirMessages) {
   ExpectBox(IDOK, "no/such");
   EXPECT_TRUE(Run(dlg, [&](HWND h) {
     SetDlgItemText(h, IDC_BAND_SIZE, "16");
-    Click(h, IDOK);
+    PressButton(h, IDOK);
     SetDlgItemText(h, IDC_BAND_SIZE, "8");
     dlg.m_table.setCellStr(1, 2, "10");
-    Click(h, IDOK);
+    PressButton(h, IDOK);
     dlg.m_table.setCellStr(1, 2, "1");
     SetDlgItemText(h, IDC_OUTPUT, in.c_str());
-    Click(h, IDOK);
+    PressButton(h, IDOK);
     SetDlgItemText(h, IDC_OUTPUT, TempPath("no/such/out.zid").str().c_str());
-    Click(h, IDOK);
-    EXPECT_EQ(Text(h, IDC_PROGRESS), "Error");
+    PressButton(h, IDOK);
+    EXPECT_EQ(ItemText(h, IDC_PROGRESS), "Error");
   }));
   EXPECT_EQ(Boxes().size(), 4u);
+}
+
+// "Break" (the Cancel button during a run, or the close box) stops the run: no message, the old output, the
+// dialog open with its buttons back; a failed write is told once and the dialog stays too.
+TEST_F(ChansliceDialogTest, BreakOrAFailedWriteKeepsTheOldOutputAndTheDialog) {
+  const std::string in = WriteInput(), out = TempPath("obs_bc.zid").str();
+  for (bool closeBox : {false, true}) {
+    SCOPED_TRACE(closeBox ? "close box" : "Break");
+    writeAll(out, "old");
+    CChansliceDlg dlg(in.c_str());
+    EXPECT_TRUE(Run(dlg, [&](HWND h) {
+      // Waiting in the run's loop, it arrives as the run's first progress is served.
+      if (closeBox) PostMessage(h, WM_CLOSE, 0, 0);
+      else PostMessage(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(h, IDCANCEL));
+      PressButton(h, IDOK);
+      EXPECT_EQ(ItemText(h, IDC_PROGRESS), "Stopped");
+      EXPECT_EQ(ItemText(h, IDCANCEL), "Cancel");
+      EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, IDOK)));
+      EXPECT_TRUE(dlg.m_lastMessage.IsEmpty());
+    }));
+    EXPECT_EQ(readAll(out), "old");
+  }
+  writeAll(out, "old");
+  const writefaults::Fault& full = writefaults::kFaults[1];
+  ExpectBox(IDOK, writefaults::Message(out, full).c_str());
+  CChansliceDlg dlg(in.c_str());
+  EXPECT_TRUE(Run(dlg, [&](HWND h) {
+    writefaults::Armed fault(full);
+    PressButton(h, IDOK);
+    EXPECT_EQ(ItemText(h, IDC_PROGRESS), "Error");
+  }));
+  EXPECT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(readAll(out), "old");
+  std::set<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(TempFolder().str()))
+    if (e.path().extension() == ".$$$") files.insert(e.path().filename().string());
+  EXPECT_TRUE(files.empty());
 }
 
 // With PLAT_SHOTS naming a folder the pictures are kept there (and under a display the screen too).
 TEST_F(ChansliceDialogTest, Pictures) {
   CChansliceDlg dlg(WriteInput().c_str());
-  const char* dir = std::getenv("PLAT_SHOTS");
   Run(dlg, [&](HWND h) {
     dlg.m_table.changeCell(2, 1);
-    Click(h, IDOK);
+    PressButton(h, IDOK);
     Pump();
-    RECT client;
-    GetClientRect(h, &client);
-    for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-      if (!IsWindowVisible(c)) continue;
-      RECT r;
-      GetWindowRect(c, &r);
-      MapWindowPoints(nullptr, h, (POINT*)&r, 2);
-      EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom)
-          << "control " << GetDlgCtrlID(c) << " lies outside the dialog";
-    }
-    const QImage grab = Grab(h);
-    EXPECT_EQ(grab.width(), client.right);
-    if (dir && *dir) {
-      const bool screen = QGuiApplication::platformName() != QLatin1String("offscreen");
-      grab.save(QString("%1/chanslice-main-%2.png").arg(dir, screen ? "xvfb-grab" : "offscreen"));
-      if (screen) QProcess::execute("import", {"-window", "root", QString("%1/chanslice-main-screen.png").arg(dir)});
-    }
+    KeepPicture(h, "chanslice-main");
   });
 }
 

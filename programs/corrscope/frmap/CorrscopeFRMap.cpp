@@ -151,6 +151,12 @@ int FRMapWork::Grid(FRMapResult& r) {
     }
   }
 
+  if (r.gridded == 0) {
+    r.error = "Not find data for this baseline: no unflagged value of weight > 0 in the marked IFs between " +
+              timeToStr(p.start, 3) + " and " + timeToStr(p.stop, 3) + ". No map was made.";
+    return 1;
+  }
+
   // Normalisation.
   const bool delay = p.xType == kXDelay && r.channels >= 2;
   const bool rate = p.yType == kYFringeRate;

@@ -7,6 +7,7 @@
 
 #include <foundation/Convert.h>
 #include <foundation/RunWorkerThread.h>
+#include <platcore/CProgressCtrl.h>
 #include <platcore/uihooks.h>
 #include <platgui/CFileDialog.h>
 #include <platgui/commctrl.h>
@@ -166,10 +167,14 @@ void Corrscope_DelayFRDlg::AutoY() {
   if (!strToTime(Text(IDC_FR_START), start) || !strToTime(Text(IDC_FR_STOP), stop)) return;
   if (!timesRead_ && in.file) {
     GetDlgItem(IDC_FR_PROGRESS)->ShowWindow(SW_SHOW);
-    ScanRecordTimes(*in.file, in.source, in.fqId, baseline.tlsc1(), baseline.tlsc2(), times_);
+    CProgressCtrl bar;
+    bar.Attach(::GetDlgItem(m_hWnd, IDC_FR_PROGRESS));
+    ScanRecordTimes(*in.file, in.source, in.fqId, baseline.tlsc1(), baseline.tlsc2(), times_, &bar);
+    bar.Detach();
     GetDlgItem(IDC_FR_PROGRESS)->ShowWindow(SW_HIDE);
     ::SendDlgItemMessage(m_hWnd, IDC_FR_PROGRESS, PBM_SETPOS, 0, 0);
     timesRead_ = 1;
+    if (times_.failedReads > 0) AfxMessageBox(times_.ReadErrors());
     if (!times_.message.IsEmpty()) AfxMessageBox(times_.message);
   }
   CString error;

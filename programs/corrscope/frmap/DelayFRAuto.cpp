@@ -7,6 +7,8 @@
 #include <zid/AUVXFile.h>
 #include <zid/AUVXFqTbl.h>
 #include <zid/AUVXGroup.h>
+#include <zid/AUVXPosIndex.h>
+#include <zid/ZIDProgress.h>
 
 namespace corrscope {
 
@@ -30,24 +32,51 @@ int AutoMapWidth(const AUVXFqTbl& fq, const ABitArray* IFs, int fqId) {
   return (int)((hi - lo) / width + 1.5);
 }
 
-void ScanRecordTimes(AUVXFile& file, int source, int fqId, int ant1, int ant2, RecordScan& scan) {
+void ScanRecordTimes(AUVXFile& file, int source, int fqId, int ant1, int ant2, RecordScan& scan,
+                     CProgressCtrl* progress) {
   scan.times.clear();
   scan.message.Empty();
-  int prevRecord = -1;
-  for (int n = 0; n < file.count(); ++n) {
+  scan.failedReads = 0;
+  AUVXPosIndex_FqS index(&file, source, fqId, progress);
+  // Without runs of the source in the index every record is looked at, the bar moved here.
+  const bool indexed = index.count() > 0;
+  int prevRecord = -1, record = 0, next = 0, shown = -1;
+  auto nextRecord = [&] {
+    if (indexed) return index.GetIndex(record);
+    if (next >= file.count()) return 0;
+    record = next++;
+    if (progress) zid::SendPercent(progress, zid::Percent(next, file.count()), shown);
+    return 1;
+  };
+  while (nextRecord()) {
     AUVXGroup g;
-    if (!file.SeekUVGroup(n) || !g.load(file)) continue;
+    if (!file.SeekUVGroup(record)) {
+      if (scan.failedReads++ == 0) scan.readError = "Error pi.GetIndex(ipos)";
+      continue;
+    }
+    if (!g.load(file)) {
+      if (scan.failedReads++ == 0) scan.readError = "Error uvg.load(*m_zid)";
+      continue;
+    }
     if (g.sourceNo() != source || g.freqSel() != fqId || g.isFlagged()) continue;
     if (g.tlsc1() != ant1 || g.tlsc2() != ant2) continue;
     const double t = g.uvTime();
-    if (!scan.times.empty() && t < scan.times.back()) {
-      scan.message = "cur pos=" + toStr(n, "%d") + ", prev pos=" + toStr(prevRecord, "%d") +
+    if (!std::isfinite(t)) continue;
+    // Times of one baseline rise: one that does not ends the scan there.
+    if (!scan.times.empty() && !(t > scan.times.back())) {
+      scan.message = "cur pos=" + toStr(record, "%d") + ", prev pos=" + toStr(prevRecord, "%d") +
                      ", cur time=" + timeToStr(t, 3) + ", prevtime=" + timeToStr(scan.times.back(), 3);
       return;
     }
     scan.times.push_back(t);
-    prevRecord = n;
+    prevRecord = record;
   }
+}
+
+CString RecordScan::ReadErrors() const {
+  if (failedReads < 1) return CString();
+  if (failedReads == 1) return readError;
+  return readError + toStr(failedReads, " (%d records could not be read)");
 }
 
 int AutoTimeSpan(const std::vector<double>& times, TimeSpan& span, CString& error) {

@@ -7,6 +7,7 @@
 #include <platcore/CString.h>
 
 class AUVXFile;
+class CProgressCtrl;
 class AUVXFqTbl;
 
 namespace corrscope {
@@ -16,12 +17,18 @@ int AutoMapWidth(const AUVXFqTbl& fq, const ABitArray* IFs, int fqId);
 
 struct RecordScan {
   std::vector<double> times;
-  CString message;  // the time-order message when the scan stopped at a record out of order
+  CString message;    // the time-order message when the scan stopped at a record out of order
+  int failedReads = 0;
+  CString readError;  // the message of the first record that could not be read
+  // The read failures told once: the first one's message and their count; empty when there were none.
+  CString ReadErrors() const;
 };
 
-// The times of the unflagged records of the source, setup and baseline. A time before the one before stops
-// the scan with its message; the times found before it are kept. Equal times are kept (a step of 0).
-void ScanRecordTimes(AUVXFile& file, int source, int fqId, int ant1, int ant2, RecordScan& scan);
+// The times of the unflagged records of the source, setup and baseline, through the file's index (every record when
+// it has no run of them), moving the progress bar when there is one. A time not greater than the one before stops the scan with its message; the
+// times found before it are kept. Records that cannot be read are skipped and counted.
+void ScanRecordTimes(AUVXFile& file, int source, int fqId, int ant1, int ant2, RecordScan& scan,
+                     CProgressCtrl* progress = nullptr);
 
 struct TimeSpan {
   double start = 0, stop = 0, step = 0;

@@ -276,13 +276,9 @@ const r::DialogItemDef kChannelItems[] = {
     r::PushButton("Cancel", IDCANCEL, 86, 28, 50, 14, WS_TABSTOP),
 };
 const r::DialogItemDef kRangeItems[] = {
-    r::LText("\xD0\x9C\xD0\xB8\xD0\xBD\xD0\xB8\xD0\xBC\xD0\xB0\xD0\xBB\xD1\x8C\xD0\xBD\xD0\xBE\xD0\xB5 "
-             "\xD0\xB7\xD0\xBD\xD0\xB0\xD1\x87\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB5:",
-             0xFFFF, 7, 9, 96, 8),
+    r::LText("Minimum value:", 0xFFFF, 7, 9, 96, 8),
     r::EditText(IDC_RANGE_MIN, 106, 7, 70, 12, ES_AUTOHSCROLL | WS_TABSTOP),
-    r::LText("\xD0\x9C\xD0\xB0\xD0\xBA\xD1\x81\xD0\xB8\xD0\xBC\xD0\xB0\xD0\xBB\xD1\x8C\xD0\xBD\xD0\xBE\xD0\xB5 "
-             "\xD0\xB7\xD0\xBD\xD0\xB0\xD1\x87\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB5:",
-             0xFFFF, 7, 27, 96, 8),
+    r::LText("Maximum value:", 0xFFFF, 7, 27, 96, 8),
     r::EditText(IDC_RANGE_MAX, 106, 25, 70, 12, ES_AUTOHSCROLL | WS_TABSTOP),
     r::DefPushButton("OK", IDOK, 70, 46, 50, 14, WS_GROUP | WS_TABSTOP),
     r::PushButton("Cancel", IDCANCEL, 126, 46, 50, 14, WS_TABSTOP),
@@ -404,7 +400,7 @@ constexpr DWORD kDialogStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMEN
 constexpr DWORD kSizingStyle = kDialogStyle | WS_THICKFRAME;
 const r::DialogDef kDialogs[] = {
     {IDD_CH_NUM, "Enter...", 0, 0, 142, 49, kDialogStyle, kChannelItems, "MS Shell Dlg", 8},
-    {IDD_RANGE, "\xD0\x94\xD0\xB8\xD0\xB0\xD0\xBF\xD0\xB0\xD0\xB7\xD0\xBE\xD0\xBD", 0, 0, 183, 67, kDialogStyle,
+    {IDD_RANGE, "Range", 0, 0, 183, 67, kDialogStyle,
      kRangeItems, "MS Shell Dlg", 8},
     {IDD_CUT_LEV, "Min max change", 0, 0, 137, 81, kDialogStyle, kCutLevItems, "MS Shell Dlg", 8},
     {IDD_CR_TABLE, "Table", 0, 0, 360, 224, kDialogStyle, kCRTableItems, "MS Shell Dlg", 8},

@@ -1,4 +1,4 @@
-// "Диапазон": a lowest and a highest value.
+// "Range": a lowest and a highest value.
 #pragma once
 #include <platgui/CDialog.h>
 

@@ -54,7 +54,7 @@ TEST_F(CRDialogs, CrossSpectrumTableInTheTableDialog) {
   dlg.DoModal();
 }
 
-// "Диапазон" and "Min max change" give back what was typed on OK, and keep their values on Cancel.
+// "Range" and "Min max change" give back what was typed on OK, and keep their values on Cancel.
 TEST_F(CRDialogs, RangeAndCutLevels) {
   struct {
     UINT id;

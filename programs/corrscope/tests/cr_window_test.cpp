@@ -90,7 +90,9 @@ TEST_F(CRWindowTest, KindsAsATable) {
           case 6: EXPECT_NEAR(v[k], ph, 1e-9); break;
           case 3: case 7: case 9:
             EXPECT_NEAR(std::remainder(v[k] - ph, 360), 0, 1e-4);
-            if (k > 0) EXPECT_LT(std::fabs(v[k] - v[k - 1]), 180) << "unwrapped";
+            if (k > 0) {
+              EXPECT_LT(std::fabs(v[k] - v[k - 1]), 180) << "unwrapped";
+            }
             break;
           default: EXPECT_NEAR(v[k], std::abs(z), 1e-6); break;
         }

@@ -15,6 +15,7 @@
 #include <thread>
 #include <chrono>
 
+#include <platcore/CProgressCtrl.h>
 #include <platgui/modal.h>
 #include <platgui/winapi.h>
 #include <plattest/GuiTest.h>
@@ -31,6 +32,7 @@
 #include "fringe_sim.h"
 #include "gui_fixture.h"
 #include "frmap/Corrscope_DelayFRDlg.h"
+#include "frmap/DelayFRAuto.h"
 #include "res/resource.h"
 
 namespace delayfr_dialog_test {
@@ -167,7 +169,7 @@ TEST_F(DelayFRDialogTest, OpensWithItsAutoSizesAndLists) {
 }
 
 // Y "Auto" on records of the baseline: a narrowed start and stop are kept and ny follows them; a time out of
-// order shows its message once and keeps the times before it; equal times only (a step of 0) are refused.
+// order or repeated shows its message once and keeps the times before it (one time alone: a step of 1e38).
 TEST_F(DelayFRDialogTest, RecordScanOfTheBaseline) {
   struct {
     const char* name;
@@ -178,7 +180,8 @@ TEST_F(DelayFRDialogTest, RecordScanOfTheBaseline) {
   } cases[] = {
       {"sound", -1, 0, nullptr, 54},  // 120 s to the last record at 226 s, every 2 s
       {"out of order", 40, 90.0, "cur pos=40, prev pos=39, cur time=", 0},
-      {"equal times", -2, 100.0, nullptr, 0},
+      {"a time repeated", 40, 100.0 + 2.0 * 39, "cur pos=40, prev pos=39, cur time=", 0},
+      {"equal times", -2, 100.0, "cur pos=1, prev pos=0, cur time=", 0},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,10 +200,6 @@ TEST_F(DelayFRDialogTest, RecordScanOfTheBaseline) {
     Open(fr, &o);
     const size_t before = Boxes().size();
     if (c.box) ExpectBox(IDOK, c.box);
-    if (bad == -2) {
-      ExpectBox(IDOK, "Not find data for this baseline");
-      ExpectBox(IDOK, "Not find data for this baseline");
-    }
     Run([&](HWND h) {
       SetDlgItemText(h, IDC_FR_START, "0:02:00");  // 120 s
       SetDlgItemText(h, IDC_FR_STOP, "0:05:20");   // 320 s
@@ -212,14 +211,45 @@ TEST_F(DelayFRDialogTest, RecordScanOfTheBaseline) {
         EXPECT_EQ(Text(h, IDC_FR_STOP).rfind("0:03:46", 0), 0u);
         EXPECT_EQ(s->dlg.interval.step, fr.step);
       }
-      if (bad == 40) EXPECT_EQ(s->dlg.interval.stop, fr.t0 + fr.step * 39);
+      if (bad == 40) { EXPECT_EQ(s->dlg.interval.stop, fr.t0 + fr.step * 39); }
+      if (bad == -2) { EXPECT_EQ(s->dlg.interval.step, 1e38); }
       // the times are read once: a second "Auto" asks nothing more
       Press(h, IDC_FR_AUTO_Y);
       Pump();
     });
-    // the time-order message once, and the refusal once per "Auto"
-    EXPECT_EQ(Boxes().size() - before, (size_t)((c.box ? 1 : 0) + (bad == -2 ? 2 : 0)));
+    // the time-order message once
+    EXPECT_EQ(Boxes().size() - before, (size_t)(c.box ? 1 : 0));
   }
+}
+
+// The record scan through the index moves its bar to the end, and tells of records it could not read (the file cut
+// short under it) once, with their count.
+TEST_F(DelayFRDialogTest, RecordScanMovesItsBarAndTellsOfFailedReads) {
+  fringesim::Fringe fr;
+  fr.records = 64;
+  Open(fr);
+  Run([&](HWND h) {
+    CProgressCtrl bar;
+    ASSERT_TRUE(bar.Attach(FindById(h, IDC_FR_PROGRESS)));
+    bar.SetPos(0);
+    RecordScan scan;
+    ScanRecordTimes(s->file, 1, 1, 1, 2, scan, &bar);
+    EXPECT_EQ(scan.times.size(), 64u);
+    EXPECT_EQ(bar.GetPos(), 100);
+    EXPECT_EQ(scan.failedReads, 0);
+    EXPECT_TRUE(scan.ReadErrors().IsEmpty());
+    bar.Detach();
+  });
+  const std::string path = TempPath("fringe.zid").str();
+  const int64_t record = s->file.recSize();
+  const int64_t keep = (int64_t)std::filesystem::file_size(path) - 20 * record - 2 * record;
+  std::filesystem::resize_file(path, (uintmax_t)keep);
+  RecordScan scan;
+  ScanRecordTimes(s->file, 1, 1, 1, 2, scan);
+  EXPECT_GT(scan.failedReads, 0) << scan.times.size() << " " << scan.message.GetString();
+  EXPECT_LT(scan.times.size(), 64u);
+  EXPECT_EQ(std::string(scan.ReadErrors().GetString()).rfind("Error uvg.load(*m_zid)", 0), 0u)
+      << scan.ReadErrors().GetString();
 }
 
 // The scans combo of a file with three scans: the whole interval, then each scan; a chosen scan puts its

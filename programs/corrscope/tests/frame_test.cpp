@@ -93,6 +93,55 @@ TEST_F(CorrscopeFrameTest, BarsAndCombos) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+// View/"&WorkSpace" hides and shows the workspace bar, its menu item checked while it shows; the buttons without a
+// command are greyed by the idle update, those with one stay as their commands say.
+TEST_F(CorrscopeFrameTest, WorkspaceToggleAndButtonsWithoutACommand) {
+  CMainFrame* f = Start();
+  ASSERT_TRUE(f);
+  CControlBar* ws = f->GetControlBar(ID_VIEW_WORKSPACE);
+  ASSERT_NE(ws, nullptr);
+  auto checked = [&] {
+    struct Probe : CCmdUI {
+      int check = -1;
+      void SetCheck(int c) override { check = c; }
+      void Enable(BOOL) override {}
+    } probe;
+    probe.m_nID = ID_VIEW_WORKSPACE;
+    probe.DoUpdate(f, FALSE);
+    return probe.check;
+  };
+  EXPECT_TRUE(ws->IsVisible());
+  EXPECT_EQ(checked(), 1);
+  for (bool shown : {false, true, false, true}) {
+    f->SendMessage(WM_COMMAND, ID_VIEW_WORKSPACE);
+    Pump();
+    EXPECT_EQ(ws->IsVisible() != 0, shown);
+    EXPECT_EQ(checked(), shown ? 1 : 0);
+  }
+  CToolBarCtrl& main = f->MainBar().GetToolBarCtrl();
+  CToolBarCtrl& work = f->WorkBar().GetToolBarCtrl();
+  AfxGetApp()->OnIdle(0);
+  Pump();
+  EXPECT_FALSE(main.IsButtonEnabled(ID_EDIT_ZID_LIST));
+  EXPECT_FALSE(work.IsButtonEnabled(ID_WORK_FIRST));
+  EXPECT_FALSE(work.IsButtonEnabled(ID_WORK_224));
+  for (UINT id : {57601u, (UINT)ID_ZID_INFO}) EXPECT_TRUE(main.IsButtonEnabled(id)) << id;
+  for (UINT id : {ID_CROSS_SPECTRUM, ID_CORRELATION, ID_RESULTS_DROP, ID_DELAY_RATE, ID_SHOW_BAND, ID_RRLL})
+    EXPECT_TRUE(work.IsButtonEnabled(id)) << id;
+  for (UINT id : {IDC_FILE_COMBO, IDC_SOURCE_COMBO})
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(f->MainBar().m_hWnd, id))) << id;
+  EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(f->WorkBar().m_hWnd, IDC_VISKIND_COMBO)));
+  EXPECT_FALSE(work.IsButtonEnabled(ID_PRINT_WINDOWS));  // no result window yet
+  if (const char* dir = std::getenv("PLAT_SHOTS"); dir && *dir) {
+    f->SendMessage(WM_COMMAND, ID_VIEW_WORKSPACE);
+    Pump();
+    Grab(f->m_hWnd).save(QString("%1/corrscope-workspace-hidden.png").arg(dir));
+    f->SendMessage(WM_COMMAND, ID_VIEW_WORKSPACE);
+    Pump();
+    Grab(f->m_hWnd).save(QString("%1/corrscope-greyed-buttons.png").arg(dir));
+  }
+}
+
 // A first start (no placement in the profile) puts the whole frame on the work area at a useful size.
 TEST_F(CorrscopeFrameTest, FirstStartPlacesTheFrameOnTheScreen) {
   RECT work{};

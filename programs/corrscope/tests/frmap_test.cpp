@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include <platcore/files.h>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <maps/AMapFile.h>
 #include <maps/AMapHeader.h>
 #include <zid/AUVXFile.h>
+#include <zid/AUVXGroup.h>
 #include <zid/AUVXFqTbl.h>
 
 #include "fringe_sim.h"
@@ -200,6 +202,41 @@ TEST(FRMapSearch, StopsWhenCancelled) {
     FRMapResult r;
     EXPECT_EQ(s.work.Grid(r), 2) << at;
     EXPECT_EQ(r.gridded, at * 64) << at;
+  }
+}
+
+// A choice without data: a baseline, source or setup without records, no IF marked, a time range before the first
+// record, every record flagged. Each is refused with a message and no value gridded.
+TEST(FRMapSearch, AChoiceWithoutDataIsRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(Fixture&)> choose;
+  } cases[] = {
+      {"baseline 1-3", [](Fixture& s) { s.work.in.ant2 = 3; }},
+      {"source 2", [](Fixture& s) { s.work.in.source = 2; }},
+      {"setup 2", [](Fixture& s) { s.work.in.fqId = 2; }},
+      {"no IF", [](Fixture& s) { for (int i = 0; i < s.IFs.count(); ++i) s.IFs(i, 0); }},
+      {"before the records", [](Fixture& s) { s.work.p.start = 0, s.work.p.stop = 50; }},
+      {"every record flagged", [](Fixture& s) {
+         for (int n = 0; n < s.file.count(); ++n) {
+           AUVXGroup g;
+           ASSERT_TRUE(s.file.SeekUVGroup(n) && g.load(s.file));
+           g.flags = 1;
+           ASSERT_TRUE(s.file.SeekUVGroup(n) && g.store(s.file));
+         }
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fringesim::Fringe fr;
+    Fixture s(fr);
+    s.file.Close();
+    ASSERT_TRUE(s.file.Open(s.path.c_str(), 1));
+    c.choose(s);
+    FRMapResult r;
+    EXPECT_EQ(s.work.Grid(r), 1);
+    EXPECT_EQ(std::string(r.error.GetString()).rfind("Not find data for this baseline", 0), 0u) << r.error.GetString();
+    EXPECT_EQ(r.gridded, 0);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <thread>
+#include <tuple>
 
 #include <platcore/profile.h>
 
@@ -61,6 +62,17 @@ TEST(CorrscopeWorkspace, RoundTripThroughTheProfile) {
   EXPECT_EQ(w.kinds.xType, 1);
   EXPECT_EQ(w.visKind, 3);
   EXPECT_NE(std::string(w.Title().GetString()).find(" - QelCorrscope (" + b + ")"), std::string::npos);
+
+  // The file the program is started with comes in place of the current one, once in the list; one that does not
+  // open is refused with its message and the profile's current file is opened.
+  for (const auto& [start, ok, current] : {std::tuple{a, 1, a}, std::tuple{dir.path("new.zid"), 0, b}}) {
+    if (!ok) std::remove(start.c_str());
+    CorrscopeWorkspace s;
+    EXPECT_EQ(s.Load(ini, p, start.c_str()), ok) << start;
+    EXPECT_EQ(std::string(s.CurrentFile().GetString()), current);
+    EXPECT_EQ(s.Files().size(), 3u);
+    EXPECT_EQ(std::string(s.error.GetString()), ok ? "" : "Can`t open file: " + start);
+  }
 
   // A deleted file drops out silently; a current file that is no longer listed falls back to the last
   // listed one and its first source.

@@ -119,7 +119,7 @@ void writeInt(const CString& ini, const CString& section, const char* key, int v
 
 }  // namespace
 
-void CorrscopeWorkspace::Load(const CString& ini, const CString& p) {
+int CorrscopeWorkspace::Load(const CString& ini, const CString& p, const CString& startFile) {
   const CString fr = p + "-FRDATA";
   kinds.xType = (int)GetPrivateProfileInt(fr, "VIEW_TYPE_X", 0, ini);
   kinds.yType = (int)GetPrivateProfileInt(fr, "VIEW_TYPE_Y", 0, ini);
@@ -137,6 +137,9 @@ void CorrscopeWorkspace::Load(const CString& ini, const CString& p) {
     AUVXFile f;  // read mode never creates or rewrites the file
     if (!path.IsEmpty() && f.Open(path, 0)) files_.push_back(path);
   }
+  firstActivation_ = true;
+  if (!startFile.IsEmpty() && OpenZidFile(startFile)) return 1;
+  const int started = startFile.IsEmpty() ? 1 : 0;
   CString cur = readString(ini, zid, "currentZID");
   bool listed = false;
   for (const CString& f : files_) listed = listed || f == cur;
@@ -146,7 +149,7 @@ void CorrscopeWorkspace::Load(const CString& ini, const CString& p) {
     const int src = (int)GetPrivateProfileInt(p + "-SOURCE", "currentSrc", -1, ini);
     if (src >= 0 && src < sources_.count()) SelectSource(src);
   }
-  firstActivation_ = true;
+  return started;
 }
 
 void CorrscopeWorkspace::Save(const CString& ini, const CString& p) const {

@@ -38,8 +38,10 @@ public:
   // -1 reloads the sources and takes the first; else that index. 0 when there is no such source.
   int SelectSource(int index);
 
-  // The profile keys under the prefix in the INI file.
-  void Load(const CString& ini, const CString& prefix);
+  // The profile keys under the prefix in the INI file. A start file (the one the program was started with) is
+  // opened in place of the profile's current file; 0 when it does not open (the message is in `error`, and the
+  // profile's current file is opened instead).
+  int Load(const CString& ini, const CString& prefix, const CString& startFile = CString());
   void Save(const CString& ini, const CString& prefix) const;
 
   // The file watch: the first call only clears the first-activation flag; later ones return 1 when the

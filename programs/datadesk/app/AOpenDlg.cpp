@@ -149,10 +149,13 @@ int CopyFileWithProgress(ACopyDlg& dlg) {
     Say(dlg, "Can`t open file: " + dlg.source);
     return 0;
   }
+  // A failed create, write, close or move is told once, with the system's reason.
+  const AWriteWatch writes;
+  auto failed = [&] { Say(dlg, WriteFailureText(dlg.destination, writes.Error())); };
   AFile out;
   CString scratch;
   if (!OpenScratchFile(dlg.destination, out, scratch)) {
-    Say(dlg, "Can`t create file: " + dlg.destination);
+    failed();
     return 0;
   }
   dlg.SetDlgItemText(IDC_COPY_SOURCE, dlg.source);
@@ -172,7 +175,7 @@ int CopyFileWithProgress(ACopyDlg& dlg) {
       Say(dlg, "Can`t read file: " + dlg.source);
       ok = 0;
     } else if (!out.Write(buf.data(), n)) {
-      Say(dlg, "Can`t write file: " + dlg.destination);
+      failed();
       ok = 0;
     } else {
       copied += n;
@@ -182,11 +185,11 @@ int CopyFileWithProgress(ACopyDlg& dlg) {
   }
   in.Close();
   if (!out.Close() && ok) {
-    Say(dlg, "Can`t write file: " + dlg.destination);
+    failed();
     ok = 0;
   }
   if (ok && plat::renameFile(scratch, dlg.destination) != 0) {
-    Say(dlg, "Can`t create file: " + dlg.destination);
+    failed();
     ok = 0;
   }
   if (!ok) plat::removeFile(scratch);

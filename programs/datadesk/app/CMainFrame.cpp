@@ -19,6 +19,7 @@
 #include "time/AETimeSelection.h"
 #include "viewer/ViewerEntries.h"
 #include "windows/AProgressCtrl.h"
+#include "windows/SuiteDocs.h"
 #include "zid/AUVXFile.h"
 #include "zid/AUVXPosition.h"
 #include "zid/AUVXSources.h"
@@ -110,6 +111,7 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
 
 int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CFrameWnd::OnCreate(cs) == -1) return -1;
+  suitedocs::FitHelpItem(::GetMenu(m_hWnd), ID_HELP_WEB);
   const DWORD barStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY;
   if (!toolsBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_CUSTOMERASE, barStyle, CRect(0, 0, 0, 0), AFX_IDW_TOOLBAR) ||
       !toolsBar.LoadToolBar(IDR_MAINFRAME))
@@ -461,8 +463,7 @@ void CMainFrame::OnFileInfo() {
 void CMainFrame::OnHelp() {}
 
 void CMainFrame::OnWeb() {
-  linkWnd.SetHttp(ResString(IDS_WEB_ADDRESS));
-  linkWnd.GotoURL();
+  suitedocs::OpenReadme();
 }
 
 AProgressCtrl* CMainFrame::CreateStatusProgress(int inset, bool xpStyle) {

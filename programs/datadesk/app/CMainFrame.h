@@ -10,7 +10,6 @@
 #include "frames/AStatusBar.h"
 #include "frames/AToolBar.h"
 #include "windows/AComboBox.h"
-#include "windows/AHttpCallWnd.h"
 
 class AProgressCtrl;
 class AUVXSources;
@@ -60,7 +59,6 @@ public:
   AComboBox fileCombo;
   CComboBox sourceCombo;
   CComboBox setupCombo;
-  AHttpCallWnd linkWnd;
   ACommandState availability[12] = {};
   AProgressCtrl* workProgress = nullptr;  // the bar of the running time deletion
   bool fitted = false;

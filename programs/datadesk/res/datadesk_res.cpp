@@ -48,7 +48,6 @@ const r::StringDef kStrings[] = {
     {IDS_SORTING, "Sorting data.  Please wait..."},
     {IDS_FEW_POINTS, "Sorry. There are not enough points to esimate \n  statstics parameters of the sample properly.\n"
                      "         A number of points less than 100."},
-    {IDS_WEB_ADDRESS, "https://www.example.org/vlbisuite/"},
     {IDS_MUST_SELECT_IFS, "Must select IFs"},
 };
 

@@ -106,7 +106,6 @@
 #define IDS_UPDATING 1015
 #define IDS_SORTING 1016
 #define IDS_FEW_POINTS 1017
-#define IDS_WEB_ADDRESS 1018
 #define IDS_MUST_SELECT_IFS 1020
 
 // The framework's commands that the keys send.

@@ -24,7 +24,7 @@ uint32_t AEPolarisation::raw() const {
 
 AEPolarisation AEPolarisation::FromRaw(uint32_t v) {
   AEPolarisation p;
-  std::memcpy(&p, &v, 4);
+  std::memcpy(static_cast<void*>(&p), &v, 4);
   return p;
 }
 

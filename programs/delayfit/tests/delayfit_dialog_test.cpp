@@ -2,10 +2,6 @@
 // the interval dialog, and the picture of the dialog on a five-antenna fixture.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-#include <QImage>
-#include <QProcess>
-
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -38,29 +34,12 @@ protected:
     return path;
   }
 
-  // Runs the dialog on the file with fn inside it; a dialog still open afterwards is closed.
-  // Returns whether the dialog was still open when fn ended.
+  // Runs the dialog on the file with fn inside it; whether the dialog was still open when fn ended.
   bool Run(DelayfitDlg& dlg, const std::string& path, const std::function<void(HWND)>& fn) {
     EXPECT_EQ(dlg.InitFromFile(path.c_str()), 1);
-    bool open = false, ran = false;
-    OnNextDialog(IDD_DELAYFIT_DIALOG, [&](HWND h) {
-      ran = true;
-      Pump();
-      fn(h);
-      Pump();
-      open = IsWindow(h) && plat::IsInModalLoop(h);
-      if (open) plat::EndModalLoop(h, IDCANCEL);
-    });
-    dlg.DoModal();
-    EXPECT_TRUE(ran);
-    return open;
+    return RunDialog(dlg, IDD_DELAYFIT_DIALOG, fn);
   }
 
-  static std::string Text(HWND h, int id) {
-    char buf[1024] = {0};
-    GetDlgItemText(h, id, buf, sizeof buf);
-    return buf;
-  }
   static bool Enabled(HWND h, int id) { return IsWindowEnabled(GetDlgItem(h, id)) != 0; }
   static int Sel(HWND h, int id) { return (int)SendMessage(GetDlgItem(h, id), CB_GETCURSEL, 0, 0); }
 };
@@ -105,14 +84,14 @@ TEST_F(DelayfitDialogTest, SizesAndNamesFollowTheFile) {
     EXPECT_TRUE(Run(dlg, path, [&](HWND h) {
       if (k.uncheckAll) dlg.m_table.SetCheck(0, 0);
       EXPECT_EQ(dlg.m_params.freqSize, k.freqSize);
-      EXPECT_EQ(Text(h, IDC_FREQ_SIZE), std::to_string(k.freqSize));
+      EXPECT_EQ(ItemText(h, IDC_FREQ_SIZE), std::to_string(k.freqSize));
       EXPECT_EQ(dlg.m_params.freqOversampling, k.freqOversampling);
       EXPECT_EQ(Enabled(h, IDC_FREQ_OVERSAMPLING), k.freqComboEnabled);
       EXPECT_EQ(dlg.m_params.timeSize, k.timeSize);
-      EXPECT_EQ(Text(h, IDC_TIME_FFT), std::to_string(k.timeSize * 4));
-      EXPECT_EQ(Text(h, IDC_OUTPUT), TempPath("obs_ff_d.zid").str());
-      EXPECT_EQ(Text(h, IDC_GAIN), TempPath("obs_g_d.gnd").str());
-      EXPECT_EQ(Text(h, IDC_MODEL_PATH), TempPath("obs_mdl.zid").str());
+      EXPECT_EQ(ItemText(h, IDC_TIME_FFT), std::to_string(k.timeSize * 4));
+      EXPECT_EQ(ItemText(h, IDC_OUTPUT), TempPath("obs_ff_d.zid").str());
+      EXPECT_EQ(ItemText(h, IDC_GAIN), TempPath("obs_g_d.gnd").str());
+      EXPECT_EQ(ItemText(h, IDC_MODEL_PATH), TempPath("obs_mdl.zid").str());
       char caption[64] = {0};
       GetWindowText(h, caption, sizeof caption);
       EXPECT_STREQ(caption, "Delayfit_RL");
@@ -225,7 +204,7 @@ TEST_F(DelayfitDialogTest, IntervalDialogDefaultsToTwoMinutesAtMost) {
     });
     Command(h, IDC_SET_TIME);
     EXPECT_EQ(dlg.m_sources(0).intervals(0).TD, 120);
-    EXPECT_NE(Text(h, IDC_INTERVAL).find("(9)"), std::string::npos) << Text(h, IDC_INTERVAL);
+    EXPECT_NE(ItemText(h, IDC_INTERVAL).find("(9)"), std::string::npos) << ItemText(h, IDC_INTERVAL);
     EXPECT_EQ(dlg.m_params.timeSize, 16);  // 12 steps of 10 s
   });
 }
@@ -238,28 +217,12 @@ TEST_F(DelayfitDialogTest, TheMainDialogOnAFiveAntennaFixture) {
   ASSERT_EQ(fringesim::write(path, p), 1);
   DelayfitDlg dlg;
   Run(dlg, path, [&](HWND h) {
-    RECT client;
-    GetClientRect(h, &client);
-    for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-      if (!IsWindowVisible(c)) continue;
-      RECT r;
-      GetWindowRect(c, &r);
-      MapWindowPoints(nullptr, h, (POINT*)&r, 2);
-      EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom)
-          << "control " << GetDlgCtrlID(c) << " lies outside the dialog";
-    }
     RECT t;
     GetClientRect(dlg.m_table.m_hWnd, &t);
     EXPECT_GT(t.right, 100);
     EXPECT_GT(t.bottom, 80);
     EXPECT_EQ(dlg.Combo(IDC_MODEL_ITEMS).GetCount(), 2);
-    const QImage grab = Grab(h);
-    EXPECT_EQ(grab.width(), client.right);
-    if (dir && *dir) {
-      const bool screen = QGuiApplication::platformName() != QLatin1String("offscreen");
-      grab.save(QString("%1/delayfit-main-%2.png").arg(dir, screen ? "xvfb-grab" : "offscreen"));
-      if (screen) QProcess::execute("import", {"-window", "root", QString("%1/delayfit-main-screen.png").arg(dir)});
-    }
+    KeepPicture(h, "delayfit-main");
   });
 }
 

@@ -23,6 +23,7 @@
 
 #include "DelayfitResults.h"
 #include "delayfit_run_util.h"
+#include "work_cancel_util.h"
 
 namespace run_test {
 
@@ -81,6 +82,10 @@ TEST_F(RunTest, TheInjectedOffsetComesBackAndTheCorrectionRemovesIt) {
     const size_t second = info.find("\n\n" + head);
     ASSERT_NE(second, std::string::npos);
     EXPECT_EQ(info.find(head, second + 2 + head.size()), std::string::npos);
+    // The first interval's range starts at the first stamp (0 s), not half a step before it.
+    const size_t first = info.find('\n') + 1;
+    EXPECT_EQ(info.compare(first, 8, "0:00:00-"), 0) << info.substr(first, 20);
+    EXPECT_EQ(info.find("\n-"), std::string::npos);
 
     // The gain file: one item per interval and antenna, hand 0 zero, hand 1 = -mean with |mean| / 2 pi = D.
     auto g = LoadGains(run.params.gain.str());
@@ -291,6 +296,27 @@ TEST_F(RunTest, ACancelAtAnyMomentLeavesTheOldOutputs) {
   EXPECT_GT(stopped, 0);
 }
 
+// Cancel (or the close box) 0, 30, 99 and 101 ms after the work dialog opens, before its worker starts and just
+// after: the dialog ends with IDCANCEL, the old outputs stay byte for byte and no scratch file is left.
+TEST_F(RunTest, ACancelFromTheFirstMillisecondLeavesTheOldOutputs) {
+  const std::string in = Fixture("c.zid");
+  const std::string dir = TempFolder().str();
+  dfrun::Run run(in);
+  for (bool closeBox : {false, true})
+    for (int ms : worktest::kCancelTimes) {
+      SCOPED_TRACE(testing::Message() << ms << " ms" << (closeBox ? ", close box" : ""));
+      OldOutputs old;
+      old.Write(run);
+      const auto files = dfrun::Folder(dir);
+      worktest::CancelAt press(ms, closeBox);
+      EXPECT_EQ(dfrun::RunDialog(*this, run), IDCANCEL);
+      EXPECT_TRUE(press.Pressed());
+      EXPECT_EQ(press.codes, std::vector<INT_PTR>{IDCANCEL});
+      old.Expect();
+      EXPECT_EQ(dfrun::Folder(dir), files);
+    }
+}
+
 // The interval rules: a source whose records all lie after its interval has no data; a stamp exactly at the end
 // belongs to the last interval.
 TEST_F(RunTest, IntervalEndsAndSourcesWithoutData) {
@@ -305,6 +331,19 @@ TEST_F(RunTest, IntervalEndsAndSourcesWithoutData) {
     ExpectBox(IDOK, "Error. No data for time intervals");
     EXPECT_EQ(dfrun::RunDialog(*this, run), IDCANCEL);
     EXPECT_FALSE(std::filesystem::exists(run.params.output.str()));
+  }
+  {
+    // Every record flagged: the same refusal, naming the source, and nothing beside the input.
+    fringesim::Params flagged = p;
+    flagged.tweak = [](int, int, int, AUVXGroup& g, AUVXVisibility&) { g.flags = 1; };
+    const std::string fin = Fixture("flagged.zid", flagged);
+    const auto folder = dfrun::Folder(std::filesystem::path(fin).parent_path().string());
+    dfrun::Run run(fin);
+    run.Intervals(50);
+    ExpectBox(IDOK, "Error. No data for time intervals: no unflagged record of source");
+    EXPECT_EQ(dfrun::RunDialog(*this, run), IDCANCEL);
+    EXPECT_FALSE(std::filesystem::exists(run.params.output.str()));
+    EXPECT_EQ(dfrun::Folder(std::filesystem::path(fin).parent_path().string()), folder);
   }
   dfrun::Run run(in);
   AUVXTIntervalPM& pm = run.sources(0).intervals(0);

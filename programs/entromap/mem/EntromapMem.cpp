@@ -1,438 +1,448 @@
 #include "mem/EntromapMem.h"
 
-#include <numbers>
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <memory>
+#include <complex>
 #include <sstream>
-#include <vector>
 
 #include <platcore/CWnd.h>
-#include <platcore/files.h>
 
-#include "foundation/AFile.h"
-#include "foundation/FilePath.h"
+#include "clean/RealFft2D.h"
 #include "imaging/AStopFlag.h"
-#include "maps/AMapFile.h"
 #include "maps/AMapHeader.h"
-#include "numerics/FFT1D.h"
+#include "maps/AMapSet.h"
 
 using cfloat = std::complex<float>;
 
 namespace {
 
-const int kStepsPerPass = 100;
 const int kHistoryRows = 10;
-const int kHistoryRing = 4;  // passes after the tenth cycle through rows 4..9
-const int kNewtonLimit = 200;
+const int kHistoryRing = 4;         // rows 4..9 cycle once the first ten are filled
+const double kChangeTolerance = 0.01;  // a step moving less than 1 % of the flux
+const double kCgTolerance = 0.1;    // of the Newton system's preconditioned residual
+const int kCgIterations = 50;
+const double kKeep = 0.1;           // a step takes a pixel down to a tenth of its value at most
+const int kHalvings = 8;            // of a step that lowers the objective
+const double kNearPath = 0.05;      // a step moving less than 5 % of the flux: near the path point of alpha
+const int kHeldSteps = 8;           // steps at one alpha at most before it moves
+const double kAlphaLow = 1e-12, kAlphaHigh = 1e15;
 
-bool isPow2(int n) { return n >= 2 && (n & (n - 1)) == 0; }
+bool isPow2(unsigned n) { return n >= 4 && (n & (n - 1)) == 0; }
 
-// A J x N float image as a map file: default header, x and y from -1 to 1, the value range of the
-// finite pixels. Written through a scratch file that replaces the target when complete.
-int writeImage(const CString& path, const float* pixels, int J, int N) {
-  AMatrix<float> m((unsigned)J, (unsigned)N);
-  if (!m.lpMatrix()) return 0;
+// Names of the log's history entries: the fifteen of each row's first five lines, then chi^2 / N and the flux.
+const char* const kHistoryNames[17] = {"s",    "dro",  "Sc",   "sigma", "Ie", "T",  "A",     "Is",  "Imin",
+                                       "dmax", "dmin", "Imax", "ro",    "n",  "Iee", "chi2N", "flux"};
+
+// A map of the field's values (double) as a float matrix.
+AMatrix<float> fieldMap(const std::vector<double>& v, int rows, int cols) {
+  AMatrix<float> m((unsigned)rows, (unsigned)cols);
+  for (size_t k = 0; k < v.size() && m.lpMatrix(); ++k) m.lpMatrix()[k] = (float)v[k];
+  return m;
+}
+
+// Default header, x and y from -1 to 1; the value range from the pixels.
+int writeMap(AMapSet& maps, const CString& path, AMatrix<float>& m) {
   TMinMax range;
   range.x = TMnMx(-1, 1);
   range.y = TMnMx(-1, 1);
-  for (int i = 0; i < J * N; ++i) {
-    m.lpMatrix()[i] = pixels[i];
-    if (std::isfinite(pixels[i])) range.z.check(pixels[i]);
-  }
-  AMapFile f;
-  CString scratch;
-  if (!OpenScratchFile(path, f, scratch)) return 0;
   AMapHeader header;
-  const int ok = header.Store(f) && f.PutMinMax(range) && f.PutMatrix(m);
-  if (!(f.Close() && ok) || plat::renameFile(scratch, path) != 0) {
-    plat::removeFile(scratch);
-    return 0;
-  }
-  return 1;
-}
-
-void swapQuadrants(cfloat* w, int J, int N) {
-  const int A = J / 2, B = N / 2;
-  for (int i = 0; i < A; ++i) {
-    cfloat* top = w + (size_t)i * N;
-    cfloat* bottom = w + (size_t)(i + A) * N;
-    for (int j = 0; j < B; ++j) {
-      std::swap(top[j], bottom[j + B]);
-      std::swap(bottom[j], top[j + B]);
-    }
-  }
-}
-
-// Every column, then every row, each one-dimensional transform divided by its length.
-int forward2D(cfloat* w, int J, int N) {
-  std::vector<cfloat> col((size_t)J);
-  for (int c = 0; c < N; ++c) {
-    for (int r = 0; r < J; ++r) col[(size_t)r] = w[(size_t)r * N + c];
-    if (!FFT1D(col.data(), J, 1, 1.0)) return 0;
-    for (int r = 0; r < J; ++r) w[(size_t)r * N + c] = col[(size_t)r];
-  }
-  for (int r = 0; r < J; ++r)
-    if (!FFT1D(w + (size_t)r * N, N, 1, 1.0)) return 0;
-  return 1;
-}
-
-// The half-plane grid as a J x N real image with its centre at (J/2, N/2): row halves swapped, every column
-// by FFT1D, every row by the half-spectrum step and an FFT1D of N/2, quadrants swapped. The grid is used up.
-std::vector<float> toImage(AMatrix<cfloat>& grid, int J, int N) {
-  std::vector<float> out;
-  const int C = (int)grid.columns(), M = N / 2;
-  if ((int)grid.rows() != J || C != M + 1) return out;
-  for (int r = 0; r < J / 2; ++r) std::swap_ranges(grid.row((unsigned)r), grid.row((unsigned)r) + C, grid.row((unsigned)(r + J / 2)));
-  std::vector<cfloat> col((size_t)J);
-  for (int c = 0; c < C; ++c) {
-    for (int r = 0; r < J; ++r) col[(size_t)r] = grid((unsigned)r, (unsigned)c);
-    if (!FFT1D(col.data(), J, -1, 1.0)) return out;
-    for (int r = 0; r < J; ++r) grid((unsigned)r, (unsigned)c) = col[(size_t)r];
-  }
-  out.resize((size_t)J * N);
-  for (int r = 0; r < J; ++r) {
-    cfloat* x = grid.row((unsigned)r);
-    RealFFTStep(x, M, -1);
-    if (!FFT1D(x, M, -1, 1.0)) return std::vector<float>();
-    // The M complex results are the N real samples of the row.
-    const float* samples = reinterpret_cast<const float*>(x);
-    std::copy(samples, samples + N, out.begin() + (size_t)r * N);
-  }
-  grid = AMatrix<cfloat>();
-  for (int i = 0; i < J / 2; ++i) {
-    float* top = out.data() + (size_t)i * N;
-    float* bottom = out.data() + (size_t)(i + J / 2) * N;
-    for (int j = 0; j < M; ++j) {
-      std::swap(top[j], bottom[j + M]);
-      std::swap(bottom[j], top[j + M]);
-    }
-  }
-  return out;
-}
-
-struct Log {
-  double H[kHistoryRows][15] = {};
-};
-
-const char* const kHistoryNames[15] = {"s", "dro", "Sc", "sigma", "Ie", "T", "A", "Is",
-                                       "Imin", "dmax", "dmin", "Imax", "ro", "n", "Iee"};
-
-// Created through a scratch file; a log that cannot be written is skipped.
-void writeLog(const CString& path, const std::string& text) {
-  AFile f;
-  CString scratch;
-  if (!OpenScratchFile(path, f, scratch)) return;
-  const int ok = f.Write(text.data(), (int)text.size()) != 0;
-  if (!(f.Close() && ok) || plat::renameFile(scratch, path) != 0) plat::removeFile(scratch);
+  return maps.Write(path, header, range, m);
 }
 
 }  // namespace
 
-int MaxEntropyIteration(AMatrix<cfloat>& Gb, AMatrix<cfloat>& Gm, const AMatrix<float>& S0, int options, int K,
-                        double tau, double sigmaE, double X, double Y, const CString& logPath, const CString& folder,
-                        CWnd* status, int* stop) {
+// ------------------------------------------------------------------------------------------- convolver
+
+struct EntromapBeamConvolver::Impl {
+  RealFft2D fft;
+  std::vector<cfloat> transfer, spectrum;
+  std::vector<float> canvas;
+};
+
+EntromapBeamConvolver::EntromapBeamConvolver() : impl_(new Impl) {}
+EntromapBeamConvolver::~EntromapBeamConvolver() { delete impl_; }
+
+bool EntromapBeamConvolver::Init(const AMatrix<float>& beam) {
+  J_ = (int)beam.rows();
+  N_ = (int)beam.columns();
+  if (!isPow2((unsigned)J_) || !isPow2((unsigned)N_) || !impl_->fft.Init((uint64_t)J_, (uint64_t)N_)) return false;
+  const size_t H = (size_t)N_ / 2 + 1;
+  impl_->canvas.assign((size_t)J_ * N_, 0.0f);
+  impl_->transfer.assign((size_t)J_ * H, cfloat());
+  impl_->spectrum.assign((size_t)J_ * H, cfloat());
+  // The beam with its centre moved to (0, 0), so that the product of the spectra puts B(p - q) x(q) at p.
+  for (int r = 0; r < J_; ++r)
+    for (int c = 0; c < N_; ++c)
+      impl_->canvas[(size_t)((r - J_ / 2 + J_) % J_) * N_ + (size_t)((c - N_ / 2 + N_) % N_)] =
+          beam((unsigned)r, (unsigned)c);
+  if (!impl_->fft.Forward(impl_->canvas.data(), impl_->transfer.data())) return false;
+  const float scale = 1.0f / ((float)J_ * (float)N_);
+  for (cfloat& t : impl_->transfer) t *= scale;
+  return true;
+}
+
+void EntromapBeamConvolver::Apply(const double* x, double* out) {
+  ++count_;
+  const int L = J_ / 2, M = N_ / 2, r0 = J_ / 4, c0 = N_ / 4;
+  std::fill(impl_->canvas.begin(), impl_->canvas.end(), 0.0f);
+  for (int r = 0; r < L; ++r) {
+    float* row = impl_->canvas.data() + (size_t)(r + r0) * N_ + c0;
+    const double* in = x + (size_t)r * M;
+    for (int c = 0; c < M; ++c) row[c] = (float)in[c];
+  }
+  impl_->fft.Forward(impl_->canvas.data(), impl_->spectrum.data());
+  for (size_t k = 0; k < impl_->spectrum.size(); ++k) impl_->spectrum[k] *= impl_->transfer[k];
+  impl_->fft.Backward(impl_->spectrum.data(), impl_->canvas.data());
+  for (int r = 0; r < L; ++r) {
+    const float* row = impl_->canvas.data() + (size_t)(r + r0) * N_ + c0;
+    double* o = out + (size_t)r * M;
+    for (int c = 0; c < M; ++c) o[c] = row[c];
+  }
+}
+
+// ------------------------------------------------------------------------------------------- iteration
+
+namespace {
+
+double dot(const std::vector<double>& a, const std::vector<double>& b) {
+  double s = 0;
+  for (size_t k = 0; k < a.size(); ++k) s += a[k] * b[k];
+  return s;
+}
+
+double sum(const std::vector<double>& a) {
+  double s = 0;
+  for (double v : a) s += v;
+  return s;
+}
+
+// Every pixel at the floor at least, the part above it scaled so that the sum is F (F above the floor's sum).
+void holdFlux(std::vector<double>& x, double F, double floor) {
+  double above = 0;
+  for (double& v : x) above += (v = std::max(v, floor)) - floor;
+  const double want = F - floor * (double)x.size();
+  if (!(above > 0)) {
+    for (double& v : x) v = F / (double)x.size();
+    return;
+  }
+  const double k = want / above;
+  for (double& v : x) v = floor + (v - floor) * k;
+}
+
+// The Newton step of H - alpha A / A* on the plane of the target flux: (diag(1 / x) + c B) d = g with
+// sum d = want, by conjugate gradients projected onto that plane, preconditioned by the diagonal
+// 1 / x + c (B is 1 at its centre). The iterations done; a raised stop flag ends them.
+// The work vectors of the conjugate gradients, kept from step to step (fresh pages cost more than the sums).
+struct NewtonWork {
+  std::vector<double> P, r, z, p, Kp, Bv;
+  explicit NewtonWork(size_t n) : P(n), r(n), z(n), p(n), Kp(n), Bv(n) {}
+};
+
+int newtonStep(EntromapBeamConvolver& B, const std::vector<double>& x, double c, const std::vector<double>& g,
+               double want, std::vector<double>& d, NewtonWork& w, int* stop) {
+  const size_t n = x.size();
+  std::vector<double>&P = w.P, &r = w.r, &z = w.z, &p = w.p, &Kp = w.Kp, &Bv = w.Bv;
+  double s1 = 0;
+  for (size_t k = 0; k < n; ++k) {
+    P[k] = 1 / x[k] + c;
+    s1 += 1 / P[k];
+  }
+  auto project = [&](const std::vector<double>& v, std::vector<double>& out) {
+    double t = 0;
+    for (size_t k = 0; k < n; ++k) t += v[k] / P[k];
+    t /= s1;
+    for (size_t k = 0; k < n; ++k) out[k] = (v[k] - t) / P[k];
+  };
+  auto K = [&](const std::vector<double>& v, std::vector<double>& out) {
+    B.Apply(v.data(), Bv.data());
+    for (size_t k = 0; k < n; ++k) out[k] = v[k] / x[k] + c * Bv[k];
+  };
+  // A point of the plane, then the residual of the quadratic there.
+  d.resize(n);
+  for (size_t k = 0; k < n; ++k) d[k] = want / (P[k] * s1);
+  K(d, r);
+  for (size_t k = 0; k < n; ++k) r[k] -= g[k];
+  project(r, z);
+  for (size_t k = 0; k < n; ++k) p[k] = -z[k];
+  double rz = dot(r, z);
+  const double rz0 = rz;
+  int it = 0;
+  for (; it < kCgIterations && rz > kCgTolerance * kCgTolerance * rz0 && rz > 0 && !IsStopRaised(stop); ++it) {
+    K(p, Kp);
+    const double pKp = dot(p, Kp);
+    if (!(pKp > 0)) break;
+    const double a = rz / pKp;
+    for (size_t k = 0; k < n; ++k) {
+      d[k] += a * p[k];
+      r[k] += a * Kp[k];
+    }
+    project(r, z);
+    const double rz1 = dot(r, z);
+    for (size_t k = 0; k < n; ++k) p[k] = -z[k] + (rz1 / rz) * p[k];
+    rz = rz1;
+  }
+  return it;
+}
+
+}  // namespace
+
+int MaxEntropyIteration(const EntromapMemData& data, const AMatrix<float>& start, const EntromapMemSettings& s,
+                        const CString& folder, AMapSet& maps, CWnd* status, int* stop,
+                        EntromapMemOutcome* outcome) {
+  EntromapMemOutcome local;
+  EntromapMemOutcome& out = outcome ? *outcome : local;
+  out = EntromapMemOutcome();
   if (IsStopRaised(stop)) return 0;
-  const int J = (int)Gb.rows(), C = (int)Gb.columns(), N = 2 * C - 2;
-  if (!isPow2(J) || !isPow2(N) || (int)Gm.rows() != J || (int)Gm.columns() != C) return 0;
-  const bool fromStart = (options & 1) != 0;
-  if (fromStart && ((int)S0.rows() != J || (int)S0.columns() != N)) return 0;
-  const int L = J / 2, M = N / 2, P = J * N, T = 20 * (N + J);
-  const size_t nP = (size_t)P;
+  const unsigned J = data.dirty.rows(), N = data.dirty.columns();
+  if (!isPow2(J) || !isPow2(N) || data.beam.rows() != J || data.beam.columns() != N) return 0;
+  const int L = (int)J / 2, M = (int)N / 2, r0 = (int)J / 4, c0 = (int)N / 4;
+  const size_t P = (size_t)L * M;
+  const bool fromStart = (s.options & 1) && start.rows() == (unsigned)L && start.columns() == (unsigned)M;
+  double startSum = 0;
+  if (fromStart)
+    for (size_t k = 0; k < P; ++k) startSum += std::max(0.0f, start.lpMatrix()[k]);
+  const double F = s.flux > 0 ? s.flux : startSum;
+  const double Aaim = 2 * data.noise;
+  // chi^2 / N within 1 % of 1, or within its own spread (sqrt(2 / N) for N independent data) when that is wider.
+  const double chiTolerance = std::max(0.01, std::sqrt(2 / std::max(2 * data.visibilities, 1.0)));
+  if (!(F > 0) || !std::isfinite(F) || !(Aaim > 0) || !std::isfinite(Aaim)) return 0;
 
-  // Nyquist column off; G0 keeps the uncorrected beam grid for the model image.
-  for (int r = 0; r < J; ++r) {
-    Gb((unsigned)r, (unsigned)M) = 0;
-    Gm((unsigned)r, (unsigned)M) = 0;
+  EntromapBeamConvolver conv;
+  if (!conv.Init(data.beam)) return 0;
+
+  // The field's dirty map, the default level and the start.
+  std::vector<double> D(P), x(P), r(P), work(P);
+  for (int i = 0; i < L; ++i)
+    for (int j = 0; j < M; ++j) D[(size_t)i * M + j] = data.dirty((unsigned)(i + r0), (unsigned)(j + c0));
+  const double m = F / (double)P, lnm = std::log(m);
+  const double floor = std::max(s.sigmaE, 1e-30) * m;
+  if (fromStart && startSum > 0) {
+    for (size_t k = 0; k < P; ++k) x[k] = std::max((double)start.lpMatrix()[k], 0.0);
+  } else {
+    std::fill(x.begin(), x.end(), m);
   }
-  AMatrix<cfloat> G0(Gb);
+  holdFlux(x, F, floor);
+  std::vector<double> lx(P);  // ln x, kept with x
+  for (size_t k = 0; k < P; ++k) lx[k] = std::log(x[k]);
+  auto misfit = [&] {
+    double t = 0;
+    for (size_t k = 0; k < P; ++k) t += x[k] * (D[k] + r[k]);
+    return data.meanSquare - t;
+  };
+  conv.Apply(x.data(), work.data());
+  for (size_t k = 0; k < P; ++k) r[k] = D[k] - work[k];
+  double A = misfit();
 
-  // Pixel-response correction, by distance from zero frequency (u = 0 in column 0, v = 0 in row L).
-  std::vector<double> sx((size_t)M + 1), sy((size_t)L + 1);
-  sx[0] = sy[0] = 1;
-  for (int j = 1; j <= M; ++j) sx[(size_t)j] = std::sin(j * std::numbers::pi / N) / (j * std::numbers::pi / N);
-  for (int i = 1; i <= L; ++i) sy[(size_t)i] = std::sin(i * std::numbers::pi / J) / (i * std::numbers::pi / J);
-  for (int r = 0; r < J; ++r)
-    for (int c = 0; c < C; ++c) {
-      cfloat& b = Gb((unsigned)r, (unsigned)c);
-      if (b.real() == 0) continue;
-      const float f = (float)(sx[(size_t)std::min(c, M)] * sy[(size_t)std::abs(r - L)]);
-      b *= f * f;
-      Gm((unsigned)r, (unsigned)c) *= f;
-    }
-
-  std::vector<float> B = toImage(Gb, J, N), D = toImage(Gm, J, N);
-  if (B.empty() || D.empty()) return 0;
-  const double Bmax = B[(size_t)L * N + M];
-  const double Q = Bmax / Y, Xp = X / Bmax, sigma0 = std::sqrt(X / Y);
-  const float inv = (float)(1.0 / Bmax);
-  for (size_t p = 0; p < nP; ++p) {
-    B[p] *= inv;
-    D[p] *= inv;
-  }
-  std::vector<float> I(nP, 0.0f), E(nP, 0.0f);
-  if (fromStart) std::copy(S0.lpMatrix(), S0.lpMatrix() + nP, I.begin());
-  writeImage(folder + entromem::kBeam, B.data(), J, N);
-  writeImage(folder + entromem::kDirty, D.data(), J, N);
-  writeImage(folder + entromem::kStart, I.data(), J, N);
-
-  double SI = 0, SE = 0;
-  for (size_t p = 0; p < nP; ++p)
-    if (I[p] >= 1e-38f) {
-      SI += I[p];
-      E[p] = (float)(I[p] * std::log((double)I[p]));
-      SE += E[p];
-    }
-  const double ctau = std::log(sigmaE) * tau;
-
-  // Model image: the start image through the uncorrected beam grid.
-  std::vector<float> R;
   {
-    std::vector<cfloat> W(nP);
-    for (size_t p = 0; p < nP; ++p) W[p] = cfloat(I[p], 0.0f);
-    swapQuadrants(W.data(), J, N);
-    if (!forward2D(W.data(), J, N)) return 0;
-    swapQuadrants(W.data(), J, N);
-    for (int r = 0; r < J; ++r)
-      for (int j = 0; j < M; ++j) G0((unsigned)r, (unsigned)j) *= W[(size_t)r * N + j + M];
-    R = toImage(G0, J, N);
-    if (R.empty()) return 0;
-    const float scale = (float)((double)J * N / Bmax);
-    for (float& v : R) v *= scale;
-    writeImage(folder + entromem::kModel, R.data(), J, N);
+    // The beam, the field's dirty map, the start, the start through the beam and its residual.
+    AMatrix<float> beam(data.beam), dirty = fieldMap(D, L, M), first = fieldMap(x, L, M), model = fieldMap(work, L, M),
+                                    resid = fieldMap(r, L, M);
+    if (!writeMap(maps, folder + entromem::kBeam, beam) || !writeMap(maps, folder + entromem::kDirty, dirty) ||
+        !writeMap(maps, folder + entromem::kStart, first) || !writeMap(maps, folder + entromem::kModel, model) ||
+        !writeMap(maps, folder + entromem::kResidual, resid))
+      return 0;
   }
-  if (IsStopRaised(stop)) return 0;
-  for (size_t p = 0; p < nP; ++p) R[p] = D[p] - R[p];
-  writeImage(folder + entromem::kResidual, R.data(), J, N);
+  const double Imax1 = *std::max_element(x.begin(), x.end());
 
-  Log log;
-  std::vector<double> Lambda((size_t)T + 1, 0.0);
-  int s = 0, h = -1, sa = 0, rLast = 0, cLast = 0, lastBestRow = P;
-  double dLast = 0, TD = 0;
-  double eta = 0, eta0 = 0, tau1 = 0, A = 0, F = 0, Fpass = 0, t0 = 0, t1 = 0, dt = 0, I0 = 0, Imax1 = 0,
-         nmin = 0, Sc = 0, SDI = 0, SRI = 0;
-  bool ended = false;
-
-  for (;;) {
-    // Pass head: statistics of the current image and residual.
-    SDI = 0;
-    SRI = 0;
-    double Imax = 0, Imin = 1e38, Rmax = -1e38, Rmin = 1e38;
-    for (size_t p = 0; p < nP; ++p) {
-      SDI += (double)D[p] * I[p];
-      SRI += (double)R[p] * I[p];
-      Imax = std::max(Imax, (double)I[p]);
-      Imin = std::min(Imin, (double)I[p]);
-      Rmax = std::max(Rmax, (double)R[p]);
-      Rmin = std::min(Rmin, (double)R[p]);
+  // The history row of the current state.
+  // alpha at the start: where the entropy's and the misfit's gradients (on the plane of the target flux) are
+  // of one size at the start image; tau when they give none (a flat start).
+  double alpha = s.tau > 0 && std::isfinite(s.tau) ? s.tau : 1.0;
+  {
+    double mh = 0, mc = 0, hh = 0, cc = 0;
+    for (size_t k = 0; k < P; ++k) {
+      mh += lx[k] - lnm;
+      mc += r[k];
     }
-    Sc = SDI / (SDI - SRI);
-    eta = ctau / ((Rmin - Rmax) * SI);
-    if (s == 0) {
-      eta0 = eta;
-      tau1 = eta / 2;
-      Imax1 = Imax;
-      I0 = 0.1 * sigmaE * Imax;
-      A = Xp - SRI - SDI;
-      const double a = eta * SI;
-      F = std::log(SI) - SE / SI - A * tau1;
-      Fpass = F;
-      const double x0 = I0 * a, x1 = 2 * a * Imax;
-      t0 = std::log(x0) + x0;
-      t1 = std::log(x1) + x1;
-      dt = (t1 - t0) / T;
-      nmin = A;
-      if (std::isfinite(t0) && std::isfinite(t1) && dt > 0) {
-        Lambda[0] = x0;
-        Lambda[(size_t)T] = x1;
-        double x = x0;
-        const double tol = 1e-4 * dt;
-        for (int k = 1; k < T && !ended; ++k) {
-          const double t = t0 + k * dt;
-          for (int n = 0; n < kNewtonLimit; ++n) {
-            if (IsStopRaised(stop)) {
-              ended = true;
-              break;
-            }
-            const double g = std::log(x) + x - t;
-            if (std::fabs(g) <= tol) break;
-            x -= g * x / (x + 1);
-          }
-          Lambda[(size_t)k] = x;
-        }
-        if (ended) break;
-      } else {
-        // No finite flux scale: every table position is out of reach, no pixel is a candidate.
-        std::fill(Lambda.begin(), Lambda.end(), std::nan(""));
-      }
+    mh /= (double)P;
+    mc /= (double)P;
+    for (size_t k = 0; k < P; ++k) {
+      hh += (lx[k] - lnm - mh) * (lx[k] - lnm - mh);
+      cc += (r[k] - mc) * (r[k] - mc);
     }
-    const double dro = F - Fpass;
-    h = h + 1 == kHistoryRows ? kHistoryRing : h + 1;
-    const double row[15] = {(double)s, dro, Sc, std::sqrt(A * Q), SE, TD, A, SI, Imin, Rmax, Rmin, Imax, F, nmin, eta};
-    std::copy(row, row + 15, log.H[h]);
-    if (ended) break;
+    const double balance = std::sqrt(hh / cc) * Aaim / 2;
+    if (hh > 1e-12 * (double)P && cc > 0 && std::isfinite(balance)) alpha = balance;
+  }
+  alpha = std::clamp(alpha, kAlphaLow, kAlphaHigh);
+  double lastObjective = 0, largestChange = 0, smallestA = A;
+  int newSmallest = 0;
+  auto entropy = [&] {
+    double h = 0;
+    for (size_t k = 0; k < P; ++k) h -= x[k] * (lx[k] - lnm);
+    return h;
+  };
+  auto row = [&](int step) {
+    EntromapMemRow h;
+    double SDI = 0, SRI = 0, SE = 0, SI = 0, Imin = 1e300, Imax = 0, Rmin = 1e300, Rmax = -1e300;
+    for (size_t k = 0; k < P; ++k) {
+      SDI += D[k] * x[k];
+      SRI += r[k] * x[k];
+      SE += x[k] * lx[k];
+      SI += x[k];
+      Imin = std::min(Imin, x[k]);
+      Imax = std::max(Imax, x[k]);
+      Rmin = std::min(Rmin, r[k]);
+      Rmax = std::max(Rmax, r[k]);
+    }
+    const double objective = entropy() - alpha * A / Aaim;
+    const double values[17] = {(double)step, step ? objective - lastObjective : 0.0,
+                               SDI - SRI != 0 ? SDI / (SDI - SRI) : 0.0, std::sqrt(std::max(A, 0.0) / 2),
+                               SE, largestChange, A, SI, Imin, Rmax, Rmin, Imax, objective, smallestA, alpha,
+                               A / Aaim, SI};
+    std::copy(values, values + 17, h.v);
+    lastObjective = objective;
+    return h;
+  };
+  out.history.push_back(row(0));
 
-    TD = 0;
-    Fpass = F;
-    for (int n = 0; n < kStepsPerPass && !ended; ++n) {
-      // One step: the residual brought up to the last change, then the best new value of every pixel.
-      double beat = F;
-      int br = -1, bc = -1;
-      double bx = 0, be = 0, bd = 0, bSE = 0, bT = 0, bA = 0;
-      const float dl = (float)dLast;
-      // The zero pixel of the largest residual: its value is the first bar for the bound below.
-      float zTop = -std::numeric_limits<float>::infinity();
-      int zr = -1, zc = -1;
-      for (int r = 0; r < J; ++r) {
-        const float* Brow = B.data() + (size_t)((r - rLast + L + J) % J) * N;
-        float* Rrow = R.data() + (size_t)r * N;
-        const float* Irow = I.data() + (size_t)r * N;
-        const float* Erow = E.data() + (size_t)r * N;
-        // The beam row from column cb on, then from its start: two plain runs.
-        const int cb = (M - cLast + N) % N, n1 = N - cb;
-        if (dl != 0) {
-          for (int c = 0; c < n1; ++c) Rrow[c] -= Brow[cb + c] * dl;
-          for (int c = n1; c < N; ++c) Rrow[c] -= Brow[c - n1] * dl;
-        }
-        for (int c = 0; c < N; ++c)
-          if (Rrow[c] > zTop && Irow[c] == 0 && Erow[c] == 0) {
-            zTop = Rrow[c];
-            zr = r;
-            zc = c;
-          }
+  // (log alpha, log chi^2/N) at every step, for the secant that moves alpha; the step of the smallest misfit.
+  std::vector<std::pair<double, double>> path;
+  int held = 0;
+  bool floorReached = false;
+  std::vector<double> g(P), d(P), change(P), trial(P), lt(P);
+  NewtonWork newton(P);
+  int step = 0;
+  for (; step < s.steps; ++step) {
+    const double c = 2 * alpha / Aaim;
+    for (size_t k = 0; k < P; ++k) g[k] = -(lx[k] - lnm) + c * r[k];
+    newtonStep(conv, x, c, g, F - sum(x), d, newton, stop);
+    if (IsStopRaised(stop)) return 0;
+    // Along the step: each pixel keeps a tenth of its value at least, the sum goes back to the target, and the
+    // step is halved while it lowers H - alpha A / A* (the quadratic model of the entropy fails near zero).
+    const double before = entropy() - alpha * A / Aaim;
+    double t = 1;
+    for (int tries = 0;; ++tries) {
+      for (size_t k = 0; k < P; ++k) trial[k] = x[k] + std::max(t * d[k], -(1 - kKeep) * x[k]);
+      holdFlux(trial, F, 0);
+      double fit = 0, h = 0;
+      for (size_t k = 0; k < P; ++k) change[k] = trial[k] - x[k];
+      conv.Apply(change.data(), work.data());
+      for (size_t k = 0; k < P; ++k) {
+        fit += trial[k] * (D[k] + r[k] - work[k]);
+        lt[k] = std::log(trial[k]);
+        h -= trial[k] * (lt[k] - lnm);
       }
-      // A zero pixel leaves the sums whole: its first table position needs no log of its own.
-      const double k1z = eta0 / SI, c0z = SE / SI - t0, kappaz = SI * SI * k1z, lnKappaz = std::log(kappaz);
-      // The new value x of pixel (r, c), its x log x, the new sums and F'; false when it is no candidate.
-      auto trial = [&](int r, int c, double& x, double& e, double& SEp, double& Ttot, double& chi, double& Fp) {
-        const size_t p = (size_t)r * N + c;
-        const double Ic = I[p], Rc = R[p];
-        const double src = Rc + Ic;
-        const bool zero = Ic == 0 && E[p] == 0;
-        const double rest = SI - Ic, restE = SE - E[p];
-        const double k1 = zero ? k1z : eta0 / rest, c0 = zero ? c0z : restE / rest - t0;
-        Ttot = SI;
-        x = 0;
-        for (int twice = 0; twice < 2; ++twice) {
-          const bool hoisted = zero && twice == 0;
-          const double kappa = hoisted ? kappaz : Ttot * Ttot * k1;
-          const double u = ((hoisted ? lnKappaz : std::log(kappa)) + kappa * src + c0) / dt;
-          if (std::isnan(u)) return false;
-          if (u < 0) {
-            // A zero pixel that stays 0 leaves every sum as it is: its F' is F, never above the value to
-            // beat, and the second round would repeat the first.
-            if (hoisted) return false;
-            x = 0;
-          } else {
-            if (!(u < T)) return false;
-            const int i = (int)u;
-            x = (Lambda[(size_t)i] + (u - i) * (Lambda[(size_t)i + 1] - Lambda[(size_t)i])) / kappa;
-          }
-          Ttot = x + rest;
-        }
-        const double d = x - Ic;
-        e = x > 0 ? x * std::log(x) : 0.0;
-        SEp = restE + e;
-        chi = (d - 2.0 * Rc) * d + A;
-        Fp = std::log(Ttot) - SEp / Ttot - chi * tau1;
-        return true;
-      };
-      // For a zero pixel of residual R, F' - Fz <= max(eLo + tau1 R+^2, (kLo + 2 tau1 R)+^2 / (4 tau1)), with
-      // Fz = log SI - SE / SI - tau1 A: the entropy gain of a value x is at most x (1 + (SE/SI - log x)+) / SI,
-      // at most kLo x above xLo and kLo xLo below it (xLo <= exp(SE/SI)). The bound grows with R: a zero
-      // pixel whose residual is below the one that reaches the value to beat cannot win and is skipped.
-      const double cS = SE / SI, xLo = std::min(1e-6 * SI, std::exp(cS));
-      const double kLo = (1 + std::max(0.0, cS - std::log(xLo))) / SI, eLo = kLo * xLo;
-      const double Fz = std::log(SI) - cS - tau1 * A, slack = 1e-9 * (1 + std::fabs(Fz));
-      const bool bounded = SI > 0 && tau1 > 0 && xLo > 0 && std::isfinite(kLo) && std::isfinite(Fz) &&
-                           std::isfinite(tau1);
-      double bar = -std::numeric_limits<double>::infinity();
-      if (bounded && zr >= 0) {
-        double x, e, SEp, Ttot, chi, Fp;
-        if (trial(zr, zc, x, e, SEp, Ttot, chi, Fp)) bar = Fp;
-      }
-      // The residual a zero pixel needs to reach max(beat, bar), a little low.
-      auto cutFor = [&](double beatNow) {
-        const double need = std::max(beatNow, bar) - slack - Fz;
-        if (!bounded || !(need > eLo)) return -std::numeric_limits<double>::infinity();
-        const double r1 = std::sqrt((need - eLo) / tau1), r2 = (std::sqrt(4 * tau1 * need) - kLo) / (2 * tau1);
-        const double cut = std::min(r1, r2);
-        return cut - 1e-9 * std::fabs(cut) - 1e-300;
-      };
-      double cut = cutFor(beat);
-      for (int r = 0; r < J; ++r) {
-        const float* Rrow = R.data() + (size_t)r * N;
-        const float* Irow = I.data() + (size_t)r * N;
-        const float* Erow = E.data() + (size_t)r * N;
-        for (int c = 0; c < N; ++c) {
-          if ((double)Rrow[c] < cut && Irow[c] == 0 && Erow[c] == 0) continue;
-          double x, e, SEp, Ttot, chi, Fp;
-          if (!trial(r, c, x, e, SEp, Ttot, chi, Fp)) continue;
-          if (Fp > beat) {
-            beat = Fp;
-            br = r;
-            bc = c;
-            bx = x;
-            be = e;
-            bd = x - I[(size_t)r * N + c];
-            bSE = SEp;
-            bT = Ttot;
-            bA = chi;
-            cut = cutFor(beat);
-          }
-        }
-      }
-      dLast = 0;  // applied to R in this sweep
-      ++s;
-      lastBestRow = br >= 0 ? br : P;
-      if (br < 0 || s >= K) {
-        ended = true;
+      if (h - alpha * (data.meanSquare - fit) / Aaim >= before || tries + 1 >= kHalvings) break;
+      t *= 0.5;
+    }
+    double moved = 0;
+    largestChange = 0;
+    for (size_t k = 0; k < P; ++k) {
+      moved += std::fabs(change[k]);
+      largestChange = std::max(largestChange, std::fabs(change[k]));
+      x[k] = trial[k];
+      r[k] -= work[k];
+    }
+    lx.swap(lt);
+    A = misfit();
+    if (A < smallestA) {
+      smallestA = A;
+      ++newSmallest;
+    }
+    const double ratio = A / Aaim, relChange = moved / F;
+    out.history.push_back(row(step + 1));
+    if (IsStopRaised(stop)) return 0;
+    if (status) {
+      CString text;
+      text.Format("%d", step + 1);
+      status->SetWindowText(text);
+    }
+    if (std::fabs(ratio - 1) < chiTolerance && relChange < kChangeTolerance) {
+      out.reached = 1;
+      ++step;
+      break;
+    }
+    // alpha along the path. While a step still moves the image by more than 5 % of its flux (and for at most
+    // eight steps) alpha stays; then the image is near the path point x(alpha), whose chi^2 falls as alpha
+    // grows. Between path points on either side of the aim the next alpha is the secant's in (log alpha,
+    // log chi^2); short of such a pair it is e^2 up (or e^-1 down), or the secant's within those bounds.
+    if (relChange > kNearPath && ++held < kHeldSteps) continue;
+    held = 0;
+    const double la = std::log(alpha), lc = std::log(std::max(ratio, 1e-300));
+    // An aim out of reach: chi^2 fell by less than 1 % while alpha grew e^2 times and more.
+    for (const auto& q : path)
+      if (ratio > 1 && la - q.first >= 2 && q.second - lc < 0.01) floorReached = true;
+    if (floorReached || alpha >= kAlphaHigh) {
+      if (relChange < kChangeTolerance) {
+        ++step;
         break;
       }
-      const size_t p = (size_t)br * N + bc;
-      I[p] = (float)bx;
-      E[p] = (float)be;
-      SE = bSE;
-      SI = bT;
-      A = bA;
-      F = beat;
-      dLast = bd;
-      rLast = br;
-      cLast = bc;
-      TD = std::max(TD, std::fabs(bd));
-      if (bA < nmin) {
-        ++sa;
-        nmin = bA;
-      }
-      if (IsStopRaised(stop)) return 0;
-      if (status) {
-        CString text;
-        text.Format("%d", s);
-        status->SetWindowText(text);
-      }
+      continue;
     }
+    path.emplace_back(la, lc);
+    const std::pair<double, double>* below = nullptr;  // the path point nearest the aim with chi^2 above it
+    const std::pair<double, double>* above = nullptr;  // ... and below it
+    for (const auto& q : path) {
+      if (q.second > 0 && (!below || q.second < below->second)) below = &q;
+      if (q.second <= 0 && (!above || q.second > above->second)) above = &q;
+    }
+    double next;
+    if (below && above && above->second < below->second) {
+      const double lo = std::min(below->first, above->first), hi = std::max(below->first, above->first);
+      next = below->first - below->second * (above->first - below->first) / (above->second - below->second);
+      next = std::clamp(next, lo + 0.1 * (hi - lo), hi - 0.1 * (hi - lo));
+    } else {
+      double move = lc > 0 ? 2.0 : -1.0;
+      if (path.size() >= 2) {
+        const auto& p0 = path[path.size() - 2];
+        const double slope = (lc - p0.second) / (la - p0.first);
+        if (la != p0.first && slope < 0)
+          move = lc > 0 ? std::clamp(-lc / slope, 0.25, 2.0) : std::clamp(-lc / slope, -1.0, -0.1);
+      }
+      next = la + move;
+    }
+    alpha = std::clamp(std::exp(next), kAlphaLow, kAlphaHigh);
   }
 
-  const double sigma1 = std::sqrt(nmin * Q);
-  writeImage(folder + entromem::kImage, I.data(), J, N);
-  if (!logPath.IsEmpty()) {
-    std::ostringstream o;
-    o << "Smax = " << K << ", Pr = " << options << ", s0 = " << P << ", sa = " << sa << "\n";
-    o << "sigma0 = " << sigma0 << ", sigma1 = " << sigma1 << ", Bmax = " << Bmax << ", deltaE = " << sigmaE
-      << ", N = " << Y << "\n";
-    o << "Sc = " << Sc << ", bmax = " << t1 << ", bmin = " << t0 << ", tau = " << tau << ", tau1 = " << tau1
-      << ", r1 = " << lastBestRow << "\n";
-    o << "Id = " << SRI << ", s = " << s << "\n";
-    o << "Q0 = " << X << ", a = " << SDI << ", Imax1 = " << Imax1 << ", tau1 = " << tau1 << ", I0 = " << I0 << "\n";
-    for (int k = 0; k < kHistoryRows; ++k) {
-      o << "---------- " << k << " ------------------\n";
-      for (int l = 0; l < 5; ++l)
-        o << l << " " << kHistoryNames[l] << " = " << log.H[k][l] << "\t\t\t" << l + 5 << " " << kHistoryNames[l + 5]
-          << " = " << log.H[k][l + 5] << "\t\t\t" << l + 10 << " " << kHistoryNames[l + 10] << " = "
-          << log.H[k][l + 10] << "\n";
-    }
-    writeLog(logPath, o.str());
+  out.steps = step;
+  out.convolutions = conv.Count();
+  out.chi2N = A / Aaim;
+  out.flux = sum(x);
+  out.alpha = alpha;
+  out.smallestA = smallestA;
+  out.newSmallest = newSmallest;
+  out.pixels = (int)P;
+  out.Imax1 = Imax1;
+  out.floor = floor;
+  out.Imin = 1e300;
+  for (size_t k = 0; k < P; ++k) {
+    out.SDI += D[k] * x[k];
+    out.SRI += r[k] * x[k];
+    out.Imin = std::min(out.Imin, x[k]);
+    out.Imax = std::max(out.Imax, x[k]);
   }
+  AMatrix<float> image = fieldMap(x, L, M);
+  if (!writeMap(maps, folder + entromem::kImage, image)) return 0;
   return 1;
+}
+
+std::string EntromapMemLog(const EntromapMemOutcome& out, const EntromapMemData& data, const EntromapMemSettings& s) {
+  const double Sc = out.SDI - out.SRI != 0 ? out.SDI / (out.SDI - out.SRI) : 0.0;
+  std::ostringstream o;
+  o << "Smax = " << s.steps << ", Pr = " << s.options << ", s0 = " << out.pixels << ", sa = " << out.newSmallest
+    << "\n";
+  o << "sigma0 = " << std::sqrt(data.meanSquare / 2) << ", sigma1 = " << std::sqrt(out.smallestA / 2)
+    << ", Bmax = " << data.beamPeak << ", deltaE = " << s.sigmaE << ", N = " << 2 * data.visibilities << "\n";
+  o << "Sc = " << Sc << ", bmax = " << out.Imax << ", bmin = " << out.Imin << ", tau = " << s.tau
+    << ", tau1 = " << out.alpha << ", r1 = " << (out.reached ? out.steps : out.pixels) << "\n";
+  o << "Id = " << out.SRI << ", s = " << out.steps << "\n";
+  o << "Q0 = " << data.meanSquare << ", a = " << out.SDI << ", Imax1 = " << out.Imax1 << ", tau1 = " << out.alpha
+    << ", I0 = " << out.floor << "\n";
+  // Rows 0 .. 3 the first states, rows 4 .. 9 the latest in ring order.
+  std::vector<const EntromapMemRow*> H((size_t)kHistoryRows, nullptr);
+  for (size_t n = 0, h = 0; n < out.history.size(); ++n) {
+    H[h] = &out.history[n];
+    h = h + 1 == (size_t)kHistoryRows ? (size_t)kHistoryRing : h + 1;
+  }
+  const EntromapMemRow zero;
+  for (int k = 0; k < kHistoryRows; ++k) {
+    const double* v = (H[(size_t)k] ? H[(size_t)k] : &zero)->v;
+    o << "---------- " << k << " ------------------\n";
+    for (int l = 0; l < 5; ++l)
+      o << l << " " << kHistoryNames[l] << " = " << v[l] << "\t\t\t" << l + 5 << " " << kHistoryNames[l + 5]
+        << " = " << v[l + 5] << "\t\t\t" << l + 10 << " " << kHistoryNames[l + 10] << " = " << v[l + 10] << "\n";
+    o << 15 << " " << kHistoryNames[15] << " = " << v[15] << "\t\t\t" << 16 << " " << kHistoryNames[16] << " = "
+      << v[16] << "\n";
+  }
+  return o.str();
 }

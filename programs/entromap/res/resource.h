@@ -22,3 +22,4 @@
 #define IDC_BROWSE_LOG 1016
 #define IDC_GAIN 1018
 #define IDC_CONST_LABEL 1019
+#define IDC_FLUX 1020

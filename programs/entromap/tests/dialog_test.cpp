@@ -122,17 +122,18 @@ TEST_F(EntromapDialog, RunMakesTheMapsAndTheLog) {
     ASSERT_TRUE(PumpUntil([&] { return ended(); }, 120000));
     EXPECT_FALSE(dlg.Running());
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_RUN)));
-    EXPECT_EQ(text(h, IDC_STATUS), "199");  // the last step shown
+    EXPECT_EQ(text(h, IDC_STATUS).rfind("chi2/N = ", 0), 0u) << text(h, IDC_STATUS);  // the outcome shown
     convtest::shot(Grab(h), "entromap-main");
   });
   EXPECT_EQ(cleans_, 1);
   for (const char* n : {EntromapRun::kGridBeam, EntromapRun::kGridMap, EntromapRun::kBeamMap, EntromapRun::kDirtyMap,
-                        entromem::kBeam, entromem::kDirty, entromem::kModel, entromem::kResidual, entromem::kImage,
+                        entromem::kBeam, entromem::kDirty, entromem::kStart, entromem::kModel, entromem::kResidual,
+                        entromem::kImage,
                         "MME.log"})
     EXPECT_TRUE(exists(n)) << n;
   EXPECT_EQ(messages_, std::vector<std::string>{"--------- END ---------"});
   // Closing wrote the settings.
-  EXPECT_EQ(std::filesystem::file_size(TempPath("ENTROMAP.env").GetString()), 1156u);
+  EXPECT_EQ(std::filesystem::file_size(TempPath("ENTROMAP.env").GetString()), (uintmax_t)EntromapSettings::kFileSize);
 }
 
 TEST_F(EntromapDialog, RefusedNumbersStartNothing) {

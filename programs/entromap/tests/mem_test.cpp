@@ -1,179 +1,122 @@
-// The maximum-entropy iteration on the grids of a simulated two-point source: the recovered image, the
-// edge cases of the pass and step loop, the history ring of the log and a stop at any moment.
+// The maximum-entropy iteration on a dirty map and beam computed here by direct sums over a set of visibilities
+// (two points on pixel centres, thermal noise): the flux held at its target whatever the step limit, chi^2 / N
+// at 1 and the same as the visibilities' own misfit of the image, the points recovered, the aim out of reach,
+// inputs refused, the log's layout and history ring, and a stop at any moment.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <fstream>
+#include <complex>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include <platcore/files.h>
-
-#include "imaging/ABMakeParameters.h"
-#include "EntromapMapWork.h"
 #include "imaging/AStopFlag.h"
-#include "maps/ACMapFile.h"
 #include "maps/AMapFile.h"
+#include "maps/AMapSet.h"
 #include "mem/EntromapMem.h"
-#include "zid/AStokesMix.h"
-#include "zid/AUVXFile.h"
 #include "zid_sim.h"
 
 namespace mem_test {
 
 namespace {
 
-using cfloat = std::complex<float>;
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kJ = 64;             // canvas rows and columns; the field is 32 x 32
+constexpr int kField = kJ / 2;
+constexpr double kSigma = 0.05;    // noise of a real part, Jy
+constexpr int kVisibilities = 3000;
 
-constexpr double kPixel = 0.0005;  // arcseconds
-constexpr double kOvr = 2.0;
-constexpr double kExtent = zidsim::kArcsec / (2 * kOvr * kPixel);
-constexpr int kSecond = 8;  // pixels from the first point to the second (4 mas)
+struct Point {
+  double flux;
+  int row, col;  // of the field
+};
+const std::vector<Point> kPoints = {{1.0, 16, 16}, {0.5, 19, 21}};
 
-template <class T>
-std::unique_ptr<AMatrix<T>> readMatrix(const CString& path) {
-  std::conditional_t<std::is_same_v<T, float>, AMapFile, ACMapFile> f;
-  if (!plat::fileExists(path) || !f.Open(path, 0)) return nullptr;
-  return std::unique_ptr<AMatrix<T>>(f.GetMatrix());
-}
+// Visibilities of the points (u, v in cycles per pixel, v along the rows) with noise, and the dirty map and beam
+// over the canvas by direct sums: D(p) = mean Re(V e^(-2 pi i u.p)), B(p) = mean cos(2 pi u.p), p from the
+// canvas centre.
+struct Sky {
+  std::vector<double> u, v;
+  std::vector<std::complex<double>> V;
+  EntromapMemData data;
 
-// Grids, dirty map and beam of the two points, made once, and a plain CLEAN of the dirty map.
-struct Field {
-  zidsim::TempDir dir;
-  std::unique_ptr<AMatrix<cfloat>> beamGrid, mapGrid;
-  std::unique_ptr<AMatrix<float>> dirty, beam;
-  AMatrix<float> components;
-  double X = 0, Y = 0, cleanFlux = 0;
-  int ny = 0, nx = 0;
-
-  Field() {
-    zidsim::Observation s;
-    s.antennas = 8;
-    s.uvRadius = 0.8 * kExtent;
-    s.runs = {{1, 1, 1500}};
-    s.points = {{1.0, 0, 0}, {0.3, kSecond * kPixel, 0}};
-    std::mt19937 g(11);
-    std::normal_distribution<float> noise(0, 0.01f);
-    s.tweak = [&](int, AUVXGroup&, AUVXVisibility& v) {
-      const int n = v.freqs() * v.stokes();
-      for (int k = 0; k < n; ++k) {
-        v(k)->re += noise(g);
-        v(k)->im += noise(g);
-      }
-    };
-    const std::string zid = dir.folder() + "two.zid";
-    if (zidsim::writeZID(zid, s) != 1) return;
-    AUVXFile file;
-    if (!file.Open(zid.c_str(), 0)) return;
-    ABMakeParameters p;
-    p.mapNX = p.mapNY = 64;
-    p.uMax = p.vMax = kExtent;
-    p.ovrX = p.ovrY = kOvr;
-    p.srcID = 1;
-    p.SetZIDFile(&file);
-    EntromapMapWork work;
-    AStokesMix mix(0, AStokesItem(0, 1), AStokesItem(-1, 0));
-    work.SetParameters(&p, 1, mix, nullptr, nullptr, nullptr);
-    const CString f = dir.folder().c_str();
-    work.gridBeamName = f + "gb.exm";
-    work.gridMapName = f + "gm.exm";
-    work.beamMapName = f + "beam.exm";
-    work.dirtyMapName = f + "dirty.exm";
-    if (work.Run(nullptr, nullptr, nullptr) != 1) return;
-    X = 2 * work.GetSumWV2();
-    Y = 2.0 * work.GetGridded();
-    beamGrid = readMatrix<cfloat>(work.gridBeamName);
-    mapGrid = readMatrix<cfloat>(work.gridMapName);
-    dirty = readMatrix<float>(work.dirtyMapName);
-    beam = readMatrix<float>(work.beamMapName);
-    if (dirty && beam) clean();
-  }
-
-  // Hogbom CLEAN, positive components only, gain 0.1, down to 1 % of the peak.
-  void clean() {
-    ny = (int)dirty->rows();
-    nx = (int)dirty->columns();
-    const int by = (int)beam->rows() / 2, bx = (int)beam->columns() / 2;
-    AMatrix<float> r(*dirty);
-    components.reSize((unsigned)ny, (unsigned)nx);
-    std::fill(components.lpMatrix(), components.lpMatrix() + components.size(), 0.0f);
-    const float thr = 0.01f;
-    for (int it = 0; it < 3000; ++it) {
-      const float* p = std::max_element(r.lpMatrix(), r.lpMatrix() + r.size());
-      if (*p <= thr) break;
-      const int y = (int)((p - r.lpMatrix()) / nx), x = (int)((p - r.lpMatrix()) % nx);
-      const float c = 0.1f * *p;
-      components((unsigned)y, (unsigned)x) += c;
-      cleanFlux += c;
-      for (int i = 0; i < ny; ++i)
-        for (int j = 0; j < nx; ++j) {
-          const int bi = i - y + by, bj = j - x + bx;
-          if (bi >= 0 && bj >= 0 && bi < (int)beam->rows() && bj < (int)beam->columns())
-            r((unsigned)i, (unsigned)j) -= c * (*beam)((unsigned)bi, (unsigned)bj);
+  Sky() {
+    std::mt19937 g(17);
+    std::uniform_real_distribution<double> d(-0.22, 0.22);
+    std::normal_distribution<double> n(0, kSigma);
+    while ((int)u.size() < kVisibilities) {
+      const double a = d(g), b = d(g);
+      if (a * a + b * b > 0.22 * 0.22 || a * a + b * b < 1e-4) continue;
+      u.push_back(a);
+      v.push_back(b);
+      std::complex<double> s = model(a, b) + std::complex<double>(n(g), n(g));
+      V.push_back(s);
+    }
+    data.dirty.reSize(kJ, kJ);
+    data.beam.reSize(kJ, kJ);
+    for (int r = 0; r < kJ; ++r)
+      for (int c = 0; c < kJ; ++c) {
+        double sd = 0, sb = 0;
+        for (size_t k = 0; k < u.size(); ++k) {
+          const double ph = 2 * kPi * (u[k] * (c - kJ / 2) + v[k] * (r - kJ / 2));
+          sd += V[k].real() * std::cos(ph) + V[k].imag() * std::sin(ph);
+          sb += std::cos(ph);
         }
-    }
+        data.dirty((unsigned)r, (unsigned)c) = (float)(sd / (double)u.size());
+        data.beam((unsigned)r, (unsigned)c) = (float)(sb / (double)u.size());
+      }
+    double x = 0;
+    for (auto& s : V) x += std::norm(s);
+    data.meanSquare = x / (double)V.size();
+    data.noise = kSigma * kSigma;
+    data.visibilities = (double)V.size();
+    data.beamPeak = (double)V.size();
   }
 
-  bool ok() const { return beamGrid && mapGrid && dirty && beam && cleanFlux > 0; }
+  // The points' visibility; field pixel (row, col) sits at canvas offset (row - kField / 2, col - kField / 2).
+  static std::complex<double> model(double a, double b) {
+    std::complex<double> s = 0;
+    for (const Point& p : kPoints)
+      s += p.flux * std::polar(1.0, 2 * kPi * (a * (p.col - kField / 2) + b * (p.row - kField / 2)));
+    return s;
+  }
 
-  // The components as a start image of the grids' size.
-  AMatrix<float> padded() const { return components; }
+  // chi^2 / N of an image of the field straight from the visibilities.
+  double chi2N(const AMatrix<float>& I) const {
+    double s = 0;
+    for (size_t k = 0; k < u.size(); ++k) {
+      std::complex<double> m = 0;
+      for (int r = 0; r < kField; ++r)
+        for (int c = 0; c < kField; ++c) {
+          const float x = I((unsigned)r, (unsigned)c);
+          if (x != 0) m += (double)x * std::polar(1.0, 2 * kPi * (u[k] * (c - kField / 2) + v[k] * (r - kField / 2)));
+        }
+      s += std::norm(V[k] - m);
+    }
+    return s / (double)u.size() / (2 * kSigma * kSigma);
+  }
 };
 
-Field& field() {
-  static Field f;
-  return f;
+const Sky& sky() {
+  static Sky s;
+  return s;
 }
 
-struct MemRun {
-  zidsim::TempDir out;
-  CString folder, logPath;
-  int result = -1;
-
-  int go(const AMatrix<float>& start, int steps, int* stop = nullptr, double tau = 0.1, double sigmaE = 0.001) {
-    Field& f = field();
-    folder = out.folder().c_str();
-    logPath = folder + "MME.log";
-    AMatrix<cfloat> gb(*f.beamGrid), gm(*f.mapGrid);
-    result = MaxEntropyIteration(gb, gm, start, 1, steps, tau, sigmaE, f.X, f.Y, logPath, folder, nullptr, stop);
-    return result;
-  }
-  std::unique_ptr<AMatrix<float>> image(const char* name) const { return readMatrix<float>(folder + name); }
-  std::string log() const {
-    std::ifstream in((const char*)logPath);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  // H[k][l] of the log's history.
-  std::vector<std::vector<double>> history() const {
-    std::vector<std::vector<double>> H(10, std::vector<double>(15, std::nan("")));
-    std::istringstream in(log());
-    std::string line;
-    int k = -1;
-    while (std::getline(in, line)) {
-      if (line.rfind("---------- ", 0) == 0) {
-        k = std::stoi(line.substr(11));
-        continue;
-      }
-      if (k < 0) continue;
-      std::istringstream e(line);
-      for (int n = 0; n < 3; ++n) {
-        int l;
-        std::string name, eq;
-        double v;
-        if (e >> l >> name >> eq >> v) H[(size_t)k][(size_t)l] = v;
-      }
-    }
-    return H;
-  }
-};
+// The start: the points' fluxes spread over 3 x 3 pixels each, as a restored CLEAN would give them.
+AMatrix<float> startImage(double scale = 1) {
+  AMatrix<float> m(kField, kField);
+  std::fill(m.lpMatrix(), m.lpMatrix() + m.size(), 0.0f);
+  for (const Point& p : kPoints)
+    for (int dr = -1; dr <= 1; ++dr)
+      for (int dc = -1; dc <= 1; ++dc) m((unsigned)(p.row + dr), (unsigned)(p.col + dc)) += (float)(scale * p.flux / 9);
+  return m;
+}
 
 double sum(const AMatrix<float>& m) {
   double s = 0;
@@ -181,163 +124,228 @@ double sum(const AMatrix<float>& m) {
   return s;
 }
 
-TEST(MaxEntropyIteration, RecoversTheTwoPointsFromTheirCleanComponents) {
-  Field& f = field();
-  ASSERT_TRUE(f.ok());
-  MemRun run;
-  const AMatrix<float> start = f.padded();
-  ASSERT_EQ(run.go(start, 250, nullptr, 1000.0), 1);
-  const int J = f.ny, N = f.nx, L = J / 2, M = N / 2;
-  ASSERT_EQ((int)f.beamGrid->rows(), J);
-  ASSERT_EQ((int)f.beamGrid->columns(), N / 2 + 1);
+struct MemRun {
+  zidsim::TempDir out;
+  AMapSet maps;
+  EntromapMemOutcome outcome;
+  EntromapMemSettings settings;
+  int result = -1;
 
-  auto B = run.image(entromem::kBeam);
-  ASSERT_TRUE(B);
-  EXPECT_FLOAT_EQ((*B)((unsigned)L, (unsigned)M), 1.0f);
-
-  auto I = run.image(entromem::kImage);
-  ASSERT_TRUE(I);
-  ASSERT_EQ((int)I->rows(), J);
-  ASSERT_EQ((int)I->columns(), N);
-  // Each point keeps its CLEAN flux (3 x 3 pixels about it) within 5 %. The total only grows: the steps put
-  // flux where the data do not hold it (no visibility at zero spacing), about 30 % over 250 steps.
-  EXPECT_GT(sum(*I), 0.95 * f.cleanFlux);
-  RecordProperty("image_sum", std::to_string(sum(*I)));
-  RecordProperty("clean_flux", std::to_string(f.cleanFlux));
-  for (int dc : {0, kSecond, -kSecond}) {
-    double mem = 0, cln = 0;
-    for (int r = L - 1; r <= L + 1; ++r)
-      for (int c = M + dc - 1; c <= M + dc + 1; ++c) {
-        mem += (*I)((unsigned)r, (unsigned)c);
-        cln += start((unsigned)r, (unsigned)c);
-      }
-    EXPECT_NEAR(mem, cln, 0.05 * cln + 1e-3) << dc;
+  int go(const AMatrix<float>& start, int* stop = nullptr, const EntromapMemData* data = nullptr) {
+    result = MaxEntropyIteration(data ? *data : sky().data, start, settings, out.folder().c_str(), maps, nullptr, stop,
+                                 &outcome);
+    return result;
   }
-  // The two brightest pixels: one at the centre, the other 8 pixels along the row, each within a pixel.
-  std::vector<int> order((size_t)I->size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = (int)i;
-  std::partial_sort(order.begin(), order.begin() + 2, order.end(),
-                    [&](int a, int b) { return I->lpMatrix()[a] > I->lpMatrix()[b]; });
-  int centre = 0, second = 0;
-  for (int k = 0; k < 2; ++k) {
-    const int r = order[(size_t)k] / N, c = order[(size_t)k] % N;
-    if (std::abs(r - L) <= 1 && std::abs(c - M) <= 1) ++centre;
-    if (std::abs(r - L) <= 1 && std::abs(std::abs(c - M) - kSecond) <= 1) ++second;
+  std::unique_ptr<AMatrix<float>> map(const char* name) const {
+    AMapFile f;
+    const CString path = maps.ScratchOf(CString(out.folder().c_str()) + name);
+    if (path.IsEmpty() || !f.Open(path, 0)) return nullptr;
+    return std::unique_ptr<AMatrix<float>>(f.GetMatrix());
   }
-  EXPECT_EQ(centre, 1);
-  EXPECT_EQ(second, 1);
+};
 
-  // Chi-square falls from pass to pass (rows 0..3: s = 0, 100, 200 and the end at 250).
-  const auto H = run.history();
-  const double heads[4] = {0, 100, 200, 250};
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(H[(size_t)k][0], heads[k]) << k;
-  for (int k = 1; k < 4; ++k) EXPECT_LT(H[(size_t)k][6], H[(size_t)k - 1][6]) << k;
-  EXPECT_EQ(H[0][1], 0.0);  // dro of the first pass
-  EXPECT_EQ(H[0][5], 0.0);  // T of the first pass
-
-  // The model image of the start is the components through the beam: its peak is at the centre.
-  auto dd = run.image(entromem::kModel);
-  ASSERT_TRUE(dd);
-  const float* peak = std::max_element(dd->lpMatrix(), dd->lpMatrix() + dd->size());
-  EXPECT_EQ((peak - dd->lpMatrix()) / N, L);
-  EXPECT_EQ((peak - dd->lpMatrix()) % N, M);
+// Flux within `radius` pixels of a field pixel.
+double near(const AMatrix<float>& I, int row, int col, double radius) {
+  double s = 0;
+  for (int r = 0; r < (int)I.rows(); ++r)
+    for (int c = 0; c < (int)I.columns(); ++c)
+      if ((r - row) * (r - row) + (c - col) * (c - col) <= radius * radius) s += I((unsigned)r, (unsigned)c);
+  return s;
 }
 
-TEST(MaxEntropyIteration, LogHeadAndHistoryNames) {
-  ASSERT_TRUE(field().ok());
+TEST(MaxEntropyIteration, HoldsTheFluxAndReachesTheNoiseWhateverTheStepLimit) {
+  struct Case {
+    int steps;
+    double flux;  // 0: the start's
+    int fromStart;
+  };
+  std::vector<double> firstImage;
+  for (const Case& k : std::vector<Case>{{50, 0, 1}, {300, 0, 1}, {3000, 0, 1}, {50, 1.5, 0}, {3000, 1.5, 0}}) {
+    SCOPED_TRACE(testing::Message() << k.steps << " steps, flux " << k.flux << ", from start " << k.fromStart);
+    MemRun run;
+    run.settings.steps = k.steps;
+    run.settings.flux = k.flux;
+    run.settings.options = k.fromStart;
+    // The start's sum is the target unless one is typed.
+    const AMatrix<float> start = startImage();
+    ASSERT_EQ(run.go(start), 1);
+    const double target = k.flux > 0 ? k.flux : sum(start);
+    const EntromapMemOutcome& o = run.outcome;
+    EXPECT_EQ(o.reached, 1);
+    EXPECT_LT(o.steps, 50);
+    RecordProperty("steps_" + std::to_string(k.steps) + "_" + std::to_string(k.flux), o.steps);
+    EXPECT_NEAR(o.chi2N, 1.0, std::sqrt(2.0 / (2 * kVisibilities)));
+    auto I = run.map(entromem::kImage);
+    ASSERT_TRUE(I);
+    ASSERT_EQ((int)I->rows(), kField);
+    EXPECT_NEAR(sum(*I), target, 1e-5 * target);
+    EXPECT_NEAR(o.flux, target, 1e-9 * target);
+    // Every step's row holds the target.
+    for (const EntromapMemRow& h : o.history) EXPECT_NEAR(h.v[16], target, 1e-9 * target);
+    // The misfit taken in the image plane is the visibilities' own.
+    EXPECT_NEAR(sky().chi2N(*I), o.chi2N, 2e-3);
+    if (k.flux == 0) {
+      // The step limit only bounds the work: the image at 300 and 3000 steps is the image at 50.
+      std::vector<double> image(I->lpMatrix(), I->lpMatrix() + I->size());
+      if (firstImage.empty()) firstImage = image;
+      EXPECT_EQ(image, firstImage);
+    } else {
+      for (const Point& p : kPoints) EXPECT_NEAR(near(*I, p.row, p.col, 2.5), p.flux, 0.05 * p.flux) << p.row;
+    }
+    // The beam over the canvas, the field's dirty map and the start normalised to the target.
+    auto B = run.map(entromem::kBeam);
+    auto D = run.map(entromem::kDirty);
+    auto S = run.map(entromem::kStart);
+    ASSERT_TRUE(B && D && S);
+    EXPECT_EQ((int)B->rows(), kJ);
+    EXPECT_FLOAT_EQ((*B)(kJ / 2, kJ / 2), sky().data.beam(kJ / 2, kJ / 2));
+    EXPECT_EQ((*D)(5, 7), sky().data.dirty(5 + kJ / 4, 7 + kJ / 4));
+    EXPECT_NEAR(sum(*S), target, 1e-5 * target);
+  }
+}
+
+TEST(MaxEntropyIteration, AnAimOutOfReachEndsTheRunWithTheFluxHeld) {
+  // The noise taken ten times too small: chi^2 / N cannot come down to 1. The run ends well before its limit,
+  // chi^2 / N near its floor, the flux still the target.
+  EntromapMemData data = sky().data;
+  data.noise /= 10;
   MemRun run;
-  const AMatrix<float> start = field().padded();
-  ASSERT_EQ(run.go(start, 5), 1);
-  const std::string log = run.log();
-  std::ostringstream head;
-  head << "Smax = 5, Pr = 1, s0 = " << start.size() << ", sa = ";
-  EXPECT_EQ(log.rfind(head.str(), 0), 0u) << log.substr(0, 80);
-  size_t at = log.find("---------- 0 ------------------\n");
-  ASSERT_NE(at, std::string::npos);
-  const char* names[15] = {"s", "dro", "Sc", "sigma", "Ie", "T", "A", "Is", "Imin", "dmax", "dmin", "Imax", "ro", "n", "Iee"};
-  // Row l holds entries l, l + 5 and l + 10, three tabs apart.
-  for (int l = 0; l < 5; ++l) {
-    for (int c = 0; c < 3; ++c) {
-      std::ostringstream e;
-      e << (c ? "\t\t\t" : "\n") << l + 5 * c << " " << names[l + 5 * c] << " = ";
-      const size_t next = log.find(e.str(), at);
-      ASSERT_NE(next, std::string::npos) << e.str();
-      at = next + 1;
+  run.settings.steps = 3000;
+  ASSERT_EQ(run.go(startImage(), nullptr, &data), 1);
+  EXPECT_EQ(run.outcome.reached, 0);
+  EXPECT_LT(run.outcome.steps, 300);
+  EXPECT_GT(run.outcome.chi2N, 5);
+  EXPECT_LT(run.outcome.chi2N, 15);
+  EXPECT_NEAR(run.outcome.flux, sum(startImage()), 1e-9);
+}
+
+TEST(MaxEntropyIteration, InputsThatDoNotFitAreRefused) {
+  AMatrix<float> zero(kField, kField);
+  std::fill(zero.lpMatrix(), zero.lpMatrix() + zero.size(), 0.0f);
+  EntromapMemData noNoise = sky().data, odd = sky().data;
+  noNoise.noise = 0;
+  odd.beam.reSize(kJ, kJ / 2);
+  struct Case {
+    const char* what;
+    const EntromapMemData* data;
+    const AMatrix<float>* start;
+    double flux;
+    int result;
+  };
+  const AMatrix<float> start = startImage();
+  for (const Case& k : std::vector<Case>{{"a zero start and no typed flux", nullptr, &zero, 0, 0},
+                                         {"no noise figure", &noNoise, &start, 0, 0},
+                                         {"a beam of another size", &odd, &start, 0, 0},
+                                         {"a zero start with a typed flux", nullptr, &zero, 1.5, 1}}) {
+    MemRun run;
+    run.settings.flux = k.flux;
+    EXPECT_EQ(run.go(*k.start, nullptr, k.data), k.result) << k.what;
+    if (k.result) {
+      EXPECT_NEAR(run.outcome.flux, k.flux, 1e-9) << k.what;
+      EXPECT_NEAR(run.outcome.chi2N, 1.0, std::sqrt(2.0 / (2 * kVisibilities))) << k.what;
+    } else {
+      EXPECT_EQ(run.maps.Count(), 0) << k.what;
     }
   }
-  for (const char* line : {"\nsigma0 = ", "\nSc = ", "\nId = ", "\nQ0 = "}) EXPECT_NE(log.find(line), std::string::npos) << line;
 }
 
-TEST(MaxEntropyIteration, StepLimitAndZeroStart) {
-  ASSERT_TRUE(field().ok());
-  const AMatrix<float> start = field().padded();
-  {
-    // K = 1: one step, nothing applied, a second history row.
-    MemRun run;
-    ASSERT_EQ(run.go(start, 1), 1);
-    auto I = run.image(entromem::kImage);
-    ASSERT_TRUE(I);
-    EXPECT_EQ(std::memcmp(I->lpMatrix(), start.lpMatrix(), start.size() * sizeof(float)), 0);
-    const auto H = run.history();
-    EXPECT_EQ(H[0][0], 0.0);
-    EXPECT_EQ(H[1][0], 1.0);
-    EXPECT_EQ(H[2][0], 0.0);  // never filled
+// H[k][l] of the log's history: ten rows of seventeen entries.
+std::vector<std::vector<double>> history(const std::string& log) {
+  std::vector<std::vector<double>> H(10, std::vector<double>(17, std::nan("")));
+  std::istringstream in(log);
+  std::string line;
+  int k = -1;
+  while (std::getline(in, line)) {
+    if (line.rfind("---------- ", 0) == 0) {
+      k = std::stoi(line.substr(11));
+      continue;
+    }
+    if (k < 0) continue;
+    std::istringstream e(line);
+    int l;
+    std::string name, eq;
+    double v;
+    while (e >> l >> name >> eq >> v) H[(size_t)k][(size_t)l] = v;
   }
-  {
-    // A zero start has no flux scale: the iteration ends after one step with the zero image.
-    AMatrix<float> zero(start.rows(), start.columns());
-    std::fill(zero.lpMatrix(), zero.lpMatrix() + zero.size(), 0.0f);
+  return H;
+}
+
+TEST(MaxEntropyIteration, LogKeepsItsLayoutWithChiSquareAndFluxInEveryRow) {
+  for (int steps : {3, 12, 16}) {
     MemRun run;
-    ASSERT_EQ(run.go(zero, 50), 1);
-    auto I = run.image(entromem::kImage);
-    ASSERT_TRUE(I);
-    EXPECT_EQ(sum(*I), 0.0);
-    EXPECT_EQ(*std::max_element(I->lpMatrix(), I->lpMatrix() + I->size()), 0.0f);
-    EXPECT_NE(run.log().find("\nId = 0, s = 1\n"), std::string::npos) << run.log().substr(0, 300);
+    run.settings.steps = steps;
+    run.settings.options = 0;  // from the flat default: far from the end, so every step is taken
+    run.settings.flux = 1.5;
+    ASSERT_EQ(run.go(startImage()), 1);
+    ASSERT_EQ(run.outcome.steps, steps);
+    const std::string log = EntromapMemLog(run.outcome, sky().data, run.settings);
+    std::ostringstream head;
+    head << "Smax = " << steps << ", Pr = 0, s0 = " << kField * kField << ", sa = ";
+    EXPECT_EQ(log.rfind(head.str(), 0), 0u) << log.substr(0, 80);
+    for (const char* line : {"\nsigma0 = ", "\nSc = ", "\nId = ", "\nQ0 = "})
+      EXPECT_NE(log.find(line), std::string::npos) << line;
+    // Each row: five lines of entries l, l + 5 and l + 10 three tabs apart, then chi^2 / N and the flux.
+    const char* names[17] = {"s",    "dro",  "Sc",   "sigma", "Ie", "T",  "A",     "Is",  "Imin",
+                             "dmax", "dmin", "Imax", "ro",    "n",  "Iee", "chi2N", "flux"};
+    size_t at = log.find("---------- 9 ------------------\n");
+    ASSERT_NE(at, std::string::npos);
+    for (int l = 0; l < 6; ++l)
+      for (int c = 0; c < (l < 5 ? 3 : 2); ++c) {
+        const int n = l < 5 ? l + 5 * c : 15 + c;
+        std::ostringstream e;
+        e << (c ? "\t\t\t" : "\n") << n << " " << names[n] << " = ";
+        const size_t next = log.find(e.str(), at);
+        ASSERT_NE(next, std::string::npos) << e.str();
+        at = next + 1;
+      }
+    // Rows 0 .. 3 hold the states 0 .. 3; rows 4 .. 9 the later states in ring order; unfilled rows are zero.
+    const auto H = history(log);
+    std::vector<double> expected(10, 0.0);
+    for (int n = 0; n <= steps; ++n) expected[(size_t)(n < 10 ? n : 4 + (n - 10) % 6)] = n;
+    for (int k = 0; k < 10; ++k) {
+      EXPECT_EQ(H[(size_t)k][0], expected[(size_t)k]) << steps << " row " << k;
+      const bool filled = k <= steps;
+      EXPECT_NEAR(H[(size_t)k][16], filled ? 1.5 : 0.0, 1e-4) << steps << " row " << k;
+      const double chi = run.outcome.history[(size_t)expected[(size_t)k]].v[15];
+      EXPECT_NEAR(H[(size_t)k][15], filled ? chi : 0.0, 1e-5 * chi) << steps << " row " << k;
+    }
   }
 }
 
-TEST(MaxEntropyIteration, HistoryRingAfterTenPasses) {
-  ASSERT_TRUE(field().ok());
-  MemRun run;
-  ASSERT_EQ(run.go(field().padded(), 1200), 1);
-  const auto H = run.history();
-  // Pass heads at s = 0, 100, ..., 1100 and the end at 1200: rows 0-3 keep the first four, rows 4-9 cycle.
-  const double expected[10] = {0, 100, 200, 300, 1000, 1100, 1200, 700, 800, 900};
-  for (int k = 0; k < 10; ++k) EXPECT_EQ(H[(size_t)k][0], expected[k]) << k;
-}
-
-TEST(MaxEntropyIteration, StopAtAnyMomentWritesNothingHalfDone) {
-  ASSERT_TRUE(field().ok());
-  const AMatrix<float> start = field().padded();
+TEST(MaxEntropyIteration, AStopAtAnyMomentEndsTheRunWithoutItsImage) {
   {
     int stop = 1;
     MemRun run;
-    EXPECT_EQ(run.go(start, 300, &stop), 0);
-    EXPECT_FALSE(plat::fileExists(run.folder + entromem::kBeam));
+    EXPECT_EQ(run.go(startImage(), &stop), 0);
+    EXPECT_EQ(run.maps.Count(), 0);
   }
+  // The run's length, then stops at random moments within it.
+  auto t0 = std::chrono::steady_clock::now();
+  {
+    MemRun run;
+    run.settings.options = 0;
+    run.settings.flux = 1.5;
+    ASSERT_EQ(run.go(startImage()), 1);
+  }
+  const int us =
+      (int)std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
   std::mt19937 g(5);
-  std::uniform_int_distribution<int> delay(0, 400);
+  std::uniform_int_distribution<int> delay(0, us);
   int stopped = 0;
-  for (int n = 0; n < 6; ++n) {
+  for (int n = 0; n < 8; ++n) {
     int stop = 0;
     MemRun run;
-    const int ms = delay(g);
-    std::thread raiser([&stop, ms] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    run.settings.options = 0;
+    run.settings.flux = 1.5;
+    const int wait = delay(g);
+    std::thread raiser([&stop, wait] {
+      std::this_thread::sleep_for(std::chrono::microseconds(wait));
       RaiseStop(&stop);
     });
-    const int r = run.go(start, 1000, &stop);
+    const int r = run.go(startImage(), &stop);
     raiser.join();
-    const bool image = plat::fileExists(run.folder + entromem::kImage), log = plat::fileExists(run.logPath);
-    if (r == 0) {
-      ++stopped;
-      EXPECT_FALSE(image) << ms;
-      EXPECT_FALSE(log) << ms;
-    } else {
-      EXPECT_TRUE(image) << ms;
-      EXPECT_TRUE(log) << ms;
-    }
+    stopped += r == 0;
+    EXPECT_EQ(run.maps.Has(CString(run.out.folder().c_str()) + entromem::kImage), r == 1) << wait;
   }
   EXPECT_GT(stopped, 0);
 }

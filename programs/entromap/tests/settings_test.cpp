@@ -24,6 +24,7 @@ EntromapSettings sample() {
   s.gain = 0.05;
   s.params.mapNX = 256;
   s.params.mapNY = 128;
+  s.flux = 1.75;
   return s;
 }
 
@@ -43,7 +44,7 @@ T at(const std::string& b, size_t off) {
 TEST(EntromapSettings, FieldsAtTheirOffsetsAndRoundTrip) {
   const EntromapSettings s = sample();
   const std::string b = stored(s);
-  ASSERT_EQ(b.size(), 1156u);
+  ASSERT_EQ(b.size(), 1164u);
   EXPECT_STREQ(b.data(), "/data/two.zid");
   EXPECT_STREQ(b.data() + 256, "/data/work/");
   EXPECT_STREQ(b.data() + 512, "/data/run.log");
@@ -56,7 +57,8 @@ TEST(EntromapSettings, FieldsAtTheirOffsetsAndRoundTrip) {
   EXPECT_EQ(at<double>(b, 800), 0.05);
   AMemFile params;
   ASSERT_EQ(s.params.Store(params), 1);
-  EXPECT_EQ(b.substr(808), params.bytes());
+  EXPECT_EQ(b.substr(808, 348), params.bytes());
+  EXPECT_EQ(at<double>(b, 1156), 1.75);
 
   AMemFile in(b);
   EntromapSettings r = EntromapSettings::Defaults();
@@ -84,6 +86,14 @@ TEST(EntromapSettings, CutOrSpoiltFileKeepsTheRest) {
     EXPECT_EQ(r.gain, c.numbers >= 6 ? 0.05 : d.gain) << c.size;
     EXPECT_EQ(r.params.mapNX, d.params.mapNX) << c.size;
   }
+  // A file of the earlier 1156 bytes, without the flux: read whole, the flux left at 0 (the CLEAN's).
+  {
+    AMemFile in(full.substr(0, 1156));
+    EntromapSettings r = EntromapSettings::Defaults();
+    EXPECT_EQ(r.Load(in), 1);
+    EXPECT_EQ(r.params.mapNX, 256);
+    EXPECT_EQ(r.flux, 0.0);
+  }
   // Numbers the dialog would refuse, and a path field with no terminating zero.
   std::string bad = full;
   std::memset(&bad[0], 'a', 256);
@@ -93,6 +103,8 @@ TEST(EntromapSettings, CutOrSpoiltFileKeepsTheRest) {
   std::memcpy(&bad[776], &iter, 4);
   std::memcpy(&bad[792], &nan, 8);
   std::memcpy(&bad[800], &gain, 8);
+  const double flux = -1;
+  std::memcpy(&bad[1156], &flux, 8);
   AMemFile in(bad);
   EntromapSettings r = EntromapSettings::Defaults();
   EXPECT_EQ(r.Load(in), 1);
@@ -102,6 +114,7 @@ TEST(EntromapSettings, CutOrSpoiltFileKeepsTheRest) {
   EXPECT_EQ(r.tau, d.tau);
   EXPECT_EQ(r.gain, d.gain);
   EXPECT_EQ(r.cleanIterations, 77);
+  EXPECT_EQ(r.flux, 0.0);
 }
 
 TEST(EntromapSettings, DefaultsNameNoDrive) {

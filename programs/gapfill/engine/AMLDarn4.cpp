@@ -88,6 +88,8 @@ int AMLDarn4::Run(int N, int Iters, int, double eps) {
   NN = N1 = kStar = F = passes = predictions = 0;
   M = DarnLength(N);
   if (N < 2 || !(t1 > t0)) return 0;
+  // Both become counts below: only finite values an int holds.
+  if (!(Amin >= 1 && Amin <= 1e9) || !(L0 >= 0 && L0 <= 1e9)) return 0;
   const int M2 = 2 * M;
   estimate.GrowBy(N).ZeroInit();
   smoothed.GrowBy(N).ZeroInit();

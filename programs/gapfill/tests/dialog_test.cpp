@@ -1,12 +1,8 @@
 // The main dialog over a small file: what it shows, the run with the graph dialog answered by Done and by Break,
-// a Break of the run from the graph dialog, the refusals, the settings file on closing, and the pictures.
+// a Break of the run from the graph dialog, the refusals, the settings file on closing (and when it cannot be
+// written), a failed write of a run, and the pictures.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-#include <QImage>
-#include <QProcess>
-
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -18,6 +14,7 @@
 #include "CGapfillDlg.h"
 #include "GapfillSettings.h"
 #include "gapfill_test_util.h"
+#include "write_faults.h"
 #include "res/resource.h"
 
 namespace dialog_test {
@@ -59,28 +56,8 @@ protected:
         {su.get(), an.get(), fq.get(), nx.get(), bl.get()}, [&](AUVXHeader& h) { h.timeStep = timeStep; }));
   }
 
-  // Runs the dialog with fn inside it; whether it was still open afterwards (then it is closed).
-  bool Run(CGapfillDlg& dlg, const std::function<void(HWND)>& fn) {
-    bool open = false, ran = false;
-    OnNextDialog(IDD_GAPFILL_DIALOG, [&](HWND h) {
-      ran = true;
-      Pump();
-      fn(h);
-      Pump();
-      open = IsWindow(h) && plat::IsInModalLoop(h);
-      if (open) plat::EndModalLoop(h, IDCANCEL);
-    });
-    dlg.DoModal();
-    EXPECT_TRUE(ran);
-    return open;
-  }
+  bool Run(CGapfillDlg& dlg, const std::function<void(HWND)>& fn) { return RunDialog(dlg, IDD_GAPFILL_DIALOG, fn); }
 
-  static std::string Text(HWND h, int id) {
-    char buf[1024] = {0};
-    GetDlgItemText(h, id, buf, sizeof buf);
-    return buf;
-  }
-  static void Click(HWND h, int id) { SendMessage(h, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(h, id)); }
 
   std::string input, output;
   CString settings;
@@ -93,13 +70,13 @@ TEST_F(GapfillDialogTest, OpensWithTheStoredPathsAndTheFilesStep) {
     char caption[64] = {0};
     GetWindowText(h, caption, sizeof caption);
     EXPECT_STREQ(caption, "gapfill");
-    EXPECT_EQ(Text(h, IDC_INPUT), input);
-    EXPECT_EQ(Text(h, IDC_OUTPUT), output);
-    EXPECT_EQ(std::stod(Text(h, IDC_DT)), 10);
-    EXPECT_EQ(Text(h, IDC_AMIN), "2");
-    EXPECT_EQ(Text(h, IDC_ITERS), "100");
-    EXPECT_EQ(Text(h, IDC_L0), "2");
-    EXPECT_EQ(Text(h, IDCANCEL), "Done");
+    EXPECT_EQ(ItemText(h, IDC_INPUT), input);
+    EXPECT_EQ(ItemText(h, IDC_OUTPUT), output);
+    EXPECT_EQ(std::stod(ItemText(h, IDC_DT)), 10);
+    EXPECT_EQ(ItemText(h, IDC_AMIN), "2");
+    EXPECT_EQ(ItemText(h, IDC_ITERS), "100");
+    EXPECT_EQ(ItemText(h, IDC_L0), "2");
+    EXPECT_EQ(ItemText(h, IDCANCEL), "Done");
   }));
 }
 
@@ -118,12 +95,12 @@ TEST_F(GapfillDialogTest, RunWithGraphsAnsweredByDoneThenBreak) {
     });
   EXPECT_TRUE(Run(dlg, [&](HWND h) {
     CheckDlgButton(h, IDC_GRAPH, 1);
-    Click(h, IDC_GRAPH);
-    Click(h, IDC_RUN);
-    EXPECT_TRUE(PumpUntil([&] { return dlg.running != 0 && Text(h, IDCANCEL) == "Break"; }, 20000));
+    PressButton(h, IDC_GRAPH);
+    PressButton(h, IDC_RUN);
+    EXPECT_TRUE(PumpUntil([&] { return dlg.running != 0 && ItemText(h, IDCANCEL) == "Break"; }, 20000));
     EXPECT_TRUE(PumpUntil([&] { return dlg.running == 0; }, 60000));
-    EXPECT_EQ(Text(h, IDC_STATUS), "Success");
-    EXPECT_EQ(Text(h, IDCANCEL), "Done");
+    EXPECT_EQ(ItemText(h, IDC_STATUS), "Success");
+    EXPECT_EQ(ItemText(h, IDCANCEL), "Done");
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_RUN)));
     EXPECT_FALSE(IsDlgButtonChecked(h, IDC_GRAPH));
   }));
@@ -139,18 +116,18 @@ TEST_F(GapfillDialogTest, BreakFromTheDialogKeepsTheOldOutput) {
   HWND main = nullptr;
   OnNextDialog(IDD_INGRAPH, [&](HWND g) {
     Pump();
-    Click(main, IDCANCEL);  // reads "Break": only the stop flag
+    PressButton(main, IDCANCEL);  // reads "Break": only the stop flag
     EXPECT_TRUE(plat::IsInModalLoop(main));
     plat::EndModalLoop(g, IDCANCEL);
   });
   EXPECT_TRUE(Run(dlg, [&](HWND h) {
     main = h;
     CheckDlgButton(h, IDC_GRAPH, 1);
-    Click(h, IDC_GRAPH);
-    Click(h, IDC_RUN);
+    PressButton(h, IDC_GRAPH);
+    PressButton(h, IDC_RUN);
     EXPECT_TRUE(PumpUntil([&] { return dlg.running != 0; }, 20000));
     EXPECT_TRUE(PumpUntil([&] { return dlg.running == 0; }, 60000));
-    EXPECT_EQ(Text(h, IDCANCEL), "Done");
+    EXPECT_EQ(ItemText(h, IDCANCEL), "Done");
   }));
   EXPECT_EQ(readAll(output), "old output");
   std::set<std::string> files;  // the fixture's own folders aside
@@ -168,15 +145,15 @@ TEST_F(GapfillDialogTest, RefusalsOfRunAndTheSettingsOnClosing) {
   const std::string longOut = TempPath("").GetString() + std::string(300, 'x') + ".zid";
   EXPECT_FALSE(Run(dlg, [&](HWND h) {
     SetDlgItemText(h, IDC_DT, "0");
-    Click(h, IDC_RUN);
+    PressButton(h, IDC_RUN);
     EXPECT_FALSE(dlg.running);
     SetDlgItemText(h, IDC_DT, "10");
     dlg.m_output = input.c_str();
-    Click(h, IDC_RUN);
+    PressButton(h, IDC_RUN);
     EXPECT_FALSE(dlg.running);
     dlg.m_input = TempPath("other.zid");
     dlg.m_output = longOut.c_str();
-    Click(h, IDCANCEL);  // no worker: the settings are written and the dialog closes
+    PressButton(h, IDCANCEL);  // no worker: the settings are written and the dialog closes
   }));
   EXPECT_EQ(Boxes().size(), 3u);
   CString in, out;
@@ -185,46 +162,50 @@ TEST_F(GapfillDialogTest, RefusalsOfRunAndTheSettingsOnClosing) {
   EXPECT_EQ(std::string(out.GetString()), output);  // too long: the old value stays
 }
 
+// A run whose output cannot be written is told once and the dialog stays; a settings file that cannot be
+// written on closing is told once, and the dialog still closes with the old file in place.
+TEST_F(GapfillDialogTest, AFailedWriteIsToldOnce) {
+  writeAll(output, "old output");
+  const std::string oldSettings = readAll(settings.str());
+  const writefaults::Fault& full = writefaults::kFaults[1];
+  const writefaults::Fault& readOnly = writefaults::kFaults[0];
+  ExpectBox(IDOK, writefaults::Message(output, full).c_str());
+  ExpectBox(IDOK, writefaults::Message(settings.str(), readOnly).c_str());
+  CGapfillDlg dlg;
+  dlg.settingsPath = settings;
+  EXPECT_FALSE(Run(dlg, [&](HWND h) {
+    {
+      writefaults::Armed fault(full);
+      PressButton(h, IDC_RUN);
+      EXPECT_TRUE(PumpUntil([&] { return dlg.running == 0 && Boxes().size() == 1; }, 60000));
+    }
+    EXPECT_TRUE(plat::IsInModalLoop(h));
+    EXPECT_EQ(ItemText(h, IDCANCEL), "Done");
+    writefaults::Armed fault(readOnly);
+    PressButton(h, IDCANCEL);
+  }));
+  EXPECT_EQ(Boxes().size(), 2u);
+  EXPECT_EQ(readAll(output), "old output");
+  EXPECT_EQ(readAll(settings.str()), oldSettings);
+}
+
 // With PLAT_SHOTS naming a folder the pictures are kept there (and under a display the screen too).
 TEST_F(GapfillDialogTest, Pictures) {
   CGapfillDlg dlg;
   dlg.settingsPath = settings;
-  const char* dir = std::getenv("PLAT_SHOTS");
-  const bool screen = QGuiApplication::platformName() != QLatin1String("offscreen");
-  auto inside = [&](HWND h) {
-    RECT client;
-    GetClientRect(h, &client);
-    for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-      if (!IsWindowVisible(c)) continue;
-      RECT r;
-      GetWindowRect(c, &r);
-      MapWindowPoints(nullptr, h, (POINT*)&r, 2);
-      EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom)
-          << "control " << GetDlgCtrlID(c) << " lies outside the dialog";
-    }
-  };
-  auto keep = [&](HWND h, const char* name) {
-    const QImage grab = Grab(h);
-    EXPECT_GT(grab.width(), 100);
-    if (!dir || !*dir) return;
-    grab.save(QString("%1/gapfill-%2-%3.png").arg(dir, name, screen ? "xvfb-grab" : "offscreen"));
-    if (screen) QProcess::execute("import", {"-window", "root", QString("%1/gapfill-%2-screen.png").arg(dir, name)});
-  };
   OnNextDialog(IDD_INGRAPH, [&](HWND g) {
     Pump();
-    inside(g);
-    keep(g, "graph");
+    KeepPicture(g, "gapfill-graph");
     plat::EndModalLoop(g, IDOK);
   });
   Run(dlg, [&](HWND h) {
-    inside(h);
-    keep(h, "main");
+    KeepPicture(h, "gapfill-main");
     CheckDlgButton(h, IDC_GRAPH, 1);
-    Click(h, IDC_GRAPH);
-    Click(h, IDC_RUN);
+    PressButton(h, IDC_GRAPH);
+    PressButton(h, IDC_RUN);
     EXPECT_TRUE(PumpUntil([&] { return dlg.running != 0; }, 20000));
     EXPECT_TRUE(PumpUntil([&] { return dlg.running == 0; }, 60000));
-    keep(h, "main-done");
+    KeepPicture(h, "gapfill-main-done");
   });
 }
 

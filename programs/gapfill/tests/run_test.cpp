@@ -14,6 +14,7 @@
 
 #include "GapfillRun.h"
 #include "gapfill_test_util.h"
+#include "write_faults.h"
 
 namespace run_test {
 
@@ -172,7 +173,7 @@ TEST(GapfillRunTest, RefusalsAndFailuresLeaveNoOutput) {
   struct Case {
     std::string input, output;
     double dt;
-    const char* message;
+    std::string message;
   };
   const std::string out = dir.path("out.zid");
   for (const Case& c : {Case{input, out, 0, "Time step must be positive."},
@@ -180,7 +181,9 @@ TEST(GapfillRunTest, RefusalsAndFailuresLeaveNoOutput) {
                         Case{input, input, 10, "Output file is the input file."},
                         Case{input, dir.path("./in.zid"), 10, "Output file is the input file."},
                         Case{dir.path("missing.zid"), out, 10, "Can`t open input file."},
-                        Case{input, dir.path("no/such/folder/out.zid"), 10, "Can`t create output file."}}) {
+                        Case{input, dir.path("no/such/folder/out.zid"), 10,
+                             "Can`t write file: " + dir.path("no/such/folder/out.zid") +
+                                 " (No such file or directory)"}}) {
     GapfillParams p;
     p.dt = c.dt;
     Captured cap;
@@ -189,6 +192,42 @@ TEST(GapfillRunTest, RefusalsAndFailuresLeaveNoOutput) {
     ASSERT_EQ(cap.messages.size(), 1u) << c.message;
     EXPECT_EQ(cap.messages[0], c.message);
     EXPECT_EQ(filesIn(dir.path("")), (std::set<std::string>{"in.zid"})) << c.message;
+  }
+  // Amin becomes a count of cells: a value no count can be is refused.
+  for (double amin : {std::nan(""), HUGE_VAL, 1.0, 2e6}) {
+    GapfillParams p;
+    p.dt = 10;
+    p.Amin = amin;
+    Captured cap;
+    int stop = 0;
+    EXPECT_EQ(RunGapfill(input.c_str(), out.c_str(), p, &stop, cap.hooks()), 0) << amin;
+    EXPECT_EQ(cap.messages, std::vector<std::string>{"Amin must be from 2 to 1000000."}) << amin;
+  }
+}
+
+// Each write fault, also when the disk fills after the scratch file was made: the run says so once with the
+// output and the system's reason, the old output stays byte for byte and no scratch file is left.
+TEST(GapfillRunTest, AFailedWriteIsToldOnceAndKeepsTheOldOutput) {
+  TempDir dir;
+  const RunInput in = makeRunInput(40);
+  const std::string input = writeRunInput(dir, in), output = dir.path("out.zid");
+  for (const writefaults::Fault& f : writefaults::kFaults) {
+    SCOPED_TRACE(f.name);
+    writeAll(output, "old output");
+    GapfillParams p;
+    p.dt = in.dt;
+    Captured cap;
+    int stop = 0;
+    {
+      writefaults::Armed fault(f);
+      EXPECT_EQ(RunGapfill(input.c_str(), output.c_str(), p, &stop, cap.hooks()), 0);
+    }
+    EXPECT_EQ(cap.messages, std::vector<std::string>{writefaults::Message(output, f)});
+    EXPECT_EQ(readAll(output), "old output");
+    std::set<std::string> files = filesIn(dir.path(""));
+    files.erase("darn.txt");
+    EXPECT_EQ(files, (std::set<std::string>{"in.zid", "out.zid"}));
+    if (!cap.messages.empty()) writefaults::Row("gapfill", f, cap.messages[0]);
   }
 }
 

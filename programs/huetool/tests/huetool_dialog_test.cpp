@@ -209,7 +209,7 @@ TEST_F(HuetoolTest, PartNumbersAreCheckedBeforeAnythingIsWritten) {
       Command(h, ID_FILE_SAVE_AS_PAL);
       const bool refused = c.message || std::string(*(c.parts.begin() + 1)) == "236";
       EXPECT_EQ(Boxes().size(), boxes + (refused ? 1 : 0));
-      if (c.message) EXPECT_STREQ(Boxes().back().text, c.message);
+      if (c.message) { EXPECT_STREQ(Boxes().back().text, c.message); }
       EXPECT_EQ(IsFileExists(path), !refused);
     }
   });

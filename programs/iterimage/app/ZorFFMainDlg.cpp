@@ -11,6 +11,7 @@
 #include <platgui/CMenu.h>
 #include <platgui/gdi.h>
 #include <zid/AUVXFile.h>
+#include <zid/ZIDTransform.h>
 
 #include "app/ZorFFAboutDlg.h"
 #include "app/ZorFFUnDocDlg.h"
@@ -31,6 +32,7 @@
 #include "views/ZorFFBLTimeDlg.h"
 #include "views/ZorFFCPhDlg.h"
 #include "views/ZorFFTimesDlg.h"
+#include <windows/SuiteDocs.h>
 
 BEGIN_MESSAGE_MAP(ZorFFMainDlg, CDialog)
   ON_COMMAND(ID_FILE_NEW, OnFileNew)
@@ -110,6 +112,7 @@ BOOL ZorFFMainDlg::OnInitDialog() {
   SetIcon(m_hIcon, FALSE);
   CMenu menu;
   if (menu.LoadMenu(IDR_MAINMENU)) {
+    suitedocs::FitHelpItem(menu.m_hMenu, ID_HELP_WEB);
     SetMenu(&menu);
     menu.Detach();
   }
@@ -397,6 +400,7 @@ void ZorFFMainDlg::OnGainStep() { StartProcess(3); }
 
 void ZorFFMainDlg::OnBreak() {
   stop = 1;
+  m_gainFileStop = 1;
   m_countdown = 10;
   SetTimer(kCountdownTimer, 1000);
 }
@@ -499,9 +503,7 @@ void ZorFFMainDlg::OnAbout() {
 }
 
 void ZorFFMainDlg::OnWeb() {
-  if (m_webAddress.IsEmpty()) return;
-  m_web.SetHttp(m_webAddress);
-  m_web.GotoURL();
+  suitedocs::OpenReadme();
 }
 
 void ZorFFMainDlg::OnInvertPar() { ParameterCommand(ID_INVERT_PAR); }
@@ -519,8 +521,13 @@ void ZorFFMainDlg::CreateGainFile() {
     AfxMessageBox("The gain file cannot replace a work file of the project");
     return;
   }
-  ZorFFWriteGainZID(initial, corrected, path, &m_passBar, (int*)&stop);
+  // The command's own stop flag, down when it starts: a "Break" of an earlier run (or of the running one,
+  // which must still stop) does not stop it before it begins.
+  m_gainFileStop = 0;
+  CString why;
+  const int made = ZorFFWriteGainZID(initial, corrected, path, &m_passBar, &m_gainFileStop, &why);
   m_passBar.SetPos(0);
+  if (!made) AfxMessageBox(why.IsEmpty() ? CString("The gain file was not made: stopped.") : "The gain file was not made. " + why);
 }
 void ZorFFMainDlg::OnClosure() { ParameterCommand(ID_CLOSURE_PHASES); }
 void ZorFFMainDlg::OnDrawCoeff() { ParameterCommand(ID_DRAW_COEFF); }
@@ -570,7 +577,7 @@ void ZorFFMainDlg::ParameterCommand(UINT id) {
 
 void ZorFFMainDlg::InvertParameters(ZorFFParFile& f) {
   AUVXFile zid;
-  if (!zid.Open(m_project.zidPath, 0)) {
+  if (!zid::OpenForReading(zid, m_project.zidPath)) {
     AfxMessageBox("Can`t open ZID-File: " + m_project.zidPath);
     return;
   }

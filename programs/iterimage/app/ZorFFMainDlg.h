@@ -8,7 +8,6 @@
 #include <platcore/CString.h>
 #include <platcore/CWinThread.h>
 #include <platgui/CDialog.h>
-#include <windows/AHttpCallWnd.h>
 #include <windows/AInfoTextWnd.h>
 #include <windows/AProgressCtrl.h>
 #include <windows/AStatic.h>
@@ -60,7 +59,6 @@ public:
   int m_countdown = -1;
   ZorFFPicWnd m_picture;
   ZorFFTreeWorkFrm m_tree;
-  CString m_webAddress;  // an empty setting: no outside address is built in
   DWORD m_mapWaitMs = kMapWaitMs;
 
   BOOL DestroyWindow() override;
@@ -137,12 +135,12 @@ protected:
   static UINT ProcessThread(LPVOID param);
 
   int m_running = 0;
+  int m_gainFileStop = 0;  // "Create GAIN file...": down when the command starts, raised by "Break"
   int m_restartPending = 0;  // Yes to the countdown question: restart once the worker has ended
   CWinThread* m_worker = nullptr;
   CMutex m_mapMutex;
   AStatic m_lights[3];  // 1045, 1044, 1043
   AInfoTextWnd m_lines[6];
   AProgressCtrl m_stageBar, m_passBar;
-  AHttpCallWnd m_web;
   HICON m_hIcon = nullptr;
 };

@@ -12,6 +12,7 @@
 #include <zid/AUVXFile.h>
 #include <zid/AUVXSources.h>
 #include <zid/AUVXTable.h>
+#include <zid/ZIDTransform.h>
 
 #include "res/resource.h"
 
@@ -125,7 +126,7 @@ void ZorFFNewFileDlg::ShowSourceWindows() {
 
 int ZorFFNewFileDlg::LoadZID(const CString& path) {
   AUVXFile f;
-  if (!f.Open(path.GetString(), 0)) return 0;
+  if (!zid::OpenForReading(f, path)) return 0;
   ZorFFParArray params;
   if (!params.Rebuild(f) || params.count() < 1) return 0;
   Grow();
@@ -193,7 +194,7 @@ void ZorFFNewFileDlg::OnApplyAll() {
 void ZorFFNewFileDlg::OnDefault() {
   if (m_current < 0 || m_current >= m_project.params.count()) return;
   AUVXFile f;
-  if (!f.Open(m_project.zidPath.GetString(), 0)) {
+  if (!zid::OpenForReading(f, m_project.zidPath)) {
     AfxMessageBox("OnDefault zid");
     return;
   }

@@ -42,10 +42,11 @@ void ZorFFGenSelfCal::Init() {
 int ZorFFGenSelfCal::OnIteration(int iteration, double misfit, double) {
   if (zid::FlagSet(stop)) return 0;
   const int32_t now = (int32_t)GetTickCount();
-  if (lastTick >= 0 && text && (uint32_t)(now - lastTick) > 400) {
+  if (lastTick >= 0 && (text || show) && (uint32_t)(now - lastTick) > 400) {
     CString s;
     s.Format("%d -> %.5E", iteration, misfit);
-    text->SetTextStr(s, 1);
+    if (show) show(s);
+    else text->SetTextStr(s, 1);
   }
   lastTick = now;
   return 1;

@@ -3,6 +3,7 @@
 #pragma once
 #include <complex>
 #include <cstdint>
+#include <functional>
 
 #include <selfcal/GenSelfCal.h>
 
@@ -18,7 +19,8 @@ public:
   // The base's start, then the enabled terms of every antenna from the work item's block of the gain start file
   // (when one is attached and its block reads).
   void Init() override;
-  // 0 when the stop flag is raised; shows "iteration -> misfit" at most every 400 ms.
+  // 0 when the stop flag is raised; shows "iteration -> misfit" when more than 400 ms went since the last
+  // iteration.
   int OnIteration(int iteration, double misfit, double previous) override;
   // Once per run while a run goes on.
   void NoteNoPoints(const CString& text) override;
@@ -27,6 +29,8 @@ public:
   std::complex<double> GetModel(int k, int l, int n, int m) override;
 
   AInfoTextWnd* text;
+  // Where the progress line goes instead of the text window, when set (a run shows it on its dialog's thread).
+  std::function<void(const CString&)> show;
   ZorFFIntervalData* data;
   int* stop;
   int32_t lastTick = -1;

@@ -85,3 +85,15 @@ int ZorFFYTNFile::Write(GenSelfCal& solver, const ZorFFYTNRecordHead& head, cons
   std::memset(h.pad, 0, sizeof(h.pad));
   return AFile::Write(&h, sizeof(h)) && (N == 0 || WriteL(out.data(), (int64_t)out.size() * 8)) ? 1 : 0;
 }
+
+int ZorFFYTNFile::ScaleRecords(int first, int count, double factor) {
+  const int64_t values = 2 * (int64_t)kArrays * header_.count;
+  std::vector<float> v((size_t)values);
+  for (int r = first; r < first + count; ++r) {
+    const int64_t at = (int64_t)sizeof(ZorFFYTNHeader) + (int64_t)r * RecordSize(header_.count) + 24;
+    if (!Seek(at) || (values && !ReadL(v.data(), values * 4))) return 0;
+    for (float& x : v) x = (float)(x * factor);
+    if (!Seek(at) || (values && !WriteL(v.data(), values * 4))) return 0;
+  }
+  return SeekRecord(first + count);
+}

@@ -51,6 +51,9 @@ public:
   // NaN where it gives none. A solution antenna the header lacks shows "Error. ZorFFYTNFile::Write" once per
   // run while a run goes on, else once per file (the others are counted), and gets no value.
   int Write(GenSelfCal& solver, const ZorFFYTNRecordHead& head, const AArray<int>& antennas);
+  // The arrays of `count` records from `first` multiplied by factor (a solution set's amplitudes normalised),
+  // the position left after them; 0 when a record does not read or write.
+  int ScaleRecords(int first, int count, double factor);
   using AFile::Write;
 
   const ZorFFYTNHeader& Header() const { return header_; }

@@ -8,6 +8,7 @@
 #include <platcore/files.h>
 #include <platcore/uihooks.h>
 #include <zid/AUVXFile.h>
+#include <zid/ZIDTransform.h>
 
 #include "project/ZorFFCleanPar.h"
 #include "project/ZorFFInitModelPar.h"
@@ -182,7 +183,7 @@ int writeRecords(ZorFFParFile& f, ZorFFProject& project, AUVXFile& zid) {
 
 int CreateNewParFile(const CString& path, ZorFFProject& project, ZorFFIterCounter& counter) {
   AUVXFile zid;
-  if (!zid.Open(project.zidPath, 0)) {
+  if (!zid::OpenForReading(zid, project.zidPath)) {
     AfxMessageBox("CreateNewParFile zid");
     return 0;
   }

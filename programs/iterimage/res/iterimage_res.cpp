@@ -165,7 +165,7 @@ const r::DialogItemDef kSelfCalItems[] = {
     r::GroupBox("Calibration type", kStatic, 184, 4, 140, 70),
     r::CheckBox("Amplitude", SC::IDC_AMPLITUDE, 190, 15, 60, 10, WS_GROUP | WS_TABSTOP),
     r::CheckBox("Phase", SC::IDC_PHASE, 256, 15, 60, 10),
-    r::LText("Если вы не выбрали ни один из типов калибровки, то программа будет работать в режиме CLEAN Кларка",
+    r::LText("If neither calibration type is chosen, the program works in the mode of Clark's CLEAN",
              kStatic, 190, 28, 130, 42, SS_NOPREFIX),
     r::GroupBox("Averaging", kStatic, 184, 76, 140, 56),
     r::CheckBox("Time averaging", SC::IDC_TIME_AVERAGE, 190, 87, 128, 10, WS_GROUP | WS_TABSTOP),

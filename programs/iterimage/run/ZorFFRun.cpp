@@ -43,7 +43,6 @@ void ZorFFRun::ClearItemLines() {
 
 int ZorFFRun::RunProcess(int mode) {
   mode_ = mode;
-  unavailable_ = 0;
   ZorFFRunNotes notes;
   CString t;
   t.Format("Thread #%d", mode);
@@ -79,7 +78,6 @@ int ZorFFRun::RunIterations() {
   if (!file.WriteCounter(c)) return 0;
   for (int k = n; k <= t; ++k) {
     if (!Iteration(file, n, classic, 1)) {
-      if (unavailable_) return 0;
       if (stop.load()) {
         CString q;
         q.Format("The iteration was stopped. Take the project back to its beginning? The results of %d iterations "
@@ -192,12 +190,6 @@ int ZorFFRun::BackOneIteration() {
   ProjectReloaded();
   ShowCounter(c);
   return Iteration(file, c.iteration, c.classic, 0);
-}
-
-int ZorFFRun::Unavailable(const char* text) {
-  unavailable_ = 1;
-  SetLine(kStatus, text);
-  return 0;
 }
 
 int ZorFFRun::CopyCorrectedToResidual() {

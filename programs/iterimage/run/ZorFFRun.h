@@ -119,8 +119,6 @@ protected:
   // The solver's text field (the stage line) flashes " ERROR " for a failed interval.
   virtual void FlashError();
 
-  // A stage this build lacks fails through Unavailable: such a failure is no fault of the project, so the run
-  // leaves its files as they are instead of going back to the beginning.
   // The CLEAN step of a work item: its dirty map CLEANed with its beam, and its component, residual, model and
   // result maps with their running totals written, all or none. 0 when a map cannot be read or written or on a
   // stop (then no map is written).
@@ -146,8 +144,6 @@ protected:
   // boxes of every work item, the lines, bars and marks, and sets the counter to 0.
   virtual int BackToBegin(ZorFFParFile& file);
 
-  int Unavailable(const char* text);
-
   // The information lines of a work item.
   void ShowItem(const ZorFFWorkItem& w);
   void ClearItemLines();
@@ -155,9 +151,11 @@ protected:
   // Work items whose sub-gain file the running gain step wrote.
   std::vector<int> subGains_;
 
+  // What the last CLEAN window reached ("CLEAN: 120 iterations, ..."), for the status line after its maps.
+  CString cleanSummary_;
+
 private:
   int mode_ = -1;
-  int unavailable_ = 0;  // a stage of this run was not available
 };
 
 // The map files of a run locked for a scope (no run: nothing to lock). Locked() is 0 when the wait ran out,

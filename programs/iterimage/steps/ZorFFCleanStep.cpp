@@ -151,7 +151,10 @@ int ZorFFRun::RunCleanWindow(ACleanTransferRec& rec) {
     if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
   }
   dlg->ExtEndDlg();
-  OnGui([&] { delete dlg; });
+  OnGui([&] {
+    cleanSummary_ = dlg->ResultText();
+    delete dlg;
+  });
   return ended && !stop.load() ? 1 : 0;
 }
 
@@ -208,10 +211,12 @@ int ZorFFRun::CleanItem(const ZorFFWorkItem& w, ZorFFCleanPar& par, const ZorFFS
   rec.label2 = dirty.header.Source();
   rec.boxes = &par.boxes;
 
-  auto clearMarks = [&] {
+  // The status line ends empty, or with what CLEAN reached when its maps were written.
+  auto clearMarks = [&](const CString& status = CString()) {
     MarkBlocks({{kClean, 0}, {6, 0}, {7, 0}, {10, 0}, {11, 0}, {15, 0}, {16, 0}});
-    SetLine(kStatus, CString());
+    SetLine(kStatus, status);
   };
+  cleanSummary_.Empty();
   MarkBlocks({{kClean, 1}});
   if (!RunCleanWindow(rec) || stop.load()) {
     clearMarks();
@@ -287,6 +292,6 @@ int ZorFFRun::CleanItem(const ZorFFWorkItem& w, ZorFFCleanPar& par, const ZorFFS
   if (!failedAt && !stopped && !locked([&] { return maps.Commit(); })) failedAt = 2;
   if (failedAt || stopped) maps.Discard();
   if (failedAt) message("Cleanning mf ->%d", failedAt);
-  clearMarks();
+  clearMarks(failedAt || stopped ? CString() : cleanSummary_);
   return failedAt || stopped ? 0 : 1;
 }

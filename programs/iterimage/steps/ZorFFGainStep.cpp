@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include <foundation/AFile.h>
 #include <foundation/Convert.h>
@@ -15,6 +16,7 @@
 #include <gains/AGainFileHdr.h>
 #include <gains/AGainItem.h>
 #include <interaction/dialogs/AUVXTIntervalPM.h>
+#include <platcore/files.h>
 #include <platcore/uihooks.h>
 #include <windows/AProgressCtrl.h>
 #include <zid/AUVXFile.h>
@@ -109,6 +111,14 @@ int ZorFFRun::SearchGains(ZorFFProject& prj, int a, AUVXFile* observed, AUVXFile
   double misfitSum = 0.0;
   long iterationSum = 0;
   int solutions = 0, handled = 0;
+  // The work item's gain items, stored when the search ends, and the amplitudes of its good solutions: an
+  // amplitude solution set is scaled to a mean gain amplitude of 1 over its antennas and intervals, so that a
+  // model short of flux does not pull the data down to it.
+  std::vector<AGainItem> stored;
+  double amplitudeSum = 0.0;
+  long amplitudes = 0;
+  const int firstRow = good ? *good : 0;
+  int rows = 0;
   AArray<int> indices;
   double s = 0, e = 0;
   while (iter.Next(indices, &s, &e)) {
@@ -131,6 +141,7 @@ int ZorFFRun::SearchGains(ZorFFProject& prj, int a, AUVXFile* observed, AUVXFile
     const int initOpen = init.Open(prj.SelfCalLogName());
     if (!initOpen) RunNote("ZorFFGainInitParFile -> not open", "ZorFFGainInitParFile -> not open");
     ZorFFGenSelfCal solver(&data, nullptr, a, (int*)&stop);
+    solver.show = [this](const CString& line) { SetLine(kStage, line); };
     solver.quadratic = sc.secondDerivative;
     solver.tStart = s;
     solver.tEnd = e;
@@ -191,7 +202,7 @@ int ZorFFRun::SearchGains(ZorFFProject& prj, int a, AUVXFile* observed, AUVXFile
         it.pars.Add(p);
       }
       it.K = it.pars.count();
-      if (!subOpen || !it.Store(sub)) RunNote("err store", "err store");
+      stored.push_back(it);
       ++items;
     }
     // j./k. A good solution goes to the gain table and the means; a failed one flashes the error.
@@ -200,8 +211,16 @@ int ZorFFRun::SearchGains(ZorFFProject& prj, int a, AUVXFile* observed, AUVXFile
       head.item = (int16_t)a;
       head.start = s;
       head.end = e;
-      if (table && table->IsGood()) table->Write(solver, head, data.antennas);
+      if (table && table->IsGood()) rows += table->Write(solver, head, data.antennas);
       if (good) ++*good;
+      const int points = solver.nTimes * solver.nFreqs;
+      for (int k = 0; k < solver.nAnt && points > 0; ++k) {
+        double a = 0;
+        for (int n = 0; n < solver.nTimes; ++n)
+          for (int m = 0; m < solver.nFreqs; ++m) a += std::abs(solver.Gain(k, n, m));
+        amplitudeSum += a / points;
+        ++amplitudes;
+      }
       misfitSum += misfit;
       iterationSum += iterations;
       ++solutions;
@@ -213,7 +232,16 @@ int ZorFFRun::SearchGains(ZorFFProject& prj, int a, AUVXFile* observed, AUVXFile
       FlashError();
     }
   }
-  // 4. The count, and the file replaces the old one.
+  // 4. The amplitudes normalised, the items and their count, and the file replaces the old one.
+  if (sc.amplitude && amplitudes > 0 && amplitudeSum > 0 && std::isfinite(amplitudeSum)) {
+    const double scale = (double)amplitudes / amplitudeSum;
+    for (AGainItem& it : stored)
+      for (int i = 0; i < it.pars.count(); ++i)
+        for (float& c : it.pars(i).c) c = (float)(c * scale);
+    if (table && table->IsGood() && rows > 0) table->ScaleRecords(firstRow, rows, scale);
+  }
+  for (const AGainItem& it : stored)
+    if (!subOpen || !it.Store(sub)) RunNote("err store", "err store");
   if (subOpen) {
     const int ok = sub.Seek(0) && sub.WriteL(&items, sizeof items);
     if (sub.Close() && ok && std::rename(scratch.GetString(), subName.GetString()) == 0) {
@@ -306,7 +334,8 @@ int ZorFFGatherGains(ZorFFProject& prj, const std::vector<int>& written, int IFs
   return bad;
 }
 
-int ZorFFWriteGainFile(const CString& path, AArray<AStokesMix>& gainStokes, AGainArray& gains, double date) {
+int ZorFFWriteGainFile(const CString& path, AArray<AStokesMix>& gainStokes, AGainArray& gains, double date,
+                       CString* kept) {
   AFile out;
   CString scratch;
   if (!OpenScratchFile(path, out, scratch)) return 0;
@@ -316,6 +345,10 @@ int ZorFFWriteGainFile(const CString& path, AArray<AStokesMix>& gainStokes, AGai
   hdr.date = date;
   int ok = hdr.Store(out) && gains.Store(out);
   ok = out.Close() && ok;
+  if (ok && kept) {
+    *kept = scratch;
+    return 1;
+  }
   if (!ok || std::rename(scratch.GetString(), path.GetString()) != 0) {
     std::remove(scratch.GetString());
     return 0;
@@ -354,10 +387,10 @@ private:
 }  // namespace
 
 int ZorFFApplyGains(const CString& path, AGainArray& gains, AUVXStokes& gainStokes, const ZorFFSelfCalPar& sc,
-                    CProgressCtrl* progress, int* stop, int* unsolved) {
+                    CProgressCtrl* progress, int* stop, int* unsolved, const CString& output) {
   int left = 0;
   const int ok = zid::RewriteThrough(
-      path, path, 0, 0, [](AUVXFile&) { return 1; },
+      path, output.IsEmpty() ? path : output, 0, 0, [](AUVXFile&) { return 1; },
       [&](AUVXFile& in, AUVXFile& out) {
         AUVXFqTbl fq(in);
         AUVXStokes data(in);
@@ -383,11 +416,11 @@ int ZorFFRun::FullSelfCalibrate() {
   // 3. Buffered: the gain search reads the records of each interval one after the other.
   AUVXFile vis, model;
   constexpr int kReadBuffer = 1 << 20;
-  if (!vis.OpenBuff(project.CorrectedZIDName().GetString(), 0, kReadBuffer)) {
+  if (!zid::OpenForReading(vis, project.CorrectedZIDName(), kReadBuffer)) {
     AfxMessageBox("FullSelfCalibrate zidVis");
     return 0;
   }
-  if (!model.OpenBuff(project.ModelZIDName().GetString(), 0, kReadBuffer)) {
+  if (!zid::OpenForReading(model, project.ModelZIDName(), kReadBuffer)) {
     AfxMessageBox("FullSelfCalibrate zidModel");
     return 0;
   }
@@ -468,8 +501,16 @@ int ZorFFRun::FullSelfCalibrate() {
   AGainArray gains;
   AArray<AStokesMix> gainStokes(0, 0, 8);
   ZorFFGatherGains(project, subGains_, vis.IFs(), gains, gainStokes);
+  // The gain file and the corrected file are one set: both are written to scratch files beside them and moved
+  // over the old ones together, so that a stop or a failure leaves the old pair, never new gains that were not
+  // applied.
   const double date = AUVXHeader(vis).info.obsDate;
-  if (!ZorFFWriteGainFile(project.GainFileName(), gainStokes, gains, date)) {
+  CString gainScratch, correctedScratch;
+  auto dropSet = [&] {
+    if (!gainScratch.IsEmpty()) plat::removeFile(gainScratch);
+    if (!correctedScratch.IsEmpty()) plat::removeFile(correctedScratch);
+  };
+  if (!ZorFFWriteGainFile(project.GainFileName(), gainStokes, gains, date, &gainScratch)) {
     RunNote("Can`t create gain file.", "Can`t create gain file.");
     return ending(0);
   }
@@ -487,8 +528,19 @@ int ZorFFRun::FullSelfCalibrate() {
   vis.Close();
   model.Close();
   int unsolved = 0;
-  if (!ZorFFApplyGains(project.CorrectedZIDName(), gains, hdr.stokes, sc, PassBar(), (int*)&stop, &unsolved))
+  const CString corrected = project.CorrectedZIDName(), gainFile = project.GainFileName();
+  if (!zid::CreateScratch(corrected, 0, correctedScratch) ||
+      !ZorFFApplyGains(corrected, gains, hdr.stokes, sc, PassBar(), (int*)&stop, &unsolved, correctedScratch)) {
+    dropSet();
     return stop.load() ? 0 : ending(0);
+  }
+  const char* from[2] = {correctedScratch.GetString(), gainScratch.GetString()};
+  const char* to[2] = {corrected.GetString(), gainFile.GetString()};
+  if (plat::renameFiles(from, to, 2) != 2) {
+    dropSet();
+    RunNote("Can`t replace the corrected file and the gain file.", "Can`t replace the corrected file and the gain file.");
+    return ending(0);
+  }
   gains.ReportLinearErrors();
   const int result = ending(1);
   if (unsolved) {

@@ -32,11 +32,12 @@ int ZorFFGatherGains(ZorFFProject& project, const std::vector<int>& written, int
                      AArray<AStokesMix>& gainStokes);
 
 // The GND file (header and array) through a scratch file beside it; 0 when it cannot be written (the old file
-// stays).
-int ZorFFWriteGainFile(const CString& path, AArray<AStokesMix>& gainStokes, AGainArray& gains, double date);
+// stays). With kept, the complete scratch file is left for the caller to move (its path in *kept).
+int ZorFFWriteGainFile(const CString& path, AArray<AStokesMix>& gainStokes, AGainArray& gains, double date,
+                       CString* kept = nullptr);
 
 // The gains applied to every record of the file (amplitude and phase as the switches say) through a scratch
-// copy that replaces it only when every record was written; unsolved gets the records left unchanged for want
-// of a solution. 0 on failure or stop, the file as it was.
+// copy that replaces it (or the output, when one is named) only when every record was written; unsolved gets the
+// records left unchanged for want of a solution. 0 on failure or stop, the file as it was.
 int ZorFFApplyGains(const CString& path, AGainArray& gains, AUVXStokes& gainStokes, const ZorFFSelfCalPar& sc,
-                    CProgressCtrl* progress, int* stop, int* unsolved);
+                    CProgressCtrl* progress, int* stop, int* unsolved, const CString& output = CString());

@@ -1,6 +1,8 @@
 #include "steps/ZorFFGainZID.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include <zid/AUVXFile.h>
 #include <zid/AUVXGroup.h>
@@ -36,15 +38,35 @@ int ZorFFGainZID::Working(AUVXGroup& group, AUVXVisibility& vis, int record) {
 }
 
 int ZorFFWriteGainZID(const CString& initial, const CString& corrected, const CString& output, CProgressCtrl* progress,
-                      int* stop) {
+                      int* stop, CString* why) {
+  CString reason;
+  auto fail = [&](const CString& text) {
+    if (why) *why = text;
+    return 0;
+  };
   AUVXFile second;
-  if (!second.Open(corrected.GetString(), 0)) return 0;
+  if (!zid::OpenForReading(second, corrected)) return fail("The corrected file does not open: " + corrected);
   int localStop = 0;
   int* flag = stop ? stop : &localStop;
-  return zid::RewriteThrough(
-      initial, output, 0, 0, [&](AUVXFile& in) { return in.count() == second.count() && in.recSize() == second.recSize(); },
+  bool opened = false, matched = false, failed = false;
+  errno = 0;
+  const int ok = zid::RewriteThrough(
+      initial, output, 0, 0,
+      [&](AUVXFile& in) {
+        opened = true;
+        matched = in.count() == second.count() && in.recSize() == second.recSize();
+        return matched ? 1 : 0;
+      },
       [&](AUVXFile& in, AUVXFile& out) {
         ZorFFGainZID w(&in, &second, &out, progress, flag);
-        return w.Run() && !w.failed && !zid::FlagSet(flag);
+        const int done = w.Run();
+        failed = w.failed;
+        return done && !w.failed && !zid::FlagSet(flag);
       });
+  if (ok) return 1;
+  const int err = errno;
+  if (!opened) return fail("The initial work file does not open: " + initial);
+  if (!matched || failed) return fail("The corrected file does not match the initial work file: " + corrected);
+  if (zid::FlagSet(flag)) return fail("");
+  return fail("Can`t write " + output + (err ? CString(": ") + std::strerror(err) : CString()));
 }

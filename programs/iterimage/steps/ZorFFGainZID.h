@@ -23,6 +23,7 @@ protected:
 };
 
 // The ratio file of a project's initial and corrected files written to the output through a scratch file;
-// 0 when either file does not open, the records differ or on a stop (no output then).
+// 0 when either file does not open, the records differ, the output cannot be written or on a stop (no output
+// then), with the reason in *why when given ("" for a stop).
 int ZorFFWriteGainZID(const CString& initial, const CString& corrected, const CString& output, CProgressCtrl* progress,
-                      int* stop);
+                      int* stop, CString* why = nullptr);

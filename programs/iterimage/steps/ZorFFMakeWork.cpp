@@ -4,6 +4,7 @@
 #include <zid/AUVXFile.h>
 #include <zid/AUVXFqTbl.h>
 #include <zid/AUVXStokes.h>
+#include <zid/ZIDTransform.h>
 
 #include "project/ZorFFCleanPar.h"
 #include "project/ZorFFMakeParameters.h"
@@ -27,7 +28,7 @@ int ZorFFMakeWork::SaveDirtyMap(AMapHeader& header, TMinMax& range, AMatrix<floa
 
 int ZorFFRun::Make(const CString& zid, const ZorFFWorkItem& w, ZorFFMakeParameters& params, int runStokes) {
   AUVXFile file;
-  if (!file.Open(zid, 0)) {
+  if (!zid::OpenForReading(file, zid)) {
     AfxMessageBox("ZorFFMainDlg Make");
     return 0;
   }

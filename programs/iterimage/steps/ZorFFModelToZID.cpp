@@ -15,6 +15,7 @@
 #include <interaction/dialogs/AComponents.h>
 #include <maps/AMapFile.h>
 #include <model/AMapComps.h>
+#include <model/AMapCompsGrid.h>
 #include <platcore/uihooks.h>
 #include <zid/ABaseLine.h>
 #include <zid/AUVXBaseLines.h>
@@ -105,6 +106,8 @@ int ModelToZID(const CString& path, int source, int freqId, const AObjArray<ZorF
 
   AUVXRead_FqS reader(&file, source, freqId, ui.progress);
   std::vector<ZorFFUVPVisItem> buffer;
+  // Room for the whole block at once: a growing vector would copy every record's values each time.
+  buffer.reserve((size_t)std::max(0, std::min(block, file.count())));
   AUVXGroup g;
   AUVXVisibility vis(file);
   int record = 0;
@@ -175,8 +178,9 @@ int ModelToZID(const CString& path, int source, int freqId, const AObjArray<ZorF
         });
       } else {
         AMapComps comps;
+        AMapCompsGrid grid;  // made for maps of many components
         int undefined = 0;
-        const int found = comps.LoadMap(name, &undefined);
+        const int found = grid.LoadMap(name, comps, &undefined);
         if (found < 0) {
           AfxMessageBox(CString("AddMapToZID__can`t open map file: ") + name);
           return 0;
@@ -200,8 +204,11 @@ int ModelToZID(const CString& path, int source, int freqId, const AObjArray<ZorF
               return;
             }
             // Parallel over the records already: each record's sum runs serially.
-            apply(buffer[(size_t)j],
-                  [&](double u, double v) { return SumMapComps(list, 0, (size_t)comps.count(), u, v); });
+            if (grid.Ready())
+              apply(buffer[(size_t)j], [&](double u, double v) { return grid.GetVis(u, v); });
+            else
+              apply(buffer[(size_t)j],
+                    [&](double u, double v) { return SumMapComps(list, 0, (size_t)comps.count(), u, v); });
           }
         });
       }

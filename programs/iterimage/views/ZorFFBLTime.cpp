@@ -11,6 +11,7 @@
 #include <zid/AUVXFile.h>
 #include <zid/AUVXRead.h>
 #include <zid/AUVXVisibility.h>
+#include <zid/ZIDTransform.h>
 
 // ---- the points
 
@@ -121,7 +122,7 @@ int ZorFFBLTWorkDlg::Working() {
     if (paths_[k].IsEmpty()) continue;
     auto array = std::make_unique<ZorFFBLTArray>();
     AUVXFile file;
-    if (!file.Open(paths_[k].GetString(), 0)) return 0;
+    if (!zid::OpenForReading(file, paths_[k])) return 0;
     AUVXRead_FqS reader(&file, item_.sourceId, item_.fqId, bar ? bar : progress.m_hWnd ? &progress : nullptr);
     SetText(kTexts[k]);
     ZorFFBLTIntervalRead read(&reader, *array, item_, averaging_);

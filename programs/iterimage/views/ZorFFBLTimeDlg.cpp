@@ -7,6 +7,7 @@
 #include <zid/AUVXFile.h>
 #include <zid/AUVXFqTbl.h>
 #include <zid/AUVXTable.h>
+#include <zid/ZIDTransform.h>
 
 #include "project/ZorFFMakeParameters.h"
 #include "project/ZorFFParFile.h"
@@ -86,7 +87,7 @@ BOOL ZorFFBLTimeDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   {
     AUVXFile zid;
-    if (zid.Open(project_.InitialZIDName().GetString(), 0)) {
+    if (zid::OpenForReading(zid, project_.InitialZIDName())) {
       std::unique_ptr<AUVXTable> an(zid.GetTable("AN"));
       if (an) antennas = AUVXAntenns(*an);
       fq = std::make_unique<AUVXFqTbl>(zid);

@@ -6,6 +6,7 @@
 #include <platcore/uihooks.h>
 #include <zid/AUVXFile.h>
 #include <zid/AUVXTable.h>
+#include <zid/ZIDTransform.h>
 
 #include "project/ZorFFParFile.h"
 #include "project/ZorFFParLayout.h"
@@ -61,7 +62,7 @@ BOOL ZorFFCPhDlg::OnInitDialog() {
       texts[k].SetBkColor(HLS_TRANSFORM(::GetSysColor(COLOR_BTNFACE), 50, 0));
   frame.CreateInPlace(*this, IDC_PLACE);
   AUVXFile zid;
-  if (!zid.Open(project_.InitialZIDName().GetString(), 0)) {
+  if (!zid::OpenForReading(zid, project_.InitialZIDName())) {
     AfxMessageBox(CString("ZorFFCPhDlg InitDialog") + project_.InitialZIDName());
   } else {
     std::unique_ptr<AUVXTable> an(zid.GetTable("AN"));
@@ -167,11 +168,11 @@ ZorFFClosePhaseArray* ZorFFCPhDlg::Read(CString& title) {
   ZorFFCPhItem* s = SourceEntry();
   if (!s) return nullptr;
   AUVXFile zid, muvx;
-  if (!zid.Open((data == 1 ? project_.CorrectedZIDName() : project_.InitialZIDName()).GetString(), 0)) {
+  if (!zid::OpenForReading(zid, data == 1 ? project_.CorrectedZIDName() : project_.InitialZIDName())) {
     AfxMessageBox("ZorFFCPhDlg View - zid");
     return nullptr;
   }
-  if (model && !muvx.Open(project_.ModelZIDName().GetString(), 0)) {
+  if (model && !zid::OpenForReading(muvx, project_.ModelZIDName())) {
     AfxMessageBox("ZorFFCPhDlg View - muvx");
     return nullptr;
   }

@@ -1,6 +1,7 @@
 #include "MergeZIDFiles.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 
@@ -89,7 +90,7 @@ bool MergeZIDFiles(AUVXFileList& inputs, AUVXFile& output, bool conjugate, CProg
         while (j < freqs.count() && freqs(j).freq != f) ++j;
         if (j < freqs.count()) {
           if (freqs(j).chWidth != w) {
-            log.Say("Error. Несовпадение ширины канала.");
+            log.Say("Error. The channel widths differ.");
             return false;
           }
         } else {
@@ -116,10 +117,8 @@ bool MergeZIDFiles(AUVXFileList& inputs, AUVXFile& output, bool conjugate, CProg
 
   AUVXHeader head = in[0].header;
   head.IFs = nIF;
-  if (!output.Write(head)) {
-    log.Say("uvg store");
-    return false;
-  }
+  // A failed write ends the merge; the run tells it once, with the file and the system's reason.
+  if (!output.Write(head)) return false;
   AUVXVisibility outVis(output);
   for (Input& x : in) {
     x.file->Seek(x.file->dataStart());
@@ -183,14 +182,7 @@ bool MergeZIDFiles(AUVXFileList& inputs, AUVXFile& output, bool conjugate, CProg
       for (int c = 0; c < channels; ++c)
         for (int s = 0; s < stokes; ++s) outVis(c, j, s) = v(c, k, s);
     }
-    if (!g.store(output)) {
-      log.Say("uvg store");
-      failed = true;
-    }
-    if (!outVis.store(output)) {
-      log.Say("vis store");
-      failed = true;
-    }
+    if (!g.store(output) || !outVis.store(output)) failed = true;
     if (failed) return false;
     if (++x.cur.taken < x.header.count) {
       x.cur.current = readRecord(x);
@@ -285,7 +277,7 @@ bool JoinRun::Open(MergeLog& log) {
   }
   out_ = new AUVXFile();
   if (!zid::CreateScratch(output_, 0, scratch_) || !out_->OpenBuff(scratch_, 1, kBufferSize)) {
-    log.Say("Can`t create output file: " + output_);
+    log.Say(WriteFailureText(output_, writes_.Error() ? writes_.Error() : EIO));
     Close();
     return false;
   }
@@ -303,10 +295,9 @@ bool JoinRun::Run(CProgressCtrl* progress, const volatile char* breakFlag, Merge
   }
   delete out_;
   out_ = nullptr;
-  if (ok && plat::renameFile(scratch_, output_) != 0) {
-    log.Say("Can`t create output file: " + output_);
-    ok = false;
-  }
+  if (ok && plat::renameFile(scratch_, output_) != 0) ok = false;
+  // A write that failed, told once; a break says nothing.
+  if (!ok && writes_.Error() && !(breakFlag && *breakFlag)) log.Say(WriteFailureText(output_, writes_.Error()));
   if (!ok) plat::removeFile(scratch_);
   scratch_.Empty();
   return ok;

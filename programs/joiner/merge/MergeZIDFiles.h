@@ -4,6 +4,7 @@
 #pragma once
 #include <vector>
 
+#include <foundation/FilePath.h>
 #include <platcore/CString.h>
 
 #include "UniteTables.h"
@@ -12,12 +13,13 @@ class CProgressCtrl;
 class MergeLog;
 
 // True when every record and table is written; false on any failure or when *breakFlag is set
-// (read after every record). The messages go to the log.
+// (read after every record). The messages go to the log; a failed write says nothing (the run tells it).
 bool MergeZIDFiles(AUVXFileList& inputs, AUVXFile& output, bool conjugate, CProgressCtrl* progress,
                    const volatile char* breakFlag, MergeLog& log);
 
 // A whole run over paths: the inputs opened and checked, the output written to a scratch file
-// beside it that replaces it only when the merge succeeded.
+// beside it that replaces it only when the merge succeeded. A write that fails (the scratch file's, or the
+// move) is told once in the log with the output and the system's reason.
 class JoinRun {
 public:
   JoinRun(const std::vector<CString>& inputs, const CString& output, bool conjugate);
@@ -39,6 +41,7 @@ private:
   AUVXFileList inputs_;
   AUVXFile* out_ = nullptr;
   CString scratch_;
+  AWriteWatch writes_;  // from the run's start
 };
 
 // The same file under any spelling.

@@ -16,6 +16,7 @@
 #include "MergeLog.h"
 #include "MergeZIDFiles.h"
 #include "joiner_test_util.h"
+#include "write_faults.h"
 
 namespace merge_test {
 
@@ -127,7 +128,7 @@ TEST(Merge, DifferentWidthOfOneFrequencyLeavesNoOutput) {
   ASSERT_TRUE(writeRecipe(d.path("a.zid"), a) && writeRecipe(d.path("b.zid"), b));
   MergeLog log;
   EXPECT_FALSE(join({d.path("a.zid"), d.path("b.zid")}, d.path("o.zid"), log));
-  EXPECT_TRUE(log.Has("Error. Несовпадение ширины канала."));
+  EXPECT_TRUE(log.Has("Error. The channel widths differ."));
   EXPECT_EQ(folderFiles(d), (std::vector<std::string>{"a.zid", "b.zid"}));
 }
 
@@ -392,6 +393,32 @@ TEST(Merge, FailedWriteFailsTheRun) {
   EXPECT_FALSE(ok);
   EXPECT_FALSE(std::filesystem::exists(d.path("o.zid")));
   EXPECT_EQ(folderFiles(d).size(), 1u);
+}
+
+// Each write fault: the run fails and its log holds one message, the output and the system's reason; the old
+// output stays byte for byte and no scratch file is left.
+TEST(Merge, AFailedWriteIsToldOnceWithTheFileAndTheReason) {
+  TempDir d;
+  Recipe a;
+  for (int n = 0; n < 50; ++n) a.recs.push_back({1.0 * n, 1, 2});
+  ASSERT_TRUE(writeRecipe(d.path("a.zid"), a));
+  const std::string out = d.path("o.zid");
+  for (const writefaults::Fault& f : writefaults::kFaults) {
+    SCOPED_TRACE(f.name);
+    writeAll(out, "old output");
+    MergeLog log;
+    {
+      writefaults::Armed fault(f);
+      EXPECT_FALSE(join({d.path("a.zid")}, out, log));
+    }
+    const std::vector<MergeLog::Entry> told = log.Entries();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text.str(), writefaults::Message(out, f));
+    EXPECT_EQ(told[0].count, 1);
+    EXPECT_EQ(readAll(out), "old output");
+    EXPECT_EQ(folderFiles(d), (std::vector<std::string>{"a.zid", "o.zid"}));
+    writefaults::Row("joiner", f, told[0].text.str());
+  }
 }
 
 TEST(Merge, ForeignFilesMergeOrAreRefusedWhole) {

@@ -87,12 +87,16 @@ int MultibandClean::SetBeams(const std::vector<AMatrix<float>>& beams) {
   return 1;
 }
 
-void MultibandClean::Subtract(std::vector<AMatrix<float>>& R, int py, int px, const double* delta) {
-  const std::vector<AMatrix<float>>& B = *beams_;
+namespace {
+
+// Subtracts the beams times delta at (py, px) from the residuals, calling rowDone(y) when row y is done
+// (rows the beams do not reach included), in row order.
+template <class RowDone>
+void subtractRows(const std::vector<AMatrix<float>>& B, int N, std::vector<AMatrix<float>>& R, int py, int px,
+                  const double* delta, RowDone rowDone) {
   const int rows = (int)R[0].rows(), cols = (int)R[0].columns();
   const int BR = (int)B[0].rows(), BC = (int)B[0].columns();
-  const int N = terms_;
-  float d[kMaxTerms];
+  float d[MultibandClean::kMaxTerms];
   for (int o = 0; o < N; ++o) d[o] = (float)delta[o];
   // Column spans of one row: bx = x + off, brought into the beam by one turn of its width at most.
   const int off = BC / 2 - px;
@@ -106,7 +110,10 @@ void MultibandClean::Subtract(std::vector<AMatrix<float>>& R, int py, int px, co
     int by = y - py + BR / 2;
     if (by < 0) by += BR;
     else if (by >= BR) by -= BR;
-    if (by < 0 || by >= BR) continue;
+    if (by < 0 || by >= BR) {
+      rowDone(y);
+      continue;
+    }
     for (const Span& s : spans) {
       if (s.x0 >= s.x1) continue;
       const int n = s.x1 - s.x0;
@@ -133,7 +140,14 @@ void MultibandClean::Subtract(std::vector<AMatrix<float>>& R, int py, int px, co
         }
       }
     }
+    rowDone(y);
   }
+}
+
+}  // namespace
+
+void MultibandClean::Subtract(std::vector<AMatrix<float>>& R, int py, int px, const double* delta) {
+  subtractRows(*beams_, terms_, R, py, px, delta, [](int) {});
 }
 
 template <int FixedN, bool NonNeg>
@@ -146,39 +160,51 @@ int MultibandClean::Iterate(std::vector<AMatrix<float>>& R, std::vector<AMatrix<
   for (int i = 0; i < N * N; ++i) Mf[i] = (float)M_[(size_t)i];
   const double q = Q();
   const bool nonNeg = NonNeg;
+  // The search of iteration `it` over row y: the last pixel of the largest criterion in row order.
+  float ka = 0, fa = 0, ta = 0;
+  const float fq = (float)q;
+  auto gainsOf = [&](int it) {
+    const double a = MultibandLoopGain(settings, it);
+    ka = (float)((2 - a) * a);
+    fa = (float)a;
+    ta = (float)(2 - a);
+  };
+  float best = 0;
+  int py = -1, px = -1;
+  auto searchRow = [&](int y) {
+    const float* rp[kMaxTerms];
+    for (int k = 0; k < N; ++k) rp[k] = R[(size_t)k].row((unsigned)y);
+    const float* s0 = S[0].row((unsigned)y);
+    for (int x = 0; x < cols; ++x) {
+      float P = 0, u0 = 0;
+      for (int k = 0; k < N; ++k) {
+        float u = 0;
+        for (int l = 0; l < N; ++l) u += Mf[k * N + l] * rp[l][x];
+        P += rp[k][x] * u;
+        if (k == 0) u0 = u;
+      }
+      float E = ka * P;
+      if (nonNeg) {
+        const float v = fa * u0 + s0[x];
+        if (v < 0) E -= (ta * u0 + s0[x]) * v * fq;
+      }
+      if (E >= best) {
+        best = E;
+        py = y;
+        px = x;
+      }
+    }
+  };
+  if (settings.iterations >= 1) {
+    gainsOf(1);
+    for (int y = 0; y < rows; ++y) searchRow(y);
+  }
   for (int it = 1; it <= settings.iterations; ++it) {
     if (IsStopRaised(stop)) return 0;
     const double a = MultibandLoopGain(settings, it);
-    const float ka = (float)((2 - a) * a), fa = (float)a, ta = (float)(2 - a), fq = (float)q;
-    float best = 0;
-    int py = -1, px = -1;
-    const float* rp[kMaxTerms];
-    for (int y = 0; y < rows; ++y) {
-      for (int k = 0; k < N; ++k) rp[k] = R[(size_t)k].row((unsigned)y);
-      const float* s0 = S[0].row((unsigned)y);
-      for (int x = 0; x < cols; ++x) {
-        float P = 0, u0 = 0;
-        for (int k = 0; k < N; ++k) {
-          float u = 0;
-          for (int l = 0; l < N; ++l) u += Mf[k * N + l] * rp[l][x];
-          P += rp[k][x] * u;
-          if (k == 0) u0 = u;
-        }
-        float E = ka * P;
-        if (nonNeg) {
-          const float v = fa * u0 + s0[x];
-          if (v < 0) E -= (ta * u0 + s0[x]) * v * fq;
-        }
-        if (E >= best) {
-          best = E;
-          py = y;
-          px = x;
-        }
-      }
-    }
     if (py < 0) break;
     // The step at the peak, in double precision.
-    double u[kMaxTerms], delta[kMaxTerms];
+    double u[kMaxTerms] = {}, delta[kMaxTerms] = {};
     for (int k = 0; k < N; ++k) {
       u[k] = 0;
       for (int l = 0; l < N; ++l) u[k] += M_[(size_t)k * N + l] * R[(size_t)l]((unsigned)py, (unsigned)px);
@@ -202,7 +228,16 @@ int MultibandClean::Iterate(std::vector<AMatrix<float>>& R, std::vector<AMatrix<
     peakRow_ = py;
     peakCol_ = px;
     clamped_ = clamp;
-    Subtract(R, py, px, delta);
+    // The subtraction and, row by row behind it while the row is at hand, the next iteration's search.
+    const int cy = py, cx = px;
+    best = 0;
+    py = px = -1;
+    if (it < settings.iterations) {
+      gainsOf(it + 1);
+      subtractRows(*beams_, N, R, cy, cx, delta, searchRow);
+    } else {
+      subtractRows(*beams_, N, R, cy, cx, delta, [](int) {});
+    }
     done_ = it;
     if (progress) progress(it, flux_);
   }

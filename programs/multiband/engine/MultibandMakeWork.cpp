@@ -1,5 +1,7 @@
 #include "engine/MultibandMakeWork.h"
 
+#include "maps/AMapSet.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -372,6 +374,13 @@ int MultibandMakeWork::SaveMap(const CString& name, const char* what, AMapHeader
     for (int c = 0; c < cols; ++c) dst[c] = (float)src[c];
   }
   Status(CString(what) + name + " ...");
+  if (maps) {
+    if (!maps->Write(name, header, range, pixels)) {
+      error_ = maps->Error();
+      return 0;
+    }
+    return 1;
+  }
   if (!writer_.Write(name, header, range, pixels)) {
     error_ = writer_.Error();
     return 0;
@@ -484,7 +493,7 @@ int MultibandMakeWork::Run(int* cancel, CWnd* status, CProgressCtrl* records, CP
   }
   release();
   if (Stopped()) return fail();
-  if (!writer_.Commit()) return fail(writer_.Error());
+  if (!maps && !writer_.Commit()) return fail(writer_.Error());
   Status("");
   return 1;
 }

@@ -24,6 +24,7 @@ class AUVXGroup;
 class CProgressCtrl;
 class CWnd;
 
+class AMapSet;
 class MultibandMakeWork {
 public:
   typedef std::complex<double> cdouble;
@@ -69,6 +70,9 @@ public:
   double refFreq = 0;                 // f0, Hz
   std::vector<CString> dirtyNames;    // one per term; empty names are not written
   std::vector<CString> beamNames;     // one per beam
+  // The run's set: the maps go into it, to be moved in with the rest of the run's outputs by its owner.
+  // Null: the maps replace their files when all of them are written.
+  AMapSet* maps = nullptr;
 
   // What the last run failed on; empty after success or a cancel.
   const CString& Error() const { return error_; }

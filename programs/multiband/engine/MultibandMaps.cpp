@@ -31,31 +31,7 @@ int ReadMultibandMap(const CString& path, AMapHeader& header, TMinMax& range, AM
 
 int MultibandMapWriter::Write(const CString& target, AMapHeader& header, const TMinMax& range,
                               AMatrix<float>& pixels) {
-  AMapFile f;
-  CString scratch;
-  error_ = "Can`t write file: " + target;
-  if (!OpenScratchFile(target, f, scratch)) return 0;
-  pending_.push_back(Pending{scratch, target});
-  const int ok = header.Store(f) && f.PutMinMax(range) && f.PutMatrix(pixels);
-  if (!(f.Close() && ok)) return 0;
-  error_.Empty();
-  return 1;
+  return set_.Write(target, header, range, pixels);
 }
 
-int MultibandMapWriter::Commit() {
-  int ok = 1;
-  for (Pending& p : pending_) {
-    if (ok && plat::renameFile(p.scratch, p.target) != 0) {
-      ok = 0;
-      error_ = "Can`t write file: " + p.target;
-    }
-    if (!ok) plat::removeFile(p.scratch);
-  }
-  pending_.clear();
-  return ok;
-}
-
-void MultibandMapWriter::Discard() {
-  for (Pending& p : pending_) plat::removeFile(p.scratch);
-  pending_.clear();
-}
+int MultibandMapWriter::Commit() { return set_.Commit(); }

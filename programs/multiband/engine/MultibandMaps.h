@@ -6,6 +6,7 @@
 #include <platcore/CString.h>
 
 #include "foundation/AMatrix.h"
+#include "maps/AMapSet.h"
 #include "maps/AMapHeader.h"
 #include "zid/TMnMx.h"
 
@@ -17,27 +18,17 @@ int ReadMultibandMap(const CString& path, AMapHeader& header, TMinMax& range, AM
 
 class MultibandMapWriter {
 public:
-  MultibandMapWriter() = default;
-  MultibandMapWriter(const MultibandMapWriter&) = delete;
-  MultibandMapWriter& operator=(const MultibandMapWriter&) = delete;
-  ~MultibandMapWriter() { Discard(); }
-
   // Header, ranges and pixels (the value range recomputed from the finite pixels) into a scratch file
-  // for target; 0 with Error() "Can`t write file: " + target.
+  // for target; 0 with Error() "Can`t write file: <target> (<the system's reason>)".
   int Write(const CString& target, AMapHeader& header, const TMinMax& range, AMatrix<float>& pixels);
   // Moves every scratch file over its target; 0 with the error of the first that fails (the others are
   // removed).
   int Commit();
   // Removes the scratch files.
-  void Discard();
+  void Discard() { set_.Discard(); }
 
-  const CString& Error() const { return error_; }
+  const CString& Error() const { return set_.Error(); }
 
 private:
-  struct Pending {
-    CString scratch;
-    CString target;
-  };
-  std::vector<Pending> pending_;
-  CString error_;
+  AMapSet set_;
 };

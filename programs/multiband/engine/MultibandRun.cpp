@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <numbers>
-#include <fstream>
+#include <sstream>
 #include <limits>
 #include <memory>
 
@@ -12,21 +12,29 @@
 #include "engine/MultibandMaps.h"
 #include "foundation/AFile.h"
 #include "foundation/FilePath.h"
+#include "imaging/AStopFlag.h"
 #include "numerics/A3DBFunc.h"
 
 CString MultibandRun::Name(const char* suffix, int k) const { return MultibandOutputName(folder, prefix, suffix, k); }
 
-void MultibandRun::DeleteResults() const {
+std::vector<CString> MultibandRun::Results() const {
+  std::vector<CString> names;
   for (int k = 0; k < MultibandClean::kMaxTerms; ++k)
-    for (const char* s : {"^bm", "^dm", "^cln", "^cln_res"}) plat::removeFile(Name(s, k));
-  plat::removeFile(Name("^sindex.exm"));
-  plat::removeFile(Name("^residual0.exm"));
+    for (const char* s : {"^bm", "^dm", "^cln", "^cln_res"}) names.push_back(Name(s, k));
+  for (const char* s : {"^sindex.exm", "^residual0.exm", "^freqrange.txt"}) names.push_back(Name(s));
+  return names;
+}
+
+CString MultibandRun::Readable(const CString& target) const {
+  const CString scratch = maps->ScratchOf(target);
+  return scratch.IsEmpty() ? target : scratch;
 }
 
 void MultibandRun::NameOutputs(MultibandMakeWork& work) const {
   work.refFreq = refFreqMHz * 1e6;
   for (int k = 0; k < work.Terms(); ++k) work.dirtyNames[(size_t)k] = Name("^dm", k);
   for (int k = 0; k < work.Beams(); ++k) work.beamNames[(size_t)k] = Name("^bm", k);
+  work.maps = maps.get();
 }
 
 int MultibandRun::LoadMaps(const MultibandMakeWork& work) {
@@ -37,7 +45,7 @@ int MultibandRun::LoadMaps(const MultibandMakeWork& work) {
   for (int k = 0; k < work.Beams(); ++k) {
     AMapHeader h;
     TMinMax r;
-    if (!ReadMultibandMap(work.beamNames[(size_t)k], h, r, beams[(size_t)k])) {
+    if (!ReadMultibandMap(Readable(work.beamNames[(size_t)k]), h, r, beams[(size_t)k])) {
       error_ = "Can`t read file: " + work.beamNames[(size_t)k];
       return 0;
     }
@@ -45,7 +53,7 @@ int MultibandRun::LoadMaps(const MultibandMakeWork& work) {
   for (int k = 0; k < work.Terms(); ++k) {
     AMapHeader h;
     TMinMax r;
-    if (!ReadMultibandMap(work.dirtyNames[(size_t)k], h, r, residuals[(size_t)k]) ||
+    if (!ReadMultibandMap(Readable(work.dirtyNames[(size_t)k]), h, r, residuals[(size_t)k]) ||
         residuals[(size_t)k].rows() != residuals[0].rows() || residuals[(size_t)k].columns() != residuals[0].columns()) {
       error_ = "Can`t read file: " + work.dirtyNames[(size_t)k];
       return 0;
@@ -81,16 +89,19 @@ int MultibandRun::Clean(int* stop, const std::function<void(int, double)>& progr
 
 int MultibandRun::WriteRestored() {
   error_.Empty();
-  MultibandMapWriter writer;
-  if (!writer.Write(Name("^residual0.exm"), header, range, residuals[0])) {
-    error_ = writer.Error();
+  if (!maps->Write(Name("^residual0.exm"), header, range, residuals[0])) {
+    error_ = maps->Error();
     return 0;
   }
   for (size_t k = 0; k < models.size(); ++k) {
     AMatrix<float> restored;
     MultibandRestore(models[k], restoringBeam, restored);
-    if (!restored.lpMatrix() || !writer.Write(Name("^cln", (int)k), header, range, restored)) {
-      error_ = "Can`t write file: " + Name("^cln", (int)k);
+    if (!restored.lpMatrix()) {
+      error_ = "Not enough memory to restore " + Name("^cln", (int)k);
+      return 0;
+    }
+    if (!maps->Write(Name("^cln", (int)k), header, range, restored)) {
+      error_ = maps->Error();
       return 0;
     }
     for (unsigned r = 0; r < restored.rows(); ++r) {
@@ -98,35 +109,29 @@ int MultibandRun::WriteRestored() {
       const float* q = residuals[k].row(r);
       for (unsigned c = 0; c < restored.columns(); ++c) p[c] += q[c];
     }
-    if (!writer.Write(Name("^cln_res", (int)k), header, range, restored)) {
-      error_ = writer.Error();
+    if (!maps->Write(Name("^cln_res", (int)k), header, range, restored)) {
+      error_ = maps->Error();
       return 0;
     }
   }
-  if (!writer.Commit()) {
-    error_ = writer.Error();
+  return 1;
+}
+
+int MultibandRun::WriteFreqRange() {
+  error_.Empty();
+  std::ostringstream out;
+  out << lowestFreq << ' ' << highestFreq << ' ' << order << '\n';
+  if (!maps->WriteText(Name("^freqrange.txt"), out.str())) {
+    error_ = maps->Error();
     return 0;
   }
   return 1;
 }
 
-int MultibandRun::WriteFreqRange() const {
-  const CString target = Name("^freqrange.txt");
-  AFile f;
-  CString scratch;
-  if (!OpenScratchFile(target, f, scratch)) return 0;
-  f.Close();
-  {
-    std::ofstream out((const char*)scratch, std::ios::out | std::ios::trunc);
-    out << lowestFreq << ' ' << highestFreq << ' ' << order << '\n';
-    out.flush();
-    if (!out) {
-      plat::removeFile(scratch);
-      return 0;
-    }
-  }
-  if (plat::renameFile(scratch, target) != 0) {
-    plat::removeFile(scratch);
+int MultibandRun::Commit() {
+  error_.Empty();
+  if (!maps->Commit(Results())) {
+    error_ = maps->Error();
     return 0;
   }
   return 1;
@@ -135,19 +140,16 @@ int MultibandRun::WriteFreqRange() const {
 int MultibandRun::MakeSpectralIndex() {
   error_.Empty();
   const CString target = Name("^sindex.exm");
-  if (order == 1) {
-    plat::removeFile(target);
-    return 1;
-  }
+  if (order == 1) return 1;
   AMapHeader h, h1;
   TMinMax r, r1;
   AMatrix<float> c0, c1;
   const CString n0 = Name("^cln", 0), n1 = Name("^cln", 1);
-  if (!ReadMultibandMap(n0, h, r, c0)) {
+  if (!ReadMultibandMap(Readable(n0), h, r, c0)) {
     error_ = "Spectral index not made: " + n0;
     return 0;
   }
-  if (!ReadMultibandMap(n1, h1, r1, c1) || c1.rows() != c0.rows() || c1.columns() != c0.columns()) {
+  if (!ReadMultibandMap(Readable(n1), h1, r1, c1) || c1.rows() != c0.rows() || c1.columns() != c0.columns()) {
     error_ = "Spectral index not made: " + n1;
     return 0;
   }
@@ -162,9 +164,8 @@ int MultibandRun::MakeSpectralIndex() {
     }
   }
   h.SetUnit("Sp. Index");
-  MultibandMapWriter writer;
-  if (!writer.Write(target, h, r, c0) || !writer.Commit()) {
-    error_ = writer.Error();
+  if (!maps->Write(target, h, r, c0)) {
+    error_ = maps->Error();
     return 0;
   }
   return 1;
@@ -174,18 +175,22 @@ int MultibandRun::RunAll(ABMakeParameters& params, const AObjArray<CString>& pat
                          const AObjArray<ABitArray>& selections, const AObjArray<AStokesMix>& mixes,
                          const AArray<int>& sources, int* stop) {
   error_.Empty();
-  DeleteResults();
+  maps->Discard();
   if (paths.count() == 0) return 0;
   MultibandMakeWork work(order);
   work.SetParameters(&params, paths, tables, selections, mixes, sources);
   NameOutputs(work);
+  auto fail = [this] {
+    maps->Discard();
+    return 0;
+  };
   if (!work.Run(stop, nullptr, nullptr, nullptr, nullptr)) {
     error_ = work.Error();
-    return 0;
+    return fail();
   }
-  if (!LoadMaps(work)) return 0;
-  if (Clean(stop) < 0) return 0;
-  if (!WriteRestored()) return 0;
-  WriteFreqRange();
-  return MakeSpectralIndex();
+  if (!LoadMaps(work)) return fail();
+  // A stop (during the CLEAN too) ends the run without its outputs.
+  if (Clean(stop) < 0 || IsStopRaised(stop)) return fail();
+  if (!WriteRestored() || !WriteFreqRange() || !MakeSpectralIndex() || !Commit()) return fail();
+  return 1;
 }

@@ -227,7 +227,7 @@ TEST(MultibandMakeWork, RefusesAnEmptySelectionAndAnUnwritableMap) {
     EXPECT_EQ(work.Run(nullptr, nullptr, nullptr, nullptr, nullptr), 0);
     EXPECT_EQ(std::string(work.Error()).rfind(c.error, 0), 0u) << (const char*)work.Error();
     if (*c.folder) {
-      EXPECT_EQ(work.Error(), "Can`t write file: " + work.dirtyNames[0]);
+      EXPECT_EQ(work.Error(), "Can`t write file: " + work.dirtyNames[0] + " (No such file or directory)");
     }
     EXPECT_FALSE(exists(work.beamNames[0]));
     EXPECT_FALSE(exists(work.dirtyNames[0]));

@@ -1,14 +1,24 @@
-// Whole runs over simulated files: the spectral index of two points, the outputs of one and two terms, and
-// the runs that must stop with a message.
+// Whole runs over simulated files: the spectral index of two points, the outputs of one and two terms, the flux
+// of a point on an earth-rotation track, the runs that must stop with a message, and the old results left whole
+// by a stop or a full disk.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <random>
 #include <sstream>
 #include <string>
+#include <thread>
+
+#include <platcore/files.h>
 
 #include "engine/MultibandMaps.h"
 #include "engine/MultibandRun.h"
+#include "../../entromap/tests/sky_tracks.h"
+#include "imaging/AStopFlag.h"
 #include "mfs_test_util.h"
 
 namespace run_test {
@@ -149,6 +159,106 @@ TEST(MultibandRun, NoIndexMapWithoutBothRestoredTerms) {
     EXPECT_EQ(run.MakeSpectralIndex(), 0);
     EXPECT_EQ(run.Error(), "Spectral index not made: " + run.Name("^cln", c.missing));
     EXPECT_FALSE(exists(run.Name("^sindex.exm")));
+  }
+}
+
+// A point of 1 Jy observed by eight stations over 12 hours (4 IFs of 2 MHz at 8.4 GHz, noise of 0.05 Jy), on a
+// pixel centre and between pixels, with one and two spectral terms: the CLEAN's components sum to 1 Jy within 1 %.
+TEST(MultibandRun, ThePointOfATrackedObservationKeepsItsFlux) {
+  zidsim::TempDir dir;
+  for (double offset : {0.0, 10.5}) {
+    const std::string path = dir.folder() + "point.zid";
+    ASSERT_EQ(skytracks::writeTracked(path, {{1.0, offset, offset, 0}}, 0.05), 1);
+    Inputs in;
+    in.Add(path);
+    for (int order : {1, 2}) {
+      MultibandRun run;
+      run.folder = dir.folder().c_str();
+      run.order = order;
+      run.refFreqMHz = 8403;
+      run.lowestFreq = 8.4e9;
+      run.highestFreq = 8.406e9;
+      run.clean.iterations = 2000;
+      ABMakeParameters p = params(128);
+      p.uMax = p.vMax = zidsim::kArcsec / (2 * 2.0 * skytracks::kPixel);
+      ASSERT_EQ(run.RunAll(p, in.paths, in.tables, in.selections, in.mixes, in.sources, nullptr), 1)
+          << (const char*)run.Error();
+      EXPECT_NEAR(run.cleaner.TotalFlux(), 1.0, 0.01) << offset << " pixels, " << order << " terms";
+      RecordProperty("flux_" + std::to_string(offset) + "_" + std::to_string(order),
+                     std::to_string(run.cleaner.TotalFlux()));
+    }
+  }
+}
+
+// Every file of the folder but the inputs, with its bytes.
+std::map<std::string, std::string> results(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    if (e.path().extension() != ".zid") files[e.path().filename().string()] = readAll(e.path().string());
+  return files;
+}
+
+// A whole run first; then runs with another gain that are stopped at random moments or meet a full disk after a
+// random number of bytes: each leaves the old results as they were, and nothing else in the folder; a full disk is
+// told with the file and the system's reason.
+TEST(MultibandRun, AStopOrAFullDiskLeavesTheOldResultsWhole) {
+  zidsim::TempDir dir;
+  Inputs in;
+  for (int first : {0, 2}) {
+    const std::string path = dir.folder() + (first ? "high.zid" : "low.zid");
+    ASSERT_EQ(zidsim::writeZID(path, twoIFs(first, twoPoints(), 11u + (unsigned)first)), 1);
+    in.Add(path);
+  }
+  auto go = [&](double gain, int* stop) {
+    MultibandRun run = runIn(dir, 2);
+    run.clean.gain = gain;
+    ABMakeParameters p = params(64);
+    const int r = run.RunAll(p, in.paths, in.tables, in.selections, in.mixes, in.sources, stop);
+    return std::make_pair(r, std::string(run.Error()));
+  };
+  const auto t0 = std::chrono::steady_clock::now();
+  ASSERT_EQ(go(0.1, nullptr).first, 1);
+  const int us =
+      (int)std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+  auto old = results(dir.folder());
+  ASSERT_EQ(old.size(), 12u);  // eleven maps and the frequency range
+  std::size_t total = 0;
+  for (const auto& [name, bytes] : old) total += bytes.size();
+
+  std::mt19937 g(41);
+  std::uniform_int_distribution<int> delay(0, us);
+  int stopped = 0;
+  for (int n = 0; n < 10; ++n) {
+    int stop = 0;
+    const int wait = delay(g);
+    std::thread raiser([&stop, wait] {
+      std::this_thread::sleep_for(std::chrono::microseconds(wait));
+      RaiseStop(&stop);
+    });
+    const auto [r, error] = go(0.11 + 0.01 * n, &stop);
+    raiser.join();
+    const auto now = results(dir.folder());
+    if (r == 0) {
+      ++stopped;
+      EXPECT_EQ(now, old) << "stopped after " << wait << " us";
+    } else {
+      ASSERT_EQ(now.size(), old.size());
+      EXPECT_NE(now.at("MFS^cln0.exm"), old.at("MFS^cln0.exm"));
+      old = now;
+    }
+  }
+  EXPECT_GT(stopped, 0);
+
+  std::uniform_int_distribution<int64_t> budget(0, (int64_t)total - 1);
+  for (int n = 0; n < 6; ++n) {
+    const int64_t bytes = n == 0 ? 0 : budget(g);
+    plat::setWriteBudget(bytes);
+    const auto [r, error] = go(0.3, nullptr);
+    plat::setWriteBudget(-1);
+    EXPECT_EQ(r, 0) << bytes;
+    EXPECT_EQ(results(dir.folder()), old) << bytes;
+    EXPECT_EQ(error.rfind("Can`t write file: " + dir.folder() + "MFS^", 0), 0u) << error;
+    EXPECT_NE(error.find(" (No space left on device)"), std::string::npos) << error;
   }
 }
 

@@ -26,6 +26,70 @@ def png(path, pixels):
         f.write(chunk(b"IEND", b""))
 
 
+def blank():
+    return [[(0, 0, 0, 0)] * N for _ in range(N)]
+
+
+def tile(img, fill, rim):
+    """A rounded square tile over the whole icon, in the fill colour with a rim."""
+    for y in range(N):
+        for x in range(N):
+            cx, cy = min(x, N - 1 - x), min(y, N - 1 - y)
+            if cx + cy >= 5 or min(cx, cy) >= 5:
+                img[y][x] = (rim if (cx < 3 or cy < 3) else fill) + (255,)
+    return img
+
+
+def box(img, x0, y0, x1, y1, colour):
+    """A filled rectangle, corners included."""
+    for y in range(max(0, y0), min(N, y1 + 1)):
+        for x in range(max(0, x0), min(N, x1 + 1)):
+            img[y][x] = colour + (255,)
+
+
+def frame(img, x0, y0, x1, y1, colour):
+    """The outline of a rectangle."""
+    box(img, x0, y0, x1, y0, colour)
+    box(img, x0, y1, x1, y1, colour)
+    box(img, x0, y0, x0, y1, colour)
+    box(img, x1, y0, x1, y1, colour)
+
+
+def arrow(img, x0, x1, y, colour, width=3):
+    """A right-pointing arrow from x0 to x1 at height y."""
+    box(img, x0, y - width // 2, x1 - 3, y + width // 2, colour)
+    for k in range(5):
+        box(img, x1 - 5 + k, y - 4 + k, x1 - 5 + k, y + 4 - k, colour)
+
+
+def sheet(img, x0, y0, w, h, band):
+    """A small sheet of paper with a folded corner and a band of bars in the band colour."""
+    fold = w // 3
+    for y in range(y0, y0 + h):
+        for x in range(x0, x0 + w):
+            if x - (x0 + w - 1 - fold) > y - y0:
+                continue
+            edge = x in (x0, x0 + w - 1) or y in (y0, y0 + h - 1) or x - (x0 + w - 1 - fold) == y - y0
+            img[y][x] = (40, 40, 40, 255) if edge else (250, 250, 250, 255)
+    for i, x in enumerate(range(x0 + 3, x0 + w - 3, 2)):
+        for y in range(y0 + h - 4 - int(3 + 5 * abs(math.cos(0.7 * i))), y0 + h - 3):
+            img[y][x] = band + (255,)
+
+
+def blob(img, cx, cy, r):
+    """A round map of a source: a warm colour scale with white contours, in a circle of radius r."""
+    for y in range(N):
+        for x in range(N):
+            d = math.hypot(x - cx, y - cy)
+            if d > r:
+                continue
+            v = math.exp(-(d / (0.55 * r)) ** 2)
+            c = (int(20 + 230 * v), int(30 + 160 * v * v), int(90 * (1 - v) + 40))
+            if abs(v * 4 - round(v * 4)) < 0.1 and v > 0.15:
+                c = (255, 255, 255)
+            img[y][x] = c + (255,)
+
+
 def page(band):
     """A sheet of paper with a folded corner and a band of bars in the band colour."""
     img = [[(0, 0, 0, 0)] * N for _ in range(N)]

@@ -35,8 +35,8 @@ const r::DialogItemDef kMainItems[] = {
 const r::DialogItemDef kStepItems[] = {
     r::LText("Enter time step: ", kStatic, 7, 7, 64, 12),
     r::EditText(PhasebinTimeStepDlg::IDC_TIME_STEP, 70, 7, 40, 13, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
-    r::DefPushButton("ОК", IDOK, 7, 24, 50, 14),
-    r::PushButton("Отмена", IDCANCEL, 60, 24, 50, 14),
+    r::DefPushButton("OK", IDOK, 7, 24, 50, 14),
+    r::PushButton("Cancel", IDCANCEL, 60, 24, 50, 14),
 };
 
 const r::DialogDef kDialogs[] = {

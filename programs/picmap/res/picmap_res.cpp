@@ -35,8 +35,8 @@ const r::DialogItemDef kItems[] = {
     r::LText("Zmax: ", 0xFFFF, 209, 48, 36, 12),
     r::EditText(IDC_ZMAX, 245, 48, 63, 13, kEdit),
     r::Control("", IDC_PROGRESS, PROGRESS_CLASS, PBS_SMOOTH | WS_BORDER, 7, 64, 196, 14),
-    r::DefPushButton("\xD0\x9E\xD0\x9A", IDOK, 207, 64, 50, 14, WS_TABSTOP),
-    r::PushButton("\xD0\x9E\xD1\x82\xD0\xBC\xD0\xB5\xD0\xBD\xD0\xB0", IDCANCEL, 258, 64, 50, 14, WS_TABSTOP),
+    r::DefPushButton("OK", IDOK, 207, 64, 50, 14, WS_TABSTOP),
+    r::PushButton("Cancel", IDCANCEL, 258, 64, 50, 14, WS_TABSTOP),
 };
 const r::DialogDef kDialogs[] = {
     {IDD_PICMAP_DIALOG, "picmap", 0, 0, 315, 85,

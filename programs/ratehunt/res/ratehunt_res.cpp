@@ -41,14 +41,14 @@ const r::DialogItemDef kMainItems[] = {
 const r::DialogItemDef kGraphItems[] = {
     r::Control("", IDC_GRAPH, "STATIC", SS_BLACKFRAME, 7, 7, 426, 250),
     r::ComboBox(IDC_PRODUCT, 7, 262, 150, 120, kList),
-    r::PushButton("Отмена", IDCANCEL, 383, 261, 50, 14),
+    r::PushButton("Cancel", IDCANCEL, 383, 261, 50, 14),
 };
 
 const r::DialogDef kDialogs[] = {
     {IDD_RATEHUNT_DIALOG, "Ratehunt", 0, 0, 338, 137,
      DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, kMainItems, "MS Sans Serif", 8,
      WS_EX_APPWINDOW | WS_EX_ACCEPTFILES},
-    {IDD_RATEHUNT_GRAPH, "Dialog", 0, 0, 440, 282,
+    {IDD_RATEHUNT_GRAPH, "Ratehunt results", 0, 0, 440, 282,
      WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX, kGraphItems, "MS Sans Serif",
      8},
 };

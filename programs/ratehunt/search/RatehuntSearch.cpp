@@ -254,13 +254,28 @@ int RatehuntSearch::Search() {
     AfxMessageBox("Invalid time step.", MB_OK);
     return 0;
   }
-  if (IF < 0 || IF >= std::max(1, file.IFs()) || V < 1 || !(step > 0)) return 0;
+  // Rows of an interval from the record time step, in doubles until they are known to fit: a step near zero makes
+  // 1 / dt infinite.
   const double rdt = 1.0 / dt;
-  const int64_t rows = (int64_t)std::trunc(step * rdt) * V;
+  if (!std::isfinite(rdt)) {
+    CString text;
+    text.Format("Invalid record time step: the records are %g s apart.", dt);
+    AfxMessageBox(text, MB_OK);
+    return 0;
+  }
+  if (IF < 0 || IF >= std::max(1, file.IFs()) || V < 1 || !(step > 0)) return 0;
+  const double rowsD = std::trunc(step * rdt) * V;
+  if (!std::isfinite(rowsD) || rowsD < 1 || rowsD > 2147483647.0) {
+    CString text;
+    text.Format("Invalid record time step: records %g s apart give %g rows in an interval of %g s.", dt, rowsD, step);
+    AfxMessageBox(text, MB_OK);
+    return 0;
+  }
+  const int64_t rows = (int64_t)rowsD;
   const int64_t cols = (int64_t)file.channels() * V;
-  const int64_t bytes = rows * cols * 8;
-  if (bytes >= 2147483647LL) {
-    AfxMessageBox("Map sizes too match (" + toStr(bytes, "%" PRId64) + " bytes)", MB_OK);
+  const double bytesD = rowsD * (double)cols * 8;
+  if (bytesD >= 2147483647.0) {
+    AfxMessageBox("Map sizes too match (" + toStr((int64_t)std::min(bytesD, 9e18), "%" PRId64) + " bytes)", MB_OK);
     return 0;
   }
   const int M = (int)rows, N = (int)cols;
@@ -374,7 +389,7 @@ int RatehuntSearch::Search() {
   const double b = start - dt / 2;
   double Ms = b, Me = b + step, L = 0;
   int64_t n = 0;
-  int k = 0, record = 0, seen = 0;
+  int k = 0, record = 0, seen = 0, used = 0;
   while (index.GetIndex(record)) {
     if (onRecord) onRecord(seen);
     ++seen;
@@ -419,12 +434,18 @@ int RatehuntSearch::Search() {
         if (!(v.weight >= 0.25f) || !std::isfinite(v.re) || !std::isfinite(v.im)) continue;
         row[c] += v.FC();
         ++cnt[c];
+        ++used;
       }
     }
   }
   if (breakFlag) return 2;
   launch(Ms, Me, k, L);
   settle();
+  if (used == 0) {
+    notes.Clear();
+    AfxMessageBox(NoDataMessage(), MB_OK);
+    return 0;
+  }
   notes.Merge(readNotes);
   notes.Show();
   return 1;
@@ -499,6 +520,16 @@ int RatehuntSearch::WriteTables(RatehuntScratch& scratch) {
     return 0;
   }
   return 1;
+}
+
+CString RatehuntSearch::NoDataMessage() const {
+  const int k = sources.IndexForID(sourceId);
+  CString text;
+  text.Format("No data: no unflagged value (weight 0.25 or more) of baseline %s of source %s in IF %d between %s and %s."
+              " No table was written.",
+              baseline.asString().GetString(), k >= 0 ? sources(k).Name().GetString() : toStr(sourceId, "#%d").GetString(),
+              IF + 1, dateTimeToStr(start, 0).GetString(), dateTimeToStr(stop, 0).GetString());
+  return text;
 }
 
 int RatehuntSearch::SearchWorker() {

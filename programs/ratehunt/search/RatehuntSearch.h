@@ -125,6 +125,8 @@ public:
   // The record time step of the header (offset 210) when it is usable, else the smallest step between the
   // distinct record times; 0 when the file has fewer than two.
   static double RecordTimeStep(AUVXFile& file, const AUVXHeader& header);
+  // What a search that found no value to take says.
+  CString NoDataMessage() const;
 
   // ---- the dialog's state
   CString inputPath;

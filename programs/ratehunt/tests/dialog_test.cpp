@@ -182,10 +182,10 @@ TEST_F(RatehuntDialogTest, ARunShowsTheGraphsAndLeavesOtherFiles) {
       EXPECT_TRUE(IsZoomed(g));
       char caption[64] = {0};
       GetWindowText(g, caption, sizeof caption);
-      EXPECT_STREQ(caption, "Dialog");
+      EXPECT_STREQ(caption, "Ratehunt results");
       EXPECT_EQ(Count(g, IDC_PRODUCT), 4);
       EXPECT_EQ(Item(g, IDC_PRODUCT, 2), "1-2_RL-POL_IF0_");
-      EXPECT_EQ(Text(g, IDCANCEL), "Отмена");
+      EXPECT_EQ(Text(g, IDCANCEL), "Cancel");
       EXPECT_EQ(Text(h, IDCANCEL), "Break");  // the main dialog waits
       auto* wnd = dynamic_cast<RatehuntGraphDlg*>(CWnd::FromHandlePermanent(g));
       ASSERT_NE(wnd, nullptr);

@@ -313,6 +313,65 @@ TEST_F(SearchTest, TheHeaderTimeStepOrTheRecords) {
   }
 }
 
+// Record times 1.5e-310 s apart make 1 / dt infinite: refused for the time step before any size is made of it.
+TEST_F(SearchTest, ADegenerateRecordTimeStepIsRefusedFirst) {
+  fringesim::Params p = shortRun(40);
+  p.tweak = [](int stamp, int, int, AUVXGroup& g, AUVXVisibility&) { g.time = stamp * 1.5e-310; };
+  const std::string path = Write("tiny.zid", p);
+  ASSERT_TRUE(rhtest::setHeaderStep(path, 0));
+  for (double step : {60.0, 1e-300}) {
+    RatehuntSearch s;
+    ASSERT_TRUE(s.ReadInput(path.c_str()));
+    s.baseline = s.baselines(0);
+    s.outputFolder = folder.c_str();
+    s.step = step;
+    const size_t before = script.boxes().size();
+    EXPECT_EQ(s.SearchWorker(), 0) << step;
+    ASSERT_EQ(script.boxes().size(), before + 1) << step;
+    const std::string text = script.boxes().back().text.GetString();
+    EXPECT_EQ(text.rfind("Invalid record time step: the records are 1.5e-310 s apart", 0), 0u) << text;
+    EXPECT_EQ(text.find("fftY"), std::string::npos);
+    EXPECT_EQ(Files(), std::set<std::string>{"tiny.zid"});
+  }
+}
+
+// A choice without data: a baseline, an IF or a source with no value to take ends with one message and no table.
+TEST_F(SearchTest, AChoiceWithoutDataWritesNoTable) {
+  fringesim::Params all = shortRun(60);
+  all.antennas = 3;
+  fringesim::Params flagged = all;
+  flagged.tweak = [](int, int a1, int a2, AUVXGroup& g, AUVXVisibility&) {
+    if (a1 == 1 && a2 == 2) g.flags = 1;
+  };
+  fringesim::Params secondIF = all;
+  secondIF.tweak = [](int, int, int, AUVXGroup&, AUVXVisibility& vis) {
+    for (int c = 0; c < 32; ++c)
+      for (int s = 0; s < 4; ++s) vis(c, 1, s).weight = 0;
+  };
+  const struct {
+    const char* name;
+    fringesim::Params p;
+    int IF, source;
+  } cases[] = {{"every record of the baseline flagged", flagged, 0, 1},
+               {"no value of weight 0.25 in the IF", secondIF, 1, 1},
+               {"a source without records", all, 0, 7}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+    const std::string path = Write("none.zid", k.p);
+    RatehuntSearch s;
+    ASSERT_TRUE(rhtest::prepare(s, path, folder, 60, 2));
+    s.IF = k.IF, s.sourceId = k.source;
+    s.baseline = ABaseLineItem(1, 2, false);
+    const size_t before = script.boxes().size();
+    EXPECT_EQ(s.SearchWorker(), 0);
+    ASSERT_EQ(script.boxes().size(), before + 1);
+    EXPECT_EQ(std::string(script.boxes().back().text.GetString()).rfind("No data: no unflagged value", 0), 0u)
+        << script.boxes().back().text.GetString();
+    EXPECT_EQ(Files(), std::set<std::string>{"none.zid"});
+  }
+}
+
 TEST_F(SearchTest, MatricesOf2GBOrMoreAreRefused) {
   const std::string path = Write("big.zid", shortRun(10));
   RatehuntSearch s;

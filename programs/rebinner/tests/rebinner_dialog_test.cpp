@@ -1,12 +1,7 @@
 // The main dialog over a two-source, two-setup file: what it shows, the scripted interval edits and their
-// refusals, the run through the progress dialog, and its picture.
+// refusals, the run through the progress dialog, its Cancel at any moment and a failed write, and its picture.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-#include <QImage>
-#include <QProcess>
-
-#include <cstdlib>
 #include <functional>
 
 #include <platgui/modal.h>
@@ -15,6 +10,8 @@
 
 #include "RebinnerDlg.h"
 #include "rebinner_test_util.h"
+#include "work_cancel_util.h"
+#include "write_faults.h"
 #include "res/resource.h"
 
 namespace rebinner_dialog_test {
@@ -45,29 +42,9 @@ protected:
     return path;
   }
 
-  // Runs the dialog with fn inside it; returns whether it was still open afterwards (then it is closed).
-  bool Run(RebinnerDlg& dlg, const std::function<void(HWND)>& fn) {
-    bool open = false, ran = false;
-    OnNextDialog(IDD_REBINNER_DIALOG, [&](HWND h) {
-      ran = true;
-      Pump();
-      fn(h);
-      Pump();
-      open = IsWindow(h) && plat::IsInModalLoop(h);
-      if (open) plat::EndModalLoop(h, IDCANCEL);
-    });
-    dlg.DoModal();
-    EXPECT_TRUE(ran);
-    return open;
-  }
+  bool Run(RebinnerDlg& dlg, const std::function<void(HWND)>& fn) { return RunDialog(dlg, IDD_REBINNER_DIALOG, fn); }
 
-  static std::string Text(HWND h, int id) {
-    char buf[1024] = {0};
-    GetDlgItemText(h, id, buf, sizeof buf);
-    return buf;
-  }
   static void SetText(HWND h, int id, const char* s) { SetDlgItemText(h, id, s); }
-  static void Click(HWND h, int id) { SendMessage(h, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(h, id)); }
   static void PickSetup(HWND h, int k) {
     SendDlgItemMessage(h, IDC_FREQ_IDS, LB_SETCURSEL, k, 0);
     SendMessage(h, WM_COMMAND, MAKEWPARAM(IDC_FREQ_IDS, LBN_SELCHANGE), (LPARAM)GetDlgItem(h, IDC_FREQ_IDS));
@@ -81,13 +58,13 @@ TEST_F(RebinnerDialogTest, ShowsSourcesSetupsAndDefaultIntervals) {
     char caption[64] = {0};
     GetWindowText(h, caption, sizeof caption);
     EXPECT_STREQ(caption, "Rebinner");
-    EXPECT_EQ(Text(h, IDC_OUTPUT), TempPath("obs_tav.zid").str());
+    EXPECT_EQ(ItemText(h, IDC_OUTPUT), TempPath("obs_tav.zid").str());
     EXPECT_EQ(dlg.m_sources.count(), 2);
     EXPECT_EQ(SendDlgItemMessage(h, IDC_FREQ_IDS, LB_GETCOUNT, 0, 0), 2);
     char line[32] = {0};
     SendDlgItemMessage(h, IDC_FREQ_IDS, LB_GETTEXT, 1, (LPARAM)line);
     EXPECT_STREQ(line, "  2");
-    EXPECT_EQ(std::stod(Text(h, ATimeIntervalPresent::IDC_TD)), 50);
+    EXPECT_EQ(std::stod(ItemText(h, ATimeIntervalPresent::IDC_TD)), 50);
     EXPECT_TRUE(IsDlgButtonChecked(h, IDC_VECTOR));
     for (int id : {(int)ATimeIntervalPresent::IDC_EVERY_POINT, (int)ATimeIntervalPresent::IDC_DEFAULT, IDC_FOR_ALL})
       EXPECT_FALSE(IsWindowVisible(GetDlgItem(h, id))) << id;
@@ -125,40 +102,55 @@ TEST_F(RebinnerDialogTest, OkWithoutTickedSourcesStaysThenRunsIntoTheOutput) {
   ExpectBox(IDOK, "Can`t find selected sources.");
   EXPECT_FALSE(Run(dlg, [&](HWND h) {
     for (int i = 0; i < 2; ++i) dlg.m_table.SetCheck(i, 0);
-    Click(h, IDOK);
+    PressButton(h, IDOK);
     Pump();
     EXPECT_TRUE(plat::IsInModalLoop(h));
     dlg.m_table.SetCheck(1, 1);
-    Click(h, IDOK);  // the progress dialog runs and closes by itself
+    PressButton(h, IDOK);  // the progress dialog runs and closes by itself
   }));
   auto recs = readRecords(TempPath("obs_tav.zid").str());
   EXPECT_EQ(recs.size(), 8u);
   for (auto& r : recs) EXPECT_EQ(r.g.source, 2);
 }
 
+// Cancel in the progress dialog at any moment from its opening, or a write that fails: the old output stays
+// byte for byte, nothing is left beside it, and the main dialog stays open for another try; a failure is told
+// once.
+TEST_F(RebinnerDialogTest, ACancelOrAFailedWriteKeepsTheOldOutputAndTheDialog) {
+  const std::string in = WriteInput(), out = TempPath("obs_tav.zid").str();
+  const std::set<std::string> files = writefaults::Files(TempFolder().str());
+  auto run = [&] {
+    RebinnerDlg dlg(in.c_str());
+    return Run(dlg, [&](HWND h) { PressButton(h, IDOK); });  // the progress dialog runs inside the click
+  };
+  for (int ms : worktest::kCancelTimes) {
+    SCOPED_TRACE(testing::Message() << "Cancel at " << ms << " ms");
+    writeAll(out, "old");
+    worktest::CancelAt press(ms);
+    EXPECT_TRUE(run());
+    EXPECT_TRUE(press.Pressed());
+    EXPECT_EQ(press.codes, std::vector<INT_PTR>{IDCANCEL});
+    EXPECT_EQ(readAll(out), "old");
+  }
+  const writefaults::Fault& full = writefaults::kFaults[1];
+  ExpectBox(IDOK, writefaults::Message(out, full).c_str());
+  {
+    writefaults::Armed fault(full);
+    EXPECT_TRUE(run());
+  }
+  EXPECT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(readAll(out), "old");
+  std::set<std::string> now = files;
+  now.insert("obs_tav.zid");
+  EXPECT_EQ(writefaults::Files(TempFolder().str()), now);
+  EXPECT_FALSE(run()) << "a whole run closes the program";
+  EXPECT_NE(readAll(out), "old");
+}
+
 // With PLAT_SHOTS naming a folder the pictures are kept there (and under a display the screen too).
 TEST_F(RebinnerDialogTest, Pictures) {
   RebinnerDlg dlg(WriteInput().c_str());
-  const char* dir = std::getenv("PLAT_SHOTS");
-  Run(dlg, [&](HWND h) {
-    RECT client;
-    GetClientRect(h, &client);
-    for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-      if (!IsWindowVisible(c)) continue;
-      RECT r;
-      GetWindowRect(c, &r);
-      MapWindowPoints(nullptr, h, (POINT*)&r, 2);
-      EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom)
-          << "control " << GetDlgCtrlID(c) << " lies outside the dialog";
-    }
-    const QImage grab = Grab(h);
-    EXPECT_EQ(grab.width(), client.right);
-    if (dir && *dir) {
-      const bool screen = QGuiApplication::platformName() != QLatin1String("offscreen");
-      grab.save(QString("%1/rebinner-main-%2.png").arg(dir, screen ? "xvfb-grab" : "offscreen"));
-      if (screen) QProcess::execute("import", {"-window", "root", QString("%1/rebinner-main-screen.png").arg(dir)});
-    }
-  });
+  Run(dlg, [&](HWND h) { KeepPicture(h, "rebinner-main"); });
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The averaging passes over files of known records: means, centre times, flags, sources,
-// cancellation and output over the input.
+// cancellation, output over the input and failed writes.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,6 +12,7 @@
 #include "RebinnerWork.h"
 #include "progress_spy.h"
 #include "rebinner_test_util.h"
+#include "write_faults.h"
 
 namespace rebinner_work_test {
 
@@ -245,6 +246,31 @@ TEST(RebinnerRun, StopAtRandomPoints) {
   }
   EXPECT_GT(stopped, 0);
   EXPECT_GT(completed, 0);
+}
+
+// Each write fault: the run fails, says so once with the output and the system's reason, and leaves the old
+// output and no scratch file.
+TEST(RebinnerRun, AFailedWriteIsToldOnceAndKeepsTheOldOutput) {
+  Fixture fx = makeFixture([](int, int, int, double t, int k) { return AUVXComplex(t, k, 1); });
+  TempDir dir;
+  const std::string in = writeFixture(dir, fx), out = dir.path("out.zid");
+  for (const writefaults::Fault& f : writefaults::kFaults) {
+    SCOPED_TRACE(f.name);
+    writeAll(out, "old");
+    RebinnerSourceArray s = sourcesOf(in);
+    int stop = 0;
+    std::vector<std::string> told;
+    RebinnerProgress p;
+    p.message = [&](const CString& m) { told.push_back(m.str()); };
+    {
+      writefaults::Armed fault(f);
+      EXPECT_EQ(RunRebinner(in.c_str(), out.c_str(), s, 1, &stop, p), 0);
+    }
+    EXPECT_EQ(told, std::vector<std::string>{writefaults::Message(out, f)});
+    EXPECT_EQ(readAll(out), "old");
+    EXPECT_EQ(filesIn(dir.dir()), (std::set<std::string>{"in.zid", "out.zid"}));
+    if (!told.empty()) writefaults::Row("rebinner", f, told[0]);
+  }
 }
 
 }  // namespace rebinner_work_test

@@ -32,7 +32,7 @@ const res::DialogItemDef kMMEItems[] = {
     res::LText("", D::IDC_POINTS, 162, 79, 60, 8),
     res::Control("", D::IDC_PROGRESS, PROGRESS_CLASS, PBS_SMOOTH | WS_BORDER, 7, 92, 263, 12),
     res::DefPushButton("Execute", D::IDC_EXECUTE, 164, 112, 50, 14, WS_TABSTOP),
-    res::PushButton("\xD0\x9E\xD1\x82\xD0\xBC\xD0\xB5\xD0\xBD\xD0\xB0", IDCANCEL, 220, 112, 50, 14, WS_TABSTOP),
+    res::PushButton("Cancel", IDCANCEL, 220, 112, 50, 14, WS_TABSTOP),
 };
 
 using F = AIFqTimeDlg;

@@ -164,16 +164,20 @@ int CMainFrame::RunClean(bool multiScale) {
   rec.flags |= 0x1 | ACleanTransferRec::kShowAtStart;
 
   int result;
+  CString summary;  // what CLEAN reached, for the status bar
   if (multiScale) {
     MCLNDlg dlg(nullptr);
     dlg.SetMSParameters(rec);
     result = (int)dlg.DoModal();
+    summary = dlg.ResultText();
   } else {
     ACleanDlg dlg(nullptr);
     dlg.SetParameters(rec);
     result = (int)dlg.DoModal();
+    summary = dlg.ResultText();
   }
   dirtyBeam.reset();
+  if (!summary.IsEmpty()) SetMessageText(summary);
   if (result != IDOK) {
     CString question;
     if (!question.LoadString(IDS_SAVE_CLEAN_RESULT)) question = "Do you want save CLEAN result?";

@@ -2,6 +2,7 @@
 // dialogs scripted, the four result maps, their units and beam, a stopped run, a failed write, and the restoring
 // kernel and model on their own.
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -156,6 +157,7 @@ TEST_F(CleanTest, CleanWritesTheFourMapsOfTheProject) {
     OnParameters(false);
     Clean();
 
+    const bool perBeam = std::string(unit) == "Jy/Beam";
     Map clean = ReadMap(Path(5)), model = ReadMap(Path(6)), comp = ReadMap(Path(7)), res = ReadMap(Path(8));
     ASSERT_TRUE(clean.pixels && model.pixels && comp.pixels && res.pixels);
     EXPECT_NEAR(SumAround(*comp.pixels, 40, 36, 3), 2.0, 0.04);
@@ -167,7 +169,24 @@ TEST_F(CleanTest, CleanWritesTheFourMapsOfTheProject) {
     }
     EXPECT_EQ(worst, 0.0) << "CLEAN = model + residual";
 
-    const bool perBeam = std::string(unit) == "Jy/Beam";
+    // The status bar tells what CLEAN reached: its iterations, the CLEANed flux of the two points and the rms of
+    // the residual map it wrote.
+    const std::string status = f->StatusBar().GetPaneText(0).str();
+    double flux = 0, rms = 0, sum2 = 0;
+    int iterations = 0;
+    char fluxUnit[16] = {0}, rmsUnit[16] = {0};
+    ASSERT_EQ(std::sscanf(status.c_str(), "CLEAN: %d iterations, CLEANed flux %lf %15s residual rms %lf %15s",
+                          &iterations, &flux, fluxUnit, &rms, rmsUnit),
+              5)
+        << status;
+    EXPECT_GT(iterations, 50);
+    EXPECT_LE(iterations, 5000);
+    EXPECT_NEAR(flux, 2.5, 0.05) << status;
+    EXPECT_EQ(std::string(fluxUnit), perBeam ? "Jy," : std::string(unit) + ",");
+    EXPECT_EQ(std::string(rmsUnit), unit);
+    for (uint64_t i = 0; i < res.pixels->size(); ++i) sum2 += (double)res.pixels->lpMatrix()[i] * res.pixels->lpMatrix()[i];
+    EXPECT_NEAR(rms / std::sqrt(sum2 / (double)res.pixels->size()), 1.0, 1e-3) << status;
+
     EXPECT_EQ(comp.header.Unit().str(), perBeam ? "Jy" : unit);
     const double area = M_PI * kFwhm * (kFwhm * 0.8) / (4 * std::log(2.0) * kPixel * kPixel);
     for (Map* m : {&clean, &model, &res}) EXPECT_EQ(m->header.Unit().str(), unit);
@@ -299,7 +318,8 @@ TEST_F(CleanTest, AFailedWriteKeepsTheEarlierResults) {
 }
 
 TEST_F(CleanTest, MultiScaleAfterCleanReplacesItsResultsAndStartsFromTheDefaultsEachTime) {
-  ASSERT_TRUE(Open("Jy/Beam", 64));
+  CMainFrame* f = Open("Jy/Beam", 64);
+  ASSERT_TRUE(f);
   OnParameters(false);
   Clean();
   const auto single = Results();
@@ -317,6 +337,7 @@ TEST_F(CleanTest, MultiScaleAfterCleanReplacesItsResultsAndStartsFromTheDefaults
       SetText(FindById(h, MCLNParamDlg::IDC_SCALES), "0,2");
     });
     Clean(true);
+    EXPECT_EQ(f->StatusBar().GetPaneText(0).str().rfind("CLEAN: ", 0), 0u) << f->StatusBar().GetPaneText(0).str();
     EXPECT_EQ(beta, "0.6") << run;
     EXPECT_EQ(scales, "0,1,2,4,8,16,32") << run;
   }

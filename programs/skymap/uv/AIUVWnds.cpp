@@ -25,10 +25,6 @@ namespace {
 
 constexpr int kPlaneStyle = 305, kUVWStyle = 273;
 
-void enable(CMenu* popup, UINT id, bool on) {
-  popup->EnableMenuItem(id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
-}
-
 void planeLabels(ASelRectBar* bar) {
   bar->SetX1Info("U (Left)");
   bar->SetX2Info("U (Right)");

@@ -1,19 +1,24 @@
 #include "uv/AMWorkLink.h"
 
-#include <cstring>
+#include <atomic>
 
 #include <platcore/files.h>
 
-void AMWatchWrites() { plat::clearWriteError(); }
+#include "foundation/FilePath.h"
 
-CString AMCantWrite(const CString& path) {
-  CString m = "Can`t write file: " + path;
-  if (const int e = plat::lastWriteError()) m += CString(": ") + std::strerror(e);
-  return m;
-}
+namespace {
+// The file layer's failed writes counted when the run's watch started.
+std::atomic<int64_t> g_mark{0};
+
+int failedSinceWatch() { return plat::writeFailures() != g_mark.load() ? plat::lastWriteFailure() : 0; }
+}  // namespace
+
+void AMWatchWrites() { g_mark.store(plat::writeFailures()); }
+
+CString AMCantWrite(const CString& path) { return WriteFailureText(path, failedSinceWatch()); }
 
 bool AMTellWriteFailure(const AMWorkLink& link, const CString& path) {
-  if (plat::lastWriteError() == 0 || link.Stopped()) return false;
+  if (failedSinceWatch() == 0 || link.Stopped()) return false;
   link.Message(AMCantWrite(path));
   return true;
 }

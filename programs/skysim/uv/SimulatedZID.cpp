@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include <fits/AIPSTables.h>
 #include <foundation/AFile.h>
-#include <foundation/TimeFunc.h>
 #include <platcore/files.h>
 #include <zid/AUVXBaseLines.h>
 #include <zid/AUVXFile.h>
@@ -37,16 +37,23 @@ void putText(char* row, int at, int width, const char* text) {
   std::memcpy(row + at, text, n < (size_t)width ? n : (size_t)width);
 }
 
-CString num(double v) {
-  CString s;
-  s.Format("%24.17E", v);
-  return s;
-}
-
 CString fmtN(int n, const char* type) {
   CString s;
   s.Format("%d%s", n, type);
   return s;
+}
+
+// What the AIPS tables take from the header.
+AIPSTableInfo TableInfo(const AUVXHeader& h) {
+  AIPSTableInfo info;
+  info.IFs = h.IFs > 0 ? h.IFs : 1;
+  info.channels = h.channels > 0 ? h.channels : 1;
+  info.refFreq = h.freq0;
+  info.obsDate = h.info.obsDate;
+  info.stokes = h.stokes.nStokes < 8 ? h.stokes.nStokes : 8;
+  for (int k = 0; k < info.stokes; ++k) info.codes[k] = h.stokes.codes[k];
+  info.arrayName = "VLBI";
+  return info;
 }
 
 // Adds the table and deletes it; 0 when the file refused it.
@@ -60,51 +67,11 @@ int addTable(AUVXFile& out, AUVXTable* t) {
 }  // namespace
 
 AUVXTable* MakeSUTable(const AUVXHeader& header, const AUVXSources& sources, double bandwidth) {
-  int n = header.IFs > 0 ? header.IFs : 1;
-  auto* t = new AUVXTable;
-  t->SetID(AUVXTable::toHash("SU", 0) | zid::kA3DTable);
-  const CString E = fmtN(n, "E"), D = fmtN(n, "D");
-  t->AddColumn("ID. NO.", "", "1J");
-  t->AddColumn("SOURCE", "", "16A");
-  t->AddColumn("QUAL", "", "1J");
-  t->AddColumn("CALCODE", "", "4A");
-  t->AddColumn("IFLUX", "JY", E);
-  t->AddColumn("QFLUX", "JY", E);
-  t->AddColumn("UFLUX", "JY", E);
-  t->AddColumn("VFLUX", "JY", E);
-  t->AddColumn("FREQOFF", "HZ", D);
-  t->AddColumn("BANDWIDTH", "HZ", "1D");
-  t->AddColumn("RAEPO", "DEGREES", "1D");
-  t->AddColumn("DECEPO", "DEGREES", "1D");
-  t->AddColumn("EPOCH", "YEARS", "1D");
-  t->AddColumn("RAAPP", "DEGREES", "1D");
-  t->AddColumn("DECAPP", "DEGREES", "1D");
-  t->AddColumn("LSRVEL", "M/SEC", D);
-  t->AddColumn("RESTFREQ", "HZ", D);
-  t->AddColumn("PMRA", "DEG/DAY", "1D");
-  t->AddColumn("PMDEC", "DEG/DAY", "1D");
-  t->SetRows(sources.count());
-  for (int r = 0; r < sources.count(); ++r) {
-    const AUVXSourceItem& s = sources(r);
-    char* row = t->row(r);
-    put<int32_t>(row, 0, s.ID);
-    putText(row, 4, 16, s.name);
-    put<int32_t>(row, 20, 0);
-    putText(row, 24, 4, "");
-    // The flux, offset and velocity columns stay zero from SetRows.
-    put<double>(row, 28 + 24 * n, bandwidth);
-    put<double>(row, 36 + 24 * n, s.RAEpo);
-    put<double>(row, 44 + 24 * n, s.DECEpo);
-    put<double>(row, 52 + 24 * n, s.epoch);
-    put<double>(row, 60 + 24 * n, s.RAApp);
-    put<double>(row, 68 + 24 * n, s.DECApp);
-    for (int i = 0; i < n; ++i) put<double>(row, 76 + 32 * n + 8 * i, header.freq0);
-  }
-  t->AddKeyWord("NO_IF", fmtN(n, ""), 1);
-  t->AddKeyWord("VELTYPE", "TOPOCENT", 0);
-  t->AddKeyWord("VELDEF", "        ", 0);
-  t->AddKeyWord("FREQID", "-1", 1);
-  return t;
+  AIPSTableInfo info = TableInfo(header);
+  info.bandwidth = bandwidth;
+  std::unique_ptr<AUVXTable> t = AIPSSourceTable(sources, info, nullptr);
+  if (t) t->SetID(AUVXTable::toHash("SU", 0) | zid::kA3DTable);
+  return t.release();
 }
 
 AUVXTable* MakeANTable(const AMObsPar& obs, const AUVXHeader& header) {
@@ -123,6 +90,10 @@ AUVXTable* MakeANTable(const AMObsPar& obs, const AUVXHeader& header) {
   t->AddColumn("POLAB", "DEGREES", "1E");
   t->AddColumn("POLCALB", "", "2E");
   t->SetRows(obs.tlscs.count());
+  const AIPSTableInfo info = TableInfo(header);
+  // The feeds of the observation's products.
+  char feedA, feedB;
+  AIPSFeedsOf(info, feedA, feedB);
   for (int r = 0; r < obs.tlscs.count(); ++r) {
     const AMTlscItem& a = obs.tlscs(r);
     char* row = t->row(r);
@@ -130,29 +101,12 @@ AUVXTable* MakeANTable(const AMObsPar& obs, const AUVXHeader& header) {
     for (int k = 0; k < 3; ++k) put<double>(row, 8 + 8 * k, a.ground ? a.par[k] : 0.0);
     put<int32_t>(row, 32, r + 1);
     put<int32_t>(row, 36, a.ground ? 0 : 2);
-    row[44] = 'R';
-    row[57] = 'L';
+    row[44] = feedA;
+    row[57] = feedB;
   }
-  double date = header.info.obsDate;
-  t->AddKeyWord("ARRAYX", num(0.0), 1);
-  t->AddKeyWord("ARRAYY", num(0.0), 1);
-  t->AddKeyWord("ARRAYZ", num(0.0), 1);
-  t->AddKeyWord("GSTIA0", num(jdToGMST(date)), 1);
-  t->AddKeyWord("DEGPDY", num(360.98564497371694), 1);
-  t->AddKeyWord("FREQ", num(header.freq0), 1);
-  t->AddKeyWord("RDATE", jdToDateStrFmt(date, "%Y-%m-%d"), 0);
-  t->AddKeyWord("POLARX", num(0.0), 1);
-  t->AddKeyWord("POLARY", num(0.0), 1);
-  t->AddKeyWord("UT1UTC", num(0.0), 1);
-  t->AddKeyWord("DATUTC", num(0.0), 1);
-  t->AddKeyWord("TIMSYS", "UTC", 0);
-  t->AddKeyWord("ARRNAM", "VLBI", 0);
-  t->AddKeyWord("NUMORB", "0", 1);
-  t->AddKeyWord("NOPCAL", "0", 1);
-  t->AddKeyWord("FREQID", "0", 1);
-  t->AddKeyWord("IATUTC", num(0.0), 1);
-  // The catalogue's stations are left-handed (Y towards the west).
-  t->AddKeyWord("XYZHAND", "LEFT", 0);
+  // The catalogue's stations are left-handed (Y towards the west); the feed terms are not known.
+  const double centre[3] = {0, 0, 0};
+  AIPSAntennaKeywords(*t, info, centre, false, 0, 0, nullptr);
   return t;
 }
 

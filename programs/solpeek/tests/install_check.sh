@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs the solpeek component into a scratch prefix and checks what the desktop gets: the entry naming the
-# installed program (quoted) for gain files, the MIME type of gain files, the picture and the program.
+# installed program (quoted where its path needs it) for gain files, the MIME type of gain files, the picture and the program.
 # Arguments: the cmake program, the build folder, the installed program folder the build was configured for.
 set -u
 cmake=$1 build=$2 bindir=$3
@@ -8,7 +8,7 @@ d=$(mktemp -d) || exit 1
 trap 'rm -rf "$d"' EXIT
 "$cmake" --install "$build" --component solpeek --prefix "$d" >/dev/null || exit 1
 e="$d/share/applications/solpeek.desktop"
-grep -qx "Exec=\"$bindir/solpeek\" %f" "$e" || { echo "Exec line: $(grep Exec "$e")"; exit 1; }
+grep -qx -e "Exec=$bindir/solpeek %f" -e "Exec=\"$bindir/solpeek\" %f" "$e" || { echo "Exec line: $(grep Exec "$e")"; exit 1; }
 grep -qx 'MimeType=application/x-vlbisuite-qel-gain-file-gnd-;' "$e" || exit 1
 grep -q 'glob pattern="\*.gnd"' "$d/share/mime/packages/vlbisuite-qel-gain-file-gnd-.xml" || exit 1
 test -f "$d/share/icons/hicolor/48x48/apps/solpeek.png" || exit 1

@@ -25,19 +25,19 @@ const r::DialogItemDef kItems[] = {
 
 const r::DialogItemDef kAboutItems[] = {
     r::Control("", IDC_ABOUT_ICON, "STATIC", SS_ICON, 14, 14, 21, 20),
-    r::LText("starter, \xD0\xB2\xD0\xB5\xD1\x80\xD1\x81\xD0\xB8\xD1\x8F 1.0", 0xFFFF, 42, 14, 114, 8, SS_NOPREFIX),
+    r::LText("starter, version 1.0", 0xFFFF, 42, 14, 114, 8, SS_NOPREFIX),
     r::DefPushButton("OK", IDOK, 113, 41, 50, 14, WS_GROUP),
 };
 
 const r::DialogDef kDialogs[] = {
     {IDD_STARTER_DIALOG, "Qel launcher", 0, 0, 94, 253, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, kItems,
      "MS Shell Dlg", 8, WS_EX_TOOLWINDOW | WS_EX_APPWINDOW},
-    {IDD_ABOUTBOX, "\xD0\x9E \xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82\xD0\xB5 starter", 0, 0, 170, 62,
+    {IDD_ABOUTBOX, "About starter", 0, 0, 170, 62,
      DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, kAboutItems, "MS Shell Dlg", 8},
 };
 
 const r::StringDef kStrings[] = {
-    {IDS_ABOUTBOX, "&\xD0\x9E \xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82\xD0\xB5 starter..."},
+    {IDS_ABOUTBOX, "&About starter..."},
 };
 
 // 16 x 16 pictures, one per program.

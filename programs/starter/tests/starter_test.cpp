@@ -173,15 +173,15 @@ TEST_F(StarterTest, TheSystemMenuOpensTheAboutBox) {
     EXPECT_EQ(GetMenuItemID(sys, n - 1), (UINT)IDM_ABOUTBOX);
     char text[128] = {0};
     GetMenuString(sys, IDM_ABOUTBOX, text, sizeof text, MF_BYCOMMAND);
-    EXPECT_STREQ(text, "&\xD0\x9E \xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82\xD0\xB5 starter...");
+    EXPECT_STREQ(text, "&About starter...");
     bool shown = false;
     OnNextDialog(IDD_ABOUTBOX, [&](HWND about) {
       shown = true;
-      EXPECT_EQ(caption(about), "\xD0\x9E \xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82\xD0\xB5 starter");
+      EXPECT_EQ(caption(about), "About starter");
       char line[128] = {0};
       HWND label = GetWindow(GetDlgItem(about, IDC_ABOUT_ICON), GW_HWNDNEXT);
       GetWindowText(label, line, sizeof line);
-      EXPECT_STREQ(line, "starter, \xD0\xB2\xD0\xB5\xD1\x80\xD1\x81\xD0\xB8\xD1\x8F 1.0");
+      EXPECT_STREQ(line, "starter, version 1.0");
       convtest::shot(Grab(about), "starter-about");
       plat::EndModalLoop(about, IDOK);
     });

@@ -91,7 +91,7 @@ TEST_F(IdiReader, UnitsFollowHeapsAndImagesWhereAstropyFindsThem) {
   ASSERT_EQ(f.hdus.count(), (int)places.size());
   for (int u = 0; u < f.hdus.count(); ++u) {
     EXPECT_EQ(f.hdus(u)->dataStart, places[(size_t)u].second) << u;
-    if (u + 1 < f.hdus.count()) EXPECT_EQ(f.hdus(u)->NextHDUOffset(), places[(size_t)u + 1].first) << u;
+    if (u + 1 < f.hdus.count()) { EXPECT_EQ(f.hdus(u)->NextHDUOffset(), places[(size_t)u + 1].first) << u; }
   }
   EXPECT_STREQ(f.hdus(1)->extName, "SOURCE_HEAP");
   EXPECT_EQ(f.hdus(1)->pcount, 7200);
@@ -211,7 +211,7 @@ TEST(IdiCards, OnlyFilesThatStartLikeFitsIdiPass) {
     AMemFile mem(fits->bytes.data(), fits->bytes.size());
     mem.Seek(100);
     EXPECT_EQ(CheckFITSIDI(mem), pass);
-    if (pass) EXPECT_EQ(mem.Tell(), 0);
+    if (pass) { EXPECT_EQ(mem.Tell(), 0); }
   }
 }
 

@@ -1,6 +1,5 @@
 // Where frames stand and what time they stand for, over recordings from the station recorder with
-// the data behind guard pages: a frame is decoded only when the next one stands where it says,
-// header copies in junk stand for no time, gaps up to the bound are filled with blanks of the
+// the data behind guard pages: a frame cut short is blanked, header copies in junk stand for no time, gaps up to the bound are filled with blanks of the
 // right count, and longer gaps or steps back end a call and start the count again.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -211,7 +210,6 @@ struct Format {
   std::function<rec::FrameMaker()> make;
   int64_t frameNs;
   int64_t frameBytes;
-  bool weakHeaders;  // VDIF: a frame followed by one of an earlier time is not whole
 };
 
 rec::Tracks tracks(bool vlba) {
@@ -234,7 +232,7 @@ std::vector<Format> formats() {
          v.framesPerSecond = 250;
          return v.maker();
        },
-       4000000, 1032, true},
+       4000000, 1032},
       {"Mark5B", "Mark5B-4-1-2/16",
        [] {
          rec::Mark5b m;
@@ -243,9 +241,9 @@ std::vector<Format> formats() {
          m.decimation = 16;
          return m.maker();
        },
-       20000000, 10016, false},
-      {"Mark4", "MKIV1_1-1-1-1/16", [] { return tracks(false).maker(); }, 20000000, 20000, false},
-      {"VLBA", "VLBA1_1-1-1-1/16", [] { return tracks(true).maker(); }, 20000000, 20160, false},
+       20000000, 10016},
+      {"Mark4", "MKIV1_1-1-1-1/16", [] { return tracks(false).maker(); }, 20000000, 20000},
+      {"VLBA", "VLBA1_1-1-1-1/16", [] { return tracks(true).maker(); }, 20000000, 20160},
   };
 }
 
@@ -291,8 +289,7 @@ std::vector<Case> cases() {
          p.staleHeader[4] = {20000, 1};
          return p;
        },
-       // The frame before the junk has no frame at its end.
-       [](const Format&) { return Counts{40000, 0, 0, 1}; }},
+       [](const Format&) { return Counts{40000, 0, 0, 0}; }},
       {"gap before the last frame", 8,
        [](const Format&) {
          rec::Plan p;
@@ -304,8 +301,7 @@ std::vector<Case> cases() {
       named(gap(1.5), "gap of 1.5 s"),
       named(gap(59), "gap of 59 s"),
       {"gap of 61 s", 10, [](const Format& f) { return skipBefore(5, 61 * perSecond(f)); }, none},
-      {"step back by 1 s", 10, [](const Format& f) { return skipBefore(5, -perSecond(f)); },
-       [](const Format& f) { return Counts{0, 0, 0, f.weakHeaders ? 1 : 0}; }},
+      {"step back by 1 s", 10, [](const Format& f) { return skipBefore(5, -perSecond(f)); }, none},
       {"two frames with the same wrong time", 8,
        [](const Format&) {
          rec::Plan p;
@@ -316,40 +312,99 @@ std::vector<Case> cases() {
   };
 }
 
+// A recording of the plan decoded frame by frame with its end at a guard page, and in calls of
+// random length with its start at one: samples, times, counts and the message of each jump.
+void checkPlan(const Format& f, int frames, const rec::Plan& plan, const Counts& counts) {
+  rec::Recording r = rec::record(f.make(), frames, plan);
+  Expected e = expectedOf(r, f.frameNs, MK5_DEFAULT_MAX_GAP_NS);
+  e.counts = counts;
+  // The frames that carry a jump name both times in their message.
+  std::string message;
+  for (size_t k = 1; k < e.frames.size(); ++k)
+    if (e.frames[k].jumpBefore)
+      message = "the frame time jumps from " + timeText(e.frames[k - 1].t) + " to " + timeText(e.frames[k].t);
+  for (bool flushEnd : {true, false}) {
+    SCOPED_TRACE(flushEnd ? "data flush with the guard page behind them" : "data flush with the guard page before them");
+    GuardedBytes bytes(r.bytes, flushEnd);
+    ASSERT_NE(bytes.source(), nullptr);
+    Stream s(bytes.source(), f.name);
+    ASSERT_NE(s.ms, nullptr);
+    if (s.ms->fix_mjd) s.ms->fix_mjd(s.ms, (int32_t)(r.times[0] / rec::kDay) - 3);
+    const std::string err = stderrOf([&] {
+      if (flushEnd)
+        checkFrameByFrame(s.ms, e);
+      else
+        checkInChunks(s.ms, e, 7);
+    });
+    if (!message.empty()) {
+      EXPECT_NE(err.find(message), std::string::npos) << err << "\n" << message;
+    }
+  }
+}
+
 TEST(FramePlacement, CutFramesJunkGapsAndJumps) {
   for (const Format& f : formats())
     for (const Case& c : cases()) {
       SCOPED_TRACE(std::string(f.what) + ", " + c.what);
-      const rec::Plan plan = c.plan(f);
-      rec::Recording r = rec::record(f.make(), c.frames, plan);
-      Expected e = expectedOf(r, f.frameNs, MK5_DEFAULT_MAX_GAP_NS);
-      e.counts = c.counts(f);
-      // Blanked as not whole: the frame before junk, and with headers of no sync word the frame
-      // before a step back.
-      if (plan.junkBefore.count(4)) e.frames[3].samples = nullptr;
-      if (f.weakHeaders && plan.skip.count(5) && plan.skip.at(5) < 0) e.frames[4].samples = nullptr;
-      // The frames that carry a jump name both times in their message.
-      std::string message;
-      for (size_t k = 1; k < e.frames.size(); ++k)
-        if (e.frames[k].jumpBefore)
-          message = "the frame time jumps from " + timeText(e.frames[k - 1].t) + " to " + timeText(e.frames[k].t);
-      for (bool flushEnd : {true, false}) {
-        SCOPED_TRACE(flushEnd ? "data flush with the guard page behind them"
-                              : "data flush with the guard page before them");
-        GuardedBytes bytes(r.bytes, flushEnd);
-        ASSERT_NE(bytes.source(), nullptr);
-        Stream s(bytes.source(), f.name);
-        ASSERT_NE(s.ms, nullptr);
-        if (s.ms->fix_mjd) s.ms->fix_mjd(s.ms, (int32_t)(r.times[0] / rec::kDay) - 3);
-        const std::string err = stderrOf([&] {
-          if (flushEnd)
-            checkFrameByFrame(s.ms, e);
-          else
-            checkInChunks(s.ms, e, 7);
-        });
-        if (!message.empty()) {
-          EXPECT_NE(err.find(message), std::string::npos) << err << "\n" << message;
-        }
+      checkPlan(f, c.frames, c.plan(f), c.counts(f));
+    }
+}
+
+// What follows frame 4 of ten: junk, a fill-pattern frame, a broken sync word or a step back in
+// time. The frame before it is whole and keeps its samples; frames after it keep their times.
+// A frame cut short before it is blanked, when cut by more than the junk or when the next header
+// still stands inside its length; it is blanked too two frames before. The track formats find a
+// frame with a broken sync word and refuse it as bad; VDIF and Mark5B take it for junk.
+TEST(FramePlacement, WholeFramesBeforeDiscontinuities) {
+  struct Discontinuity {
+    const char* what;
+    std::function<void(rec::Plan&, const Format&)> put;
+    std::function<Counts(const Format&)> counts;  // after a whole frame
+    // Whether a frame cut short by half right before it shows as cut (the next header then stands
+    // inside its length), and the junk bytes counted then.
+    std::function<bool(const Format&)> cutShows;
+    int64_t junkInCut = 0;
+  };
+  auto tracks = [](const Format& f) { return f.frameBytes >= 20000; };
+  auto junk = [](const char* what, int64_t n) {
+    return Discontinuity{what, [n](rec::Plan& p, const Format&) { p.junkBefore[5] = n; },
+                         [n](const Format&) { return Counts{n, 0, 0, 0}; },
+                         [n](const Format& f) { return n < f.frameBytes / 2; }, n};
+  };
+  const Discontinuity discontinuities[] = {
+      junk("junk of 1 byte", 1),
+      junk("junk of 7 bytes", 7),
+      junk("junk of 100 bytes", 100),
+      junk("junk of 20000 bytes", 20000),
+      {"a fill-pattern frame", [](rec::Plan& p, const Format&) { p.fill = {5}; },
+       [](const Format& f) { return Counts{f.frameBytes, 1, 0, 0}; }, [](const Format&) { return false; }},
+      {"a broken sync word", [](rec::Plan& p, const Format&) { p.badSync = {5}; },
+       [tracks](const Format& f) { return tracks(f) ? Counts{0, 0, 1, 0} : Counts{f.frameBytes, 1, 0, 0}; }, tracks},
+      {"a step back by 1 s", [](rec::Plan& p, const Format& f) { p.skip[5] = -perSecond(f); },
+       [](const Format&) { return Counts{}; }, [](const Format&) { return true; }},
+  };
+  for (const Format& f : formats())
+    for (const Discontinuity& d : discontinuities) {
+      SCOPED_TRACE(std::string(f.what) + ", " + d.what);
+      const Counts whole = d.counts(f);
+      rec::Plan plan;
+      d.put(plan, f);
+      {
+        SCOPED_TRACE("after a whole frame");
+        checkPlan(f, 10, plan, whole);
+      }
+      {
+        SCOPED_TRACE("after a frame cut short and a whole one");
+        rec::Plan p = plan;
+        p.cutTail[3] = f.frameBytes / 2;
+        checkPlan(f, 10, p, {whole.skipped, whole.lost, whole.bad, 1});
+      }
+      // Otherwise nothing in the data tells the cut frame from a whole one with a damaged tail.
+      if (d.cutShows(f)) {
+        SCOPED_TRACE("after a frame cut short");
+        rec::Plan p = plan;
+        p.cutTail[4] = f.frameBytes / 2;
+        checkPlan(f, 10, p, {whole.skipped - d.junkInCut, whole.lost, whole.bad, 1});
       }
     }
 }

@@ -80,18 +80,7 @@ struct Case {
   int frames;
   rec::Plan plan;
   Counts want;
-  // Sound frames that no frame follows where they end (junk or a broken frame comes next): they
-  // are blanked as well.
-  std::set<int> notWhole = {};
 };
-
-void blankNotWhole(rec::Recording& r, const std::set<int>& frames) {
-  for (int k : frames) {
-    const size_t at = (size_t)(k - r.first);
-    for (auto& c : r.want) std::fill_n(c.begin() + (long)at * r.perFrame, r.perFrame, 0.0f);
-    r.blanked[at] = r.perFrame;
-  }
-}
 
 // A plan with one frame in one of its sets.
 rec::Plan one(std::set<int> rec::Plan::*which, int k) {
@@ -146,9 +135,9 @@ std::vector<Case> damageCases() {
       {"VDIF, frame marked invalid", kVdif4, v4(), 8, invalid(3), {0, 0, 1}},
       {"VDIF, first frame marked invalid", kVdif4, v4(), 8, invalid(0), {0, 0, 1}},
       {"VDIF, wrong time", kVdif4, v4(), 8, wrongTime(4), {0, 0, 1}},
-      {"VDIF, broken header", kVdif1, v1(), 8, badSync(3), {1032, 1, 0, 1}, {2}},
-      {"VDIF, fill pattern", kVdif4, v4(), 8, fill(2), {1032, 1, 0, 1}, {1}},
-      {"VDIF, junk", kVdif4, v4(), 8, junk({{1, 1}, {3, 7}, {5, 20000}}), {20008, 0, 0, 3}, {0, 2, 4}},
+      {"VDIF, broken header", kVdif1, v1(), 8, badSync(3), {1032, 1, 0}},
+      {"VDIF, fill pattern", kVdif4, v4(), 8, fill(2), {1032, 1, 0}},
+      {"VDIF, junk", kVdif4, v4(), 8, junk({{1, 1}, {3, 7}, {5, 20000}}), {20008, 0, 0}},
       {"VDIF, junk and a lost frame",
        kVdif1,
        v1(),
@@ -159,38 +148,35 @@ std::vector<Case> damageCases() {
          p.lost = {3};
          return p;
        }(),
-       {333, 1, 0, 1},
-       {2}},
+       {333, 1, 0}},
       {"VDIF, start inside a frame", kVdif4, v4(), 8, cut(500), {0, 0, 0}},
       {"Mark5B, lost frame", kMark5b, m5(), 7, lost(2), {0, 1, 0}},
-      {"Mark5B, broken sync word", kMark5b, m5(), 7, badSync(3), {10016, 1, 0, 1}, {2}},
-      {"Mark5B, fill pattern", kMark5b, m5(), 7, fill(3), {10016, 1, 0, 1}, {2}},
+      {"Mark5B, broken sync word", kMark5b, m5(), 7, badSync(3), {10016, 1, 0}},
+      {"Mark5B, fill pattern", kMark5b, m5(), 7, fill(3), {10016, 1, 0}},
       {"Mark5B, wrong time", kMark5b, m5(), 7, wrongTime(2), {0, 0, 1}},
-      {"Mark5B, junk", kMark5b, m5(), 7, junk({{2, 1}, {4, 20000}}), {20001, 0, 0, 2}, {1, 3}},
+      {"Mark5B, junk", kMark5b, m5(), 7, junk({{2, 1}, {4, 20000}}), {20001, 0, 0}},
       {"Mark5B, start inside a frame", kMark5b, m5(), 7, cut(4000), {0, 0, 0}},
       {"Mark4, lost frame", kMark4, m4(), 6, lost(2), {0, 1, 0}},
       {"Mark4, broken sync word", kMark4, m4(), 6, badSync(3), {0, 0, 1}},
       {"Mark4, wrong time", kMark4, m4(), 6, wrongTime(2), {0, 0, 1}},
-      {"Mark4, fill pattern", kMark4, m4(), 6, fill(2), {m4Frame, 1, 0, 1}, {1}},
-      {"Mark4, junk", kMark4, m4(), 6, junk({{2, 1}, {3, 20000}}), {20001, 0, 0, 2}, {1, 2}},
+      {"Mark4, fill pattern", kMark4, m4(), 6, fill(2), {m4Frame, 1, 0}},
+      {"Mark4, junk", kMark4, m4(), 6, junk({{2, 1}, {3, 20000}}), {20001, 0, 0}},
       {"Mark4, start inside a frame", kMark4, m4(), 6, cut(30000), {0, 0, 0}},
       {"VLBA, lost frame", kVlba, vl(), 6, lost(3), {0, 1, 0}},
       {"VLBA, broken sync word", kVlba, vl(), 6, badSync(2), {0, 0, 1}},
       {"VLBA, wrong time", kVlba, vl(), 6, wrongTime(3), {0, 0, 1}},
-      {"VLBA, junk", kVlba, vl(), 6, junk({{2, 7}, {4, 20000}}), {20007, 0, 0, 2}, {1, 3}},
+      {"VLBA, junk", kVlba, vl(), 6, junk({{2, 7}, {4, 20000}}), {20007, 0, 0}},
       {"VLBA, start inside a frame", kVlba, vl(), 6, cut(12345), {0, 0, 0}},
       {"VLBA without modulation, lost frame", kVlbn, vn(), 5, lost(1), {0, 1, 0}},
-      {"VLBA without modulation, fill pattern", kVlbn, vn(), 5, fill(2), {vnFrame, 1, 0, 1}, {1}},
-      {"VLBA without modulation, junk", kVlbn, vn(), 5, junk({{2, 19999}}), {19999, 0, 0, 1}, {1}},
+      {"VLBA without modulation, fill pattern", kVlbn, vn(), 5, fill(2), {vnFrame, 1, 0}},
+      {"VLBA without modulation, junk", kVlbn, vn(), 5, junk({{2, 19999}}), {19999, 0, 0}},
   };
 }
 
 TEST(Recordings, DamageGivesBlanksWhereDataAreMissingOrBad) {
   for (const Case& c : damageCases()) {
     SCOPED_TRACE(c.what);
-    rec::Recording r = rec::record(c.make, c.frames, c.plan);
-    blankNotWhole(r, c.notWhole);
-    checkRecording(c.name, r, c.want, true);
+    checkRecording(c.name, rec::record(c.make, c.frames, c.plan), c.want, true);
   }
 }
 

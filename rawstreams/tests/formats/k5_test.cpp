@@ -3,37 +3,14 @@
 
 #include <random>
 
-#include "stream_test_util.h"
+#include "station_recorder.h"
 
 namespace formats_k5_test {
 
 namespace {
 
-struct K5Header {
-  int submode = 1;  // 0: 8-byte header, 1: 32 bytes
-  int second = 100;
-  bool fourChannels = false;
-  int rateCode = 4;  // 1e6 samples a second
-  int log2bits = 0;
-  int day = 1;
-  int year = 2000;
-};
-
-// 0xFF x 4, the second of day (17 bits), channels, rate code and bits, the submode marker, and
-// for the 32-byte header the day of the year (9 bits) and the year after 2000.
-std::vector<uint8_t> k5Header(const K5Header& h) {
-  std::vector<uint8_t> out(h.submode ? 32 : 8, 0);
-  for (int k = 0; k < 4; ++k) out[k] = 0xFF;
-  out[4] = (uint8_t)(h.second & 0xFF);
-  out[5] = (uint8_t)((h.second >> 8) & 0xFF);
-  out[6] = (uint8_t)(((h.second >> 16) & 1) | (h.fourChannels ? 2 : 0) | h.rateCode << 2 | h.log2bits << 6);
-  out[7] = h.submode ? 0x8C : 0x8B;
-  if (h.submode) {
-    out[8] = (uint8_t)(h.day & 0xFF);
-    out[9] = (uint8_t)(((h.day >> 8) & 1) | (h.year - 2000) << 1);
-  }
-  return out;
-}
+using rec::K5Header;
+using rec::k5Header;
 
 float k5Level(int nbit, int code) {
   return nbit == 1 ? ref::offset1(code) : nbit == 2 ? ref::offset2(code) : ref::eightBit(code);

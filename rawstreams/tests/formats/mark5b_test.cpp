@@ -160,16 +160,16 @@ TEST(Mark5b, FirstFrameIsFoundAfterJunk) {
 }
 
 // A frame without its sync word is passed over to the next sync word and decoded as a blank
-// frame, and so is the frame before it, which no frame follows where it ends; a time hole that the
-// next frame does not bear out makes the frame bad.
+// frame, while the whole frame before it is decoded; a time hole that the next frame does not
+// bear out makes the frame bad.
 TEST(Mark5b, BrokenSyncAndTimeHolesFailValidation) {
   Recording r = mark5bRecording(5, 8, 1, 1, 13);
   std::vector<uint8_t> bytes = r.bytes;
   putLE32(bytes, 2 * kFrame, 0);  // frame 2 loses its sync word
   MemoryStream s(bytes, "Mark5B-64-8-1");
   ASSERT_NE(s.get(), nullptr);
-  EXPECT_EQ(advance_frame(s.get()), -2);
-  EXPECT_EQ(s->cutframes, 1);
+  EXPECT_EQ(advance_frame(s.get()), 0);
+  EXPECT_EQ(s->cutframes, 0);
   EXPECT_EQ(advance_frame(s.get()), -2);
   EXPECT_EQ(s->skippedbytes, kFrame);
   EXPECT_EQ(advance_frame(s.get()), 0);

@@ -8,7 +8,7 @@
 #include <functional>
 #include <random>
 
-#include "stream_test_util.h"
+#include "station_recorder.h"
 
 namespace formats_zpw_zpv_test {
 
@@ -50,18 +50,7 @@ int pair2(int, int c) { return c < 4 ? 8 + 2 * c : 2 * (c - 4); }
 int twoInstants(int j, int c) { return 4 * j + c; }
 int whole(int, int) { return 0; }
 
-// ZPW: "ZPW1", the header length, then year, day, hour and minute each with one separator and
-// the seconds; the frames start at the header length.
-std::vector<uint8_t> zpwHeader(const char* magic, int length, const char* stamp) {
-  std::vector<uint8_t> h((size_t)length, 0);
-  memcpy(h.data(), magic, 4);
-  h[4] = (uint8_t)(length & 0xFF);
-  h[5] = (uint8_t)(length >> 8);
-  size_t n = strlen(stamp);
-  if (n > (size_t)length - 6) n = (size_t)length - 6;
-  memcpy(h.data() + 6, stamp, n);
-  return h;
-}
+using rec::zpwHeader;
 
 struct ZpwCase {
   const char* name;
@@ -167,11 +156,7 @@ TEST(Zpw, BadHeadersAreRefused) {
 
 // ZPV.
 
-std::vector<uint8_t> zpvHeaderBlock(const char* text) {
-  std::vector<uint8_t> h(512, 0);
-  memcpy(h.data(), text, strlen(text));
-  return h;
-}
+using rec::zpvHeaderBlock;
 
 TEST(Zpv, HeaderTextBothWays) {
   zpv_header h = {1, 0, 0, 0, 0, 1};

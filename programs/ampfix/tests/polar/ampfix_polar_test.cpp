@@ -185,7 +185,7 @@ TEST_F(Task12Test, AFileWithoutCrossHandsStopsFirst) {
   ExpectBox(IDOK, AmpfixPage12WorkDlg::kIncomplete);
   EXPECT_EQ(RunTask(in, out, nullptr), " Error/Abort");
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(std::string(Boxes()[0].text), "RR + LL + RL + LR. Нет полного комплекта");
+  EXPECT_EQ(std::string(Boxes()[0].text), AmpfixPage12WorkDlg::kIncomplete);
   ExpectBox(IDOK, AmpfixPage12WorkDlg::kIncomplete);
   Solution s(in, 1, 120);
   EXPECT_EQ(s.result, 0);

@@ -6,6 +6,7 @@
 #include <QProcess>
 
 #include <platcore/UiScript.h>
+#include <platcore/files.h>
 #include <zid/AUVXTable.h>
 
 #include "ampfix_test_util.h"
@@ -211,6 +212,24 @@ TEST_F(Task10Test, TheTargetComesOutFlatInEveryMode) {
     }
     EXPECT_GT(targets, 0);
     EXPECT_LT(worst, 1e-5) << mode;
+  }
+}
+
+// A disk with no room, or room for part of the output: one message naming the output and the system's reason, the
+// task failed, the old output as it was and no scratch file.
+TEST_F(Task10Test, AFullDiskIsToldOnceAndKeepsTheOldOutput) {
+  const std::string in = Work("full.zid"), out = Work("full_bp.zid");
+  ASSERT_EQ(calsim::Write(in, WithBPTable(3)), 1);
+  writeAll(out, "old");
+  const std::set<std::string> files = FolderOf(in);
+  for (int64_t room : {(int64_t)0, (int64_t)(64 << 10)}) {
+    SCOPED_TRACE(room);
+    ExpectBox(IDOK, ("Can`t write " + out + ": No space left on device").c_str());
+    const std::string status = RunTask(in, out, [room](AmpfixPage10&) { plat::setWriteBudget(room); });
+    plat::setWriteBudget(-1);
+    EXPECT_EQ(status, " Error/Abort");
+    EXPECT_EQ(FolderOf(in), files);
+    EXPECT_EQ(readAll(out), "old");
   }
 }
 

@@ -18,6 +18,8 @@
 #include <zid/AUVXTableHeader.h>
 
 #include "amplitude_sim.h"
+#include <platcore/files.h>
+
 #include "ampfix_test_util.h"
 #include "bandpass/BandpassRanges.h"
 #include "pages/AmpfixPage14.h"
@@ -212,6 +214,22 @@ TEST_F(Task14Test, ChannelRangesBesideTheInput) {
         }
       }
     }
+  }
+}
+
+// A disk with no room, or with room for part of the output: one message naming the output and the system's
+// reason, the task failed, and neither the output nor a scratch file left.
+TEST_F(Task14Test, AFullDiskIsToldOnceAndLeavesNothing) {
+  const std::string in = Work("full.zid"), out = Work("full_bp.zid");
+  ASSERT_EQ(calsim::Write(in, calsim::BandpassArray(false, 3)), 1);
+  const std::set<std::string> files = FolderOf(in);
+  for (int64_t room : {(int64_t)0, (int64_t)(64 << 10)}) {
+    SCOPED_TRACE(room);
+    ExpectBox(IDOK, ("Can`t write " + out + ": No space left on device").c_str());
+    const std::string status = RunTask(in, out, "60", false, nullptr, [room](HWND) { plat::setWriteBudget(room); });
+    plat::setWriteBudget(-1);
+    EXPECT_EQ(status, " Error/Abort");
+    EXPECT_EQ(FolderOf(in), files);
   }
 }
 

@@ -168,7 +168,7 @@ TEST_F(Task3Test, TheOtherSourcesScaledToTheCalibratorsFlux) {
           };
           double f = factor(a);
           if (a != b) f += (factor(b) - factor(a)) * (r.g.time - a->g.time) / (b->g.time - a->g.time);
-          if (s >= 2) EXPECT_EQ(std::abs(Value(*a, ch, i, s)), 0.0);  // an unpolarised calibrator: the flux itself
+          if (s >= 2) { EXPECT_EQ(std::abs(Value(*a, ch, i, s)), 0.0); }  // an unpolarised calibrator: the flux itself
           const cplx want = Value(x, ch, i, s) * f, have = Value(r, ch, i, s);
           EXPECT_NEAR(std::abs(have - want), 0, 1e-5 * std::abs(want) + 1e-7) << r.g.time << " " << s;
         }

@@ -4,6 +4,12 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+
 #include <interaction/dialogs/ATimeIntervalPresent.h>
 #include <platcore/UiScript.h>
 
@@ -122,6 +128,166 @@ TEST_F(Task8Test, TheTargetTakesTheCalibratorsPhasesBetweenItsScans) {
     EXPECT_LT(amp, 1e-6) << avg;
     EXPECT_LT(gainsim::ClosureChange(before, after, 2), 1e-4) << avg;
   }
+}
+
+// Calibrator (source 1) and a 0.3 Jy point target (source 2) in alternating 6-minute scans for 4 hours, calibrator
+// first and last (every target scan between two of its scans), 8 stations,
+// RR and LL, feeds that do not turn, a scan list; every antenna and hand drifts in phase by an offset, a linear and a
+// quadratic term, up to 120 degrees over the 4 hours (applied to the written records: the simulator's gains are
+// linear in time). truth gets the same records without the drifts.
+void WriteAlternating(const std::string& path, const std::string& truth, calsim::Observation* written = nullptr) {
+  calsim::Observation o = calsim::Layout();
+  o.stations.clear();
+  for (const char* n : {"BR", "FD", "HN", "KP", "LA", "NL", "OV", "PT"})
+    for (const calsim::Station& st : calsim::RealStations())
+      if (st.name == n) o.stations.push_back(st);
+  o.setups = 1, o.IFs = 2, o.channels = 4;
+  o.stokes = {-1, -2};
+  o.correlation = false, o.autos = false, o.feedRotation = false;
+  o.timeStep = 30;
+  o.withSL = true;
+  const calsim::Source cal = o.sources[0];
+  o.sources = {{1, "PHCAL", cal.ra, cal.dec, 1.5, 0, 0, 0, {}}, {2, "TARGET", cal.ra + 2, cal.dec - 1, 0.3, 0, 0, 0, {}}};
+  o.scans.clear();
+  for (int k = 0; k < 41; ++k) o.scans.push_back({1 + k % 2, 1, 360.0 * k, 360.0});
+  o.Resize();
+  if (written) *written = o;
+  ASSERT_EQ(calsim::Write(truth, o), 1);
+  ASSERT_EQ(calsim::Write(path, o), 1);
+  const double T = 4 * 3600.0;
+  std::mt19937 gen(8);
+  auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(gen); };
+  // Per antenna and hand: offset, linear and quadratic coefficients.
+  std::vector<std::array<double, 3>> drift;
+  for (int k = 0; k < 16; ++k) {
+    const double lin = uni(-80, 80), quad = uni(-40, 40);
+    drift.push_back({uni(-calsim::kPi, calsim::kPi), lin * calsim::kDeg / T, quad * calsim::kDeg / (T * T)});
+  }
+  auto phase = [&](int ant, int hand, double t) {
+    const std::array<double, 3>& d = drift[(size_t)(ant - 1) * 2 + hand];
+    return d[0] + d[1] * t + d[2] * t * t;
+  };
+  AUVXFile f;
+  ASSERT_TRUE(f.Open(path.c_str(), 0));
+  AUVXGroup g;
+  AUVXVisibility v(f);
+  for (int n = 0; n < f.count(); ++n) {
+    ASSERT_TRUE(f.SeekUVGroup(n) && g.load(f) && f.SeekUVVis(n) && v.load(f));
+    for (int i = 0; i < v.IFs(); ++i)
+      for (int c = 0; c < v.channels(); ++c)
+        for (int s = 0; s < 2; ++s) {
+          AUVXComplex& x = v(c, i, s);
+          const std::complex<double> z = std::complex<double>(x.re, x.im) *
+                                         std::polar(1.0, phase(g.ant1, s, g.time) - phase(g.ant2, s, g.time));
+          x.re = (float)z.real(), x.im = (float)z.imag();
+        }
+    ASSERT_TRUE(f.SeekUVVis(n) && v.store(f));
+  }
+  ASSERT_TRUE(f.Close());
+}
+
+struct PhaseErrors {
+  double rms = 0, worst = 0;
+};
+
+// The phase errors (degrees) of a source's cross-correlations in out against truth, of the records from time `from`
+// to `to`.
+PhaseErrors ErrorsOf(const std::vector<Record>& out, const std::vector<Record>& truth, int source,
+                     double from = -1e300, double to = 1e300) {
+  PhaseErrors e;
+  double sq = 0;
+  int n = 0;
+  for (size_t k = 0; k < out.size() && k < truth.size(); ++k) {
+    const Record &y = out[k], &s = truth[k];
+    if (y.g.source != source || y.g.ant1 == y.g.ant2 || y.g.time < from || y.g.time > to) continue;
+    for (int i = 0; i < y.v.IFs(); ++i)
+      for (int c = 0; c < y.v.channels(); ++c)
+        for (int p = 0; p < 2; ++p) {
+          const double d = std::fabs(gainsim::Wrap(std::arg(Value(y, c, i, p) * std::conj(Value(s, c, i, p))))) / calsim::kDeg;
+          sq += d * d, ++n, e.worst = std::max(e.worst, d);
+        }
+  }
+  e.rms = n ? std::sqrt(sq / n) : 1e9;
+  return e;
+}
+
+// Solutions at the mean times of their calibrator records and the target interpolated between them: by default one
+// solution per calibrator scan; fixed intervals of one scan, of a scan and a gap, and longer.
+TEST_F(Task8Test, TheTargetIsInterpolatedBetweenSolutionsOnTheAlternatingFixture) {
+  const std::string in = Work("alt.zid"), truth = Work("alt_truth.zid"), out = Work("alt_ph.zid");
+  ASSERT_NO_FATAL_FAILURE(WriteAlternating(in, truth));
+  const std::vector<Record> sky = ampsim::ReadRecords(truth);
+  struct Case {
+    double step;  // 0: the page's default, the scan list
+    double targetRms, targetWorst, calRms;
+  } cases[] = {{0, 0.05, 0.1, 0.2}, {360, 0.05, 0.1, 0.2}, {600, 0.05, 0.1, 0.2}, {720, 0.05, 0.1, 0.2}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(RunTask(in, out, [&](AmpfixPage8& page) {
+                if (c.step == 0) {
+                  EXPECT_EQ(page.m_scans.size(), 21u);
+                  EXPECT_NE(std::string(page.IntervalText()).find(", scans (21)"), std::string::npos);
+                  return;
+                }
+                page.m_scans.clear();
+                page.m_interval.TD = c.step;
+              }),
+              " Success") << c.step;
+    const std::vector<Record> got = ampsim::ReadRecords(out);
+    ASSERT_EQ(got.size(), sky.size());
+    // The calibrator's first and last records lie before its first and after its last solution: their gain is held.
+    const double firstMean = 165, lastMean = 40 * 360.0 + 165;
+    const PhaseErrors target = ErrorsOf(got, sky, 2), calib = ErrorsOf(got, sky, 1),
+                      inside = ErrorsOf(got, sky, 1, firstMean, lastMean);
+    std::printf("interval %g: target %.3f rms, %.3f worst; calibrator %.3f rms, %.3f worst, %.3f worst between its first"
+                " and last solution (deg)\n",
+                c.step, target.rms, target.worst, calib.rms, calib.worst, inside.worst);
+    EXPECT_LT(target.rms, c.targetRms) << c.step;
+    EXPECT_LT(target.worst, c.targetWorst) << c.step;
+    EXPECT_LT(calib.rms, c.calRms) << c.step;
+    EXPECT_LT(inside.worst, c.calRms) << c.step;
+  }
+}
+
+// The phase-referenced target imaged by WSClean (through a measurement set written by casacore): the 0.3 Jy point
+// comes back at its flux, dirty and CLEANed.
+TEST_F(Task8Test, TheTargetImagedByWSCleanHasItsFlux) {
+  if (std::system("command -v wsclean >/dev/null 2>&1 && /usr/bin/python3 -c 'import casacore.tables, astropy' "
+                  "2>/dev/null") != 0)
+    GTEST_SKIP() << "wsclean or python3 with casacore and astropy is missing";
+  const std::string in = Work("img.zid"), truth = Work("img_truth.zid"), out = Work("img_ph.zid");
+  calsim::Observation o;
+  ASSERT_NO_FATAL_FAILURE(WriteAlternating(in, truth, &o));
+  ASSERT_EQ(RunTask(in, out, nullptr), " Success");
+  const std::string dump = Work("target.txt"), peaks = Work("peaks.txt");
+  {
+    std::ofstream f(dump);
+    f.precision(10);
+    f << o.IFs << " " << o.channels << " 2\n";
+    for (int i = 0; i < o.IFs; ++i)
+      for (int c = 0; c < o.channels; ++c) f << o.Freq(1, i, c) << " ";
+    f << "\n" << o.antennas() << "\n";
+    for (const calsim::Station& st : o.stations) f << st.X << " " << st.Y << " " << st.Z << "\n";
+    f << o.source(2).ra * calsim::kDeg << " " << o.source(2).dec * calsim::kDeg << "\n";
+    for (const Record& r : ampsim::ReadRecords(out)) {
+      if (r.g.source != 2 || r.g.ant1 == r.g.ant2) continue;
+      f << r.g.time << " " << (int)r.g.ant1 << " " << (int)r.g.ant2 << " " << r.g.u() << " " << r.g.v() << " " << r.g.w();
+      for (int i = 0; i < o.IFs; ++i)
+        for (int c = 0; c < o.channels; ++c)
+          for (int p = 0; p < 2; ++p) {
+            const AUVXComplex& x = const_cast<Record&>(r).v(c, i, p);
+            f << " " << x.re << " " << x.im << " " << x.weight;
+          }
+      f << "\n";
+    }
+  }
+  const std::string cmd = std::string("/usr/bin/python3 ") + SUITE_TESTDATA + "/wsclean/image_records.py " + dump + " " +
+                          Work("") + " > " + peaks;
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  double dirty = 0, clean = 0;
+  std::ifstream(peaks) >> dirty >> clean;
+  std::printf("target peak (WSClean): dirty %.4f Jy/beam, CLEAN %.4f Jy/beam (0.3 Jy)\n", dirty, clean);
+  EXPECT_NEAR(dirty, 0.3, 0.006);
+  EXPECT_NEAR(clean, 0.3, 0.006);
 }
 
 TEST_F(Task8Test, UncheckedSourcesPassByteForByte) {

@@ -137,9 +137,9 @@ TEST_F(FileCommandsTest, MarkingEveryIntervalKeepsNothingAndChangesNothing) {
     HWND table = FindById(dlg, IDC_INTERVAL_TABLE);
     auto* t = dynamic_cast<AETimeTbl*>(CWnd::FromHandlePermanent(table));
     EXPECT_TRUE(t);
-    if (t) EXPECT_EQ(t->intervals->count(), 4);
-    if (t) EXPECT_EQ(t->from, 0);
-    if (t) EXPECT_EQ(t->to, 1990);
+    if (t) { EXPECT_EQ(t->intervals->count(), 4); }
+    if (t) { EXPECT_EQ(t->from, 0); }
+    if (t) { EXPECT_EQ(t->to, 1990); }
     Command(table, ID_TT_MARK_ALL);
     Command(dlg, IDOK);
   });

@@ -98,7 +98,7 @@ TEST_F(MainFrameTest, WithoutACurrentFileTheAvailabilityTableIsGreyed) {
   EXPECT_TRUE(frame->currentFile.IsEmpty());
   for (int id : kAvailability) {
     EXPECT_EQ(frame->CommandState(id), 0) << id;
-    if (id != ID_FILE_INFO) EXPECT_TRUE(Greyed(id)) << id;  // a tool-bar button only
+    if (id != ID_FILE_INFO) { EXPECT_TRUE(Greyed(id)) << id; }  // a tool-bar button only
   }
   for (int id : {ID_TLSC_TELESCOPES, ID_TIME_TABLE, ID_FREQ_DIFFPHASE})
     EXPECT_FALSE(frame->toolsBar.GetToolBarCtrl().IsButtonEnabled(id)) << id;
@@ -196,10 +196,10 @@ TEST_F(MainFrameTest, TheSplashShowsUntilAKeyOrItsTimer) {
   EXPECT_EQ(r.Size(), CSize(360, 160));
   EXPECT_TRUE(::IsWindowVisible(splash->m_hWnd));
   KeepCleanShot(*this, splash->m_hWnd, "datadesk-splash");
-  MSG move{frame->m_hWnd, WM_MOUSEMOVE, 0, 0};
+  MSG move{frame->m_hWnd, WM_MOUSEMOVE, 0, 0, 0, {}};
   EXPECT_FALSE(CSplashWnd::PreTranslateAppMessage(&move));
   EXPECT_TRUE(CSplashWnd::Current());
-  MSG key{frame->m_hWnd, WM_KEYDOWN, 'A', 0};
+  MSG key{frame->m_hWnd, WM_KEYDOWN, 'A', 0, 0, {}};
   EXPECT_TRUE(CSplashWnd::PreTranslateAppMessage(&key)) << "taken, and then handled as usual";
   EXPECT_EQ(CSplashWnd::Current(), nullptr);
   // Without a key the timer ends it.

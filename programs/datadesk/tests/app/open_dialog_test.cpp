@@ -1,11 +1,13 @@
 // The Open dialog: the derived output, one file under two names, replacing an existing output, and the copy
-// through a scratch file.
+// through a scratch file, cancelled at any moment.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "app/AOpenDlg.h"
 #include "datadesk_test_util.h"
+#include "work_cancel_util.h"
+#include "../../../../basecore/tests/write_faults.h"
 
 namespace app_open_dialog_test {
 
@@ -88,7 +90,7 @@ TEST_F(OpenDialogTest, AStoppedOrFailedCopyLeavesNoDestination) {
 
   copy.stopFlag = 0;
   copy.destination = TempPath("no-such-folder/copy.ZID");
-  ExpectBox(IDOK, "Can`t create file: ");
+  ExpectBox(IDOK, ("Can`t write file: " + copy.destination.str() + " (No such file or directory)").c_str());
   EXPECT_EQ(CopyFileWithProgress(copy), 0);
   copy.source = TempPath("missing.zid");
   ExpectBox(IDOK, "Can`t open file: ");
@@ -99,6 +101,30 @@ TEST_F(OpenDialogTest, AStoppedOrFailedCopyLeavesNoDestination) {
   EXPECT_EQ(CopyFileWithProgress(copy), 1);
   EXPECT_TRUE(readAll(copy.destination.str()) == readAll(x));
   EXPECT_EQ(Files(), 2);
+}
+
+// Each write fault of the copy: told once with the destination and the system's reason, the old destination
+// byte for byte and no scratch file left.
+TEST_F(OpenDialogTest, AFailedWriteOfTheCopyIsToldOnce) {
+  std::string x = Path("big.zid");
+  writeAll(x, std::string(13 << 20, 'v'));  // four pieces: the disk can fill at the fourth
+  ACopyDlg copy;
+  copy.source = x.c_str();
+  copy.destination = TempPath("copy.ZID");
+  writeAll(copy.destination.str(), "old");
+  for (const writefaults::Fault& f : writefaults::kFaults) {
+    SCOPED_TRACE(f.name);
+    const size_t before = Boxes().size();
+    ExpectBox(IDOK, writefaults::Message(copy.destination.str(), f).c_str());
+    {
+      writefaults::Armed fault(f);
+      EXPECT_EQ(CopyFileWithProgress(copy), 0);
+    }
+    ASSERT_EQ(Boxes().size(), before + 1);
+    EXPECT_EQ(readAll(copy.destination.str()), "old");
+    EXPECT_EQ(Files(), 2);
+    writefaults::Row("datadesk", f, Boxes().back().text.str());
+  }
 }
 
 // Cancel in the copy dialog: the Open dialog stays open and no destination is left.
@@ -121,6 +147,31 @@ TEST_F(OpenDialogTest, CancelDuringTheCopyKeepsTheOpenDialog) {
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   EXPECT_FALSE(std::filesystem::exists(out));
   EXPECT_EQ(Files(), 1);
+}
+
+// Cancel 0, 30, 99 and 101 ms after the copy dialog opens (before its worker starts and just after): the copy
+// ends with IDCANCEL, the Open dialog stays and the old output is as it was.
+TEST_F(OpenDialogTest, ACancelFromTheFirstMillisecondKeepsTheOldOutput) {
+  std::string x = Path("x.zid"), out = Path("x_00.ZID");
+  ASSERT_EQ(ddtest::WriteZID(x, 400), 1);
+  writeAll(out, "old");
+  for (int ms : worktest::kCancelTimes) {
+    SCOPED_TRACE(testing::Message() << ms << " ms");
+    ExpectBox(IDYES, "Replace ");
+    worktest::CancelAt press(ms);
+    OnNextDialog(IDD_OPEN, [&](HWND dlg) {
+      Command(dlg, IDOK);
+      EXPECT_TRUE(::IsWindow(dlg));
+      Command(dlg, IDCANCEL);
+    });
+    AOpenDlg dlg;
+    dlg.sourcePath = x.c_str();
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(press.Pressed());
+    EXPECT_EQ(press.codes, std::vector<INT_PTR>{IDCANCEL});
+    EXPECT_EQ(readAll(out), "old");
+    EXPECT_EQ(Files(), 2);
+  }
 }
 
 // A file that is not ZID (a text under a ZID name): named as the user gave it, and nothing is copied.

@@ -121,7 +121,7 @@ TEST_F(BaselineFlagsTest, UnmarkingAndMarkingABaselineWritesEveryRecordOfTheSour
   // Marking it again clears every record of it, the one flagged elsewhere too; pair 1-5 stays flagged.
   Apply(x, 1, [](ABaseLine& s) { SetFlag(s, 1, 2, 0); }, false);
   for (const Rec& r : Records(x))
-    if (r.source == 1 && r.a1 == 1 && r.a2 == 2) EXPECT_EQ(r.flags, 0);
+    if (r.source == 1 && r.a1 == 1 && r.a2 == 2) { EXPECT_EQ(r.flags, 0); }
   EXPECT_EQ(Records(x)[3].flags, 1);
   EXPECT_EQ(BLFlag(x, 1, 1, 2), 0);
 }

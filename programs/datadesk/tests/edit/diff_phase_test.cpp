@@ -72,7 +72,7 @@ protected:
     const char* argv[] = {"datadesk"};
     plat::SetCommandLine(1, argv);
     frame = CDatadeskApp::Start(*AfxGetApp());
-    if (frame) EXPECT_EQ(frame->OpenEditedFile(path.c_str()), 1);
+    if (frame) { EXPECT_EQ(frame->OpenEditedFile(path.c_str()), 1); }
     return frame;
   }
   CMainFrame* frame = nullptr;

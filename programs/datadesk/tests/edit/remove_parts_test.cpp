@@ -56,7 +56,7 @@ int WriteFixture(const std::string& path, int IFs = 4) {
   AUVXFile f;
   if (!f.Open(path.c_str(), 0)) return 0;
   std::unique_ptr<AUVXTable> fq(zidsim::fqTable(obs));
-  char n[8];
+  char n[16];
   std::snprintf(n, sizeof n, "%d", IFs > 0 ? IFs : 1);
   fq->AddKeyWord("NO_IF", n, 1);
   fq->AddKeyWord("NO_BAND", n, 1);

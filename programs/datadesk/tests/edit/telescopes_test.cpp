@@ -111,7 +111,7 @@ TEST_F(TelescopesTest, TracksArePerBaselineOnTheGridOfThePlotBox) {
     std::sort(got.begin(), got.end());
     std::sort(want.begin(), want.end());
     EXPECT_EQ(got, want) << b.asString().str();
-    if (k > 0) EXPECT_EQ(range.first, ranges(k - 1).last + 1) << "ranges follow each other in pair order";
+    if (k > 0) { EXPECT_EQ(range.first, ranges(k - 1).last + 1) << "ranges follow each other in pair order"; }
   }
 
   // A set without the first pair: its points are in no range, and the reader says "Error".

@@ -113,7 +113,7 @@ TEST_F(TablePointsTest, BinsAverageTheirRecordsAndAmplitudeAndPhaseAreTheParts) 
     EXPECT_EQ(elements(k).first, 1u);
     bool below = (b & 0xFF) > (b >> 8);
     // RR (above) has phase 0; LL of records n and n + 6 has the mean phase of atan(1 / (n + 1)).
-    if (!below) EXPECT_EQ((float)elements(k).value, 0.0f);
+    if (!below) { EXPECT_EQ((float)elements(k).value, 0.0f); }
   }
   sel->part = kTablePartAmplitude;
   ASSERT_EQ(Load(), kLoadOK);
@@ -138,7 +138,7 @@ TEST_F(TablePointsTest, EditsReachEveryRecordOfTheBinAndOnlyTheEditedProducts) {
   ASSERT_GE(ll, 0);
   elements(rr).value = 42;
   elements(rr).flags |= kCellValueEdited;
-  elements(ll).flags |= kPointFlagged | kCellFlagChanged;
+  elements(ll).flags |= int(kPointFlagged) | kCellFlagChanged;
   ASSERT_FALSE(HasTableEdits(AArray<AESBFXYRec>()));
   ASSERT_TRUE(HasTableEdits(elements));
   CString error;
@@ -212,7 +212,7 @@ TEST_F(TablePointsTest, RecordsOfTheOtherSetupInsideABinKeepTheirBytes) {
   sel->interval = 1000;  // one bin over the whole file
   ASSERT_EQ(Load(), kLoadOK);
   ASSERT_EQ(rows.count(), 1);
-  for (int k = 0; k < elements.count(); ++k) elements(k).flags = kPointFlagged | kCellFlagChanged;
+  for (int k = 0; k < elements.count(); ++k) elements(k).flags = int(kPointFlagged) | kCellFlagChanged;
   file.Close();
   const std::string before = ddtest::FileBytes(path);
   ASSERT_TRUE(file.Open(path.c_str(), 0));
@@ -228,7 +228,7 @@ TEST_F(TablePointsTest, RecordsOfTheOtherSetupInsideABinKeepTheirBytes) {
     const size_t at = (size_t)file.dataStart() + (size_t)n * size;
     const bool same = after.compare(at, size, before, at, size) == 0;
     EXPECT_EQ(same, n >= 12 && n < 24) << n;
-    if (n < 12 || n >= 24) EXPECT_TRUE(Value(n, 0).weight < 0 && Value(n, 1).weight < 0) << n;
+    if (n < 12 || n >= 24) { EXPECT_TRUE(Value(n, 0).weight < 0 && Value(n, 1).weight < 0) << n; }
   }
 }
 

@@ -76,7 +76,7 @@ TEST(TimeTexts, FormatsParseWhatTheyShowAndSecondsMustBeWhole) {
   for (const Case& c : cases) {
     double v = -1;
     EXPECT_EQ(ParseTimeText(c.text, c.format, v), c.ok) << c.text;
-    if (c.ok) EXPECT_DOUBLE_EQ(v, c.v) << c.text;
+    if (c.ok) { EXPECT_DOUBLE_EQ(v, c.v) << c.text; }
   }
   for (double t : {0.0, 10.0, 3723.5, 86410.0})
     for (int f : {0, 1}) {
@@ -328,7 +328,7 @@ TEST_F(TimeSheetTest, TelescopePairMenuMarksRectanglesAllAndMarkedTelescopes) {
   RightClick(t.m_hWnd, {150, 60});
   ASSERT_EQ(Menus().size(), 1u);
   for (const plat::MenuItemInfo& it : Menus()[0].items)
-    if (it.id == ID_TT_MARK_TLSC || it.id == ID_TT_UNMARK_TLSC) EXPECT_TRUE(it.state & MF_GRAYED);
+    if (it.id == ID_TT_MARK_TLSC || it.id == ID_TT_UNMARK_TLSC) { EXPECT_TRUE(it.state & MF_GRAYED); }
   t.changeHeader(3, 0);
   EXPECT_EQ(t.TelescopesMarked(), 0);
   t.changeHeader(0, 1);

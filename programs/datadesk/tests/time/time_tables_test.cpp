@@ -182,9 +182,9 @@ TEST(CellTable, InvalidTwiceTogglesOnceAndInvalidThenValidRestores) {
   ASelectRect one{1, 2, 1, 2};
   t.SetSelectRect(one);
   t.SetCellsValid(0);
-  EXPECT_EQ(t.Cell(1, 2).flags, kPointFlagged | kCellFlagChanged);
+  EXPECT_EQ(t.Cell(1, 2).flags, int(kPointFlagged) | kCellFlagChanged);
   t.SetCellsValid(0);
-  EXPECT_EQ(t.Cell(1, 2).flags, kPointFlagged | kCellFlagChanged) << "a second invalid changes nothing";
+  EXPECT_EQ(t.Cell(1, 2).flags, int(kPointFlagged) | kCellFlagChanged) << "a second invalid changes nothing";
   t.SetCellsValid(1);
   EXPECT_EQ(t.Cell(1, 2).flags, 0) << "back to the loaded state";
   // Valid on a loaded-flagged cell, then invalid again.

@@ -269,7 +269,7 @@ TEST_F(WriteBack, EditsReachTheUsedValueByPart) {
       EXPECT_NEAR(std::atan2(v.im, v.re) - std::atan2(-37.0, 2.37), 10 * M_PI / 180, 1e-5);
     }
     for (int k = 0; k < kIFs * kChannels * kStokes; ++k)
-      if (k != kUsed) EXPECT_EQ(r.v.lpArray()[k].weight, 1.0f + k % 2) << "value " << k;
+      if (k != kUsed) { EXPECT_EQ(r.v.lpArray()[k].weight, 1.0f + k % 2) << "value " << k; }
     EXPECT_EQ(Read(file, 22).v.lpArray()[kUsed].weight, 1.0f) << "unflagged";
     file.Close();
   }

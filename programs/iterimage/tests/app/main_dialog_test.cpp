@@ -12,6 +12,8 @@
 #include <random>
 #include <thread>
 
+#include <platcore/paths.h>
+#include <platgui/CMenu.h>
 #include <platgui/modal.h>
 #include <platgui/winapi.h>
 #include <plattest/GuiTest.h>
@@ -27,6 +29,7 @@
 #include "dialogs/ZorFFInvertParDlg.h"
 #include "dialogs/ZorFFSelfCalParDlg.h"
 #include "iterimage_test_util.h"
+#include "project/ZIDOperations.h"
 #include "project/ZorFFInitModelPar.h"
 #include "project/ZorFFMakeParameters.h"
 #include "project/ZorFFParFile.h"
@@ -244,6 +247,34 @@ TEST_F(MainDialogTest, CaptionProfileAndMissingFile) {
     EXPECT_EQ(missing.m_parPath.str(), "");
     EXPECT_EQ(Text(h, IDC_SHOWN), "0");
     EXPECT_EQ(States(h), "00000011") << "as the template makes them";
+  });
+}
+
+// The profile is "iterimage.ini" beside the program; where that folder cannot be written, the settings go to the
+// user's configuration folder and come back from there.
+TEST_F(MainDialogTest, ProfileBesideTheProgramElseInTheConfigurationFolder) {
+  EXPECT_EQ(StubDlg().m_profilePath, plat::ProgramFolder() + "iterimage.ini");
+  const std::string unwritable = "/nonexistent-program-folder/iterimage.ini";
+  StubDlg first;
+  Run(first, unwritable, [&](HWND h) {
+    Click(GetDlgItem(h, IDC_CLASSIC), {2, 2});
+    Pump();
+  });
+  const std::string stored = readAll((plat::ConfigFolder() + "iterimage.ini").str());
+  EXPECT_NE(stored.find("CLASSIC=1"), std::string::npos) << stored;
+  StubDlg second;
+  Run(second, unwritable, [&](HWND h) { EXPECT_EQ(IsDlgButtonChecked(h, IDC_CLASSIC), (UINT)BST_CHECKED); });
+}
+
+// "Help / ... on the Web" opens the README installed under the prefix; the build's program has none, and the
+// item is not there.
+TEST_F(MainDialogTest, TheWebHelpItemOnlyWithAnInstalledReadme) {
+  StubDlg dlg;
+  Run(dlg, Profile(sfp), [&](HWND h) {
+    HMENU menu = ::GetMenu(h);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(::GetMenuState(menu, ID_HELP_WEB, MF_BYCOMMAND), (UINT)-1);
+    EXPECT_NE(::GetMenuState(menu, ID_ABOUT, MF_BYCOMMAND), (UINT)-1);
   });
 }
 
@@ -818,6 +849,56 @@ TEST_F(MainDialogTest, MapLockIsSharedAndBounded) {
 
 // The "Undocumented" button at the top right edge is drawn as a button: a face with an edge and three dots,
 // never an empty white box.
+// "Create GAIN file..." after a "Break" of a run writes the file (the command's stop flag is its own, down when it
+// starts); a file that cannot be made says why: corrected data that do not match the initial file, an output in a
+// folder that is not there.
+TEST_F(MainDialogTest, CreateGainFileAfterBreak) {
+  ASSERT_TRUE(CopyZIDFile(zid.c_str(), project.InitialZIDName(), nullptr, nullptr, 0));
+  ASSERT_TRUE(CopyZIDFile(zid.c_str(), project.CorrectedZIDName(), nullptr, nullptr, 0));
+  StubDlg dlg;
+  dlg.hold = 1;
+  Run(dlg, Profile(sfp), [&](HWND h) {
+    ASSERT_EQ(dlg.StartProcess(3), 1);
+    Command(h, IDC_BREAK);
+    EXPECT_TRUE(WaitIdle(dlg));
+    EXPECT_EQ(dlg.stop.load(), 1) << "the run's flag stays up until the next run";
+    const std::string out = TempPath("ratio_G.zid").str();
+    AnswerFileDialog(out.c_str());
+    const size_t boxes = Boxes().size();
+    Command(h, ID_GAIN_FILE);
+    EXPECT_EQ(Boxes().size(), boxes);
+    ASSERT_TRUE(std::filesystem::exists(out));
+    EXPECT_EQ(recordsOf(out).size(), recordsOf(zid).size());
+    struct Case {
+      const char* what;
+      std::string answer;
+      std::string starts;
+    };
+    const std::string other = TempPath("other.zid").str();
+    zidsim::Observation o;
+    o.runs = {{1, 1, 5}};
+    ASSERT_TRUE(zidsim::writeZID(other, o));
+    const Case cases[] = {
+        {"an output in a missing folder", TempPath("none/G.zid").str(), "The gain file was not made. Can`t write "},
+        {"corrected data of another file", TempPath("G2.zid").str(),
+         "The gain file was not made. The corrected file does not match the initial work file"},
+    };
+    for (const Case& c : cases) {
+      if (c.answer.find("G2") != std::string::npos) {
+        ASSERT_TRUE(CopyZIDFile(other.c_str(), project.CorrectedZIDName(), nullptr, nullptr, 0));
+      }
+      AnswerFileDialog(c.answer.c_str());
+      AllowUnexpectedBoxes(true);
+      const size_t before = Boxes().size();
+      Command(h, ID_GAIN_FILE);
+      AllowUnexpectedBoxes(false);
+      ASSERT_EQ(Boxes().size(), before + 1) << c.what;
+      EXPECT_EQ(Boxes().back().text.str().rfind(c.starts, 0), 0u) << c.what << ": " << Boxes().back().text.str();
+      EXPECT_FALSE(std::filesystem::exists(c.answer)) << c.what;
+    }
+  });
+}
+
 TEST_F(MainDialogTest, UndocumentedButtonIsDrawn) {
   StubDlg dlg;
   Run(dlg, Profile(sfp), [&](HWND h) {

@@ -144,7 +144,7 @@ TEST_F(InitModelDlgTest, SetWithThePathRule) {
     dlg.SendMessage(WM_COMMAND, MAKEWPARAM(Dlg::IDC_SET, BN_CLICKED), 0);
     Pump();
     EXPECT_TRUE(asked);
-    if (ok) EXPECT_EQ(info(dlg), "External map: /maps/start.exm");
+    if (ok) { EXPECT_EQ(info(dlg), "External map: /maps/start.exm"); }
     dlg.DestroyWindow();
     const ZorFFInitModelPar p = stored(0);
     EXPECT_EQ(p.kind, ok ? 2 : 0);

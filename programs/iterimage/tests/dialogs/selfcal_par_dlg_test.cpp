@@ -182,7 +182,7 @@ TEST_F(SelfCalParDlgTest, SetOnePair) {
     dlg.SendMessage(WM_COMMAND, MAKEWPARAM(Dlg::IDC_SET, BN_CLICKED), 0);
     Pump();
     EXPECT_TRUE(asked);
-    if (ok) EXPECT_NE(info(dlg).find("\n Step time: " + timeToStr(600, 1).str()), std::string::npos) << info(dlg);
+    if (ok) { EXPECT_NE(info(dlg).find("\n Step time: " + timeToStr(600, 1).str()), std::string::npos) << info(dlg); }
     dlg.DestroyWindow();
     const AUVXTIntervalPM ti = stored(1);
     EXPECT_DOUBLE_EQ(ti.TS, ok ? 60 : 0);

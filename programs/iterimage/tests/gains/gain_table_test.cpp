@@ -104,6 +104,25 @@ TEST(GainTable, RecordsOfThreeAntennasByteByByte) {
   EXPECT_STREQ(back.Header().names[1], "ANT-5-ABCDEFGHIJ");
   ASSERT_EQ(back.SeekRecord(2), 1);
   EXPECT_EQ(back.Tell(), 1452);
+  back.Close();
+
+  // Records 1 and 2 scaled (an amplitude solution set brought to a mean gain of 1): every gain value times the
+  // factor, the NaNs of the terms not solved kept, the heads and record 0 as they were.
+  {
+    ZorFFYTNFile f(path.c_str(), 0);
+    ASSERT_EQ(f.ScaleRecords(1, 2, 0.5), 1);
+    EXPECT_EQ(f.Tell(), 1068 + 3 * 192);
+  }
+  const std::string scaled = bytesOf(path);
+  ASSERT_EQ(scaled.size(), b.size());
+  for (size_t i = 0; i < b.size(); i += 4) {
+    const size_t inRecord = i < 1068 ? 0 : (i - 1068) % 192;
+    const bool value = i >= 1068 + 192 && inRecord >= 24;
+    const float was = at<float>(b, i), now = at<float>(scaled, i);
+    if (!value) EXPECT_EQ(scaled.compare(i, 4, b, i, 4), 0) << "byte " << i;
+    else if (std::isnan(was)) EXPECT_TRUE(std::isnan(now)) << "byte " << i;
+    else EXPECT_EQ(now, was * 0.5f) << "byte " << i;
+  }
 }
 
 TEST(GainTable, AntennasTheHeaderCannotHoldOrDoesNotList) {

@@ -1,5 +1,11 @@
 // Solution intervals: cutting a times list, the sub-list of a source and FQ ID, and the cells of an interval
-// read from an observed and a model file, averaged as vectors or as amplitude and phase, and solved.
+// read from an observed and a model file, averaged as vectors or as amplitude and phase, and solved; the
+// solver's progress line.
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include <interaction/dialogs/AUVXTIntervalPM.h>
 #include <zid/ABaseLine.h>
 
@@ -181,6 +187,24 @@ TEST(IntervalData, RatiosOfTheCellsAreTheGainProducts) {
     ASSERT_EQ(s.GetG0(g0), 4);
     for (int k = 0; k < 4; ++k) EXPECT_LT(std::abs(g0(k) - f.g[(size_t)k]), 1e-5f) << vector << " antenna " << k;
   }
+}
+
+// The solver's progress line: shown when more than 400 ms went since the previous iteration, through the run's
+// hook when it has one; the stop flag ends the iterations.
+TEST(ZorFFGenSelfCal, ProgressLineAndStop) {
+  int stop = 0;
+  ZorFFGenSelfCal s(nullptr, nullptr, 0, &stop);
+  std::vector<std::string> shown;
+  s.show = [&](const CString& line) { shown.push_back(line.str()); };
+  EXPECT_EQ(s.OnIteration(0, 2.0, 3.0), 1);
+  EXPECT_TRUE(shown.empty()) << "the first iteration has nothing to measure from";
+  std::this_thread::sleep_for(std::chrono::milliseconds(450));
+  EXPECT_EQ(s.OnIteration(1, 1.25, 2.0), 1);
+  EXPECT_EQ(s.OnIteration(2, 1.0, 1.25), 1);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], "1 -> 1.25000E+00");
+  stop = 1;
+  EXPECT_EQ(s.OnIteration(3, 1.0, 1.0), 0);
 }
 
 TEST(IntervalData, ScalarAveragingAcrossTheWrap) {

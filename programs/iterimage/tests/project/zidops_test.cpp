@@ -447,7 +447,7 @@ TEST(ZIDOperations, StoppedAtRandomPoints) {
       EXPECT_EQ(stop, 1) << c.what << " at " << point;
       EXPECT_EQ(bytesOf(out), "older output") << c.what;
       EXPECT_EQ(filesIn(dir.dir()), (std::set<std::string>{"in.zid", "out.zid", "m.zid"})) << c.what;
-      if (c.inPlace) EXPECT_EQ(bytesOf(model).substr(0, 16 + 465), before.substr(0, 16 + 465)) << c.what;
+      if (c.inPlace) { EXPECT_EQ(bytesOf(model).substr(0, 16 + 465), before.substr(0, 16 + 465)) << c.what; }
     }
   }
   EXPECT_EQ(times.count(), 0);

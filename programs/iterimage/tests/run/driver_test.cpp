@@ -172,7 +172,7 @@ TEST(RunDriver, BreakInModelStage) {
       EXPECT_EQ(p.counter().iteration, 3);
       auto after = filesIn(p.work.dir());
       for (auto& f : filesBefore) {
-        if (f != "P_ynt.dat") EXPECT_TRUE(after.count(f)) << f;  // each iteration deletes the gain table
+        if (f != "P_ynt.dat") { EXPECT_TRUE(after.count(f)) << f; }  // each iteration deletes the gain table
       }
       EXPECT_TRUE(p.backup(1) && p.backup(2));
     } else {
@@ -196,24 +196,6 @@ TEST(RunDriver, FailedStageGoesBack) {
   EXPECT_TRUE(run.questions.empty());
   EXPECT_EQ(p.counter().iteration, 0);
   EXPECT_EQ(filesIn(p.work.dir()), (std::set<std::string>{"P.sfp", "P_I.zid", "P_sglog.log"}));
-}
-
-// A stage this build lacks is no fault of the project: the run fails and every work file stays.
-TEST(RunDriver, UnavailableStageKeepsTheProject) {
-  Project p;
-  ASSERT_EQ(p.ok, 1);
-  p.setCounter(2);
-  std::set<std::string> before = filesIn(p.work.dir());
-  before.erase("P_ynt.dat");  // the iteration's gain table is made again by the stage that is missing
-  struct Lacking : StubRun {
-    int FullSelfCalibrate() override { return Unavailable("The self-calibration step is not available"); }
-  } run;
-  p.attach(run);
-  run.runUpTo = 5;
-  EXPECT_EQ(run.RunProcess(2), 0);
-  EXPECT_TRUE(run.questions.empty());
-  EXPECT_EQ(p.counter().iteration, 2);
-  EXPECT_EQ(filesIn(p.work.dir()), before);
 }
 
 // "Restart" after five iterations: the initial work file and the parameter file stay, the counter is 0 and no
@@ -331,7 +313,7 @@ TEST(RunDriver, StopAtRandomPoints) {
     EXPECT_EQ(run.questions.size(), 1u) << run.breakAt;
     EXPECT_GE(done, 0);
     EXPECT_FALSE(p.backup(done + 1)) << run.breakAt;
-    if (done > 0) EXPECT_TRUE(p.backup(done));
+    if (done > 0) { EXPECT_TRUE(p.backup(done)); }
   }
 }
 

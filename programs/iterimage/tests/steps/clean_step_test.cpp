@@ -172,12 +172,19 @@ TEST_F(PointField, ModelOfTheComponentsGivesTheSimulatedVisibilities) {
   EXPECT_FALSE(std::filesystem::exists(map(ZorFFProject::kNegativeComponentMap)));
   // Every mark lit on its step is off at the end, and the texts come in the step's order.
   for (auto& [b, m] : run.lastMarks()) EXPECT_EQ(m, 0) << "block " << b;
+  // The last one tells what CLEAN reached.
   const std::vector<std::string> texts = {"CLEANing...", "Save CLEAN compoment map...",
                                           "Save total CLEAN component map...", "Save residual CLEAN map...",
                                           "Save CLEAN model map", "Save total CLEAN model map...",
-                                          "Save CLEAN map...", ""};
+                                          "Save CLEAN map...", "CLEAN: "};
   ASSERT_EQ(run.status.size(), texts.size());
-  for (size_t k = 0; k < texts.size(); ++k) EXPECT_EQ(run.status[k].str(), texts[k]);
+  for (size_t k = 0; k + 1 < texts.size(); ++k) EXPECT_EQ(run.status[k].str(), texts[k]);
+  const std::string summary = run.status.back().str();
+  EXPECT_EQ(summary.rfind("CLEAN: ", 0), 0u) << summary;
+  const size_t flux = summary.find(" iterations, CLEANed flux ");
+  ASSERT_NE(flux, std::string::npos) << summary;
+  EXPECT_NEAR(std::stod(summary.substr(flux + 26)), 0.5, 0.05) << summary;  // the point's flux
+  EXPECT_NE(summary.find(", residual rms "), std::string::npos) << summary;
 
   // The model pass over a copy of the file, zeroed first.
   ASSERT_EQ(CopyZIDFile(zid.c_str(), project.ModelZIDName(), nullptr, nullptr, 1), 1);

@@ -163,7 +163,9 @@ TEST(Invert, StopAtRandomPoints) {
     for (auto& [b, m] : last) EXPECT_EQ(m, 0) << "block " << b;
     for (auto& e : std::filesystem::directory_iterator(v.work.dir())) {
       const std::string name = e.path().filename().string();
-      if (name.size() > 4 && name.substr(name.size() - 4) == ".exm") EXPECT_TRUE(pixelsOf(e.path().string())) << name;
+      if (name.size() > 4 && name.substr(name.size() - 4) == ".exm") {
+        EXPECT_TRUE(pixelsOf(e.path().string())) << name;
+      }
     }
   }
 }

@@ -10,6 +10,7 @@
 #include <interaction/dialogs/AComponents.h>
 #include <maps/AMapFile.h>
 #include <model/AMapComps.h>
+#include <model/AMapCompsGrid.h>
 #include <zid/ABaseLine.h>
 #include <zid/AUVXBaseLines.h>
 #include <zid/AUVXHeader.h>
@@ -132,6 +133,37 @@ TEST(ModelToZID, MapModelAddsItsSumAndSubtractsBack) {
       EXPECT_NEAR(back[n].v[k].re, f.before[n].v[k].re, 1e-5) << n << " " << k;
       EXPECT_NEAR(back[n].v[k].im, f.before[n].v[k].im, 1e-5) << n << " " << k;
     }
+}
+
+// A map of many components goes through its grid: the model within 1e-4 of its absolute flux of the direct sum.
+TEST(ModelToZID, ManyComponentsAreDegriddedCloseToTheirSum) {
+  Fixture f;
+  std::vector<std::tuple<int, int, float>> pixels;
+  std::mt19937 g(4);
+  std::uniform_real_distribution<float> flux(-0.1f, 0.5f);
+  for (int r = 4; r < 28; ++r)
+    for (int c = 2; c < 30; c += 2) pixels.push_back({r, c + (r % 2), flux(g)});
+  ASSERT_GE((int)pixels.size(), AMapCompsGrid::kFrom);
+  writeMap(f.map, pixels, 32, 32);
+  AMapComps comps;
+  ASSERT_EQ(comps.LoadMap(f.map.c_str()), (int)pixels.size());
+  double absFlux = 0;
+  for (int k = 0; k < comps.count(); ++k) absFlux += std::fabs(comps(k).flux);
+  AObjArray<ZorFFMapNameItem> items;
+  items.Add(item(f.map, 0, 5));
+  ASSERT_EQ(run(f, items, 1, 1), 1);
+  int checked = 0;
+  for (const Record& r : recordsOf(f.zid)) {
+    if (!f.visited(r, false)) continue;
+    for (int flat = 0; flat < 6; ++flat) {
+      const double fr = f.obs.Freq(1, flat / 3, flat % 3);
+      const std::complex<float> want = comps.GetVis(r.g.u() * fr, r.g.v() * fr);
+      const AUVXComplex& got = r.v[(size_t)(flat * 4 + 1)];
+      EXPECT_LT(std::abs(std::complex<float>(got.re, got.im) - want), 1e-4 * absFlux) << flat;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 100);
 }
 
 TEST(ModelToZID, BlocksOfAnySizeGiveTheSameFile) {

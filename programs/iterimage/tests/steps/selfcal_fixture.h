@@ -62,6 +62,8 @@ struct HeadlessRun : ZorFFRun {
   void StagePos(int) override {
     if (++texts == stopAtPass) stop = 1;
   }
+  CProgressCtrl* passBar = nullptr;  // the apply pass's bar, when a test gives one
+  CProgressCtrl* PassBar() override { return passBar; }
   std::vector<std::string> statusTexts;
   long applyAt = 0;  // the hook call that starts the apply pass
   void AddConvergence(const CString& line) override { convergence.push_back(line.str()); }

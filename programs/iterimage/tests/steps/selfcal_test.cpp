@@ -32,6 +32,7 @@
 #include "dialogs/ZorFFSelfCalParDlg.h"
 #include "gains/ZorFFYTNFile.h"
 #include "iterimage_test_util.h"
+#include "progress_spy.h"
 #include "project/ZIDOperations.h"
 #include "project/ZorFFCleanPar.h"
 #include "project/ZorFFParFile.h"
@@ -137,7 +138,7 @@ double ClosureDifference(const std::string& p, const std::string& q, int* triang
 // beam widths from both points (and of the difference within them), and the flux of the components within 1 mas
 // of the second point.
 struct MapFit {
-  double rms = 0, onRms = 0, peak = 0, truePeak = 0, offRms = 0, second = 0;
+  double rms = 0, onRms = 0, peak = 0, truePeak = 0, offRms = 0, second = 0, total = 0;
   bool ok = false;
 };
 MapFit CompareMap(const std::string& restored, const std::string& components) {
@@ -189,8 +190,10 @@ MapFit CompareMap(const std::string& restored, const std::string& components) {
   std::unique_ptr<AMatrix<float>> c(cf.GetMatrix());
   if (!c || c->rows() != R || c->columns() != C) return f;
   for (unsigned i = 0; i < R; ++i)
-    for (unsigned j = 0; j < C; ++j)
+    for (unsigned j = 0; j < C; ++j) {
       if (std::hypot(cr.x.min + j * dx - 0.004, cr.y.min + i * dy - 0.003) <= 0.001) f.second += (*c)(i, j);
+      f.total += (*c)(i, j);
+    }
   f.ok = true;
   return f;
 }
@@ -321,6 +324,13 @@ TEST_F(SelfCal, GainSearchOfTheFirstIntervalFindsTheTrueGains) {
   for (AGainItem& it : items) ASSERT_EQ(it.Load(sub), 1);
   const int ref = items[0].antenna;
   const double t0 = g.at(1).begin()->first;
+  // The amplitudes come scaled to a mean of 1 over the antennas: the true ones are compared after the same.
+  double meanGot = 0, meanWant = 0;
+  for (const AGainItem& it : items) {
+    meanGot += std::abs(cd(it.pars(0).c[0], it.pars(0).c[1])) / n;
+    meanWant += std::abs(g.at(it.antenna).at(t0)) / n;
+  }
+  EXPECT_NEAR(meanGot, 1.0, 1e-6);
   double worstPhase = 0, worstAmp = 0;
   for (const AGainItem& it : items) {
     EXPECT_EQ(it.refAnt, ref);
@@ -328,11 +338,12 @@ TEST_F(SelfCal, GainSearchOfTheFirstIntervalFindsTheTrueGains) {
     EXPECT_DOUBLE_EQ(it.length, 300);
     ASSERT_EQ(it.count(), 1);
     const cd got(it.pars(0).c[0], it.pars(0).c[1]);
-    const cd want = g.at(it.antenna).at(t0) * std::polar(1.0, -std::arg(g.at(ref).at(t0)));
+    const cd want = g.at(it.antenna).at(t0) * std::polar(1.0 / meanWant, -std::arg(g.at(ref).at(t0)));
     worstPhase = std::max(worstPhase, std::abs(wrap(std::arg(got) - std::arg(want))));
     worstAmp = std::max(worstAmp, std::abs(std::abs(got) / std::abs(want) - 1));
   }
-  std::printf("first interval: %d antennas, worst phase %.2e rad, worst amplitude %.2e\n", n, worstPhase, worstAmp);
+  std::printf("first interval: %d antennas, worst phase %.2e rad, worst amplitude %.2e (true mean amplitude %.4f)\n",
+              n, worstPhase, worstAmp, meanWant);
   EXPECT_LT(worstPhase, 0.02);
   EXPECT_LT(worstAmp, 0.02);
 
@@ -358,7 +369,8 @@ TEST_F(SelfCal, GainSearchOfTheFirstIntervalFindsTheTrueGains) {
     EXPECT_EQ(c[0], items[(size_t)k].pars(0).c[0]);
   }
 
-  // The gain start file holds the solution of every antenna of the interval, the others their defaults.
+  // The gain start file holds the solution of every antenna of the interval as the search found it (the next
+  // search starts there), before the scaling of the amplitudes; the others their defaults.
   ZorFFGainInitParFile start;
   ASSERT_EQ(start.Open(run.project.SelfCalLogName()), 1);
   EXPECT_EQ(start.Blocks(), run.project.CountWorkItems());
@@ -366,11 +378,13 @@ TEST_F(SelfCal, GainSearchOfTheFirstIntervalFindsTheTrueGains) {
   ASSERT_EQ(start.ReadBlock(0, block), 1);
   const std::string raw = bytesOf(run.project.SelfCalLogName().str());
   ASSERT_EQ(raw.size(), 4 + (size_t)start.Blocks() * 6144);
+  const double unscaled = block[ref].c[0][0] / items[0].pars(0).c[0];
+  EXPECT_GT(std::abs(unscaled - 1), 1e-3) << "the start file keeps the solution before the scaling";
   for (const AGainItem& it : items) {
     double re = 0;
     std::memcpy(&re, raw.data() + 4 + it.antenna * 96, 8);
     EXPECT_EQ(re, block[it.antenna].c[0][0]);
-    EXPECT_NEAR(re, it.pars(0).c[0], 1e-6);
+    EXPECT_NEAR(re, unscaled * it.pars(0).c[0], 1e-6);
   }
   EXPECT_EQ(block[0].c[0][0], 1.0) << "antenna 0 is no antenna";
   ASSERT_EQ(start.ReadBlock(1, block), 1);
@@ -565,7 +579,46 @@ TEST_F(SelfCal, TrueModelGivesBackTheGains) {
               after.meanAmpRms);
   EXPECT_LT(after.meanPhaseRms, 0.03);
   EXPECT_LT(after.meanAmpRms, 0.02);
-  EXPECT_NEAR(after.scale, 1.0, 0.05);
+  std::printf("true model: data scale %.4f of the input's\n", after.scale / before.scale);
+  EXPECT_NEAR(after.scale / before.scale, 1.0, 0.005);
+}
+
+// The defaults a user gets after "New" (CLEAN to half the first peak, no box), phases alone for iterations 1
+// and 2 and amplitudes too from iteration 3: the shallow CLEAN model lacks flux, and the amplitude solutions,
+// each set scaled to a mean gain amplitude of 1, keep the input's flux scale all the same. The map of an
+// iteration is made from the data the gains of the one before left: the map of iteration 3 shows the input's
+// amplitudes with the phases calibrated, that of iteration 5 the result of four gain steps.
+TEST_F(SelfCal, AmplitudesOnTheDefaultsKeepTheFluxScale) {
+  Fixture f("amp");
+  ASSERT_TRUE(f.ok);
+  TempDir work;
+  HeadlessRun run;
+  ASSERT_EQ(NewProject(run, f, work.dir(), "run1"), 1);
+  ASSERT_EQ(run.RunProcess(0), 1);
+  ASSERT_EQ(run.RunProcess(1), 1);
+  const Fit input = Compare(run.project.InitialZIDName().str(), f.truth);
+  Fit result;
+  MapFit maps[6];
+  for (int n = 1; n <= 5; ++n) {
+    if (n == 3) {
+      ASSERT_EQ(SetSelfCal(run.parPath, 1, 1), 1);
+    }
+    if (n == 5) result = Compare(run.project.CorrectedZIDName().str(), f.truth);
+    run.runUpTo = n;
+    ASSERT_EQ(run.RunProcess(2), 1) << n;
+    maps[n] = CompareMap(run.project.MapName(0, 0, 0, 0, ZorFFProject::kResultCleanMap).str(),
+                         run.project.MapName(0, 0, 0, 0, ZorFFProject::kTotalComponentMap).str());
+    ASSERT_TRUE(maps[n].ok) << n;
+  }
+  std::printf("defaults, amplitudes from iteration 3: data scale %.4f of the input's (input %.4f, result %.4f of the "
+              "truth); restored peak %.4f Jy, %.4f of the input's %.4f Jy; CLEAN model %.4f Jy (%.4f before the "
+              "amplitudes), second point %.4f Jy\n",
+              result.scale / input.scale, input.scale, result.scale, maps[5].peak, maps[5].peak / maps[3].peak,
+              maps[3].peak, maps[5].total, maps[3].total, maps[5].second);
+  EXPECT_NEAR(maps[5].peak / maps[3].peak, 1.0, 0.01);
+  // What stays of the data's scale comes from the shape of the shallow model, not from its flux: against the
+  // sky itself the same step keeps the scale to a few parts in a thousand (TrueModelGivesBackTheGains).
+  EXPECT_NEAR(result.scale / input.scale, 1.0, 0.02);
 }
 
 // The restored map of the RR item against the known sky, per iteration, beside the same CLEAN loop on the
@@ -617,9 +670,10 @@ TEST_F(SelfCal, MapApproachesTheTrueSky) {
   for (size_t n = 1; n < fits[1].size(); ++n) EXPECT_LT(fits[1][n].offRms, fits[1][n - 1].offRms) << n;
 }
 
-// "Break" at random points of a gain step: the step fails and "_C.zid" is byte for byte what it was, with no
-// scratch file left beside it.
-TEST_F(SelfCal, StopDuringTheGainStepLeavesTheCorrectedFile) {
+// "Break" at random points of a gain step, from the first solutions to the last record applied: the corrected
+// file and the gain file are one set, so both are byte for byte what they were (or, when the stop came too late
+// to count, both what a whole step makes), with no scratch file left beside them.
+TEST_F(SelfCal, StopDuringTheGainStepLeavesTheCorrectedFileAndTheGainFile) {
   Fixture f("phase");
   ASSERT_TRUE(f.ok);
   TempDir work;
@@ -627,27 +681,49 @@ TEST_F(SelfCal, StopDuringTheGainStepLeavesTheCorrectedFile) {
   ASSERT_EQ(NewProject(run, f, work.dir(), "run1"), 1);
   ASSERT_EQ(run.RunProcess(0), 1);
   ASSERT_EQ(run.RunProcess(1), 1);
-  const std::string before = bytesOf(run.project.CorrectedZIDName().str());
-  const auto filesBefore = filesIn(work.dir());
-  // The number of hook calls of a whole step, then stops inside it.
+  // The apply pass's bar moves are hook calls too, so that stops land inside that pass.
+  spy::Bar bar;
+  bar.onMessage = [&](const spy::Message& m) {
+    if (m.msg == PBM_SETPOS && ++run.texts == run.stopAtPass) run.stop = 1;
+  };
+  run.passBar = &bar;
+  const std::string C = run.project.CorrectedZIDName().str(), G = run.project.GainFileName().str();
+  const std::pair<std::string, std::string> old{bytesOf(C), bytesOf(G)};
+  ASSERT_FALSE(old.second.empty()) << "the first gain step wrote its gain file";
+  auto restore = [&] {
+    std::ofstream(C, std::ios::binary | std::ios::trunc) << old.first;
+    std::ofstream(G, std::ios::binary | std::ios::trunc) << old.second;
+  };
+  // The number of hook calls of a whole step, and the pair it makes.
   run.texts = 0;
   ASSERT_EQ(run.RunProcess(3), 1);
-  const long whole = run.applyAt;
-  ASSERT_GT(whole, 5);
-  ASSERT_TRUE(bytesOf(run.project.CorrectedZIDName().str()) != before) << "a whole step changes the file";
-  ASSERT_TRUE(CopyZIDFile(run.project.InitialZIDName(), run.project.CorrectedZIDName(), nullptr, nullptr, 0));
-  const std::string restored = bytesOf(run.project.CorrectedZIDName().str());
-  std::mt19937 rng(59);
-  for (int trial = 0; trial < 6; ++trial) {
+  const long whole = run.texts, apply = run.applyAt;
+  ASSERT_GT(apply, 5);
+  ASSERT_GT(whole, apply + 5) << "the apply pass moves the bar";
+  const std::pair<std::string, std::string> made{bytesOf(C), bytesOf(G)};
+  ASSERT_TRUE(made.first != old.first && made.second != old.second) << "a whole step changes both files";
+  std::mt19937 rng(79);
+  int kept = 0;
+  for (int trial = 0; trial < 10; ++trial) {
+    restore();
     run.stop = 0;
     run.texts = 0;
-    run.stopAtPass = trial == 0 ? whole : std::uniform_int_distribution<long>(1, whole)(rng);
-    EXPECT_EQ(run.RunProcess(3), 0) << "stopped at " << run.stopAtPass;
-    EXPECT_TRUE(bytesOf(run.project.CorrectedZIDName().str()) == restored) << "stopped at " << run.stopAtPass;
+    // Half the stops in the search, half in the apply pass, and one at its very end.
+    run.stopAtPass = trial == 0 ? whole
+                     : trial % 2 ? std::uniform_int_distribution<long>(1, apply)(rng)
+                                 : std::uniform_int_distribution<long>(apply, whole)(rng);
+    const int result = run.RunProcess(3);
+    const std::pair<std::string, std::string> now{bytesOf(C), bytesOf(G)};
+    if (result == 0) {
+      EXPECT_TRUE(now == old) << "stopped at " << run.stopAtPass << " of " << whole;
+      ++kept;
+    } else {
+      EXPECT_TRUE(now == made) << "finished after a stop at " << run.stopAtPass << " of " << whole;
+    }
     for (const std::string& n : filesIn(work.dir()))
       EXPECT_TRUE(n.find(".$$$") == std::string::npos && n.find(".tmp") == std::string::npos) << n;
   }
-  (void)filesBefore;
+  EXPECT_GE(kept, 8);
 }
 
 // Amplitude and phase both off: "Initialize" skips the model and the gain step and still makes the corrected

@@ -31,7 +31,9 @@ protected:
     }
   }
   void Shot(HWND h, const char* name) {
-    if (!shots_.empty()) EXPECT_TRUE(Grab(h).save(QString::fromStdString(shots_ + name)));
+    if (!shots_.empty()) {
+      EXPECT_TRUE(Grab(h).save(QString::fromStdString(shots_ + name)));
+    }
   }
   static int Count(HWND combo) { return (int)::SendMessage(combo, CB_GETCOUNT, 0, 0); }
   // The child windows of the frame of one class.

@@ -35,7 +35,9 @@ protected:
     }
   }
   void Save(CWnd* w, const char* name) {
-    if (!shots_.empty()) EXPECT_TRUE(Grab(w->GetParentFrame()->m_hWnd).save(QString::fromStdString(shots_ + name)));
+    if (!shots_.empty()) {
+      EXPECT_TRUE(Grab(w->GetParentFrame()->m_hWnd).save(QString::fromStdString(shots_ + name)));
+    }
   }
   std::string shots_;
 };

@@ -76,7 +76,7 @@ TEST_F(MMEDlgTest, FinishedRunClosesTheDialogWithBothMaps) {
     shown = true;
     Pump();
     EXPECT_NEAR(std::atof(Text(d, AIMMEDlg::IDC_FLUX)), 1.5, 1e-9) << "the sum of the component map";
-    EXPECT_EQ(Text(d, IDCANCEL), "\xD0\x9E\xD1\x82\xD0\xBC\xD0\xB5\xD0\xBD\xD0\xB0");
+    EXPECT_EQ(Text(d, IDCANCEL), "Cancel");
     EXPECT_FALSE(::IsWindowEnabled(FindById(d, AIMMEDlg::IDC_BROWSE)));
     const char* shots = getenv("SKYMAP_SHOTS_DIR");
     if (shots && *shots) {

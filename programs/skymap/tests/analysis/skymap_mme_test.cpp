@@ -1,5 +1,6 @@
 // Maximum-entropy imaging: the SEFD table and the noise it gives, the objective's gradient, a simulated field of
-// two Gaussian components and the ways a run ends without a result.
+// two Gaussian components, the noise taken from the data and two points of a tracked observation held to their
+// flux, and the ways a run ends without a result.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <zid/AUVXAntenns.h>
 
 #include "analysis/AMMEngine.h"
+#include "../../../entromap/tests/sky_tracks.h"
 #include "make/AIMMPar.h"
 #include "zid_sim.h"
 
@@ -245,39 +247,33 @@ TEST(MMEPrior, CircularForASquareFieldElongatedAcrossAnElongatedOne) {
   EXPECT_LT(alongX, alongY);
 }
 
-// Two Gaussian components; the run through the worker writes both maps, the result peaks on the brighter
-// component and holds the preset flux.
+// Two Gaussian components tracked for 12 hours (the writer of sky_tracks.h, noise of 0.1 Jy): 1 Jy at 8 mas east
+// and 4 mas north, 6 mas wide, and 0.5 Jy at 10 mas west and 6 mas south, 8 mas wide. The run through the worker
+// writes both maps, the result peaks on the brighter component and holds the preset flux.
 struct TwoGaussians {
-  struct Comp {
-    double flux, l, m, fwhm;  // Jy, arc seconds
-  };
-  std::vector<Comp> comps = {{1.0, 0.008, 0.004, 0.006}, {0.5, -0.010, -0.006, 0.008}};
-  zidsim::Observation obs;
-  TwoGaussians() {
-    obs.antennas = 8;
-    obs.uvRadius = 2e7;
-    obs.runs = {{1, 1, 2000}};
-    obs.tweak = [this](int, AUVXGroup& g, AUVXVisibility& vis) {
-      const double u = g.u() * obs.freq0, v = g.v() * obs.freq0;
-      std::complex<double> s = 0;
-      for (const Comp& c : comps) {
-        const double t = c.fwhm / kArcsec;
-        const double env = std::exp(-(kPi * t) * (kPi * t) * (u * u + v * v) / (4 * std::log(2.0)));
-        s += c.flux * env * std::polar(1.0, 2 * kPi * (u * c.l + v * c.m) / kArcsec);
-      }
-      vis(0, 0, 0) = AUVXComplex(s.real(), s.imag(), 1.0);
-    };
+  const double east = 0.008, north = 0.004;  // of the brighter one, arcseconds
+  const std::vector<skytracks::Component> sky = {
+      {1.0, east / skytracks::kPixel, north / skytracks::kPixel, 0.006},
+      {0.5, -0.010 / skytracks::kPixel, -0.006 / skytracks::kPixel, 0.008}};
+  zidsim::TempDir dir;
+  std::string zid;
+  AIMMPar par;
+  TwoGaussians() : zid(dir.folder() + "sky.zid") {
+    EXPECT_EQ(skytracks::writeTracked(zid, sky, 0.1), 1);
+    AUVXFile f;
+    EXPECT_EQ(f.Open(zid.c_str(), 0), 1);
+    par.Update(f, 1, 1);
   }
 };
 
-AMMEJob jobFor(const ProjectFile& p, const std::string& folder) {
+AMMEJob jobFor(const std::string& zid, const AIMMPar& par, const std::string& folder) {
   AMMEJob job;
-  job.zidPath = p.zid.c_str();
+  job.zidPath = zid.c_str();
   job.workFolder = folder.c_str();
-  job.par = &p.par;
+  job.par = &par;
   job.fqId = 1;
   job.flux = 1.5;
-  job.alpha1 = 20000;  // noiseless points of sigma 1: the data term must lead
+  job.alpha1 = 20000;
   job.alpha2 = 1;
   job.range.x = {-0.031, 0.031};
   job.range.y = {-0.031, 0.031};
@@ -287,21 +283,21 @@ AMMEJob jobFor(const ProjectFile& p, const std::string& folder) {
 }
 
 TEST(MMERun, TwoGaussianFieldPeaksOnTheBrighterComponentAndKeepsTheFlux) {
-  TwoGaussians field;
-  ProjectFile p(field.obs);
-  AMMEJob job = jobFor(p, p.dir.folder());
+  const TwoGaussians field;
+  const std::string out = field.dir.folder();
+  AMMEJob job = jobFor(field.zid, field.par, out);
   Recorder rec;
   ASSERT_EQ(RunMME(job, rec), 0);
-  EXPECT_EQ(rec.points, "2000");
+  EXPECT_EQ(rec.points, "80640");
   ASSERT_EQ(rec.messages.size(), 1u);
   EXPECT_EQ(rec.messages[0].rfind("Time = ", 0), 0u);
   AMapFile res;
-  ASSERT_EQ(res.Open((p.dir.folder() + "MME_NU_RES.exm").c_str(), 0), 1);
+  ASSERT_EQ(res.Open((out + "MME_NU_RES.exm").c_str(), 0), 1);
   AMapHeader h;
   ASSERT_EQ(h.Load(res), 1);
   EXPECT_EQ(h.Source(), "result");
   EXPECT_EQ(h.Unit(), "n/a");
-  EXPECT_DOUBLE_EQ(h.freq, field.obs.freq0) << "the mean frequency of the points";
+  EXPECT_NEAR(h.freq, skytracks::kFreq0 + 1.5 * skytracks::kIFStep, 1e4) << "the mean frequency of the points";
   std::unique_ptr<AMatrix<float>> m(res.GetMatrix());
   ASSERT_TRUE(m);
   ASSERT_EQ(m->rows(), 32u);
@@ -314,27 +310,33 @@ TEST(MMERun, TwoGaussianFieldPeaksOnTheBrighterComponentAndKeepsTheFlux) {
       if (x > best) best = x, br = r, bc = c;
     }
   const double dx = 0.062 / 31;
-  const double wantC = (field.comps[0].l + 0.031) / dx, wantR = (field.comps[0].m + 0.031) / dx;
+  const double wantC = (field.east + 0.031) / dx, wantR = (field.north + 0.031) / dx;
   EXPECT_LE(std::fabs(bc - wantC), 1.0) << bc << " vs " << wantC;
   EXPECT_LE(std::fabs(br - wantR), 1.0) << br << " vs " << wantR;
   EXPECT_NEAR(total, 1.5, 0.05 * 1.5) << rec.iteration << " " << br << " " << bc;
-  EXPECT_TRUE(plat::fileExists((p.dir.folder() + "MME_NU_I.exm").c_str()));
+  EXPECT_TRUE(plat::fileExists((out + "MME_NU_I.exm").c_str()));
 }
 
 TEST(MMERun, StoppedOrFailedRunsWriteNothing) {
   zidsim::Observation obs;
   obs.runs = {{1, 1, 200}};
+  obs.tweak = [](int n, AUVXGroup&, AUVXVisibility& vis) {  // noise of 0.1 Jy, for the noise figure
+    std::mt19937 gen((unsigned)n);
+    std::normal_distribution<double> d(0, 0.1);
+    vis(0, 0, 0).re += (float)d(gen);
+    vis(0, 0, 0).im += (float)d(gen);
+  };
   ProjectFile p(obs);
   const std::string out = p.dir.folder();
   {  // Break while the data are read
     Recorder rec;
     rec.stopAfter = 10;
-    EXPECT_EQ(RunMME(jobFor(p, out), rec), 1);
+    EXPECT_EQ(RunMME(jobFor(p.zid, p.par, out), rec), 1);
     EXPECT_TRUE(rec.messages.empty());
   }
   {  // a SEFD file that is not there
     Recorder rec;
-    AMMEJob job = jobFor(p, out);
+    AMMEJob job = jobFor(p.zid, p.par, out);
     job.useSEFD = 1;
     job.sefdPath = (out + "missing.txt").c_str();
     EXPECT_EQ(RunMME(job, rec), 1);
@@ -347,7 +349,7 @@ TEST(MMERun, StoppedOrFailedRunsWriteNothing) {
                              std::pair{"XX=1\nYY=1e300\n", "Bad value in SEFD-file, line 2: YY=1e300"}}) {
       std::ofstream(out + "sefd.txt") << text;
       Recorder rec;
-      AMMEJob job = jobFor(p, out);
+      AMMEJob job = jobFor(p.zid, p.par, out);
       job.useSEFD = 1;
       job.sefdPath = (out + "sefd.txt").c_str();
       EXPECT_EQ(RunMME(job, rec), 1);
@@ -357,7 +359,7 @@ TEST(MMERun, StoppedOrFailedRunsWriteNothing) {
   }
   {  // a ZID file that is not there
     Recorder rec;
-    AMMEJob job = jobFor(p, out);
+    AMMEJob job = jobFor(p.zid, p.par, out);
     job.zidPath = (out + "none.zid").c_str();
     EXPECT_EQ(RunMME(job, rec), 1);
     ASSERT_EQ(rec.messages.size(), 1u);
@@ -365,7 +367,7 @@ TEST(MMERun, StoppedOrFailedRunsWriteNothing) {
   }
   {  // no map size: nothing to fit
     Recorder rec;
-    AMMEJob job = jobFor(p, out);
+    AMMEJob job = jobFor(p.zid, p.par, out);
     job.rows = job.columns = 0;
     EXPECT_EQ(RunMME(job, rec), 1);
     ASSERT_EQ(rec.messages.size(), 1u);
@@ -375,11 +377,139 @@ TEST(MMERun, StoppedOrFailedRunsWriteNothing) {
     struct StopInFit : Recorder {
       bool StopRequested() override { return !iteration.empty() && iteration != "begin" && std::stoi(iteration) >= 3; }
     } rec;
-    EXPECT_EQ(RunMME(jobFor(p, out), rec), 1);
+    EXPECT_EQ(RunMME(jobFor(p.zid, p.par, out), rec), 1);
     EXPECT_LT(std::stoi(rec.iteration), 20);
   }
   EXPECT_FALSE(plat::fileExists((out + "MME_NU_I.exm").c_str()));
   EXPECT_FALSE(plat::fileExists((out + "MME_NU_RES.exm").c_str()));
+}
+
+// ---- an observation tracked over 12 hours
+
+// Eight stations tracking for 12 hours at 8.4 GHz, a record a minute, 4 IFs (the tests' own writer of
+// sky_tracks.h): a point of 1 Jy at the phase centre and one of 0.5 Jy 3.75 mas east and 2.55 mas north, noise
+// of 0.5 Jy on each part of each visibility.
+constexpr double kTrackedNoise = 0.5;
+const std::vector<skytracks::Component> kTrackedSky = {{1.0, 0, 0, 0}, {0.5, 12.5, 8.5, 0}};
+
+struct Tracked {
+  zidsim::TempDir dir;
+  std::string zid;
+  AIMMPar par;
+  AMMEPoints points;  // as read, the noise not yet set
+  Tracked() : zid(dir.folder() + "sky.zid") {
+    EXPECT_EQ(skytracks::writeTracked(zid, kTrackedSky, kTrackedNoise), 1);
+    AUVXFile f;
+    EXPECT_EQ(f.Open(zid.c_str(), 0), 1);
+    par.Update(f, 1, 1);
+    Recorder rec;
+    EXPECT_EQ(ReadMMEPoints(f, par, 1, nullptr, rec, points), 1);
+  }
+};
+
+const Tracked& tracked() {
+  static Tracked t;
+  return t;
+}
+
+// The noise of each point from its baseline's data, within a few per cent of the truth; a baseline with too few
+// differences takes the others' mean, a SEFD figure becomes that of one part, and with no figure at all nothing
+// changes.
+TEST(MMENoise, FromEachBaselinesDataOrTheSEFDTable) {
+  AMMEPoints pts = tracked().points;
+  ASSERT_EQ(pts.count(), 20160 * 4);
+  EXPECT_EQ(SetMMENoise(pts), 28);
+  double mean = 0;
+  for (float s : pts.sigma) {
+    EXPECT_NEAR(s, kTrackedNoise, 0.06 * kTrackedNoise);
+    mean += s / pts.count();
+  }
+  EXPECT_NEAR(mean, kTrackedNoise, 0.015 * kTrackedNoise);
+
+  // Baseline 1: ten points of one IF at steps of 10 s, of noise 1; baseline 2: three points; baseline 3: SEFD.
+  auto points = [](bool noisy) {
+    AMMEPoints p;
+    std::mt19937 gen(5);
+    std::normal_distribution<double> n(0, 1);
+    auto add = [&](int baseline, double t, double sigma, bool sefd) {
+      p.V.push_back({(float)(noisy ? n(gen) : 0.25), (float)(noisy ? n(gen) : 0.0)});
+      p.u.push_back(0);
+      p.v.push_back(0);
+      p.sigma.push_back((float)sigma);
+      p.time.push_back(t);
+      p.baseline.push_back(baseline);
+      p.IF.push_back(0);
+      p.fromSEFD.push_back(sefd);
+    };
+    for (int k = 0; k < 10; ++k) add(65536 + 2, 10.0 * k, 1, false);
+    for (int k = 0; k < 3; ++k) add(65536 + 3, 10.0 * k, 1, false);
+    for (int k = 0; k < 3; ++k) add(2 * 65536 + 3, 10.0 * k, 2, true);
+    return p;
+  };
+  AMMEPoints p = points(true);
+  EXPECT_EQ(SetMMENoise(p), 1);
+  EXPECT_GT(p.sigma[0], 0.3f);
+  for (int i = 1; i < 13; ++i) EXPECT_FLOAT_EQ(p.sigma[(size_t)i], p.sigma[0]) << i;
+  for (int i = 13; i < 16; ++i) EXPECT_FLOAT_EQ(p.sigma[(size_t)i], (float)std::sqrt(2.0)) << i;
+  AMMEPoints flat = points(false);
+  EXPECT_EQ(SetMMENoise(flat), 0) << "constant data give no figure";
+  for (int i = 0; i < 13; ++i) EXPECT_EQ(flat.sigma[(size_t)i], 1.0f) << i;
+}
+
+// Two fields of 32 x 32 pixels, of 0.31 mas and of 0.96 x 0.81 mas (pixels near the beam's size, where a pixel
+// spread over its cell raised the points on it by 5 % and more): the image sums to the default's flux, each
+// point's flux within 1 mas of it is within 5 %, its peak within a pixel, and chi^2 / 2M comes to 1 as near as the
+// pixels allow, from any start of alpha1 (20000 once drove the minimiser to infinity).
+TEST(MMERun, TrackedPointsKeepTheirFluxAndChiSquareItsAim) {
+  const Tracked& t = tracked();
+  AMMEPoints pts = t.points;
+  ASSERT_GT(SetMMENoise(pts), 0);
+  const int L = 32;
+  struct Field {
+    double px, py;  // arcseconds
+    double chi2;    // chi^2 / 2M within this of 1
+  };
+  for (const Field& f : {Field{0.00031, 0.00031, 0.015}, Field{0.00096, 0.00081, 0.03}}) {
+    TMinMax range;
+    range.x = {-(L / 2) * f.px, (L / 2 - 1) * f.px};
+    range.y = {-(L / 2) * f.py, (L / 2 - 1) * f.py};
+    for (double alpha1 : {50.0, 20000.0, 1e-3}) {
+      const std::string what = std::to_string(f.px * 1000) + " mas, alpha1 " + std::to_string(alpha1);
+      const std::string key = std::to_string(f.px * 1000) + "_" + std::to_string(alpha1);
+      AMatrix<float> prior = MakeGaussPrior(range, L, L, 1.5);
+      Entromap_NU mme;
+      mme.alpha1 = alpha1;
+      mme.workFolder = t.dir.folder().c_str();
+      ASSERT_EQ(mme.SetData(prior, range, pts.V.data(), pts.u.data(), pts.v.data(), pts.sigma.data(), pts.count()),
+                1);
+      ASSERT_EQ(mme.Run(), 1) << what;
+      EXPECT_NEAR(mme.Chi2N(), 1, f.chi2) << what;
+      const AMatrix<float>& I = mme.Image();
+      double total = 0;
+      for (uint64_t j = 0; j < I.size(); ++j) {
+        ASSERT_TRUE(std::isfinite(I.lpMatrix()[j])) << what;
+        total += I.lpMatrix()[j];
+      }
+      EXPECT_NEAR(total, 1.5, 1e-4) << what;
+      for (const skytracks::Component& c : kTrackedSky) {
+        const double col = (c.east * skytracks::kPixel - range.x.min) / f.px;
+        const double row = (c.north * skytracks::kPixel - range.y.min) / f.py;
+        double flux = 0, peak = -1;
+        int pr = 0, pc = 0;
+        for (int r = 0; r < L; ++r)
+          for (int k = 0; k < L; ++k) {
+            const double v = I((unsigned)r, (unsigned)k);
+            if (std::hypot((r - row) * f.py, (k - col) * f.px) > 0.001) continue;
+            flux += v;
+            if (v > peak) peak = v, pr = r, pc = k;
+          }
+        EXPECT_NEAR(flux, c.flux, 0.05 * c.flux) << what << ", the point of " << c.flux << " Jy";
+        EXPECT_LE(std::hypot(pr - row, pc - col), 1.0) << what << ", the point of " << c.flux << " Jy";
+        RecordProperty("flux_" + key + "_" + std::to_string(c.flux), std::to_string(flux));
+      }
+      RecordProperty("chi2N_" + key, std::to_string(mme.Chi2N()));
+    }
+  }
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST_F(WriteFailures, EachFillTellsTheFileAndTheReasonOnceAndKeepsTheOldOutput) 
       }
       EXPECT_EQ(result, 0) << kind << ", " << c.name;
       ASSERT_EQ(messages.size(), 1u) << kind << ", " << c.name;
-      EXPECT_EQ(messages[0], CString("Can`t write file: ") + c.target.c_str() + ": " + c.reason) << kind;
+      EXPECT_EQ(messages[0], CString("Can`t write file: ") + c.target.c_str() + " (" + c.reason + ")") << kind;
       EXPECT_EQ(Bytes(out), "old output") << kind << ", " << c.name;
       EXPECT_EQ(FilesIn(folder + "out"), (std::vector<std::string>{"old.zid", "taken.zid"})) << kind << ", " << c.name;
       EXPECT_EQ(Bytes(in.GetString()), inBytes);
@@ -116,7 +116,7 @@ TEST_F(WriteFailures, EachFillTellsTheFileAndTheReasonOnceAndKeepsTheOldOutput) 
     EXPECT_EQ(Fill("noise", out.c_str()), 0);
     ::chmod((folder + "out").GetString(), 0755);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], CString("Can`t write file: ") + out.c_str() + ": Permission denied");
+    EXPECT_EQ(messages[0], CString("Can`t write file: ") + out.c_str() + " (Permission denied)");
     EXPECT_EQ(Bytes(out), "old output");
   }
   // With room the same runs write their output and say nothing.

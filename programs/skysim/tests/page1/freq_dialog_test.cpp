@@ -45,8 +45,9 @@ TEST_F(SkysimFreq, TheDefaultSetupEditedThroughTheMenusComesBackOnOK) {
     RightClick(t.m_hWnd, {60, t.GetCellHeight() + 4});
     ASSERT_EQ(Menus().size(), 1u);
     for (const auto& item : Menus()[0].items)
-      if (item.id == ID_IF_DELETE || item.id == ID_CH_DELETE || item.id == ID_AUTO_ARRANGE)
+      if (item.id == ID_IF_DELETE || item.id == ID_CH_DELETE || item.id == ID_AUTO_ARRANGE) {
         EXPECT_NE(item.state & MF_GRAYED, 0u) << item.id;
+      }
     // An IF through the menu: it starts where the first one ends.
     ChooseInNextMenu(ID_IF_ADD);
     RightClick(t.m_hWnd, {60, t.GetCellHeight() + 4});
@@ -139,7 +140,7 @@ TEST_F(SkysimFreq, TheReferenceDialogTakesABandOrAPlainNumber) {
       if (plat::IsInModalLoop(d)) plat::EndModalLoop(d, IDCANCEL);
     });
     EXPECT_EQ(dlg.DoModal(), c.taken ? IDOK : IDCANCEL) << (c.text ? c.text : "list");
-    if (c.taken) EXPECT_DOUBLE_EQ(dlg.freq, c.hz);
+    if (c.taken) { EXPECT_DOUBLE_EQ(dlg.freq, c.hz); }
   }
 }
 

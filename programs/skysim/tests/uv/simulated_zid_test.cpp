@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 
+#include <fits/AIPSTables.h>
 #include <foundation/TimeFunc.h>
 #include <zid/AUVXAntenns.h>
 #include <zid/AUVXBaseLines.h>
@@ -132,7 +134,7 @@ TEST_F(SimulatedZID, SourceAndAntennaTablesByTheirBytes) {
   EXPECT_EQ(su->Number(0, su->FindColumn("DECAPP")), 30.0);
   EXPECT_EQ(su->Number(0, su->FindColumn("BANDWIDTH")), 500000.0);
   EXPECT_EQ(su->Number(0, su->FindColumn("RESTFREQ"), 1), 1.665e9);
-  EXPECT_EQ(su->KeyWordValue(su->FindKeyWord("VELTYPE")).Trim(), "TOPOCENT");
+  EXPECT_EQ(su->KeyWordValue(su->FindKeyWord("VELTYP")).Trim(), "TOPOCENT");
 
   std::unique_ptr<AUVXTable> an = Table(z, "AN");
   ASSERT_TRUE(an);
@@ -156,13 +158,18 @@ TEST_F(SimulatedZID, SourceAndAntennaTablesByTheirBytes) {
   EXPECT_EQ(mnt, 2);
   EXPECT_EQ(r1[44], 'R');
   EXPECT_EQ(r1[57], 'L');
-  const char* keys[] = {"ARRAYX", "ARRAYY", "ARRAYZ", "GSTIA0", "DEGPDY", "FREQ", "RDATE", "POLARX", "POLARY",
-                        "UT1UTC", "DATUTC", "TIMSYS", "ARRNAM", "NUMORB", "NOPCAL", "FREQID", "IATUTC", "XYZHAND"};
-  ASSERT_EQ(an->keyWords(), 18);
-  for (int k = 0; k < 18; ++k) EXPECT_EQ(an->KeyWordName(k).Trim(), keys[k]);
-  EXPECT_NEAR(std::atof(an->KeyWordValue(3)), jdToGMST(val(h.info.obsDate)), 1e-15);
+  const char* keys[] = {"ARRAYX", "ARRAYY", "ARRAYZ", "GSTIA0", "DEGPDY", "FREQ",    "RDATE",
+                        "POLARX", "POLARY", "UT1UTC", "DATUTC", "TIMSYS", "ARRNAM",  "NUMORB",
+                        "NOPCAL", "FREQID", "IATUTC", "XYZHAND", "NO_IF"};
+  ASSERT_EQ(an->keyWords(), 19);
+  for (int k = 0; k < 19; ++k) EXPECT_EQ(an->KeyWordName(k).Trim(), keys[k]);
+  // Degrees at 0 h of the reference date; the observation starts 20 s later.
+  EXPECT_NEAR(std::atof(an->KeyWordValue(3)), AIPSSiderealDegrees(dateToJD(14, 12, 2026)), 1e-12);
   EXPECT_EQ(an->KeyWordValue(6).Trim(), "2026-12-14");
+  EXPECT_EQ(std::atof(an->KeyWordValue(15)), -1);  // every setup
+  EXPECT_EQ(std::atof(an->KeyWordValue(16)), 37);
   EXPECT_EQ(an->KeyWordValue(17).Trim(), "LEFT");
+  EXPECT_EQ(std::atof(an->KeyWordValue(18)), 2);
   AUVXAntenns ants(*an);
   EXPECT_FALSE(ants.IsRight());
 
@@ -192,6 +199,53 @@ TEST_F(SimulatedZID, SourceAndAntennaTablesByTheirBytes) {
   EXPECT_EQ(sfd.bandwidth, 500000.0);
 }
 
+// The feeds follow the products: linear products are seen by X and Y feeds, the others by R and L.
+TEST_F(SimulatedZID, FeedsOfTheProducts) {
+  const struct {
+    std::vector<int16_t> codes;
+    char a, b;
+  } cases[] = {{{-1, -2}, 'R', 'L'}, {{-2}, 'R', 'L'}, {{-5, -6, -7, -8}, 'X', 'Y'}, {{1}, 'R', 'L'}};
+  AMObsPar o = Observation(Folder("feeds"), {Effelsberg(), Westerbork()});
+  for (const auto& c : cases) {
+    AUVXHeader h;
+    h.info.obsDate = dateToJD(14, 12, 2026);
+    h.stokes.nStokes = (int16_t)c.codes.size();
+    for (size_t k = 0; k < c.codes.size(); ++k) h.stokes.codes[k] = c.codes[k];
+    std::unique_ptr<AUVXTable> an(MakeANTable(o, h));
+    for (int r = 0; r < 2; ++r) {
+      EXPECT_EQ(an->row(r)[44], c.a) << c.codes[0];
+      EXPECT_EQ(an->row(r)[57], c.b) << c.codes[0];
+    }
+  }
+}
+
+// GSTIA0 is ERFA's Greenwich mean sidereal time (IAU 1982) at 0 h of RDATE, in degrees.
+TEST_F(SimulatedZID, SiderealTimeOfTheAntennaTableIsErfas) {
+  if (std::system("/usr/bin/python3 -c 'import erfa' > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "/usr/bin/python3 with erfa is not installed";
+  CString f = Folder("gst");
+  AMObsPar o = Observation(f, {Effelsberg(), Westerbork()});
+  ASSERT_EQ(Run(o), 1);
+  AUVXFile z;
+  ASSERT_EQ(z.Open(o.zidPath, 0), 1);
+  std::unique_ptr<AUVXTable> an = Table(z, "AN");
+  ASSERT_TRUE(an);
+  const CString rdate = an->KeyWordValue(an->FindKeyWord("RDATE")).Trim();
+  const double gst = std::atof(an->KeyWordValue(an->FindKeyWord("GSTIA0")));
+  const std::string out = (f + "erfa.txt").str();
+  const std::string cmd = "/usr/bin/python3 -c \"import erfa, math; y, m, d = map(int, '" + rdate.str() +
+                          "'.split('-')); a, b = erfa.cal2jd(y, m, d); print('%.15f' % math.degrees(erfa.gmst82(a, b)))\" > '" +
+                          out + "' 2>&1";
+  const int rc = std::system(cmd.c_str());
+  std::ifstream in(out);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_EQ(rc, 0) << text;
+  const double erfa = std::atof(text.c_str());
+  EXPECT_NEAR(gst, erfa, 1e-6);
+  std::printf("GSTIA0 of the simulated file %.12f deg, ERFA's GMST at 0 h of %s %.12f deg, difference %.2e deg\n", gst,
+              rdate.GetString(), erfa, gst - erfa);
+}
+
 TEST_F(SimulatedZID, AntennaTableGivesBackTheRecordsUVW) {
   CString f = Folder("calc");
   AMObsPar o = Observation(f, {Effelsberg(), Westerbork(), Onsala()}, {{0, 7200, 1, 0}}, 600);
@@ -213,8 +267,8 @@ TEST_F(SimulatedZID, AntennaTableGivesBackTheRecordsUVW) {
     EXPECT_NEAR(val(c.U), val(g.U), 1e-2 * len) << k;
     EXPECT_NEAR(val(c.V), val(g.V), 1e-2 * len) << k;
     EXPECT_NEAR(val(c.W), val(g.W), 1e-2 * len) << k;
-    if (std::fabs(g.U) > 0.05 * len) EXPECT_EQ(c.U > 0, g.U > 0) << k;
-    if (std::fabs(g.V) > 0.05 * len) EXPECT_EQ(c.V > 0, g.V > 0) << k;
+    if (std::fabs(g.U) > 0.05 * len) { EXPECT_EQ(c.U > 0, g.U > 0) << k; }
+    if (std::fabs(g.V) > 0.05 * len) { EXPECT_EQ(c.V > 0, g.V > 0) << k; }
   }
 }
 
@@ -261,7 +315,7 @@ TEST_F(SimulatedZID, OutputThatCannotBeWrittenFailsWithItsMessage) {
   EXPECT_EQ(Run(o), 0);
   EXPECT_EQ(FilesIn(f), (std::vector<std::string>{"taken.zid"}));
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], CString("Can`t write file: ") + o.zidPath + ": Is a directory");
+  EXPECT_EQ(messages[0], CString("Can`t write file: ") + o.zidPath + " (Is a directory)");
 }
 
 }  // namespace uv_simulated_zid_test

@@ -1,5 +1,6 @@
-// The simulated file exported as UV-FITS and read by astropy: the antenna table's left-handed stations,
-// its source and the record times give back the records' (u, v, w) by the standard right-handed formula.
+// The simulated file exported as UV-FITS and read by astropy: the antenna table's stations (made
+// right-handed), its source and the record times give back the records' (u, v, w) by the standard
+// right-handed formula; and the file's exports read by every reader.
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -7,6 +8,8 @@
 #include <export/AUFWrite.h>
 #include <zid/AUVXFile.h>
 
+#include "../../../../mapworks/tests/export_origins.h"
+#include "fill/AMRecordPass.h"
 #include "skysim_test_util.h"
 #include "uv/AMCreateUVPane.h"
 
@@ -24,8 +27,8 @@ from astropy.io import fits
 f = fits.open(sys.argv[1])
 d = f[0].data
 an = f['AIPS AN']
-assert an.header['XYZHAND'].strip() == 'LEFT', an.header['XYZHAND']
-xyz = np.asarray(an.data['STABXYZ'], 'f8') * np.array([1, -1, 1])  # to right-handed
+assert an.header['XYZHAND'].strip() == 'RIGHT', an.header['XYZHAND']
+xyz = np.asarray(an.data['STABXYZ'], 'f8')
 nosta = list(an.data['NOSTA'])
 su = f['AIPS SU'].data if 'AIPS SU' in f else None
 ra, dec = np.radians(f[0].header['CRVAL6']), np.radians(f[0].header['CRVAL7'])
@@ -78,6 +81,28 @@ TEST_F(UVFitsExport, StandardFormulaGivesBackTheRecordsUVW) {
   EXPECT_EQ(n, 36);
   EXPECT_LT(worst, 1e-2) << text;  // precession and aberration are left out of the formula
   std::printf("largest relative (u, v, w) difference %.3g\n", worst);
+}
+
+// Two IFs of four channels in RR and LL, values that differ from record to record and value to value.
+TEST_F(UVFitsExport, SimulatedFileGoesOutToEveryReader) {
+  CString f = TempPath("origins");
+  std::filesystem::create_directories(f.GetString());
+  AMObsPar o = Observation(f + "/", {Effelsberg(), Westerbork(), Onsala()}, {{0, 3600, 1, 0}}, 300);
+  o.products.Free();
+  o.products.Add(-1);
+  o.products.Add(-2);
+  o.freq.channels = 4;
+  o.freq.SetIFCount(2);
+  AMWorkLink link;
+  ASSERT_EQ(AMCreateUVPane(o, link, nullptr).Working(), 1);
+  ASSERT_EQ(AMRunRecordPass(o.zidPath, o.zidPath, link, [](const AUVXGroup& g, AUVXVisibility& v) {
+              for (int k = 0; k < v.count(); ++k) {
+                v.lpArray()[k].re = 0.5f + 0.125f * (float)(k % 7) + (float)(g.time / 7200);
+                v.lpArray()[k].im = -0.25f + 0.0625f * (float)(k % 5) + g.U * 1e3f;
+              }
+            }),
+            1);
+  exportorigins::CheckExports(o.zidPath.str(), f.str(), "skysim");
 }
 
 }  // namespace uv_uvfits_export_test
