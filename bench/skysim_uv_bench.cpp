@@ -1,6 +1,8 @@
 // The UV coverage of 10 ground stations at 1 s steps over 2 h (7200 epochs, 72 000 station epochs, 324 000
 // scratch records), beside a loop that only calls eraC2t00b once per epoch and writes as many 32-byte
 // records of zeros the same way. The coverage computes its ERFA work once per epoch for all stations.
+// A space-VLBI observation, 10 ground stations and an orbiter of e = 0.9 through its perigee, beside the same
+// observation with an eleventh ground station instead.
 #include <benchmark/benchmark.h>
 
 #include <erfa.h>
@@ -26,7 +28,7 @@ std::string Folder() {
   return d.string() + "/";
 }
 
-AMObsPar Observation() {
+AMObsPar Observation(int orbiter = -1) {
   AMObsPar o;
   o.day = 14;
   o.month = 12;
@@ -42,6 +44,18 @@ AMObsPar Observation() {
     double lon = (k * 7.0 - 20.0) * M_PI / 180, lat = (40.0 + k * 2.0) * M_PI / 180, r = 6371000;
     double p[8] = {r * std::cos(lat) * std::cos(lon), -r * std::cos(lat) * std::sin(lon), r * std::sin(lat), 25, 0, 360, -1, 181};
     for (int j = 0; j < 8; ++j) t.par[j] = p[j];
+    o.tlscs.Add(t);
+  }
+  if (orbiter >= 0) {
+    AMTlscItem t;
+    t.name = orbiter ? "Orbiter" : "Station10";
+    t.idName = orbiter ? "SO" : "S10";
+    // a = 100000 km, e = 0.9 (perigee 10000 km, period 87 h), perigee at 1 h into the run.
+    const double space[8] = {100000, 0.9, 51.6, 30, 45, dateToJD(14, 12, 2026) + 1.0 / 24, 0, 0};
+    const double lon = 50 * M_PI / 180, lat = 30 * M_PI / 180, r = 6371000;
+    const double ground[8] = {r * std::cos(lat) * std::cos(lon), -r * std::cos(lat) * std::sin(lon), r * std::sin(lat), 25, 0, 360, -1, 181};
+    for (int j = 0; j < 8; ++j) t.par[j] = orbiter ? space[j] : ground[j];
+    t.ground = orbiter ? 0 : 1;
     o.tlscs.Add(t);
   }
   o.zidPath = (Folder() + "bench_mdl.zid").c_str();
@@ -74,8 +88,8 @@ void BM_ErfaAndZeroRecords(benchmark::State& state) {
   state.counters["records"] = (double)kEpochs * pairs;
 }
 
-void BM_Coverage(benchmark::State& state) {
-  AMObsPar o = Observation();
+// The coverage of the observation, its scratch file removed after each run.
+void RunCoverage(benchmark::State& state, const AMObsPar& o) {
   AMWorkLink link;
   int records = 0;
   for (auto _ : state) {
@@ -90,7 +104,13 @@ void BM_Coverage(benchmark::State& state) {
   state.counters["records"] = records;
 }
 
+void BM_Coverage(benchmark::State& state) { RunCoverage(state, Observation()); }
+
+// Argument 0: eleven ground stations; 1: ten and the orbiter.
+void BM_SpaceVLBI(benchmark::State& state) { RunCoverage(state, Observation((int)state.range(0))); }
+
 }  // namespace
 
+BENCHMARK(BM_SpaceVLBI)->ArgName("orbiter")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ErfaAndZeroRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Coverage)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include "axes/A2DAxis.h"
 #include "axes/A2_3DAxis.h"
 #include "axes/ABMapGraph.h"
+#include "axes/AMatrixAccess.h"
 
 namespace {
 
@@ -22,6 +23,17 @@ void moveChild(CWnd* dlg, int id, int dx, int dy, int grow, int growY) {
   if (CWnd* c = childRect(dlg, id, r))
     c->MoveWindow(r.left + dx, r.top + dy, std::max(0, r.Width() + grow), std::max(0, r.Height() + growY), TRUE);
 }
+
+// The colour map's access: the matrix, and the value name that the colour bar shows (it asks the graph, not the axis).
+class MapViewValueAccess final : public AMatrixAccess {
+public:
+  explicit MapViewValueAccess(const CString& name) : name_(name) {}
+  AMatrixAccess* Duplicate() override { return new MapViewValueAccess(*this); }
+  CString GetOZName() override { return name_; }
+
+private:
+  CString name_;
+};
 
 CString loaded(UINT id, const char* otherwise) {
   CString s;
@@ -55,6 +67,7 @@ A2_3DAxis* AMapViewDlg::NewMapAxis(AMatrix<float>& map, TMinMax& range, const CS
   axis->setNameOY(loaded(IDS_AXIS_DECLINATION, "Declination [%sas]"));
   axis->setNameOZ(UnitLabel(unit));
   auto* graph = new AColorsGraph(axis, 0);  // owned by the axis
+  graph->SetAccess(new MapViewValueAccess(UnitLabel(unit)));
   graph->SetParameters(&map, range);
   return axis;
 }

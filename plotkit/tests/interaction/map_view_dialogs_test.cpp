@@ -54,6 +54,7 @@ TEST_F(MapViewTest, ValueLabelIsTheUnitInBrackets) {
     EXPECT_EQ(axis->getNameOY(), CString("Declination [%sas]"));
     ASSERT_EQ(axis->childCount(), 1);
     EXPECT_TRUE(dynamic_cast<AColorsGraph*>(axis->child(0)));
+    EXPECT_EQ(axis->child(0)->GetOZName(), axis->getNameOZ()) << "the colour bar's name, which the graph gives";
     EXPECT_TRUE(axis->isFlagSet(ABAxis::afDIB) && axis->isFlagSet(ABAxis::afEqualScale));
   }
 }

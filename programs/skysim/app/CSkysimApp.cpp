@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include <foundation/FilePath.h>
+#include <frames/FramePlacement.h>
 #include <windows/WndPos.h>
 
 #include "app/CMainFrame.h"
@@ -17,7 +18,12 @@ CMainFrame* CSkysimApp::Start(CWinApp& app, const CString& profilePath) {
     app.m_pMainWnd = nullptr;
     return nullptr;
   }
-  if (!LoadWndPos(frame, "SKYSIM")) frame->ShowWindow(app.m_nCmdShow);
+  if (!LoadWndPos(frame, "SKYSIM")) {
+    // First start: sized to the pages before it is shown, the whole frame on the work area.
+    frame->FitToPages();
+    PlaceOnWorkArea(*frame);
+    frame->ShowWindow(app.m_nCmdShow);
+  }
   frame->UpdateWindow();
   return frame;
 }

@@ -18,11 +18,7 @@ int AMErrorsRun::Run(const CString& input, const CString& output, const AMWorkLi
   }
   {
     AUVXFile f;
-    if (!f.Open(input, 0)) {
-      link.Message("Can`t open Input ZID-File. Please select valid file.");
-      return 0;
-    }
-    if (!Prepare(f, link)) return 0;
+    if (!AMOpenFillInput(f, input, output, link) || !Prepare(f, link)) return 0;
   }
   int ok = AMRunRecordPass<AMP3CopyZID>(input, output, link, [this](const AUVXGroup& g, AUVXVisibility& v) { Apply(g, v); });
   if (unknownTelescopes > 0)

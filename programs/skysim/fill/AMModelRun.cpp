@@ -76,7 +76,7 @@ int AMModelRun::runComponents(const AMWorkLink& link) {
   if (!comps_) return 0;
   {
     AUVXFile f;
-    if (!f.Open(uvx_->zidIn, 0)) return 0;
+    if (!AMOpenFillInput(f, uvx_->zidIn, uvx_->zidOut, link)) return 0;
     AUVXSources su;
     std::unique_ptr<AUVXTable> t(f.GetTable("SU"));
     if (t) su.Init(*t);
@@ -147,7 +147,7 @@ int FillMapsInto(const CString& input, const CString& output, const std::vector<
   double first = 0;
   {
     AUVXFile f;
-    if (!f.Open(input, 0)) return 0;
+    if (!AMOpenFillInput(f, input, output, link)) return 0;
     fq.Init(f);
     AUVXGroup g;
     if (f.count() < 1 || !f.SeekUVGroup(0) || !g.load(f)) return 0;

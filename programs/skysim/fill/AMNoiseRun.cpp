@@ -18,10 +18,7 @@ int AMNoiseRun::Run(const CString& input, const CString& output, const AMWorkLin
   }
   {
     AUVXFile f;
-    if (!f.Open(input, 0)) {
-      link.Message("Can`t open Input ZID-File. Please select valid file.");
-      return 0;
-    }
+    if (!AMOpenFillInput(f, input, output, link)) return 0;
     const int IFs = f.IFs() >= 1 ? f.IFs() : 1;
     for (int r = 0; r < rows_.count(); ++r)
       if (rows_(r).sefd.count() < IFs) {

@@ -18,6 +18,14 @@ bool AMSameFile(const CString& a, const CString& b) {
   return std::filesystem::equivalent(a.GetString(), b.GetString(), ec) && !ec;
 }
 
+bool AMOpenFillInput(AUVXFile& file, const CString& input, const CString& output, const AMWorkLink& link) {
+  AMWatchWrites();
+  if (file.Open(input, 0)) return true;
+  if (!AMSameFile(input, output) || !AMTellWriteFailure(link, input))
+    link.Message("Can`t open Input ZID-File. Please select valid file.");
+  return false;
+}
+
 AMFillCopyZID::AMFillCopyZID(AUVXFile* in, AUVXFile* out, const AMWorkLink& link, AMRecordFn fn)
     : AWork2ZID(in, out, nullptr, nullptr), link_(link), fn_(std::move(fn)), count_(in ? in->count() : 0) {}
 
@@ -76,7 +84,11 @@ int inPlace(const CString& path, const AMWorkLink& link, const AMRecordFn& fn) {
 
 int AMRunRecordPass(const CString& input, const CString& output, const AMWorkLink& link, const AMRecordFn& fn,
                     const AMCopyPass& copy) {
-  if (AMSameFile(input, output)) return inPlace(input, link, fn);
-  return zid::RewriteThrough(input, output, 0, 0, nullptr,
-                             [&](AUVXFile& in, AUVXFile& out) { return copy(in, out) && !link.Stopped(); });
+  AMWatchWrites();
+  const int ok = AMSameFile(input, output)
+                     ? inPlace(input, link, fn)
+                     : zid::RewriteThrough(input, output, 0, 0, nullptr,
+                                           [&](AUVXFile& in, AUVXFile& out) { return copy(in, out) && !link.Stopped(); });
+  if (!ok) AMTellWriteFailure(link, output);
+  return ok;
 }

@@ -16,6 +16,10 @@ using AMRecordFn = std::function<void(const AUVXGroup& group, AUVXVisibility& vi
 // True when both paths name one existing file (same device and inode), whatever their spelling.
 bool AMSameFile(const CString& a, const CString& b);
 
+// Opens a fill's input (for update, as the file layer opens ZID files); when it does not open, one message: the
+// write failure when the input is the output (a read-only file system), else that the input cannot be opened.
+bool AMOpenFillInput(AUVXFile& file, const CString& input, const CString& output, const AMWorkLink& link);
+
 // The copy of a pass: every record goes to the output through fn.
 class AMFillCopyZID : public AWork2ZID {
 public:
@@ -49,7 +53,8 @@ using AMCopyPass = std::function<int(AUVXFile& in, AUVXFile& out)>;
 // Input and output the same file: every record is rewritten in place and then the header's real,
 // imaginary and weight ranges. Else the copy goes to a scratch file beside the output that replaces it
 // only when complete. 1 when done; 0 on a stop or failure: a copy leaves the output as it was, a stopped
-// in-place pass keeps the records done and widens the header ranges by their new values.
+// in-place pass keeps the records done and widens the header ranges by their new values. A failed write is told
+// once through the link, with the output's name and the system's reason.
 int AMRunRecordPass(const CString& input, const CString& output, const AMWorkLink& link, const AMRecordFn& fn,
                     const AMCopyPass& copy);
 

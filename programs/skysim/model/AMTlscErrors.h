@@ -10,7 +10,7 @@ class AUVXFile;
 struct AMTlscErrItem {
   CString name;
   int32_t number = 0;
-  double phaseErr = 0;   // deg
+  double phaseErr = 0;   // deg/s: the walk's step per record is this times the integration time
   double ampErr = 0;     // dB
   double phase0 = 0;     // deg
   double rate = 0;

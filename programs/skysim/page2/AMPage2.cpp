@@ -12,6 +12,9 @@
 #include <foundation/Convert.h>
 #include <foundation/FileDialog.h>
 #include <foundation/FilePath.h>
+#include <interaction/dialogs/AMapViewDlg.h>
+#include <maps/AMapFile.h>
+#include <maps/AMapHeader.h>
 #include <platcore/uihooks.h>
 #include <platgui/CFileDialog.h>
 #include <zid/AUVXFile.h>
@@ -52,6 +55,7 @@ BEGIN_MESSAGE_MAP(AMPage2, CDialog)
   ON_CBN_SELCHANGE(IDC_KIND, OnKind)
   ON_BN_CLICKED(IDC_FOLDER_BROWSE, OnFolderBrowse)
   ON_BN_CLICKED(IDC_MAP_BROWSE, OnMapBrowse)
+  ON_BN_CLICKED(IDC_MAP_VIEW, OnMapView)
   ON_BN_CLICKED(IDC_INSERT, OnInsert)
   ON_BN_CLICKED(IDC_DELETE, OnDelete)
   ON_BN_CLICKED(IDC_VIEW, OnView)
@@ -233,6 +237,22 @@ void AMPage2::OnMapBrowse() {
   if (dlg.DoModal() != IDOK) return;
   extMdl = dlg.GetPathName();
   SetDlgItemText(IDC_MAP, extMdl);
+}
+
+void AMPage2::OnMapView() {
+  AMapFile f;
+  if (extMdl.IsEmpty() || !f.AFile::Open(extMdl, 0x8000)) return;  // read only
+  AMapHeader header;
+  CString unit = header.Load(f) ? header.Unit() : CString();
+  TMinMax range = f.GetMinMax();
+  std::unique_ptr<AMatrix<float>> map(f.GetMatrix());
+  f.Close();
+  if (!map) return;
+  unit.Replace("%", "%%");  // the axis puts its unit prefix at "%s"
+  AMapViewDlg dlg(this);
+  dlg.title = "Map file: " + extMdl;
+  dlg.SetParameters(*map, range, unit.IsEmpty() ? CString() : "%s" + unit, 256);
+  dlg.DoModal();
 }
 
 void AMPage2::OnFolderBrowse() {

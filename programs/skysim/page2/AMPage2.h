@@ -100,6 +100,7 @@ protected:
   afx_msg void OnKind();
   afx_msg void OnFolderBrowse();
   afx_msg void OnMapBrowse();
+  afx_msg void OnMapView();
   afx_msg void OnInsert();
   afx_msg void OnDelete();
   afx_msg void OnInBrowse();

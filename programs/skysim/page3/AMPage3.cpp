@@ -154,6 +154,7 @@ void AMPage3::StoreSettings() {
   app->WriteProfileString(sec, "OUT ZID-FILE", zidOut);
   app->WriteProfileInt(sec, "USE PHASE ERR", errors.usePhaseErrors);
   app->WriteProfileInt(sec, "USE AMPL ERR", errors.useAmpErrors);
+  app->WriteProfileString(sec, "PHASE ERR UNIT", "Deg/s");  // the unit of the TLSC PHASEERR values, for whoever reads the file
   app->WriteProfileInt(sec, "NTLSCS", errors.count());
   for (int i = 0; i < errors.count(); ++i) {
     const AMTlscErrItem& e = errors(i);

@@ -13,7 +13,7 @@ constexpr double AMTlscErrItem::*kValues[7] = {&AMTlscErrItem::phaseErr, &AMTlsc
                                                &AMTlscErrItem::phase0,   &AMTlscErrItem::rate,
                                                &AMTlscErrItem::delay,    &AMTlscErrItem::rateAcc,
                                                &AMTlscErrItem::delayAcc};
-const char* const kHeaders[7] = {"Ph. err [Deg]", "Ampl. err [dB]", "Phase 0 [deg]", "Fringe rate",
+const char* const kHeaders[7] = {"Ph. err [Deg/s]", "Ampl. err [dB]", "Phase 0 [deg]", "Fringe rate",
                                  "Delay",         "Fringe Acc.",    "Delay Acc."};
 }  // namespace
 

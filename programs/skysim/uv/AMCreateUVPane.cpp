@@ -110,6 +110,8 @@ int AMCreateUVPane::MakeScratch(CString& path, int& records) {
     std::vector<double> uvw((size_t)nT * 3);
     std::vector<char> observing((size_t)nT);
     double tLast = -1;
+    int lost = 0;  // epochs of orbiters whose elements give no position
+    CString lostName;
     for (int iv = 0; iv < times.count(); ++iv) {
       const AMTimeItem& it = times(iv);
       for (long long k = 0;; ++k) {
@@ -132,10 +134,13 @@ int AMCreateUVPane::MakeScratch(CString& path, int& records) {
             observing[(size_t)j] = g.Ground(st, tl.par[6], tl.par[7], r);
           } else {
             double pos[3];
-            KeplerPosition(OrbElementsOf(tl.par), jd, pos);
+            observing[(size_t)j] = KeplerPosition(OrbElementsOf(tl.par), JD0, t * kSecondsToDays, pos);
+            if (!observing[(size_t)j]) {
+              if (lost++ == 0) lostName = tl.name;
+              continue;
+            }
             for (double& x : pos) x *= 1000.0;
             g.Space(pos, r);
-            observing[(size_t)j] = 1;
           }
         }
         for (int j = 0; j < nT; ++j) {
@@ -160,6 +165,12 @@ int AMCreateUVPane::MakeScratch(CString& path, int& records) {
         tLast = t;
       }
     }
+    if (lost > 0) {
+      CString m;
+      m.Format("No orbit from the elements of %s (Kepler's equation not solved): %d epochs left out", lostName.GetString(),
+               lost);
+      link_.Message(m);
+    }
   }
   h.count = n;
   if (!f.Seek(0) || !f.Write(&head, sizeof head) || !f.Close()) return Fail(f, path);
@@ -170,7 +181,11 @@ int AMCreateUVPane::MakeScratch(CString& path, int& records) {
 int AMCreateUVPane::Working() {
   CString scratch;
   int records = 0;
-  if (!MakeScratch(scratch, records)) return 0;
+  AMWatchWrites();
+  if (!MakeScratch(scratch, records)) {
+    AMTellWriteFailure(link_, obs_.zidPath);
+    return 0;
+  }
   int result = 0;
   if (records == 0) {
     CString m;

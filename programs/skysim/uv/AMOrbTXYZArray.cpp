@@ -1,5 +1,6 @@
 #include "uv/AMOrbTXYZArray.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,15 @@
 namespace {
 constexpr size_t kLineChars = 1023;
 constexpr double kDeg = 0.0174532925199433;
+
+// x - sin x for x >= 0 without the cancellation of the difference below 1 (a series to x^19 there).
+double xMinusSin(double x) {
+  if (x >= 1) return x - std::sin(x);
+  const double x2 = x * x;
+  double s = 1;
+  for (int k = 19; k > 3; k -= 2) s = 1 - s * x2 / (double)(k * (k - 1));
+  return s * x * x2 / 6;
+}
 }  // namespace
 
 int AMOrbTXYZArray::ReadEphemeris(ABFile& f, double JD0) {
@@ -51,15 +61,43 @@ bool AMOrbTXYZArray::Interpolate(double t, double& X, double& Y, double& Z) {
 
 AMOrbElements OrbElementsOf(const double p[8]) { return AMOrbElements{p[0], p[1], p[2], p[3], p[4], p[5], p[6]}; }
 
-void KeplerPosition(const AMOrbElements& el, double jd, double xyz[3]) {
-  double n = std::sqrt(2.97553635e15 / (el.a * el.a * el.a));
-  double M = n * (jd - el.epoch0) + el.M0 * kDeg;
-  double E = M;
-  for (int k = 0; k < 50; ++k) E = M + el.e * std::sin(E);
-  double v = 2 * std::atan2(std::sqrt(1 + el.e) * std::sin(E / 2), std::sqrt(1 - el.e) * std::cos(E / 2));
-  double r = el.a * (1 - el.e * el.e) / (1 + el.e * std::cos(v));
-  double u = v + el.perigee * kDeg, W = el.node * kDeg, i = el.incl * kDeg;
+bool SolveKepler(double M, double e, double& E) {
+  E = 0;
+  if (!std::isfinite(M) || !(e >= 0 && e < 1)) return false;
+  // E - e sin E is odd and increasing: solve for |M| in [0, pi] and give E the sign of M. On [0, pi] the
+  // function is convex, so every Newton step lands at or above the root and the steps then fall towards it
+  // from above; a step beyond pi is taken back to pi, which also lies above the root. The function and its
+  // slope are written as (1 - e) x + e (x - sin x) and (1 - e) + 2 e sin^2(x / 2), which keep their digits
+  // near perigee when e is close to 1.
+  const double m0 = std::remainder(M, 2 * M_PI), m = std::fabs(m0);
+  double x = e > 0.8 ? M_PI : m;
+  for (int k = 0; k < 50; ++k) {
+    const double h = std::sin(x / 2);
+    const double d = ((1 - e) * x + e * xMinusSin(x) - m) / ((1 - e) + 2 * e * h * h);
+    x = std::min(x - d, M_PI);
+    if (std::fabs(d) < 1e-14) {
+      E = std::copysign(x, m0);
+      return true;
+    }
+  }
+  E = std::copysign(x, m0);
+  return false;
+}
+
+bool KeplerPosition(const AMOrbElements& el, double jd, double xyz[3]) { return KeplerPosition(el, jd, 0, xyz); }
+
+bool KeplerPosition(const AMOrbElements& el, double jd0, double days, double xyz[3]) {
+  xyz[0] = xyz[1] = xyz[2] = 0;
+  if (!(el.a > 0)) return false;
+  const double n = std::sqrt(2.97553635e15 / (el.a * el.a * el.a));
+  const double M = n * ((jd0 - el.epoch0) + days) + el.M0 * kDeg;
+  double E;
+  if (!SolveKepler(M, el.e, E)) return false;
+  const double v = 2 * std::atan2(std::sqrt(1 + el.e) * std::sin(E / 2), std::sqrt(1 - el.e) * std::cos(E / 2));
+  const double r = el.a * (1 - el.e * el.e) / (1 + el.e * std::cos(v));
+  const double u = v + el.perigee * kDeg, W = el.node * kDeg, i = el.incl * kDeg;
   xyz[0] = r * (std::cos(u) * std::cos(W) - std::cos(i) * std::sin(u) * std::sin(W));
   xyz[1] = r * (std::cos(i) * std::sin(u) * std::cos(W) + std::cos(u) * std::sin(W));
   xyz[2] = r * std::sin(i) * std::sin(u);
+  return std::isfinite(xyz[0]) && std::isfinite(xyz[1]) && std::isfinite(xyz[2]);
 }

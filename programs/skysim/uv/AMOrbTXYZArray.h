@@ -35,7 +35,14 @@ public:
 struct AMOrbElements {
   double a, e, incl, node, perigee, epoch0, M0;
 };
-// The position (km, mean equator and equinox of J2000) at the Julian date.
-void KeplerPosition(const AMOrbElements& el, double jd, double xyz[3]);
+// The position (km, mean equator and equinox of J2000) at the Julian date; false when the elements describe
+// no ellipse (a not positive, e outside [0, 1), a value not finite), and xyz is then not a position.
+bool KeplerPosition(const AMOrbElements& el, double jd, double xyz[3]);
+// The same at jd0 + days, the date kept in two parts: a Julian date alone holds time to 40 us, in which an
+// orbiter passes its perigee by a metre.
+bool KeplerPosition(const AMOrbElements& el, double jd0, double days, double xyz[3]);
+// The eccentric anomaly E in [-pi, pi] of the mean anomaly M (any value, taken modulo 2 pi) for 0 <= e < 1, by
+// Newton's method to |dE| < 1e-14 rad in at most 50 steps; false when it does not get there.
+bool SolveKepler(double M, double e, double& E);
 // The elements of an orbiting telescope's parameters 1 to 7.
 AMOrbElements OrbElementsOf(const double par[8]);

@@ -20,6 +20,14 @@ struct AMWorkLink {
   }
 };
 
+// Starts a run's watch on the file layer's write failures.
+void AMWatchWrites();
+// "Can`t write file: <path> (<reason>)", the reason the system's when a create, write, close, sync or move failed
+// since AMWatchWrites ("No space left on device"), none otherwise.
+CString AMCantWrite(const CString& path);
+// After a run that failed and was not stopped: AMCantWrite once when a write failed; true when it was told.
+bool AMTellWriteFailure(const AMWorkLink& link, const CString& path);
+
 // Percentages of a total sent to a link, only when they change.
 class AMWorkProgress {
 public:

@@ -177,11 +177,12 @@ int writeZID(const AMWorkLink& link, AFile& in, AUVXFile& out, const AMObsPar& o
 }  // namespace
 
 int CreateSimulatedZID(const AMWorkLink& link, const CString& scratchPath, const AMObsPar& obs) {
+  AMWatchWrites();
   AFile in;
   if (!in.Open(scratchPath, 0x8000)) return 0;
   CString tmp;
   if (!zid::CreateScratch(obs.zidPath, 0, tmp)) {
-    link.Message(CString("Can`t write file: ") + obs.zidPath);
+    link.Message(AMCantWrite(obs.zidPath));
     return 0;
   }
   int ok;
@@ -200,7 +201,7 @@ int CreateSimulatedZID(const AMWorkLink& link, const CString& scratchPath, const
   if (ok && plat::renameFile(tmp, obs.zidPath) != 0) ok = 0;
   if (!ok) {
     plat::removeFile(tmp);
-    if (!stopped) link.Message(CString("Can`t write file: ") + obs.zidPath);
+    if (!stopped) link.Message(AMCantWrite(obs.zidPath));
   }
   return ok;
 }

@@ -42,6 +42,33 @@ TEST_F(SkysimFrame, FirstStartShowsTheConfigurationTaskUntitledWithAFixedBorder)
   EXPECT_TRUE(frame->ToolBar(0).GetToolBarCtrl().IsButtonEnabled(ID_OBS_NEW));
 }
 
+// A first start (no profile): the frame fitted to its pages before it appears, centred on the work area and wholly
+// on it.
+TEST_F(SkysimFrame, FirstStartPlacesTheWholeFrameFittedToItsPagesOnTheWorkArea) {
+  ASSERT_FALSE(plat::fileExists(Profile()));
+  RECT work{};
+  ASSERT_TRUE(::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
+  frame = CSkysimApp::Start(*AfxGetApp(), Profile());  // as shown, before any message
+  ASSERT_TRUE(frame);
+  CRect r, pane;
+  frame->GetWindowRect(&r);
+  frame->pagesWnd.GetWindowRect(&pane);
+  EXPECT_GE(r.left, work.left);
+  EXPECT_GE(r.top, work.top);
+  EXPECT_LE(r.right, work.right);
+  EXPECT_LE(r.bottom, work.bottom);
+  EXPECT_NEAR(r.left - work.left, work.right - r.right, 1);
+  EXPECT_NEAR(r.top - work.top, work.bottom - r.bottom, 1);
+  EXPECT_EQ(pane.Width(), frame->pagesWnd.width);
+  EXPECT_EQ(pane.Height(), frame->pagesWnd.height);
+  Pump();  // the fit posted at creation changes nothing
+  CRect after;
+  frame->GetWindowRect(&after);
+  frame->pagesWnd.GetWindowRect(&pane);
+  EXPECT_EQ(after.Size(), r.Size());
+  EXPECT_EQ(pane.Size(), CSize(frame->pagesWnd.width, frame->pagesWnd.height));
+}
+
 TEST_F(SkysimFrame, TheTaskTableSwitchesPageMenuBarAndTitle) {
   ASSERT_TRUE(Start());
   const int h = frame->taskTbl.GetCellHeight();

@@ -187,6 +187,41 @@ TEST_F(ErrorsNoise, WalkDiscardsOneDeviatePerMissedIntegration) {
   EXPECT_NEAR(std::arg(std::complex<double>(r.v.lpArray()[0].re, r.v.lpArray()[0].im)), std::remainder(w, 2 * M_PI), 1e-6);
 }
 
+// "Ph. err" x is a rate: a file of 20 s records made with 1 deg/s steps by x T = 20 deg per record, and n records
+// apart the phases differ by x T sqrt(n), as a random walk does.
+TEST_F(ErrorsNoise, PhaseWalkStepsByTheRateTimesTheIntegrationTime) {
+  CString f = Folder("walkrms");
+  CString in = MakeFilledZID(f, {Effelsberg(), Westerbork()}, 1, 1, {{0, 40000, 1, 0}}, 20);
+  ASSERT_FALSE(in.IsEmpty());
+  AMTlscErrors rows = Rows(in);
+  rows(0).phaseErr = 1;
+  AMErrorsRun run(rows, AMErrInterval{-10, 1e6, 0});
+  CString out = f + "out.zid";
+  AMWorkLink link = Link();
+  ASSERT_EQ(run.Run(in, out, link), 1);
+  std::vector<double> phase;  // degrees, unwrapped, of the cross records one integration apart
+  double last = -1;
+  for (const ZIDRecord& r : ReadRecords(out)) {
+    if (r.g.ant1 == r.g.ant2) continue;
+    ASSERT_TRUE(last < 0 || r.g.time == last + 20) << r.g.time;
+    last = r.g.time;
+    const double p = std::arg(std::complex<double>(r.v.lpArray()[0].re, r.v.lpArray()[0].im)) * 180 / M_PI;
+    phase.push_back(phase.empty() ? p : phase.back() + std::remainder(p - phase.back(), 360.0));
+  }
+  ASSERT_GT(phase.size(), 1500u);
+  const struct {
+    size_t n;
+    double tolerance;
+  } lags[] = {{1, 0.05}, {4, 0.08}, {25, 0.2}};
+  for (const auto& l : lags) {
+    double sum = 0;
+    size_t count = 0;
+    for (size_t k = l.n; k < phase.size(); ++k, ++count) sum += (phase[k] - phase[k - l.n]) * (phase[k] - phase[k - l.n]);
+    const double rms = std::sqrt(sum / (double)count), want = 1.0 * 20 * std::sqrt((double)l.n);
+    EXPECT_NEAR(rms, want, l.tolerance * want) << l.n << " records apart";
+  }
+}
+
 TEST_F(ErrorsNoise, GainsSwitchesAndUnknownTelescopes) {
   CString f = Folder("gains");
   CString in = TwoStations(f, 1);

@@ -72,6 +72,9 @@ TEST_F(ErrorsPage, ACellTakesOnlyASimpleNumberAndCommonValuesSkipSwitchedOffColu
   EXPECT_EQ(t.cellAsStr(1, 4, nullptr), valToStr(-1e-3));
   EXPECT_EQ(t.hdrCellAsStr(2, 0, nullptr), "WB (#2)  ");
   EXPECT_EQ(t.hdrCellAsStr(0, 3, nullptr), "Phase 0 [deg]");
+  // The walk steps by the value times the integration time: a rate. The amplitude error is a fixed gain.
+  EXPECT_EQ(t.hdrCellAsStr(0, 1, nullptr), "Ph. err [Deg/s]");
+  EXPECT_EQ(t.hdrCellAsStr(0, 2, nullptr), "Ampl. err [dB]");
 
   // Phase errors off: a phase-error cell and a phase-0 cell hold one enabled cell.
   Page().errors.usePhaseErrors = 0;
@@ -182,6 +185,7 @@ TEST_F(ErrorsPage, TheSettingsSurviveACloseAndRestart) {
   EXPECT_EQ(Text(Hwnd(), AMPage3::IDC_TI_TEXT), Page().IntervalText());
   EXPECT_EQ(Text(Hwnd(), AMPageZID::IDC_IN_PATH), in);
   EXPECT_EQ(ProfileValue("SKYSIM-PROCESS3", "TLSC PHASEERR1"), "3.5");
+  EXPECT_EQ(ProfileValue("SKYSIM-PROCESS3", "PHASE ERR UNIT"), "Deg/s");
   EXPECT_EQ(ProfileValue("SKYSIM-PROCESS3", "NTLSCS"), "2");
   EXPECT_EQ(ProfileValue("SKYSIM-PROCESS3", "TLSC ID0"), "1");
   // Rows are read only while the input opens.

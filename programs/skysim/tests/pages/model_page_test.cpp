@@ -5,7 +5,18 @@
 #include <chrono>
 #include <memory>
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QSet>
+
+#include <axes/A2_3DAxis.h>
+#include <axes/ABMapGraph.h>
+#include <axes/AMatrixAccess.h>
+#include <interaction/dialogs/AMapViewDlg.h>
 #include <maps/AMapFile.h>
+#include <maps/AMapHeader.h>
+#include <platgui/modal.h>
 
 #include "page2/AMModelViewDlg.h"
 #include "page2/AMSIMapTbl.h"
@@ -173,6 +184,76 @@ TEST_F(ModelPage, ThePreviewMapHoldsTheFluxAndIsSavedAsAnEXMFile) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back->rows(), 256u);
   EXPECT_NEAR(f.GetMinMax().x.min, -128 * 0.05 / 255, 1e-12);
+}
+
+// "View..." of the map file: the map view over the file's pixels and ranges, its unit on the value axis.
+TEST_F(ModelPage, ViewShowsTheChosenMapFile) {
+  const CString exm = TempPath("two-sources.exm");
+  {
+    AMatrix<float> m(48, 64);
+    for (unsigned j = 0; j < 48; ++j)
+      for (unsigned i = 0; i < 64; ++i)
+        m(j, i) = (float)(2 * std::exp(-((i - 20.0) * (i - 20.0) + (j - 30.0) * (j - 30.0)) / 18) +
+                          std::exp(-((i - 44.0) * (i - 44.0) + (j - 16.0) * (j - 16.0)) / 40));
+    AMapFile f;
+    ASSERT_TRUE(f.Open(exm, 1));
+    AMapHeader h;
+    h.SetSource("TWO");
+    h.SetUnit("Jy/beam");
+    ASSERT_TRUE(h.Store(f));
+    TMinMax r;
+    r.x = TMnMx(-0.032, 0.031);
+    r.y = TMnMx(-0.024, 0.023);
+    ASSERT_TRUE(f.PutMinMax(r) && f.PutMatrix(m));
+  }
+  Select(::GetDlgItem(Hwnd(), AMPage2::IDC_KIND), 1);
+  ASSERT_TRUE(::IsWindowEnabled(::GetDlgItem(Hwnd(), AMPage2::IDC_MAP_VIEW)));
+  AnswerFileDialog(exm);
+  Command(Hwnd(), AMPage2::IDC_MAP_BROWSE);
+  ASSERT_EQ(Page().extMdl, exm);
+  bool shown = false;
+  OnNextDialog(AMapViewDlg::IDD, [&](HWND d) {
+    shown = true;
+    Pump();
+    EXPECT_EQ(Title(d), "Map file: " + exm);
+    auto* dlg = dynamic_cast<AMapViewDlg*>(CWnd::FromHandlePermanent(d));
+    ASSERT_TRUE(dlg);
+    auto* axis = dynamic_cast<A2_3DAxis*>(dlg->mapWnd.GetAxis());
+    ASSERT_TRUE(axis);
+    EXPECT_EQ(axis->getNameOZ(), "[%sJy/beam]");
+    EXPECT_EQ(axis->GetNameOZ4Color(), "[%sJy/beam]") << "the colour bar's name";
+    EXPECT_TRUE(axis->isFlagSet(256));
+    ASSERT_EQ(axis->childCount(), 1);
+    auto* graph = dynamic_cast<ABMapGraph*>(axis->child(0));
+    ASSERT_TRUE(graph && graph->GetAccess() && graph->GetAccess()->GetMatrix());
+    const AMatrix<float>& shownMap = *graph->GetAccess()->GetMatrix();
+    EXPECT_EQ(shownMap.rows(), 48u);
+    EXPECT_EQ(shownMap.columns(), 64u);
+    EXPECT_NEAR(shownMap(30, 20), 2, 1e-3);
+    EXPECT_DOUBLE_EQ(graph->GetAccess()->minmax().x.min, -0.032);
+    EXPECT_DOUBLE_EQ(graph->GetAccess()->minmax().y.max, 0.023);
+    // The picture is a colour map, not an empty pane.
+    const QImage pane = Grab(dlg->mapWnd.m_hWnd);
+    QSet<QRgb> colours;
+    for (int y = 0; y < pane.height(); y += 2)
+      for (int x = 0; x < pane.width(); x += 2) colours.insert(pane.pixel(x, y));
+    EXPECT_GT(colours.size(), 30);
+    if (const char* dir = std::getenv("PLAT_SHOTS"); dir && *dir) {
+      const bool screen = QGuiApplication::platformName() != QLatin1String("offscreen");
+      Grab(d).save(QString("%1/skysim-map-view-%2.png").arg(dir, screen ? "xvfb-grab" : "offscreen"));
+      if (screen) QProcess::execute("import", {"-window", "root", QString("%1/skysim-map-view-screen.png").arg(dir)});
+    }
+    plat::EndModalLoop(d, IDCANCEL);
+  });
+  Command(Hwnd(), AMPage2::IDC_MAP_VIEW);
+  EXPECT_TRUE(shown);
+  // A file that is no map, or none: nothing is shown.
+  std::ofstream(TempPath("short.exm").GetString()) << "EXM";
+  for (const CString& path : {TempPath("short.exm"), TempPath("none.exm")}) {
+    Page().extMdl = path;
+    Command(Hwnd(), AMPage2::IDC_MAP_VIEW);
+  }
+  EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(ModelPage, ApplyWithAMissingMapFileDoesNothing) {

@@ -1,10 +1,13 @@
 // Ephemeris points and their interpolation; Keplerian positions.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <foundation/TimeFunc.h>
 
 #include "skysim_test_util.h"
 #include "uv/AMOrbTXYZArray.h"
+#include "uv/UVGeometry.h"
 
 namespace uv_orbits_test {
 
@@ -23,6 +26,28 @@ AMOrbTXYZArray Read(const std::string& text, int* n = nullptr) {
 }
 
 double Length(const double x[3]) { return std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]); }
+
+// The root of E - e sin E = M in [-pi, pi] (M in [-pi, pi]) by bisection in extended precision.
+double BisectKepler(double M, double e) {
+  long double lo = -M_PI, hi = M_PI;
+  for (int k = 0; k < 200 && lo < hi; ++k) {
+    const long double mid = (lo + hi) / 2;
+    if (mid == lo || mid == hi) break;
+    (mid - e * sinl(mid) < M ? lo : hi) = mid;
+  }
+  return (double)((lo + hi) / 2);
+}
+
+// The position in km from the eccentric anomaly, by the perifocal frame turned by perigee, inclination, node.
+void PerifocalPosition(const AMOrbElements& el, double E, double xyz[3]) {
+  const double d = M_PI / 180, w = el.perigee * d, i = el.incl * d, W = el.node * d;
+  const double px = el.a * (std::cos(E) - el.e), py = el.a * std::sqrt(1 - el.e * el.e) * std::sin(E);
+  const double x1 = px * std::cos(w) - py * std::sin(w), y1 = px * std::sin(w) + py * std::cos(w);
+  const double y2 = y1 * std::cos(i), z2 = y1 * std::sin(i);
+  xyz[0] = x1 * std::cos(W) - y2 * std::sin(W);
+  xyz[1] = x1 * std::sin(W) + y2 * std::cos(W);
+  xyz[2] = z2;
+}
 
 }  // namespace
 
@@ -101,6 +126,63 @@ TEST(Kepler, FixtureEphemerisFollowsTheFixtureOrbit) {
     KeplerPosition(el, jd0 + a(k).t / 86400.0, p);
     EXPECT_NEAR(a(k).X, p[0] * 1000, 1e-2);
     EXPECT_NEAR(a(k).Z, p[2] * 1000, 1e-2);
+  }
+}
+
+TEST(Kepler, EccentricAnomalyMatchesBisectionAroundPerigeeAtAnyEccentricity) {
+  const double es[] = {0, 0.1, 0.5, 0.8, 0.85, 0.95, 0.99, 0.999999};
+  const double Ms[] = {0,     1e-12, -1e-9, 1e-6, -1e-4, 1e-3, -0.01, 0.03, -0.1, 0.2,
+                       0.5,   -1,    2,     -3,   3.14,  M_PI, -M_PI, 7,    -13,  1e4};
+  for (double e : es)
+    for (double M : Ms) {
+      double E = 99;
+      ASSERT_TRUE(SolveKepler(M, e, E)) << e << " " << M;
+      const double m = std::remainder(M, 2 * M_PI);
+      // A root at +-pi may come out at either end.
+      if (std::fabs(std::fabs(m) - M_PI) < 1e-15) {
+        EXPECT_NEAR(std::fabs(E), M_PI, 1e-14) << e << " " << M;
+        continue;
+      }
+      EXPECT_NEAR(E, BisectKepler(m, e), 2e-15 + 1e-15 * std::fabs(E)) << "e " << e << " M " << M;
+    }
+  double E = 0;
+  for (double e : {1.0, 1.5, -0.1, (double)NAN}) EXPECT_FALSE(SolveKepler(0.5, e, E)) << e;
+  EXPECT_FALSE(SolveKepler(INFINITY, 0.5, E));
+}
+
+// (u, v, w) of a space telescope on a long orbit, the whole of it, against the bisection's positions: below 1 m
+// everywhere, the fast passage through perigee sampled every second.
+TEST(Kepler, SpaceBaselinesFollowTheReferenceOrbitThroughPerigee) {
+  const double jd0 = dateToJD(14, 12, 2026), c = 1 / kSecondsPerMetre;
+  for (double e : {0.85, 0.95, 0.99}) {
+    const AMOrbElements el{180000, e, 51.6, 30, 45, jd0, 0};  // perigee at jd0
+    const double n = std::sqrt(2.97553635e15 / (el.a * el.a * el.a)), period = 2 * M_PI / n;  // days
+    double worst = 0, worstUVW = 0;
+    std::vector<double> days;
+    for (int k = 0; k < 400; ++k) days.push_back(period * k / 400);
+    for (int s = -600; s <= 600; ++s) days.push_back(s / 86400.0);
+    for (double d : days) {
+      double p[3], ref[3];
+      ASSERT_TRUE(KeplerPosition(el, jd0, d, p));
+      PerifocalPosition(el, BisectKepler(std::remainder(n * d, 2 * M_PI), e), ref);
+      double diff[3] = {p[0] - ref[0], p[1] - ref[1], p[2] - ref[2]};
+      worst = std::max(worst, Length(diff) * 1000);
+      AMEpochGeometry g(1.0, 0.5, jd0 + d);
+      double a[3], b[3];
+      for (double* x : {p, ref})
+        for (int k = 0; k < 3; ++k) x[k] *= 1000;
+      g.Space(p, a);
+      g.Space(ref, b);
+      for (int k = 0; k < 3; ++k) worstUVW = std::max(worstUVW, std::fabs(a[k] - b[k]) * c);
+    }
+    EXPECT_LT(worst, 1e-3) << "metres, e " << e;
+    EXPECT_LT(worstUVW, 1e-3) << "metres, e " << e;
+    // The elements that describe no ellipse give no position.
+    for (AMOrbElements bad : {AMOrbElements{180000, 1, 0, 0, 0, jd0, 0}, AMOrbElements{0, e, 0, 0, 0, jd0, 0},
+                              AMOrbElements{180000, e, 0, 0, 0, NAN, 0}}) {
+      double p[3];
+      EXPECT_FALSE(KeplerPosition(bad, jd0 + 0.1, p));
+    }
   }
 }
 

@@ -267,8 +267,8 @@ TEST_F(SimulatedZID, AntennaTableGivesBackTheRecordsUVW) {
     EXPECT_NEAR(val(c.U), val(g.U), 1e-2 * len) << k;
     EXPECT_NEAR(val(c.V), val(g.V), 1e-2 * len) << k;
     EXPECT_NEAR(val(c.W), val(g.W), 1e-2 * len) << k;
-    if (std::fabs(g.U) > 0.05 * len) EXPECT_EQ(c.U > 0, g.U > 0) << k;
-    if (std::fabs(g.V) > 0.05 * len) EXPECT_EQ(c.V > 0, g.V > 0) << k;
+    if (std::fabs(g.U) > 0.05 * len) { EXPECT_EQ(c.U > 0, g.U > 0) << k; }
+    if (std::fabs(g.V) > 0.05 * len) { EXPECT_EQ(c.V > 0, g.V > 0) << k; }
   }
 }
 
@@ -315,7 +315,7 @@ TEST_F(SimulatedZID, OutputThatCannotBeWrittenFailsWithItsMessage) {
   EXPECT_EQ(Run(o), 0);
   EXPECT_EQ(FilesIn(f), (std::vector<std::string>{"taken.zid"}));
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], CString("Can`t write file: ") + o.zidPath);
+  EXPECT_EQ(messages[0], CString("Can`t write file: ") + o.zidPath + " (Is a directory)");
 }
 
 }  // namespace uv_simulated_zid_test

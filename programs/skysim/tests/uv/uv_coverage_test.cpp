@@ -233,7 +233,7 @@ TEST_F(UVCoverage, OrbitingTelescopesByElementsAndByEphemeris) {
   double JD0 = dateToJD(14, 12, 2026);
   for (auto& r : recs) {
     double jd = JD0 + r.t * 1.157407407e-5, p[3], a[3], b[3];
-    KeplerPosition(OrbElementsOf(o.tlscs(0).par), jd, p);
+    KeplerPosition(OrbElementsOf(o.tlscs(0).par), JD0, r.t * 1.157407407e-5, p);
     for (double& x : p) x *= 1000;
     AMEpochGeometry g(o.source.ra * 7.27220521664304e-5, o.source.dec * 4.84813681109536e-6, jd);
     g.Space(p, a);
@@ -245,6 +245,15 @@ TEST_F(UVCoverage, OrbitingTelescopesByElementsAndByEphemeris) {
     EXPECT_EQ(val(r.v), want[1]);
     EXPECT_EQ(val(r.w), want[2]);
   }
+  // Elements that describe no ellipse: the orbiter takes no part, and the run says so once.
+  messages.clear();
+  o = Observation(f, {Orbiter(10000, 1.2), Effelsberg(), Westerbork()}, {{0, 600, 1, 0}}, 60);
+  recs = Coverage(o);
+  EXPECT_EQ(recs.size(), 10u);
+  for (auto& r : recs) EXPECT_NE(r.ant1, 1);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "No orbit from the elements of Orbiter (Kepler's equation not solved): 10 epochs left out");
+
   // By ephemeris: only while the points cover the epoch.
   CString eph = f + "late.org";
   std::ofstream(eph.GetString()) << "META_STOP\n\n2026-12-14T00:05:00 7000 0 0\n2026-12-14T00:08:00 7000 100 0\n";
