@@ -54,7 +54,9 @@ void permute(double* x, int n, int Wrt, const int32_t* rev, double s) {
     double* a = x + (size_t)i * rw;
     if (i < j) {
       double* b = x + (size_t)j * rw;
+#if !defined(__clang__)
 #pragma GCC ivdep
+#endif
       for (size_t q = 0; q < rw; ++q) {
         const double t = a[q];
         a[q] = Scale ? b[q] * s : b[q];
@@ -70,7 +72,9 @@ void permute(double* x, int n, int Wrt, const int32_t* rev, double s) {
 template <int FixedW>
 inline void butterfly(double* a, double* b, int Wrt, double wr, double wi) {
   const int W = FixedW ? FixedW : Wrt;
+#if !defined(__clang__)
 #pragma GCC ivdep
+#endif
   for (int q = 0; q < W; ++q) {
     const double br = b[q], bi = b[W + q];
     const double tr = wr * br - wi * bi, ti = wr * bi + wi * br;
@@ -115,7 +119,9 @@ void transformFast(double* x, int n, int Wrt, int direction, const Radix2Plan& p
         double* p1 = p0 + (size_t)L * rw;
         double* p2 = p1 + (size_t)L * rw;
         double* p3 = p2 + (size_t)L * rw;
+#if !defined(__clang__)
 #pragma GCC ivdep
+#endif
         for (int q = 0; q < W; ++q) {
           const double a0r = p0[q], a0i = p0[W + q], a1r = p1[q], a1i = p1[W + q];
           const double a2r = p2[q], a2i = p2[W + q], a3r = p3[q], a3i = p3[W + q];

@@ -56,7 +56,8 @@ int ANewton::Solve(int maxIterations) {
   int i = Descend(maxIterations, F0, 0, &stopped);
   std::vector<double> best = Unknowns();
   double Fbest = Func();
-  for (int s = 1; !stopped && !best.empty() && FurtherStart(s); ++s) {
+  // (no further start where no step may be taken)
+  for (int s = 1; maxIterations > 0 && !stopped && !best.empty() && FurtherStart(s); ++s) {
     const double Fs = Func();
     if (!std::isfinite(Fs)) continue;
     i += Descend(maxIterations, Fs, i, &stopped);
@@ -90,14 +91,25 @@ int ANewton::Descend(int maxIterations, double F, int first, bool* stopped) {
     // well conditioned, its Cholesky factor gives the step at a fraction of the cost: a descent, and the same
     // step at a minimum, where the gauge direction is the Hessian's null space.
     AMatrix<double> negative, newton;
+    bool factored = false;
     if (std::unique_ptr<AMatrix<double>> x(Filled(*H)->SolvePositiveDefinite(*g, kDefiniteRcond)); x) {
       newton = *x * -1.0;
+      factored = true;
     } else if (std::unique_ptr<AMatrix<double>> Hp(H->PInverseOfModulus(1e-13, &negative)); Hp) {
       newton = (*Hp * *g) * -1.0;
     }
     double Fn = F;
     if (flat && negative.size() == 0) break;
-    if (newton.size() && !stalled && !flat) Fn = TryStep(newton, g.get(), H.get(), F);
+    if (newton.size() && !stalled && !flat) {
+      Fn = TryStep(newton, g.get(), H.get(), F);
+      // A factored step that gains nothing (its gauge fill off the Hessian's null space): the pseudo-inverse's.
+      if (factored && !(F - Fn > tol * F)) {
+        if (std::unique_ptr<AMatrix<double>> Hp(H->PInverseOfModulus(1e-13, &negative)); Hp) {
+          newton = (*Hp * *g) * -1.0;
+          Fn = std::min(Fn, TryStep(newton, g.get(), H.get(), Fn));
+        }
+      }
+    }
     bool last = false;
     if (F - Fn > tol * F) {
       stalled = false;

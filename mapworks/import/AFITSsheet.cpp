@@ -242,7 +242,7 @@ CString AFITSPage3::HeaderText(AFITS& fits, int hdu) {
   CString text;
   char card[81];
   card[80] = 0;
-  for (int64_t pos = unit->GetHeaderStart(); f->ReadL(card, 80); pos += 80) {
+  while (f->ReadL(card, 80)) {
     int n = 80;
     while (n > 0 && card[n - 1] == ' ') --n;
     CString line(card, n);

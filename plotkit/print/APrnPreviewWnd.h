@@ -62,7 +62,6 @@ private:
   APrnPreviewPar par;
   int32_t shownPage = 1;
   int32_t zoom = 1;
-  int32_t scrollStyle = 1;  // flat bars in their alternative look (plain bars here)
   int32_t scrollX = 0, scrollY = 0;
   CBitmap* pageBitmap = nullptr;  // owned
 };

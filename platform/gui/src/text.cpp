@@ -72,7 +72,7 @@ double escapement(const DcImpl& d) {
 // Paints text on a raster canvas or a device for the length of one call.
 class TextPainter {
 public:
-  TextPainter(DcImpl& d, const QRect* limit) : d_(d) {
+  TextPainter(DcImpl& d, const QRect* limit) {
     if (!haveGui()) return;
     if (d.raster()) {
       if (!openCanvas(d, c_, limit)) return;
@@ -102,7 +102,6 @@ public:
   void touched(const QRect& r) { dirty_ |= r; }
 
 private:
-  DcImpl& d_;
   Canvas c_;
   std::optional<QPainter> rp_;
   QPainter* p_ = nullptr;

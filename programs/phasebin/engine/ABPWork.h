@@ -109,5 +109,4 @@ private:
   AUVXGroup pending_;                 // a record read by an application and applied by the next
   bool havePending_ = false;
   std::vector<char> divided_;
-  int applyLast_ = 0;
 };
