@@ -496,7 +496,7 @@ TEST_F(MainDialogTest, SaveMapAs) {
       if (c.boxShown) AllowUnexpectedBoxes(true);
       EXPECT_EQ(dlg.m_tree.SaveMapAs(dirty), c.result) << c.what;
       EXPECT_EQ(Boxes().size() > boxes, c.boxShown) << c.what;
-      if (c.boxShown) EXPECT_EQ(Boxes().back().text.str(), "Path too long for the model record");
+      if (c.boxShown) { EXPECT_EQ(Boxes().back().text.str(), "Path too long for the model record"); }
       AllowUnexpectedBoxes(false);
     }
     EXPECT_FALSE(std::filesystem::exists(tooLong));

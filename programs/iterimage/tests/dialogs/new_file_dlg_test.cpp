@@ -210,13 +210,14 @@ TEST_F(NewFileDlgTest, ThreeIterationsThroughTheButtons) {
     ASSERT_EQ(main.StartProcess(0), 1);
     ASSERT_TRUE(PumpUntil([&] { return !main.IsRunning(); }, 60000));
     Pump();
+    // (a run starts on a worker: done is its end, not a moment before it began)
     Command(h, IDC_INITIALIZE);
-    ASSERT_TRUE(PumpUntil([&] { return !main.IsRunning(); }, 120000));
+    ASSERT_TRUE(PumpUntil([&] { return !main.IsRunning() && Text(h, IDC_SHOWN) != "0"; }, 120000));
     Pump();
     EXPECT_EQ(Text(h, IDC_SHOWN), "1");
     SetDlgItemText(h, IDC_RUN_UP_TO, "3");
     Command(h, IDC_RUN);
-    ASSERT_TRUE(PumpUntil([&] { return !main.IsRunning(); }, 240000));
+    ASSERT_TRUE(PumpUntil([&] { return !main.IsRunning() && Text(h, IDC_SHOWN) != "1"; }, 240000));
     Pump();
     EXPECT_EQ(Text(h, IDC_SHOWN), "4") << "status \"" << main.LineText(ZorFFRun::kStatus).GetString() << "\", stage \""
                                        << main.LineText(ZorFFRun::kStage).GetString() << "\"";

@@ -78,7 +78,7 @@ TEST(GainTable, RecordsOfThreeAntennasByteByByte) {
   EXPECT_EQ(at<int32_t>(b, 1064), 0b0001011) << "bit 2 clear: no record carried the time term";
   for (int r = 0; r < 3; ++r) {
     const size_t rec = 1068 + 192 * (size_t)r;
-    if (r == 2) EXPECT_EQ(rec, 1452u);
+    if (r == 2) { EXPECT_EQ(rec, 1452u); }
     EXPECT_EQ(at<int16_t>(b, rec), 10 + r);
     EXPECT_EQ(at<double>(b, rec + 8), 100.0 * r);
     EXPECT_EQ(at<double>(b, rec + 16), 100.0 * r + 60);
@@ -119,7 +119,7 @@ TEST(GainTable, RecordsOfThreeAntennasByteByByte) {
     const size_t inRecord = i < 1068 ? 0 : (i - 1068) % 192;
     const bool value = i >= 1068 + 192 && inRecord >= 24;
     const float was = at<float>(b, i), now = at<float>(scaled, i);
-    if (!value) EXPECT_EQ(scaled.compare(i, 4, b, i, 4), 0) << "byte " << i;
+    if (!value) { EXPECT_EQ(scaled.compare(i, 4, b, i, 4), 0) << "byte " << i; }
     else if (std::isnan(was)) EXPECT_TRUE(std::isnan(now)) << "byte " << i;
     else EXPECT_EQ(now, was * 0.5f) << "byte " << i;
   }

@@ -447,7 +447,7 @@ TEST_F(SelfCal, ProjectsFromNewToIterationFour) {
     ASSERT_EQ(run.RunProcess(1), 1);
     std::vector<Fit> fits = {Compare(run.project.CorrectedZIDName().str(), f.truth)};
     for (int n = 1; n <= 4; ++n) {
-      if (amp && n == 3) ASSERT_EQ(SetSelfCal(run.parPath, 1, 1), 1);
+      if (amp && n == 3) { ASSERT_EQ(SetSelfCal(run.parPath, 1, 1), 1); }
       int triangles = 0;
       EXPECT_LT(ClosureDifference(run.project.CorrectedZIDName().str(), run.project.InitialZIDName().str(), &triangles),
                 1e-4)
@@ -637,7 +637,7 @@ TEST_F(SelfCal, MapApproachesTheTrueSky) {
     TempDir work;
     HeadlessRun run;
     ASSERT_EQ(NewProject(run, f, work.dir(), "run1"), 1);
-    if (!calibrate) ASSERT_EQ(SetSelfCal(run.parPath, 0, 0), 1);
+    if (!calibrate) { ASSERT_EQ(SetSelfCal(run.parPath, 0, 0), 1); }
     ASSERT_EQ(run.RunProcess(0), 1);
     ASSERT_EQ(ModerateClean(run.parPath, run.project.CountWorkItems()), 1);
     ASSERT_EQ(run.RunProcess(1), 1);
@@ -739,6 +739,9 @@ TEST_F(SelfCal, AFailedWriteOfTheGainStepIsToldWithItsReason) {
   ASSERT_EQ(run.RunProcess(1), 1);
   const std::string C = run.project.CorrectedZIDName().str(), G = run.project.GainFileName().str();
   const std::pair<std::string, std::string> old{bytesOf(C), bytesOf(G)};
+  // The sub-gain files and the gain table before them tell their own failures; the step's last word is the one
+  // that names the output.
+  AllowUnexpectedBoxes();
   for (const writefaults::Fault& fault : writefaults::kFaults) {
     SCOPED_TRACE(fault.name);
     const size_t boxes = Boxes().size();
