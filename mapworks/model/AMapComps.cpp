@@ -34,7 +34,7 @@ constexpr uint64_t kAbsMask = 0x7fffffffffffffffull;
 // compiler from taking it into the vector loop.
 // Built for the wider vectors too, taken where the processor has them (inside this file: some compilers
 // export a clone under its own name only).
-__attribute__((target_clones("arch=x86-64-v3", "default")))
+WIDE_CLONES
 std::complex<float> sumBlocks(const AMapCompsItem* it, size_t begin, size_t end, double u, double v) {
   // Four running sums of each part, so that the additions need not wait for each other.
   float re[4] = {0.f, 0.f, 0.f, 0.f}, im[4] = {0.f, 0.f, 0.f, 0.f};

@@ -3,6 +3,14 @@
 #include <complex>
 #include <cstddef>
 
+// The component sums built for the wider vectors too, taken where the processor has them. Not under clang, whose
+// resolvers of such clones run before a shared library is relocated.
+#if defined(__clang__)
+#define WIDE_CLONES
+#else
+#define WIDE_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#endif
+
 #include "foundation/AArray.h"
 #include "foundation/AMatrix.h"
 #include "zid/TMnMx.h"

@@ -68,7 +68,7 @@ inline int64_t nearest(double a, int n, double& d) {
 }
 
 // sum_k fy[k] sum_j fx[j] rows[k][j], the rows of w complex cells `stride` apart.
-__attribute__((target_clones("arch=x86-64-v3", "default")))
+WIDE_CLONES
 std::complex<float> weighSum(const std::complex<float>* rows, size_t stride, const float* fx2, const float* fy, int w) {
   float acc[128] = {};
   const int n = 2 * w;
