@@ -228,7 +228,7 @@ TEST_F(CleanDialogTest, TheDialogSitsOnItsOwnerAndReportsTheRun) {
     EXPECT_TRUE(CRect(r & work) == r) << "whole on the screen";
     if (!withShow) {
       // Centred on the owner to a pixel; pushed back onto the screen, still over the owner, where it would stick out.
-      if (o.clamped) EXPECT_FALSE(CRect(r & ownerRect).IsRectEmpty());
+      if (o.clamped) { EXPECT_FALSE(CRect(r & ownerRect).IsRectEmpty()); }
       else EXPECT_NEAR(r.CenterPoint().x, ownerRect.CenterPoint().x, 1);
       EXPECT_NEAR(r.CenterPoint().y, ownerRect.CenterPoint().y, 1);
     } else {

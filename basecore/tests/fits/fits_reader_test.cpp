@@ -63,7 +63,7 @@ void expectSameCell(const std::string& got, const std::string& want, char type) 
   int n = 0;
   while (std::getline(w, b, '|')) {
     ASSERT_TRUE((bool)std::getline(g, a, '|')) << "missing element " << n;
-    if (type == 'E') EXPECT_FLOAT_EQ((float)num(a), (float)num(b)) << "element " << n;
+    if (type == 'E') { EXPECT_FLOAT_EQ((float)num(a), (float)num(b)) << "element " << n; }
     else EXPECT_EQ(num(a), num(b)) << "element " << n;
     ++n;
   }
@@ -79,7 +79,7 @@ void expectKeys(AFITSxtbl& x, const std::vector<FitsExpect::Key>& want) {
     SCOPED_TRACE(w.key);
     EXPECT_EQ(keys(k).name, w.key.c_str());
     EXPECT_EQ(keys(k).type, w.quoted ? 0 : 1);
-    if (w.quoted || w.value == "T" || w.value == "F") EXPECT_EQ(keys(k).value, w.value.c_str());
+    if (w.quoted || w.value == "T" || w.value == "F") { EXPECT_EQ(keys(k).value, w.value.c_str()); }
     else EXPECT_DOUBLE_EQ(num(keys(k).value.str()), num(w.value));
   }
 }

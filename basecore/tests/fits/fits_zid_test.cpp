@@ -42,7 +42,7 @@ void expectCells(const AUVXTable& t, const FitsExpect::Ext& e) {
     while (std::getline(w, item, '|')) {
       double v = 0;
       ASSERT_TRUE(t.GetNumber(r, c, k, v)) << "element " << k;
-      if (f.type == 'E') EXPECT_FLOAT_EQ((float)v, (float)num(item));
+      if (f.type == 'E') { EXPECT_FLOAT_EQ((float)v, (float)num(item)); }
       else EXPECT_EQ(v, num(item));
       ++k;
     }

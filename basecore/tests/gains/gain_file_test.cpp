@@ -616,7 +616,7 @@ TEST(GainAverrage, AWideHeaderWithoutSolutionsSizesNothing) {
   std::unique_ptr<AGainArray> mean(GainAverrage(*plan, gains, nullptr));
   ASSERT_TRUE(mean);
   EXPECT_EQ(mean->count(), 0);
-  if (AllocWatch::Works()) EXPECT_LT(watch.Largest(), (size_t)1 << 16);
+  if (AllocWatch::Works()) { EXPECT_LT(watch.Largest(), (size_t)1 << 16); }
 }
 
 TEST(GainAverrage, PhasesAcrossTheWrap) {

@@ -191,7 +191,7 @@ void expectTableEquals(const FitsExpect::Ext& e, const AUVXTable& t) {
   for (int k = 0; k < t.keyWords(); ++k) {
     EXPECT_EQ(e.keys[(size_t)k].key, t.KeyWordName(k).str());
     EXPECT_EQ(e.keys[(size_t)k].quoted, cp(t.keyWord(k).type) == 0) << e.keys[(size_t)k].key;
-    if (e.keys[(size_t)k].quoted) EXPECT_EQ(e.keys[(size_t)k].value, t.KeyWordValue(k).str());
+    if (e.keys[(size_t)k].quoted) { EXPECT_EQ(e.keys[(size_t)k].value, t.KeyWordValue(k).str()); }
     else EXPECT_EQ(num(e.keys[(size_t)k].value), num(t.KeyWordValue(k).str())) << e.keys[(size_t)k].key;
   }
   for (const auto& [rc, want] : e.cells) {

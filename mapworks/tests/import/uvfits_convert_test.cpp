@@ -170,7 +170,7 @@ TEST(UVFitsConvert, ZeroValuesAreFlaggedAtEveryPlace) {
         double re = value((int)g, 3 * c), im = value((int)g, 3 * c + 1), w = value((int)g, 3 * c + 2);
         if (re == 0 && im == 0 && w > 0) w = -w;
         SCOPED_TRACE("group " + std::to_string(g) + " value " + std::to_string(c));
-        if (std::isnan(w)) EXPECT_TRUE(std::isnan(v.weight));
+        if (std::isnan(w)) { EXPECT_TRUE(std::isnan(v.weight)); }
         else EXPECT_EQ(v.weight, (float)w);
       }
   }

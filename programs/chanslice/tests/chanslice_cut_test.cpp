@@ -162,7 +162,7 @@ TEST(ChansliceRun, RefusalsKeepFiles) {
   for (auto& c : cases) {
     CString msg;
     EXPECT_EQ(RunChanslice(c.input.c_str(), c.output.c_str(), itemsOf({{1, 1}}), c.S, nullptr, msg), 0);
-    if (c.want) EXPECT_STREQ(msg.GetString(), c.want);
+    if (c.want) { EXPECT_STREQ(msg.GetString(), c.want); }
     else EXPECT_FALSE(msg.IsEmpty());
   }
   EXPECT_EQ(readAll(in), inBytes);

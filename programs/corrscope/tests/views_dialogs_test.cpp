@@ -330,7 +330,7 @@ TEST_F(ViewDialogTest, RRLLExportOfTheRatio) {
         continue;
       }
       ++values;
-      if (kind == "Phase") EXPECT_NEAR(std::stod(v), 20, 1e-3) << l;
+      if (kind == "Phase") { EXPECT_NEAR(std::stod(v), 20, 1e-3) << l; }
       else EXPECT_NEAR(std::stod(v), 1.5, 1.5e-5) << l;
     }
   }

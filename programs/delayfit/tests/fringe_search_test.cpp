@@ -49,7 +49,7 @@ TEST(TransformCell, PeakDelayAndEmptyMaps) {
     double delay = 99, ratio = 0;
     TransformCell(map, k.count, 4, 4, 1e6, rows, columns, column.data(), delay, ratio);
     EXPECT_NEAR(delay, k.delay, 1e-15);
-    if (k.count == 0) EXPECT_EQ(ratio, 1e38);
+    if (k.count == 0) { EXPECT_EQ(ratio, 1e38); }
     else EXPECT_GT(ratio, 5);
     if (k.F == 128 && k.count > 0) {
       // Peak column 32 after the swap, at the centre row (no rate).

@@ -118,7 +118,7 @@ TEST_F(HuetoolTest, TheCommandLineNamesThePalette) {
     OnNextDialog(IDD_HUETOOL_DIALOG, [&](HWND h) {
       shown = true;
       Pump();
-      if (line[0] == '"') EXPECT_EQ(caption(h), "my palette - Qel palette editor");
+      if (line[0] == '"') { EXPECT_EQ(caption(h), "my palette - Qel palette editor"); }
       else EXPECT_EQ(caption(h), "Untitled - Qel palette editor");  // unquoted: the part before the blank
       plat::EndModalLoop(h, IDCANCEL);
     });

@@ -238,7 +238,7 @@ TEST(RebinnerRun, StopAtRandomPoints) {
     };
     int ok = RunRebinner(in.c_str(), out.c_str(), s, round % 2, &stop, p);
     EXPECT_EQ(ok, stop ? 0 : 1) << at;
-    if (ok) EXPECT_EQ(readRecords(out).size(), 16u);
+    if (ok) { EXPECT_EQ(readRecords(out).size(), 16u); }
     else EXPECT_EQ(readAll(out), "old");
     EXPECT_EQ(filesIn(dir.dir()), (std::set<std::string>{"in.zid", "out.zid"}));
     if (ok) writeAll(out, "old");

@@ -71,7 +71,7 @@ TEST(AfxFormatProbe, RandomNamesNeverFault) {
     }
     bool ok = false;
     const int32_t half = AfxProbeFormat(name.c_str(), &ok);
-    if (ok) EXPECT_GT(half, 0) << name;
+    if (ok) { EXPECT_GT(half, 0) << name; }
     else EXPECT_EQ(half, kAfxDefaultHalfRate) << name;
   }
   testing::internal::GetCapturedStderr();
