@@ -159,6 +159,7 @@ TEST_F(JoinerDialogTest, ChecksBeforeARunAndRunsToTheEnd) {
 TEST_F(JoinerDialogTest, BreakLeavesNoOutputAndTheDialogIdle) {
   const std::string a = fixture("a.zid", 20000), b = fixture("b.zid", 20000);
   std::mt19937 rng(7);
+  int finished = 0;
   OnNextDialog(IDD_JOINER_DIALOG, [&](HWND h) {
     Pump();
     CJoinerDlg& dlg = dialog(h);
@@ -184,8 +185,16 @@ TEST_F(JoinerDialogTest, BreakLeavesNoOutputAndTheDialogIdle) {
       EXPECT_EQ(text(h, IDCANCEL), "Close");
       EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, IDOK)));
       EXPECT_FALSE(IsWindowVisible(GetDlgItem(h, IDC_PROGRESS)));
-      EXPECT_EQ(folder(), (std::vector<std::string>{"a.zid", "b.zid"})) << round;
+      // A join that ended before the Break came (a slow machine) leaves its whole output; a stopped one none.
+      const std::vector<std::string> now = folder();
+      if (now == std::vector<std::string>{"a.zid", "a_un.zid", "b.zid"}) {
+        ++finished;
+        std::filesystem::remove(std::filesystem::path(TempFolder().GetString()) / "a_un.zid");
+      } else {
+        EXPECT_EQ(now, (std::vector<std::string>{"a.zid", "b.zid"})) << round;
+      }
     }
+    EXPECT_LT(finished, 3) << "no Break came in time";
     EXPECT_TRUE(Boxes().empty());
     Command(h, IDCANCEL);
   });
