@@ -359,8 +359,8 @@ std::map<std::pair<int, int>, CellRecord>& references() {
   static std::map<std::pair<int, int>, CellRecord> r;
   return r;
 }
-selfcalcells::CellSpec cellSpec(int antennas, int seed) {
-  selfcalcells::CellSpec s;
+selfcalcells::CellShape cellShape(int antennas, int seed) {
+  selfcalcells::CellShape s;
   s.antennas = antennas;
   s.seed = (unsigned)seed;
   return s;
@@ -371,7 +371,7 @@ void BM_RandomCells(benchmark::State& state) {
   const std::string key = std::to_string(antennas);
   for (int seed = 1; seed <= kCells; ++seed)
     if (!references().count({antennas, seed})) {
-      selfcalcells::RandomCell cell(cellSpec(antennas, seed));
+      selfcalcells::RandomCell cell(cellShape(antennas, seed));
       cell.Init();
       references()[{antennas, seed}].ref = selfcalcells::ReferenceMinimum(cell, 3);
     }
@@ -385,7 +385,7 @@ void BM_RandomCells(benchmark::State& state) {
       reached[which] = agree[which] = 0;
       worst[which] = 0;
       for (int seed = 1; seed <= kCells; ++seed) {
-        selfcalcells::RandomCell cell(cellSpec(antennas, seed));
+        selfcalcells::RandomCell cell(cellShape(antennas, seed));
         total[which] += timed([&] { which ? cell.Solve(100) : previousSolve(cell, 100); });
         const selfcalcells::Minimum& ref = references()[{antennas, seed}].ref;
         const double excess = (cell.CalcFunc() - ref.misfit) / ref.misfit;

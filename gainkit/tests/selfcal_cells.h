@@ -15,7 +15,7 @@ namespace selfcalcells {
 
 using cd = std::complex<double>;
 
-struct CellSpec {
+struct CellShape {
   int antennas = 5, nT = 3, nF = 2, quad = 0;
   double gaps = 0.1;       // the fraction of (time, frequency, pair) cells without data
   bool constant = false;   // gains constant over the cell, else linear in time and frequency
@@ -27,7 +27,7 @@ struct CellSpec {
 // V = g_k conj(g_l) M + noise; a cell without data has M = 0 and X = 1, as the interval reader leaves it.
 class RandomCell : public GenSelfCal {
 public:
-  explicit RandomCell(const CellSpec& s) : spec(s) {
+  explicit RandomCell(const CellShape& s) : shape(s) {
     nAnt = s.antennas;
     nTimes = s.nT;
     nFreqs = s.nF;
@@ -80,7 +80,7 @@ public:
   // The terms the solver enables on this cell.
   std::vector<int> Terms() const {
     std::vector<int> t;
-    for (int j = 0; j < (spec.quad ? 6 : 3); ++j) {
+    for (int j = 0; j < (shape.quad ? 6 : 3); ++j) {
       const bool time = j == 1 || j == 3 || j == 4, freq = j == 2 || j == 4 || j == 5;
       if ((time && nTimes == 1) || (freq && nFreqs == 1)) continue;
       t.push_back(j);
@@ -88,7 +88,7 @@ public:
     return t;
   }
 
-  CellSpec spec;
+  CellShape shape;
   std::vector<cd> truth[6];  // [term][antenna]
   std::vector<cd> model, ratio;
 };
@@ -309,7 +309,7 @@ inline Minimum ReferenceMinimum(const RandomCell& c, int randomStarts) {
   for (int k = 0; k < c.nAnt; ++k) one[0][(size_t)k] = 1.0;
   starts.push_back(one);
   starts.push_back(std::vector<std::vector<cd>>(c.truth, c.truth + 6));
-  std::mt19937 gen(c.spec.seed * 7919u + 13u);
+  std::mt19937 gen(c.shape.seed * 7919u + 13u);
   std::uniform_real_distribution<double> u(-1, 1);
   for (int s = 0; s < randomStarts; ++s) {
     std::vector<std::vector<cd>> r(6, std::vector<cd>((size_t)c.nAnt, 0.0));

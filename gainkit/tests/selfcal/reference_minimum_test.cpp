@@ -17,14 +17,14 @@ using namespace selfcalcells;
 
 struct Case {
   const char* what;
-  CellSpec spec;
+  CellShape shape;
   int cells;    // random cells of the kind, seeds 1..cells, or the seeds below
   bool lowest;  // every cell ends at the lowest minimum found
   std::vector<int> seeds = {};
 };
 
-CellSpec spec(int antennas, int nT, int nF, int quad, double gaps, bool constant, double noise) {
-  CellSpec s;
+CellShape shape(int antennas, int nT, int nF, int quad, double gaps, bool constant, double noise) {
+  CellShape s;
   s.antennas = antennas;
   s.nT = nT;
   s.nF = nF;
@@ -45,18 +45,18 @@ CellSpec spec(int antennas, int nT, int nF, int quad, double gaps, bool constant
 // does not reach either; that row is held to a minimum, the others to the lowest.
 TEST(GenSelfCal, EndsAtTheLeastSquaresMinimum) {
   const Case cases[] = {
-      {"5 antennas", spec(5, 3, 2, 0, 0.1, false, 0.05), 12, true},
-      {"5 antennas, local minima from 1", spec(5, 3, 2, 0, 0.1, false, 0.05), 0, true, {14, 16, 20, 25, 26, 28, 53, 60}},
-      {"12 antennas", spec(12, 3, 2, 0, 0.1, false, 0.05), 6, true},
-      {"12 antennas, local minimum from 1", spec(12, 3, 2, 0, 0.1, false, 0.05), 0, true, {39}},
-      {"25 antennas", spec(25, 3, 2, 0, 0.1, false, 0.05), 2, true},
-      {"5 antennas, constant gains", spec(5, 3, 2, 0, 0.1, true, 0.05), 8, false},
-      {"12 antennas, 3 x 4 points", spec(12, 3, 4, 0, 0.1, false, 0.05), 3, true},
-      {"8 antennas, no noise", spec(8, 3, 2, 0, 0.1, false, 0.0), 4, true},
-      {"8 antennas, strong noise", spec(8, 3, 2, 0, 0.1, false, 0.4), 4, false},
-      {"10 antennas, a third missing", spec(10, 3, 2, 0, 0.33, false, 0.05), 4, true},
-      {"10 antennas, one time point", spec(10, 1, 4, 0, 0.1, false, 0.05), 4, true},
-      {"8 antennas, second order", spec(8, 4, 3, 1, 0.1, false, 0.05), 2, true},
+      {"5 antennas", shape(5, 3, 2, 0, 0.1, false, 0.05), 12, true},
+      {"5 antennas, local minima from 1", shape(5, 3, 2, 0, 0.1, false, 0.05), 0, true, {14, 16, 20, 25, 26, 28, 53, 60}},
+      {"12 antennas", shape(12, 3, 2, 0, 0.1, false, 0.05), 6, true},
+      {"12 antennas, local minimum from 1", shape(12, 3, 2, 0, 0.1, false, 0.05), 0, true, {39}},
+      {"25 antennas", shape(25, 3, 2, 0, 0.1, false, 0.05), 2, true},
+      {"5 antennas, constant gains", shape(5, 3, 2, 0, 0.1, true, 0.05), 8, false},
+      {"12 antennas, 3 x 4 points", shape(12, 3, 4, 0, 0.1, false, 0.05), 3, true},
+      {"8 antennas, no noise", shape(8, 3, 2, 0, 0.1, false, 0.0), 4, true},
+      {"8 antennas, strong noise", shape(8, 3, 2, 0, 0.1, false, 0.4), 4, false},
+      {"10 antennas, a third missing", shape(10, 3, 2, 0, 0.33, false, 0.05), 4, true},
+      {"10 antennas, one time point", shape(10, 1, 4, 0, 0.1, false, 0.05), 4, true},
+      {"8 antennas, second order", shape(8, 4, 3, 1, 0.1, false, 0.05), 2, true},
   };
   for (const Case& c : cases) {
     double worstMisfit = 0, worstGain = 0;
@@ -65,7 +65,7 @@ TEST(GenSelfCal, EndsAtTheLeastSquaresMinimum) {
     if (seeds.empty())
       for (int seed = 1; seed <= c.cells; ++seed) seeds.push_back(seed);
     for (const int seed : seeds) {
-      CellSpec s = c.spec;
+      CellShape s = c.shape;
       s.seed = (unsigned)seed;
       RandomCell cell(s);
       const int iterations = cell.Solve(100);
